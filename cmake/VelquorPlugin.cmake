@@ -1,0 +1,36 @@
+# velquor_add_plugin(NAME SOURCES src... [NO_COLOR_CONSTANTS] [OUTPUT_DIR dir])
+#
+# Turns a mission's sources into a plug-in: a shared library named after the
+# mission that carries its own copy of the script runtime, hides everything
+# by default and exports exactly the eighteen names of the plug-in contract
+# (see plugin.exports). It is compiled without GNU unique symbols so that
+# unloading really unloads it and a second load starts from fresh statics.
+set(VELQUOR_EXPORT_LIST ${CMAKE_CURRENT_LIST_DIR}/plugin.exports)
+
+function(velquor_add_plugin name)
+  cmake_parse_arguments(P "NO_COLOR_CONSTANTS" "OUTPUT_DIR" "SOURCES" ${ARGN})
+  if(NOT P_OUTPUT_DIR)
+    set(P_OUTPUT_DIR ${VELQUOR_PLUGIN_DIR})
+  endif()
+  set(objs $<TARGET_OBJECTS:velquor_runtime> $<TARGET_OBJECTS:velquor_plugin_frame>)
+  if(NOT P_NO_COLOR_CONSTANTS)
+    list(APPEND objs $<TARGET_OBJECTS:velquor_runtime_colors>)
+  endif()
+  add_library(${name} MODULE ${P_SOURCES} ${objs})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${name}
+    LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${VELQUOR_EXPORT_LIST})
+  target_include_directories(${name} PRIVATE ${VELQUOR_RUNTIME_INCLUDE})
+  target_compile_options(${name} PRIVATE ${VELQUOR_WARNINGS} -fno-gnu-unique)
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${VELQUOR_EXPORT_LIST}
+    -Wl,--no-undefined
+    -Wl,-Bsymbolic
+    -Wl,-z,now)
+  # The facade's host methods come from the host library.
+  target_link_libraries(${name} PRIVATE velquor_host)
+endfunction()

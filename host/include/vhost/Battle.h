@@ -1,0 +1,251 @@
+// The replacement host: one battle of the game as a plug-in sees it.
+//
+// A Battle owns the facade handed to the plug-in, answers and records every
+// facade call (the journal), resolves map names to stable IDs, keeps the
+// triggers the mission armed, and simulates game and system time. Tests and
+// mission-host drive a mission only through it: they call the plug-in's
+// entry points and fire the reports of triggers the mission armed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "BattleScriptInterface.h"
+#include "vhost/Value.h"
+
+namespace vhost {
+
+class Plugin;
+struct ArgPack;
+class Battle;
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// A facade method as the table declares it.
+struct MethodInfo {
+    int id = -1;           // stable within a build
+    const char* name = "";
+    const char* params = "";
+    const char* result = "";
+};
+const MethodInfo* FindMethod(int id);
+std::vector<int> MethodIds(const std::string& name);
+
+// A pending registration: what Event will receive when it reports.
+struct Registration {
+    std::uint64_t seq = 0;
+    int code = 0;
+    std::uint32_t a[3] = {0, 0, 0};
+    std::uint8_t fixed = 0;   // bit k: a[k] comes from the registration and must match
+    bool timer = false;
+    double due = 0;           // timers: game time at which it reports
+    std::string method;       // the arming method ("" for reports the host arms itself)
+};
+
+struct Report {
+    int code = 0;
+    std::uint32_t a1 = 0, a2 = 0, a3 = 0;
+};
+
+// What a behaviour sees of one call.
+class Call {
+public:
+    Call(Battle& battle, int method, ArgPack& args) : m_Battle(battle), m_Method(method), m_Args(args) {}
+    Battle& battle() { return m_Battle; }
+    int method() const { return m_Method; }
+    const char* name() const;
+    int argc() const;
+    const Value& arg(int i) const;
+    std::uint32_t U(int i) const { return arg(i).AsU32(); }
+    float F(int i) const;
+    bool B(int i) const;
+    std::string Str(int i) const;
+    void SetOut(int i, const Value& v);
+
+private:
+    friend class Battle;
+    Battle& m_Battle;
+    int m_Method;
+    ArgPack& m_Args;
+};
+
+using Behaviour = std::function<Value(Call&)>;
+
+class Battle {
+public:
+    Battle();
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    static Battle& From(const BattleScriptInterface* bsi);
+    BattleScriptInterface* Facade() { return m_Facade.get(); }
+
+    // ---- Loading and entry points -------------------------------------
+    // Opens the plug-in as the game would and stores its six entry points in
+    // the facade. A battle holds one plug-in at a time.
+    bool Attach(const std::string& pluginPath, std::string* error = nullptr);
+    void Detach();
+    Plugin* plugin() { return m_Plugin.get(); }
+
+    void Setup();
+    void Event(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
+    void Skip();
+    void Abort();
+    bool CallSave(L_File& file);
+    bool CallLoad(L_File& file);
+    bool InsideCall() const { return m_Depth > 0; }
+
+    // ---- Triggers -------------------------------------------------------
+    // Delivers the report once for every pending registration it matches
+    // (consuming them) and returns how many were delivered. A report nobody
+    // armed delivers nothing, except the codes the host reports on its own,
+    // which are delivered once. Fired inside a call, it waits for the call.
+    std::size_t Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
+    std::size_t Fire(const Report& r) { return Fire(r.code, r.a1, r.a2, r.a3); }
+    // The first pending registration of a code whose fixed values agree
+    // with the given ones (a missing value matches anything).
+    std::optional<Registration> FindPending(int code, std::optional<std::uint32_t> a1 = {},
+                                            std::optional<std::uint32_t> a2 = {},
+                                            std::optional<std::uint32_t> a3 = {}) const;
+    const std::vector<Registration>& Pending() const { return m_Pending; }
+    std::size_t PendingCount(int code) const;
+    static bool IsHostOwnCode(int code);
+
+    // ---- Time -----------------------------------------------------------
+    double GameTime() const { return m_GameTime; }
+    double SystemTime() const { return m_SystemTime; }
+    void SetSystemTimeMs(std::uint32_t ms) { m_SystemBaseMs = ms; }
+    // Lets game time pass, delivering timers in due order.
+    void Advance(double seconds);
+    void AdvanceTo(double time);
+    std::optional<double> NextTimerDue() const;
+    // Advances to the next timer and delivers it (and any due with it).
+    bool RunNextTimer();
+    void SetDefaultLineLength(float seconds) { m_DefaultLineLength = seconds; }
+    void SetLineLength(std::uint32_t actor, std::uint32_t line, float seconds);
+    float LineLength(std::uint32_t actor, std::uint32_t line) const;
+
+    // ---- Map ------------------------------------------------------------
+    std::uint32_t Id(const std::string& name);
+    void DeclareAbsent(const std::string& name);
+    // A fresh ID for a thing the mission creates, named after its kind.
+    std::uint32_t Create(const std::string& kind);
+    std::string NameOf(std::uint32_t id) const; // "" when unknown
+    bool IsKnownId(std::uint32_t id) const;
+
+    // ---- Answers --------------------------------------------------------
+    // What a method answers: for every call, or for calls whose first
+    // arguments equal the given ones. The latest matching setting wins.
+    void Answer(const std::string& method, const Value& result);
+    void AnswerFor(const std::string& method, const std::vector<Value>& firstArgs, const Value& result);
+    // Writes an out-parameter (argument index) on matching calls.
+    void AnswerOut(const std::string& method, const std::vector<Value>& firstArgs, int argIndex, const Value& out);
+    void ClearAnswers(const std::string& method);
+    // Replaces the host's behaviour for a method (all its overloads).
+    void SetBehaviour(const std::string& method, Behaviour behaviour);
+    Value S(const std::string& text); // a name as an argument value
+
+    // ---- World facts the host keeps from delivered reports ---------------
+    bool IsDead(std::uint32_t id) const { return m_Dead.count(id) != 0; }
+    void MarkDead(std::uint32_t id) { m_Dead[id] = true; }
+
+    // ---- Outcome ----------------------------------------------------------
+    bool Ended() const { return m_EndCount > 0; }
+    bool Won() const { return m_Won; }
+    int Cause() const { return m_Cause; }
+    int EndGameCount() const { return m_EndCount; }
+    // Things a well-behaved mission never does: a second EndGame, reports
+    // after the end. Tests check it stays empty.
+    const std::vector<std::string>& Anomalies() const { return m_Anomalies; }
+
+    // ---- Journal ----------------------------------------------------------
+    struct Entry {
+        int method = -1;       // -1: a report delivered to Event
+        double time = 0;
+        std::uint32_t argBegin = 0;
+        std::uint8_t argc = 0;
+        Value result;
+    };
+    std::size_t JournalSize() const { return m_Journal.size(); }
+    const Entry& JournalEntry(std::size_t i) const { return m_Journal[i]; }
+    std::string JournalText(std::size_t i) const;
+    // Facade calls only (reports left out), from index `from` on.
+    std::vector<std::string> Calls(std::size_t from = 0) const;
+    // Everything, reports as "Event(code, a1, a2, a3)" lines.
+    std::vector<std::string> Journal(std::size_t from = 0) const;
+    std::string ResultText(std::size_t i) const;
+    void ClearJournal();
+    std::function<void(std::size_t)> onRecord; // called after each entry is complete
+
+    // ---- Host-side state for saved games ----------------------------------
+    struct Snapshot;
+    std::string SaveSnapshot() const;
+    bool LoadSnapshot(const std::string& text, std::string* error = nullptr);
+
+    // Used by the generated facade definitions.
+    Value OnCall(int method, ArgPack& args);
+    std::uint32_t Intern(const std::string& text);
+    const std::string& Interned(std::uint32_t index) const { return m_Strings[index]; }
+
+private:
+    friend class Call;
+    void Record(Entry e);
+    void Arm(const std::string& method, Call& call);
+    void Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
+    void DeliverDue();
+    void Enter();
+    void Leave();
+    void FlushQueued();
+    Value DefaultBehaviour(Call& call);
+    void InstallBehaviours();
+    std::string ValueText(const Value& v) const;
+
+    std::unique_ptr<BattleScriptInterface> m_Facade;
+    std::unique_ptr<Plugin> m_Plugin;
+    int m_Depth = 0;
+
+    std::vector<Registration> m_Pending;
+    std::uint64_t m_NextSeq = 1;
+    std::vector<Report> m_Queued;
+
+    double m_GameTime = 0;
+    double m_SystemTime = 0;
+    std::uint32_t m_SystemBaseMs = 0;
+    float m_DefaultLineLength = 3.0f;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, float> m_LineLengths;
+
+    std::unordered_map<std::string, std::uint32_t> m_Ids;
+    std::unordered_map<std::uint32_t, std::string> m_Names;
+    std::unordered_map<std::string, bool> m_Absent;
+    std::map<std::string, std::uint32_t> m_CreatedCount;
+    std::uint32_t m_NextId = 0x40000001u;
+
+    struct AnswerRule {
+        std::vector<Value> firstArgs;
+        Value result;
+        int outIndex = -1;
+        Value out;
+    };
+    std::unordered_map<int, std::vector<AnswerRule>> m_Answers;
+    std::unordered_map<int, Behaviour> m_Behaviours;
+    std::unordered_map<std::uint32_t, bool> m_Dead;
+
+    int m_EndCount = 0;
+    bool m_Won = false;
+    int m_Cause = 0;
+    std::vector<std::string> m_Anomalies;
+
+    std::vector<Entry> m_Journal;
+    std::vector<Value> m_JournalArgs;
+    std::vector<std::string> m_Strings;
+    std::unordered_map<std::string, std::uint32_t> m_StringIndex;
+};
+
+} // namespace vhost

@@ -1,0 +1,50 @@
+// Plays a mission headless: loads the plug-in, calls Setup, then acts as
+// the player, either on its own or following a walkthrough script.
+//
+// On its own the simulated player repeats: let the next second of game
+// time pass (timers report in due order); then report the oldest pending
+// registration that a player's action can satisfy, with the values it was
+// armed with (values the report itself carries are 0). It never reports a
+// deselection (code 6) nor the death of all of player 0's forces (codes 28,
+// 29, 30 and 141 for player 0). With nothing but timers pending it waits
+// for the next timer; with nothing pending at all it stops.
+//
+// A walkthrough script has one command a line ('#' starts a comment):
+//   CODE [A1 [A2 [A3]]]   report a registration the mission armed; CODE is a
+//                         number or a BSE_ name, values are numbers, -1, or
+//                         map names; omitted values are the armed ones
+//   wait SECONDS          let game time pass
+//   answer METHOD [ARG...] = VALUE
+//                         from now on METHOD answers VALUE (to calls whose
+//                         first arguments are ARG...)
+//   skip                  the player skips a cinematic
+//   save / load           save the game and resume it in a fresh plug-in
+// After the last line, timers keep running until the mission ends or the
+// time bound is reached.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vhost/Battle.h"
+
+namespace vhost {
+
+struct PlayOptions {
+    std::string mission;             // a mission name or a plug-in path
+    std::optional<unsigned> difficulty; // GetDifficultyLevel's answer
+    std::string script;              // walkthrough file, "" for the simulated player
+    double maxTime = 7200;           // game seconds
+    bool quiet = false;              // no journal lines
+};
+
+// 0 when the mission is won, 1 when lost or not finished, 2 on bad input.
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// Parses a report code: a number or a BSE_ name.
+std::optional<int> ParseCode(const std::string& text);
+const char* CodeName(int code);
+
+} // namespace vhost

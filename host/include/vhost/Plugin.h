@@ -1,0 +1,43 @@
+// Opens a mission plug-in the way the game does: load the library and
+// resolve its six entry points by name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "BattleScriptInterface.h"
+
+namespace vhost {
+
+class Plugin {
+public:
+    static std::unique_ptr<Plugin> Open(const std::string& path, std::string* error = nullptr);
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    const std::string& path() const { return m_Path; }
+    void* handle() const { return m_Handle; }
+    // Any exported symbol of the library (nullptr when absent).
+    void* Symbol(const char* name) const;
+
+    BattleScriptInterface::SetupFunc setup = nullptr;
+    BattleScriptInterface::EventFunc event = nullptr;
+    BattleScriptInterface::SkipFunc skip = nullptr;
+    BattleScriptInterface::AbortFunc abort = nullptr;
+    BattleScriptInterface::SaveFunc save = nullptr;
+    BattleScriptInterface::LoadFunc load = nullptr;
+
+private:
+    Plugin() = default;
+    std::string m_Path;
+    void* m_Handle = nullptr;
+};
+
+// Where mission-host and the tests find a mission by name: the directory
+// named by VELQUOR_PLUGIN_DIR, else the build's plug-in directory.
+std::string PluginDirectory();
+// A mission name ("Primer_Op_1") or a path to a plug-in file.
+std::string ResolveMission(const std::string& nameOrPath, std::string* error = nullptr);
+
+} // namespace vhost

@@ -1,0 +1,805 @@
+#include "vhost/Battle.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "ArgPack.h"
+#include "Triggers.h"
+#include "vhost/Plugin.h"
+
+namespace vhost {
+
+// ---- Value -----------------------------------------------------------------
+
+std::uint32_t Value::AsU32() const
+{
+    switch (kind) {
+    case Kind::F32:
+        if (!(f > 0.0f))
+            return f <= -1.0f ? static_cast<std::uint32_t>(static_cast<std::int32_t>(f)) : 0u;
+        return f >= 4294967295.0f ? 0xFFFFFFFFu : static_cast<std::uint32_t>(f);
+    case Kind::Bool:
+        return b ? 1u : 0u;
+    default:
+        return u;
+    }
+}
+
+double Value::AsDouble() const
+{
+    switch (kind) {
+    case Kind::F32: return f;
+    case Kind::I32: return i;
+    case Kind::Bool: return b ? 1.0 : 0.0;
+    default: return u;
+    }
+}
+
+// ---- Call --------------------------------------------------------------------
+
+const char* Call::name() const
+{
+    const MethodInfo* m = FindMethod(m_Method);
+    return m ? m->name : "";
+}
+int Call::argc() const { return m_Args.count; }
+const Value& Call::arg(int i) const
+{
+    static const Value none;
+    return i >= 0 && i < m_Args.count ? m_Args.vals[i] : none;
+}
+float Call::F(int i) const { return static_cast<float>(arg(i).AsDouble()); }
+bool Call::B(int i) const { return arg(i).AsU32() != 0; }
+std::string Call::Str(int i) const
+{
+    const Value& v = arg(i);
+    return v.kind == Kind::Str ? m_Battle.Interned(v.u) : std::string();
+}
+
+void Call::SetOut(int i, const Value& v)
+{
+    if (i < 0 || i >= m_Args.count || !m_Args.refs[i])
+        return;
+    void* p = m_Args.refs[i];
+    switch (m_Args.refKind[i]) {
+    case Ref::U32: *static_cast<unsigned int*>(p) = v.AsU32(); break;
+    case Ref::I32: *static_cast<int*>(p) = static_cast<int>(v.AsU32()); break;
+    case Ref::F32: *static_cast<float*>(p) = static_cast<float>(v.AsDouble()); break;
+    case Ref::Layer: *static_cast<L_TERRAIN_LAYER*>(p) = static_cast<L_TERRAIN_LAYER>(static_cast<int>(v.AsU32())); break;
+    case Ref::Vec: {
+        auto* vec = static_cast<L_Vector*>(p);
+        vec->x = v.v[0];
+        vec->y = v.v[1];
+        vec->z = v.v[2];
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- Battle ------------------------------------------------------------------
+
+namespace {
+std::string Utf8(const char16_t* s, unsigned int n)
+{
+    std::string out;
+    out.reserve(n);
+    for (unsigned int k = 0; k < n; ++k) {
+        unsigned int c = s[k];
+        if (c >= 0xD800 && c < 0xDC00 && k + 1 < n && s[k + 1] >= 0xDC00 && s[k + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[k + 1] - 0xDC00);
+            ++k;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool ArgEquals(const Value& want, const Value& got)
+{
+    if (want.kind == Kind::Str || got.kind == Kind::Str)
+        return want.kind == got.kind && want.u == got.u;
+    if (want.kind == Kind::F32 || got.kind == Kind::F32)
+        return want.AsDouble() == got.AsDouble();
+    return want.AsU32() == got.AsU32();
+}
+
+// The kind of thing a creating method makes, from its name: the family
+// prefix ("UnitCreate..." makes a "Unit").
+std::string KindOf(const std::string& method)
+{
+    std::size_t end = 1;
+    while (end < method.size() && !(method[end] >= 'A' && method[end] <= 'Z'))
+        ++end;
+    return method.substr(0, end);
+}
+} // namespace
+
+Battle::Battle() : m_Facade(new BattleScriptInterface)
+{
+    std::memset(static_cast<void*>(m_Facade.get()), 0, sizeof(BattleScriptInterface));
+    m_Facade->m_Host = this;
+    InstallBehaviours();
+}
+
+Battle::~Battle()
+{
+    Detach();
+}
+
+Battle& Battle::From(const BattleScriptInterface* bsi)
+{
+    if (!bsi || !bsi->m_Host)
+        throw std::logic_error("facade call on a facade that no battle owns");
+    return *static_cast<Battle*>(bsi->m_Host);
+}
+
+bool Battle::Attach(const std::string& pluginPath, std::string* error)
+{
+    Detach();
+    m_Plugin = Plugin::Open(pluginPath, error);
+    if (!m_Plugin)
+        return false;
+    m_Facade->m_Setup = m_Plugin->setup;
+    m_Facade->m_Event = m_Plugin->event;
+    m_Facade->m_Skip = m_Plugin->skip;
+    m_Facade->m_Abort = m_Plugin->abort;
+    m_Facade->m_Save = m_Plugin->save;
+    m_Facade->m_Load = m_Plugin->load;
+    return true;
+}
+
+void Battle::Detach()
+{
+    m_Facade->m_Setup = nullptr;
+    m_Facade->m_Event = nullptr;
+    m_Facade->m_Skip = nullptr;
+    m_Facade->m_Abort = nullptr;
+    m_Facade->m_Save = nullptr;
+    m_Facade->m_Load = nullptr;
+    m_Plugin.reset();
+}
+
+void Battle::Enter()
+{
+    if (!m_Plugin)
+        throw std::logic_error("no plug-in attached");
+    ++m_Depth;
+}
+
+void Battle::Leave()
+{
+    if (--m_Depth > 0)
+        return;
+    DeliverDue();
+}
+
+void Battle::Setup()
+{
+    Enter();
+    m_Facade->m_Setup(m_Facade.get());
+    Leave();
+}
+
+void Battle::Event(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    Registration r;
+    r.code = code;
+    Deliver(r, a1, a2, a3);
+}
+
+void Battle::Skip()
+{
+    Enter();
+    m_Facade->m_Skip(m_Facade.get());
+    Leave();
+}
+
+void Battle::Abort()
+{
+    Enter();
+    m_Facade->m_Abort(m_Facade.get());
+    Leave();
+}
+
+bool Battle::CallSave(L_File& file)
+{
+    Enter();
+    bool ok = m_Facade->m_Save(m_Facade.get(), file);
+    Leave();
+    return ok;
+}
+
+bool Battle::CallLoad(L_File& file)
+{
+    Enter();
+    bool ok = m_Facade->m_Load(m_Facade.get(), file);
+    Leave();
+    return ok;
+}
+
+// ---- Triggers ----------------------------------------------------------------
+
+bool Battle::IsHostOwnCode(int code)
+{
+    switch (code) {
+    case 3: case 93: case 98: case 124: case 137: case 143: case 145: case 166:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Battle::Arm(const std::string& method, Call& call)
+{
+    const TriggerSpec* spec = FindTrigger(method);
+    if (!spec)
+        return;
+    Registration r;
+    r.seq = m_NextSeq++;
+    r.code = spec->code;
+    r.method = method;
+    for (int k = 0; k < 3; ++k) {
+        char c = spec->slots[k];
+        if (c >= '0' && c <= '9') {
+            r.a[k] = call.U(c - '0');
+            r.fixed |= static_cast<std::uint8_t>(1u << k);
+        }
+    }
+    if (spec->code == BSE_COUNTDOWN_TIMER_EXPIRED) {
+        r.timer = true;
+        r.due = m_GameTime + std::max(0.0, static_cast<double>(call.F(1)));
+    }
+    m_Pending.push_back(r);
+}
+
+std::size_t Battle::PendingCount(int code) const
+{
+    return static_cast<std::size_t>(std::count_if(m_Pending.begin(), m_Pending.end(),
+                                                  [&](const Registration& r) { return r.code == code; }));
+}
+
+std::optional<Registration> Battle::FindPending(int code, std::optional<std::uint32_t> a1,
+                                                std::optional<std::uint32_t> a2,
+                                                std::optional<std::uint32_t> a3) const
+{
+    const std::optional<std::uint32_t> given[3] = {a1, a2, a3};
+    for (const Registration& r : m_Pending) {
+        if (r.code != code)
+            continue;
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k)
+            if ((r.fixed >> k & 1) && given[k] && *given[k] != r.a[k])
+                ok = false;
+        if (ok)
+            return r;
+    }
+    return std::nullopt;
+}
+
+std::size_t Battle::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    if (InsideCall()) {
+        m_Queued.push_back(Report{code, a1, a2, a3});
+        return 0;
+    }
+    const std::uint32_t vals[3] = {a1, a2, a3};
+    std::vector<Registration> matched;
+    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+        bool ok = it->code == code && !it->timer;
+        for (int k = 0; k < 3 && ok; ++k)
+            if ((it->fixed >> k & 1) && it->a[k] != vals[k])
+                ok = false;
+        if (ok) {
+            matched.push_back(*it);
+            it = m_Pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (matched.empty() && IsHostOwnCode(code)) {
+        Registration r;
+        r.code = code;
+        matched.push_back(r);
+    }
+    for (const Registration& r : matched)
+        Deliver(r, a1, a2, a3);
+    return matched.size();
+}
+
+void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    if (Ended()) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "report after the end: Event(%d, %u, %u, %u)", reg.code, a1, a2, a3);
+        m_Anomalies.emplace_back(buf);
+    }
+    // What the host knows of the world once the report is true.
+    switch (reg.code) {
+    case BSE_UNIT_KILLED:
+    case BSE_BUILDING_KILLED:
+    case BSE_BUILDING_DESTROYED:
+    case BSE_OBJECT_DESTROYED:
+        MarkDead(a1);
+        break;
+    case BSE_UNIT_SELECTED: {
+        // A selected unit can be deselected: the selection registration
+        // leaves a deselection registration behind.
+        Registration d;
+        d.seq = m_NextSeq++;
+        d.code = BSE_UNIT_DESELECTED;
+        d.a[0] = a1;
+        d.fixed = 1;
+        m_Pending.push_back(d);
+        break;
+    }
+    default:
+        break;
+    }
+    Entry e;
+    e.method = -1;
+    e.time = m_GameTime;
+    e.argBegin = static_cast<std::uint32_t>(m_JournalArgs.size());
+    e.argc = 4;
+    m_JournalArgs.push_back(Value::I(reg.code));
+    m_JournalArgs.push_back(Value::U(a1));
+    m_JournalArgs.push_back(Value::U(a2));
+    m_JournalArgs.push_back(Value::U(a3));
+    Record(e);
+    Enter();
+    m_Facade->m_Event(m_Facade.get(), static_cast<BSEvent>(reg.code), a1, a2, a3);
+    Leave();
+}
+
+void Battle::DeliverDue()
+{
+    static thread_local int draining = 0;
+    if (draining)
+        return;
+    ++draining;
+    try {
+        for (;;) {
+            if (!m_Queued.empty()) {
+                Report r = m_Queued.front();
+                m_Queued.erase(m_Queued.begin());
+                Fire(r);
+                continue;
+            }
+            auto best = m_Pending.end();
+            for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it)
+                if (it->timer && it->due <= m_GameTime &&
+                    (best == m_Pending.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)))
+                    best = it;
+            if (best == m_Pending.end())
+                break;
+            Registration r = *best;
+            m_Pending.erase(best);
+            Deliver(r, r.a[0], 0, r.a[2]);
+        }
+    } catch (...) {
+        --draining;
+        throw;
+    }
+    --draining;
+}
+
+// ---- Time ----------------------------------------------------------------------
+
+std::optional<double> Battle::NextTimerDue() const
+{
+    std::optional<double> best;
+    for (const Registration& r : m_Pending)
+        if (r.timer && (!best || r.due < *best))
+            best = r.due;
+    return best;
+}
+
+void Battle::AdvanceTo(double time)
+{
+    if (InsideCall())
+        throw std::logic_error("time can only be advanced between calls");
+    for (;;) {
+        std::optional<double> due = NextTimerDue();
+        if (!due || *due > time)
+            break;
+        if (*due > m_GameTime) {
+            m_SystemTime += *due - m_GameTime;
+            m_GameTime = *due;
+        }
+        DeliverDue();
+    }
+    if (time > m_GameTime) {
+        m_SystemTime += time - m_GameTime;
+        m_GameTime = time;
+    }
+}
+
+void Battle::Advance(double seconds)
+{
+    AdvanceTo(m_GameTime + std::max(0.0, seconds));
+}
+
+bool Battle::RunNextTimer()
+{
+    std::optional<double> due = NextTimerDue();
+    if (!due)
+        return false;
+    AdvanceTo(std::max(*due, m_GameTime));
+    return true;
+}
+
+void Battle::SetLineLength(std::uint32_t actor, std::uint32_t line, float seconds)
+{
+    m_LineLengths[{actor, line}] = seconds;
+}
+
+float Battle::LineLength(std::uint32_t actor, std::uint32_t line) const
+{
+    auto it = m_LineLengths.find({actor, line});
+    return it == m_LineLengths.end() ? m_DefaultLineLength : it->second;
+}
+
+// ---- Map -----------------------------------------------------------------------
+
+std::uint32_t Battle::Id(const std::string& name)
+{
+    if (m_Absent.count(name))
+        return kNone;
+    auto it = m_Ids.find(name);
+    if (it != m_Ids.end())
+        return it->second;
+    std::uint32_t id = m_NextId++;
+    m_Ids.emplace(name, id);
+    m_Names.emplace(id, name);
+    return id;
+}
+
+void Battle::DeclareAbsent(const std::string& name)
+{
+    m_Absent[name] = true;
+}
+
+std::uint32_t Battle::Create(const std::string& kind)
+{
+    std::uint32_t n = ++m_CreatedCount[kind];
+    std::uint32_t id = m_NextId++;
+    m_Names.emplace(id, kind + "#" + std::to_string(n));
+    return id;
+}
+
+std::string Battle::NameOf(std::uint32_t id) const
+{
+    auto it = m_Names.find(id);
+    return it == m_Names.end() ? std::string() : it->second;
+}
+
+bool Battle::IsKnownId(std::uint32_t id) const
+{
+    return m_Names.count(id) != 0;
+}
+
+// ---- Answers -------------------------------------------------------------------
+
+static std::vector<int> IdsOrThrow(const std::string& method)
+{
+    std::vector<int> ids = MethodIds(method);
+    if (ids.empty())
+        throw std::invalid_argument("no facade method named " + method);
+    return ids;
+}
+
+void Battle::Answer(const std::string& method, const Value& result)
+{
+    AnswerFor(method, {}, result);
+}
+
+void Battle::AnswerFor(const std::string& method, const std::vector<Value>& firstArgs, const Value& result)
+{
+    for (int id : IdsOrThrow(method))
+        m_Answers[id].push_back(AnswerRule{firstArgs, result, -1, Value()});
+}
+
+void Battle::AnswerOut(const std::string& method, const std::vector<Value>& firstArgs, int argIndex, const Value& out)
+{
+    for (int id : IdsOrThrow(method))
+        m_Answers[id].push_back(AnswerRule{firstArgs, Value(), argIndex, out});
+}
+
+void Battle::ClearAnswers(const std::string& method)
+{
+    for (int id : IdsOrThrow(method))
+        m_Answers.erase(id);
+}
+
+void Battle::SetBehaviour(const std::string& method, Behaviour behaviour)
+{
+    for (int id : IdsOrThrow(method))
+        m_Behaviours[id] = behaviour;
+}
+
+Value Battle::S(const std::string& text)
+{
+    Value v;
+    v.kind = Kind::Str;
+    v.u = Intern(text);
+    return v;
+}
+
+std::uint32_t Battle::Intern(const std::string& text)
+{
+    auto it = m_StringIndex.find(text);
+    if (it != m_StringIndex.end())
+        return it->second;
+    auto idx = static_cast<std::uint32_t>(m_Strings.size());
+    m_Strings.push_back(text);
+    m_StringIndex.emplace(text, idx);
+    return idx;
+}
+
+// ---- Calls ---------------------------------------------------------------------
+
+Value Battle::OnCall(int method, ArgPack& args)
+{
+    for (int i = 0; i < args.count; ++i) {
+        if (args.refKind[i] == Ref::Str) {
+            const auto* s = static_cast<const L_String*>(args.refs[i]);
+            args.vals[i].u = Intern(s->GetBuffer() ? Utf8(s->GetBuffer(), s->GetLength()) : std::string());
+        }
+    }
+    Call call(*this, method, args);
+    Entry e;
+    e.method = method;
+    e.time = m_GameTime;
+
+    Value result;
+    auto b = m_Behaviours.find(method);
+    result = b != m_Behaviours.end() ? b->second(call) : DefaultBehaviour(call);
+
+    auto a = m_Answers.find(method);
+    if (a != m_Answers.end()) {
+        bool resultSet = false;
+        std::vector<bool> outSet(static_cast<std::size_t>(args.count), false);
+        for (auto rule = a->second.rbegin(); rule != a->second.rend(); ++rule) {
+            bool match = rule->firstArgs.size() <= static_cast<std::size_t>(args.count);
+            for (std::size_t k = 0; match && k < rule->firstArgs.size(); ++k)
+                match = ArgEquals(rule->firstArgs[k], args.vals[k]);
+            if (!match)
+                continue;
+            if (rule->outIndex < 0 && !resultSet) {
+                result = rule->result;
+                resultSet = true;
+            } else if (rule->outIndex >= 0 && rule->outIndex < args.count && !outSet[rule->outIndex]) {
+                call.SetOut(rule->outIndex, rule->out);
+                outSet[rule->outIndex] = true;
+            }
+        }
+    }
+
+    // Out-parameters as they stand after the call.
+    for (int i = 0; i < args.count; ++i) {
+        void* p = args.refs[i];
+        if (!p)
+            continue;
+        Value& v = args.vals[i];
+        switch (args.refKind[i]) {
+        case Ref::U32: v.u = *static_cast<unsigned int*>(p); break;
+        case Ref::I32: v.i = *static_cast<int*>(p); break;
+        case Ref::F32: v.f = *static_cast<float*>(p); break;
+        case Ref::Layer: v.i = static_cast<int>(*static_cast<L_TERRAIN_LAYER*>(p)); break;
+        case Ref::Vec: {
+            const auto* vec = static_cast<const L_Vector*>(p);
+            v.v[0] = vec->x;
+            v.v[1] = vec->y;
+            v.v[2] = vec->z;
+            break;
+        }
+        default: break;
+        }
+    }
+    e.argBegin = static_cast<std::uint32_t>(m_JournalArgs.size());
+    e.argc = static_cast<std::uint8_t>(args.count);
+    m_JournalArgs.insert(m_JournalArgs.end(), args.vals, args.vals + args.count);
+    e.result = result;
+    Record(e);
+    return result;
+}
+
+Value Battle::DefaultBehaviour(Call& call)
+{
+    const MethodInfo* info = FindMethod(call.method());
+    const std::string name = info ? info->name : "";
+    if (name.rfind("Register", 0) == 0) {
+        Arm(name, call);
+        return Value();
+    }
+    const bool returnsU32 = info && std::strcmp(info->result, "unsigned int") == 0;
+    if (name.find("Create") != std::string::npos) {
+        // A thing the mission creates gets a fresh ID, through its first
+        // ID out-parameter or as the result.
+        for (int i = 0; i < call.argc(); ++i) {
+            if (call.m_Args.refKind[i] == Ref::U32) {
+                call.SetOut(i, Value::U(Create(KindOf(name))));
+                return Value();
+            }
+        }
+        if (returnsU32)
+            return Value::U(Create(KindOf(name)));
+    }
+    if (returnsU32) {
+        // A look-up by name answers the name's stable ID.
+        for (int i = 0; i < call.argc(); ++i)
+            if (call.arg(i).kind == Kind::Str)
+                return Value::U(Id(call.Str(i)));
+    }
+    return Value();
+}
+
+void Battle::InstallBehaviours()
+{
+    SetBehaviour("EndGame", [this](Call& c) {
+        ++m_EndCount;
+        if (m_EndCount == 1) {
+            m_Won = c.B(0);
+            m_Cause = static_cast<int>(c.U(1));
+        } else {
+            m_Anomalies.push_back("EndGame called again (" + std::string(c.B(0) ? "true" : "false") + ", " +
+                                  std::to_string(static_cast<int>(c.U(1))) + ")");
+        }
+        return Value();
+    });
+    auto wait = [this](Call& c) {
+        double s = c.F(0);
+        if (s > 0) {
+            m_GameTime += s;
+            m_SystemTime += s;
+        }
+        return Value();
+    };
+    SetBehaviour("WaitGameTime", wait);
+    SetBehaviour("WaitSystemTime", wait);
+    SetBehaviour("GetSystemTime", [this](Call&) {
+        return Value::U(m_SystemBaseMs + static_cast<std::uint32_t>(std::llround(m_SystemTime * 1000.0)));
+    });
+    SetBehaviour("GetGameTime", [this](Call&) {
+        return Value::U(static_cast<std::uint32_t>(std::llround(m_GameTime * 1000.0)));
+    });
+    SetBehaviour("DialoguePlayLine", [this](Call& c) {
+        float len = LineLength(c.U(0), c.U(1));
+        if (c.B(2)) {
+            // Returns once the line has played: its delay, then its length.
+            double s = c.U(3) / 1000.0 + len;
+            m_GameTime += s;
+            m_SystemTime += s;
+        }
+        return Value::U(static_cast<std::uint32_t>(std::lround(len * 1000.0f)));
+    });
+    SetBehaviour("DialogueGetDialogueLineLengthInSeconds",
+                 [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+}
+
+// ---- Journal ---------------------------------------------------------------------
+
+void Battle::Record(Entry e)
+{
+    m_Journal.push_back(e);
+    if (onRecord)
+        onRecord(m_Journal.size() - 1);
+}
+
+void Battle::ClearJournal()
+{
+    m_Journal.clear();
+    m_JournalArgs.clear();
+}
+
+std::string Battle::ValueText(const Value& v) const
+{
+    char buf[64];
+    switch (v.kind) {
+    case Kind::None: return "";
+    case Kind::U32: {
+        if (v.u == kNone)
+            return "-1";
+        auto it = m_Names.find(v.u);
+        if (it != m_Names.end())
+            return it->second;
+        return std::to_string(v.u);
+    }
+    case Kind::I32: return std::to_string(v.i);
+    case Kind::F32: {
+        auto r = std::to_chars(buf, buf + sizeof buf, v.f);
+        return std::string(buf, r.ptr);
+    }
+    case Kind::Bool: return v.b ? "true" : "false";
+    case Kind::Str: {
+        std::string out = "\"";
+        for (char c : m_Strings[v.u]) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    }
+    case Kind::Vec: {
+        std::string out = "(";
+        for (int k = 0; k < 3; ++k) {
+            auto r = std::to_chars(buf, buf + sizeof buf, v.v[k]);
+            out.append(buf, r.ptr);
+            out += k < 2 ? ", " : ")";
+        }
+        return out;
+    }
+    case Kind::Color:
+        std::snprintf(buf, sizeof buf, "0x%08X", v.u);
+        return buf;
+    case Kind::Node: return "node";
+    }
+    return "";
+}
+
+std::string Battle::JournalText(std::size_t i) const
+{
+    const Entry& e = m_Journal.at(i);
+    std::string out;
+    if (e.method < 0) {
+        out = "Event(";
+        const Value* a = &m_JournalArgs[e.argBegin];
+        out += std::to_string(a[0].i);
+        for (int k = 1; k < 4; ++k) {
+            out += ", ";
+            out += a[k].u == kNone ? "-1" : ValueText(a[k]);
+        }
+        return out + ")";
+    }
+    const MethodInfo* m = FindMethod(e.method);
+    out = m ? m->name : "?";
+    out += "(";
+    for (int k = 0; k < e.argc; ++k) {
+        if (k)
+            out += ", ";
+        out += ValueText(m_JournalArgs[e.argBegin + k]);
+    }
+    return out + ")";
+}
+
+std::string Battle::ResultText(std::size_t i) const
+{
+    return ValueText(m_Journal.at(i).result);
+}
+
+std::vector<std::string> Battle::Calls(std::size_t from) const
+{
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < m_Journal.size(); ++i)
+        if (m_Journal[i].method >= 0)
+            out.push_back(JournalText(i));
+    return out;
+}
+
+std::vector<std::string> Battle::Journal(std::size_t from) const
+{
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < m_Journal.size(); ++i)
+        out.push_back(JournalText(i));
+    return out;
+}
+
+} // namespace vhost

@@ -1,0 +1,291 @@
+#include "vhost/Player.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "vhost/Plugin.h"
+
+namespace vhost {
+
+namespace {
+struct CodeEntry {
+    const char* name;
+    int code;
+};
+const CodeEntry kCodes[] = {
+#define VELQUOR_CODE_ENTRY(name, value) {#name, value},
+    VELQUOR_BSEVENTS(VELQUOR_CODE_ENTRY)
+#undef VELQUOR_CODE_ENTRY
+};
+
+bool ParseNumber(const std::string& t, std::uint32_t& out)
+{
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    if (t[0] == '-') {
+        long v = std::strtol(t.c_str(), &end, 10);
+        if (*end || v < -2147483648L)
+            return false;
+        out = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
+        return true;
+    }
+    if (!(t[0] >= '0' && t[0] <= '9'))
+        return false;
+    unsigned long v = std::strtoul(t.c_str(), &end, 0);
+    if (*end || v > 0xFFFFFFFFul)
+        return false;
+    out = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool IsName(const std::string& t)
+{
+    if (t.empty())
+        return false;
+    for (char c : t)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' '))
+            return false;
+    return true;
+}
+
+// A script value: a number, or a map name standing for its ID.
+bool ParseReportValue(Battle& battle, const std::string& t, std::uint32_t& out)
+{
+    if (ParseNumber(t, out))
+        return true;
+    if (!IsName(t))
+        return false;
+    out = battle.Id(t);
+    return true;
+}
+
+// An answer's value: true/false, a whole number, a float, or a map name.
+bool ParseAnswerValue(Battle& battle, const std::string& t, Value& out)
+{
+    std::uint32_t u;
+    if (t == "true" || t == "false") {
+        out = Value::B(t == "true");
+        return true;
+    }
+    if (ParseNumber(t, u)) {
+        out = Value::U(u);
+        return true;
+    }
+    char* end = nullptr;
+    float f = std::strtof(t.c_str(), &end);
+    if (!t.empty() && !*end) {
+        out = Value::F(f);
+        return true;
+    }
+    if (!IsName(t))
+        return false;
+    out = Value::U(battle.Id(t));
+    return true;
+}
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w)
+        words.push_back(w);
+    return words;
+}
+
+bool PlayerMayReport(const Registration& r)
+{
+    if (r.timer || r.code == BSE_UNIT_DESELECTED)
+        return false;
+    switch (r.code) {
+    case BSE_ALL_BUILDINGS_DEAD:
+    case BSE_ALL_UNITS_DEAD:
+    case BSE_EVERYTHING_DEAD:
+    case BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE:
+        return r.a[0] != 0;
+    default:
+        return true;
+    }
+}
+
+void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
+{
+    out << std::defaultfloat;
+    if (!b.Ended()) {
+        out << "Outcome: not finished within " << maxTime << " s of game time\n";
+        return;
+    }
+    out << "Outcome: " << (b.Won() ? "won" : "lost") << " (cause " << b.Cause() << " " << CodeName(b.Cause())
+        << ")\n";
+    for (const std::string& a : b.Anomalies())
+        out << "Warning: " << a << "\n";
+}
+} // namespace
+
+std::optional<int> ParseCode(const std::string& text)
+{
+    for (const CodeEntry& c : kCodes)
+        if (text == c.name)
+            return c.code;
+    std::uint32_t u;
+    if (ParseNumber(text, u)) {
+        int code = static_cast<int>(u);
+        for (const CodeEntry& c : kCodes)
+            if (c.code == code)
+                return code;
+    }
+    return std::nullopt;
+}
+
+const char* CodeName(int code)
+{
+    for (const CodeEntry& c : kCodes)
+        if (c.code == code)
+            return c.name;
+    return "?";
+}
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    std::string path = ResolveMission(options.mission, &error);
+    if (path.empty()) {
+        err << "mission-host: " << error << "\n";
+        return 2;
+    }
+    std::vector<std::string> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            err << "mission-host: cannot read script " << options.script << "\n";
+            return 2;
+        }
+        for (std::string line; std::getline(in, line);)
+            script.push_back(line);
+    }
+
+    Battle battle;
+    if (!battle.Attach(path, &error)) {
+        err << "mission-host: " << error << "\n";
+        return 2;
+    }
+    if (options.difficulty)
+        battle.Answer("GetDifficultyLevel", Value::U(*options.difficulty));
+    if (!options.quiet) {
+        battle.onRecord = [&](std::size_t i) {
+            const Battle::Entry& e = battle.JournalEntry(i);
+            out << '[' << std::fixed << std::setprecision(1) << std::setw(7) << e.time << "] "
+                << (e.method < 0 ? ">> " : "   ") << battle.JournalText(i) << '\n';
+        };
+    }
+
+    out << "Playing " << path << "\n";
+    battle.Setup();
+
+    // The walkthrough, line by line.
+    for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
+        std::string line = script[n];
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::vector<std::string> w = Split(line);
+        if (w.empty())
+            continue;
+        auto bad = [&](const std::string& why) {
+            err << "mission-host: " << options.script << ":" << n + 1 << ": " << why << "\n";
+            return 2;
+        };
+        if (w[0] == "wait") {
+            char* end = nullptr;
+            double s = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
+            if (w.size() != 2 || *end || !(s >= 0))
+                return bad("wait takes a number of seconds");
+            battle.Advance(s);
+        } else if (w[0] == "skip") {
+            battle.Skip();
+        } else if (w[0] == "answer") {
+            auto eq = std::find(w.begin(), w.end(), "=");
+            if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
+                return bad("answer METHOD [ARG...] = VALUE");
+            if (MethodIds(w[1]).empty())
+                return bad("no facade method named " + w[1]);
+            std::vector<Value> args;
+            for (auto it = w.begin() + 2; it != eq; ++it) {
+                Value v;
+                if (!ParseAnswerValue(battle, *it, v))
+                    return bad("bad value " + *it);
+                args.push_back(v);
+            }
+            Value result;
+            if (!ParseAnswerValue(battle, *(eq + 1), result))
+                return bad("bad value " + *(eq + 1));
+            battle.AnswerFor(w[1], args, result);
+        } else {
+            std::optional<int> code = ParseCode(w[0]);
+            if (!code)
+                return bad("unknown command or event code " + w[0]);
+            if (w.size() > 4)
+                return bad("a report has at most three values");
+            std::optional<std::uint32_t> given[3];
+            for (std::size_t k = 1; k < w.size(); ++k) {
+                std::uint32_t v;
+                if (w[k] == "*")
+                    continue;
+                if (!ParseReportValue(battle, w[k], v))
+                    return bad("bad value " + w[k]);
+                given[k - 1] = v;
+            }
+            std::uint32_t a[3] = {0, 0, 0};
+            if (*code == BSE_COUNTDOWN_TIMER_EXPIRED)
+                return bad("timers report by themselves: use wait");
+            if (auto r = battle.FindPending(*code, given[0], given[1], given[2])) {
+                for (int k = 0; k < 3; ++k)
+                    a[k] = given[k] ? *given[k] : r->a[k];
+            } else if (Battle::IsHostOwnCode(*code)) {
+                for (int k = 0; k < 3; ++k)
+                    a[k] = given[k] ? *given[k] : 0;
+            } else {
+                return bad("the mission has armed nothing that " + line + " reports");
+            }
+            battle.Fire(*code, a[0], a[1], a[2]);
+        }
+    }
+
+    if (script.empty()) {
+        // The simulated player.
+        while (!battle.Ended() && battle.GameTime() < options.maxTime) {
+            battle.Advance(1.0);
+            if (battle.Ended())
+                break;
+            const Registration* pick = nullptr;
+            for (const Registration& r : battle.Pending())
+                if (PlayerMayReport(r) && (!pick || r.seq < pick->seq))
+                    pick = &r;
+            if (pick) {
+                Registration r = *pick;
+                battle.Fire(r.code, r.a[0], r.a[1], r.a[2]);
+                continue;
+            }
+            if (!battle.NextTimerDue())
+                break;
+            battle.RunNextTimer();
+        }
+    } else {
+        while (!battle.Ended() && battle.GameTime() < options.maxTime) {
+            std::optional<double> due = battle.NextTimerDue();
+            if (!due || *due > options.maxTime)
+                break;
+            battle.RunNextTimer();
+        }
+    }
+    PrintOutcome(battle, options.maxTime, out);
+    return battle.Ended() && battle.Won() ? 0 : 1;
+}
+
+} // namespace vhost

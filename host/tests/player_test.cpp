@@ -1,0 +1,102 @@
+// mission-host as a user meets it: usage, errors and exit status.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+struct HostRun {
+    int status;
+    std::string output;
+};
+
+HostRun MissionHost(const std::string& args)
+{
+    std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    HostRun r{-1, {}};
+    if (!p)
+        return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text)
+{
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(MissionHost, HelpAndBadInput)
+{
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const std::string fixture = vtest::FixturePath();
+    const std::vector<Case> cases = {
+        {"--help", 0, "usage: mission-host play MISSION"},
+        {"", 2, "usage"},
+        {"fly Primer_Op_1", 2, "usage"},
+        {"play No_Such_Mission", 2, "unknown mission: No_Such_Mission"},
+        {"play ../../etc/passwd", 2, "no such plug-in file"},
+        {"play /nonexistent/x.so", 2, "no such plug-in file"},
+        {"play " + fixture + " --difficulty brutal", 2, "unknown difficulty brutal"},
+        {"play " + fixture + " --bogus", 2, "unknown option --bogus"},
+        {"play " + fixture + " --max-time", 2, "--max-time needs"},
+        {"play " + fixture + " --max-time -5", 2, "positive number"},
+        {"play " + fixture + " --script /nonexistent/walk.txt", 2, "cannot read script"},
+    };
+    for (const Case& c : cases) {
+        HostRun r = MissionHost(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(MissionHost, BadScriptLinesNameTheirLine)
+{
+    const std::string fixture = vtest::FixturePath();
+    struct Case {
+        std::string script;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"wait 1\nBSE_UNIT_KILLED UNIT_X\n", ":2: the mission has armed nothing"},
+        {"frobnicate\n", ":1: unknown command"},
+        {"wait soon\n", ":1: wait takes"},
+        {"7 1 2 3 4\n", ":1: a report has at most three values"},
+        {"0 1\n", ":1: timers report by themselves"},
+        {"answer NoSuch = 1\n", ":1: no facade method named NoSuch"},
+        {"# comment\n\nanswer GetDifficultyLevel 2\n", ":3: answer METHOD"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string path = WriteScript("bad" + std::to_string(n++) + ".txt", c.script);
+        HostRun r = MissionHost("play " + fixture + " --script " + path);
+        EXPECT_EQ(r.status, 2) << c.script << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << r.output;
+    }
+}
+
+TEST(MissionHost, AMissionThatNeverEndsIsNotFinished)
+{
+    HostRun r = MissionHost("play " + vtest::FixturePath() + " --max-time 30");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("SetScriptStatus(1)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Outcome: not finished"), std::string::npos) << r.output;
+}
+
+} // namespace

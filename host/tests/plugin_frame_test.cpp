@@ -1,0 +1,183 @@
+// The plug-in frame: what a plug-in exports and the defaults it carries,
+// checked on a fixture plug-in built like every mission.
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "vhost/Plugin.h"
+
+namespace {
+
+// The defined, exported names of a shared library's dynamic symbol table.
+std::set<std::string> ExportedNames(const std::string& path)
+{
+    std::set<std::string> names;
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return names;
+    struct stat st {};
+    fstat(fd, &st);
+    void* map = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED)
+        return names;
+    const auto* base = static_cast<const unsigned char*>(map);
+    const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(base);
+    const auto* sh = reinterpret_cast<const Elf64_Shdr*>(base + eh->e_shoff);
+    for (int i = 0; i < eh->e_shnum; ++i) {
+        if (sh[i].sh_type != SHT_DYNSYM)
+            continue;
+        const auto* syms = reinterpret_cast<const Elf64_Sym*>(base + sh[i].sh_offset);
+        const char* strtab = reinterpret_cast<const char*>(base + sh[sh[i].sh_link].sh_offset);
+        const size_t n = sh[i].sh_size / sizeof(Elf64_Sym);
+        for (size_t k = 1; k < n; ++k) {
+            const Elf64_Sym& s = syms[k];
+            const int bind = ELF64_ST_BIND(s.st_info);
+            if (s.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK))
+                continue;
+            names.insert(strtab + s.st_name);
+        }
+    }
+    munmap(map, static_cast<size_t>(st.st_size));
+    return names;
+}
+
+std::string Member(const std::string& name, const std::string& params)
+{
+    return "_ZN21BattleScriptInterface" + std::to_string(name.size()) + name + "E" + params;
+}
+
+TEST(PluginFrame, ExportsExactlyTheEighteenNames)
+{
+    const std::set<std::string> expected = {
+        "Setup", "Event", "Skip", "Abort", "Save", "Load",
+        Member("GetSetupFunc", "v"), Member("GetEventFunc", "v"), Member("GetSkipFunc", "v"),
+        Member("GetAbortFunc", "v"), Member("GetSaveFunc", "v"), Member("GetLoadFunc", "v"),
+        Member("IsGamePlayerSet", "jj"), Member("SetHasLocalPlayerBeenIntoUnderworld", "b"),
+        Member("HasLocalPlayerBeenIntoUnderworld", "v"), "_ZN21BattleScriptInterfaceaSERKS_",
+        Member("BATTLESCRIPTINTERFACE_MAX_SCRIPTGLOBAL_COUNT", ""), Member("MAX_CINEMATIC_PLAYERS", ""),
+    };
+    EXPECT_EQ(ExportedNames(vtest::FixturePath()), expected);
+}
+
+TEST(PluginFrame, ConstantsAndGettersThroughTheLoader)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    auto* p = b.plugin();
+    const auto* maxGlobals = static_cast<const unsigned*>(p->Symbol(Member("BATTLESCRIPTINTERFACE_MAX_SCRIPTGLOBAL_COUNT", "").c_str()));
+    const auto* maxPlayers = static_cast<const unsigned*>(p->Symbol(Member("MAX_CINEMATIC_PLAYERS", "").c_str()));
+    ASSERT_TRUE(maxGlobals && maxPlayers);
+    EXPECT_EQ(*maxGlobals, 256u);
+    EXPECT_EQ(*maxPlayers, 9u);
+
+    // The getters hand back the entry fields the host filled by name.
+    using GetSetup = BattleScriptInterface::SetupFunc (*)(BattleScriptInterface*);
+    using GetLoad = BattleScriptInterface::LoadFunc (*)(BattleScriptInterface*);
+    auto getSetup = reinterpret_cast<GetSetup>(p->Symbol(Member("GetSetupFunc", "v").c_str()));
+    auto getLoad = reinterpret_cast<GetLoad>(p->Symbol(Member("GetLoadFunc", "v").c_str()));
+    ASSERT_TRUE(getSetup && getLoad);
+    EXPECT_EQ(getSetup(b.Facade()), p->setup);
+    EXPECT_EQ(getLoad(b.Facade()), p->load);
+    EXPECT_EQ(b.Facade()->m_Setup, p->setup);
+    EXPECT_EQ(b.Facade()->m_Event, p->event);
+}
+
+TEST(PluginFrame, IsGamePlayerSetReadsTheMaskOnly)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    using Fn = bool (*)(BattleScriptInterface*, unsigned, unsigned);
+    auto isSet = reinterpret_cast<Fn>(b.plugin()->Symbol(Member("IsGamePlayerSet", "jj").c_str()));
+    ASSERT_TRUE(isSet);
+    struct Case { unsigned mask, player; bool set; };
+    for (Case c : {Case{5, 2, true}, Case{5, 1, false}, Case{5, 0, true}, Case{0x80000000u, 31, true}, Case{0, 3, false}})
+        EXPECT_EQ(isSet(b.Facade(), c.mask, c.player), c.set) << c.mask << " " << c.player;
+    EXPECT_TRUE(b.Calls().empty());
+}
+
+TEST(PluginFrame, UnderworldFlagAndCopy)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    using SetFn = void (*)(BattleScriptInterface*, bool);
+    using GetFn = bool (*)(BattleScriptInterface*);
+    using CopyFn = BattleScriptInterface& (*)(BattleScriptInterface*, const BattleScriptInterface&);
+    auto set = reinterpret_cast<SetFn>(b.plugin()->Symbol(Member("SetHasLocalPlayerBeenIntoUnderworld", "b").c_str()));
+    auto get = reinterpret_cast<GetFn>(b.plugin()->Symbol(Member("HasLocalPlayerBeenIntoUnderworld", "v").c_str()));
+    auto copy = reinterpret_cast<CopyFn>(b.plugin()->Symbol("_ZN21BattleScriptInterfaceaSERKS_"));
+    ASSERT_TRUE(set && get && copy);
+    EXPECT_FALSE(get(b.Facade()));
+    set(b.Facade(), true);
+    EXPECT_TRUE(get(b.Facade()));
+    EXPECT_TRUE(b.Facade()->m_HasLocalPlayerBeenIntoUnderworld);
+
+    BattleScriptInterface src, dst;
+    std::memset(static_cast<void*>(&dst), 0, sizeof dst);
+    auto* bytes = reinterpret_cast<unsigned char*>(&src);
+    for (size_t i = 0; i < sizeof src; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    BattleScriptInterface& r = copy(&dst, src);
+    EXPECT_EQ(&r, &dst);
+    EXPECT_EQ(std::memcmp(&src, &dst, sizeof src), 0);
+}
+
+TEST(PluginFrame, DefaultSkipMakesOneCall)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Skip();
+    EXPECT_EQ(b.Calls(), (std::vector<std::string>{"GetScriptStatus()"}));
+}
+
+TEST(PluginFrame, DefaultAbortSwitchesSavingAndDamageBackOn)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Abort();
+    EXPECT_EQ(b.Calls(), (std::vector<std::string>{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
+                                                   "BuildingEnableGlobalBuildingDamage(true)"}));
+}
+
+TEST(PluginFrame, LoadingAgainGivesFreshStatics)
+{
+    for (int round = 0; round < 2; ++round) {
+        vhost::Battle b;
+        ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        b.Setup();
+        b.Setup();
+        EXPECT_EQ(b.Calls(), (std::vector<std::string>{"SetScriptStatus(1)", "SetScriptStatus(2)"})) << round;
+    }
+}
+
+TEST(PluginFrame, TwoPluginsLoadedAtOnceShareNothing)
+{
+    vhost::Battle a, b;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath("Fixture_A")));
+    ASSERT_TRUE(b.Attach(vtest::FixturePath("Fixture_B")));
+    a.Setup();
+    a.Setup();
+    b.Setup();
+    EXPECT_EQ(a.Calls(), (std::vector<std::string>{"SetScriptStatus(1)", "SetScriptStatus(2)"}));
+    EXPECT_EQ(b.Calls(), (std::vector<std::string>{"SetScriptStatus(1)"}));
+}
+
+TEST(PluginFrame, LoaderRefusesWhatIsNoPlugin)
+{
+    std::string error;
+    EXPECT_EQ(vhost::Plugin::Open("/nonexistent/Nothing.so", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    // A shared library without the six entry points.
+    EXPECT_EQ(vhost::Plugin::Open("libm.so.6", &error), nullptr);
+    EXPECT_NE(error.find("entry point"), std::string::npos);
+}
+
+} // namespace
