@@ -9,6 +9,7 @@
 
 #include "ArgPack.h"
 #include "Triggers.h"
+#include "vhost/Behaviours.h"
 #include "vhost/Plugin.h"
 
 namespace vhost {
@@ -138,6 +139,7 @@ Battle::Battle() : m_Facade(new BattleScriptInterface)
     std::memset(static_cast<void*>(m_Facade.get()), 0, sizeof(BattleScriptInterface));
     m_Facade->m_Host = this;
     InstallBehaviours();
+    InstallRegisteredBehaviours(*this);
 }
 
 Battle::~Battle()
