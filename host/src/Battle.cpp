@@ -515,26 +515,36 @@ void Battle::Answer(const std::string& method, const Value& result)
 
 void Battle::AnswerFor(const std::string& method, const std::vector<Value>& firstArgs, const Value& result)
 {
-    for (int id : IdsOrThrow(method))
-        m_Answers[id].push_back(AnswerRule{firstArgs, result, -1, Value()});
+    for (int id : IdsOrThrow(method)) {
+        if (m_Answers.size() <= static_cast<std::size_t>(id))
+            m_Answers.resize(static_cast<std::size_t>(id) + 1);
+        m_Answers[static_cast<std::size_t>(id)].push_back(AnswerRule{firstArgs, result, -1, Value()});
+    }
 }
 
 void Battle::AnswerOut(const std::string& method, const std::vector<Value>& firstArgs, int argIndex, const Value& out)
 {
-    for (int id : IdsOrThrow(method))
-        m_Answers[id].push_back(AnswerRule{firstArgs, Value(), argIndex, out});
+    for (int id : IdsOrThrow(method)) {
+        if (m_Answers.size() <= static_cast<std::size_t>(id))
+            m_Answers.resize(static_cast<std::size_t>(id) + 1);
+        m_Answers[static_cast<std::size_t>(id)].push_back(AnswerRule{firstArgs, Value(), argIndex, out});
+    }
 }
 
 void Battle::ClearAnswers(const std::string& method)
 {
     for (int id : IdsOrThrow(method))
-        m_Answers.erase(id);
+        if (static_cast<std::size_t>(id) < m_Answers.size())
+            m_Answers[static_cast<std::size_t>(id)].clear();
 }
 
 void Battle::SetBehaviour(const std::string& method, Behaviour behaviour)
 {
-    for (int id : IdsOrThrow(method))
-        m_Behaviours[id] = behaviour;
+    for (int id : IdsOrThrow(method)) {
+        if (m_Behaviours.size() <= static_cast<std::size_t>(id))
+            m_Behaviours.resize(static_cast<std::size_t>(id) + 1);
+        m_Behaviours[static_cast<std::size_t>(id)] = behaviour;
+    }
 }
 
 Value Battle::S(const std::string& text)
@@ -571,15 +581,14 @@ Value Battle::OnCall(int method, ArgPack& args)
     e.method = method;
     e.time = m_GameTime;
 
-    Value result;
-    auto b = m_Behaviours.find(method);
-    result = b != m_Behaviours.end() ? b->second(call) : DefaultBehaviour(call);
+    const auto idx = static_cast<std::size_t>(method);
+    Value result = idx < m_Behaviours.size() && m_Behaviours[idx] ? m_Behaviours[idx](call) : DefaultBehaviour(call);
 
-    auto a = m_Answers.find(method);
-    if (a != m_Answers.end()) {
+    if (idx < m_Answers.size() && !m_Answers[idx].empty()) {
+        const auto& rules = m_Answers[idx];
         bool resultSet = false;
-        std::vector<bool> outSet(static_cast<std::size_t>(args.count), false);
-        for (auto rule = a->second.rbegin(); rule != a->second.rend(); ++rule) {
+        bool outSet[ArgPack::kMax] = {};
+        for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
             bool match = rule->firstArgs.size() <= static_cast<std::size_t>(args.count);
             for (std::size_t k = 0; match && k < rule->firstArgs.size(); ++k)
                 match = ArgEquals(rule->firstArgs[k], args.vals[k]);
@@ -627,25 +636,25 @@ Value Battle::OnCall(int method, ArgPack& args)
 Value Battle::DefaultBehaviour(Call& call)
 {
     const MethodInfo* info = FindMethod(call.method());
-    const std::string name = info ? info->name : "";
-    if (name.rfind("Register", 0) == 0) {
-        Arm(name, call);
+    if (!info)
+        return Value();
+    if (info->arms) {
+        Arm(info->name, call);
         return Value();
     }
-    const bool returnsU32 = info && std::strcmp(info->result, "unsigned int") == 0;
-    if (name.find("Create") != std::string::npos) {
+    if (info->creates) {
         // A thing the mission creates gets a fresh ID, through its first
         // ID out-parameter or as the result.
         for (int i = 0; i < call.argc(); ++i) {
             if (call.m_Args.refKind[i] == Ref::U32) {
-                call.SetOut(i, Value::U(Create(KindOf(name))));
+                call.SetOut(i, Value::U(Create(KindOf(info->name))));
                 return Value();
             }
         }
-        if (returnsU32)
-            return Value::U(Create(KindOf(name)));
+        if (info->returnsU32)
+            return Value::U(Create(KindOf(info->name)));
     }
-    if (returnsU32) {
+    if (info->returnsU32) {
         // A look-up by name answers the name's stable ID.
         for (int i = 0; i < call.argc(); ++i)
             if (call.arg(i).kind == Kind::Str)

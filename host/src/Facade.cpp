@@ -1,7 +1,9 @@
 // The definitions of every facade method, expanded from the method table:
 // each captures its arguments and hands the call to the battle behind the
 // facade, which records it and answers.
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ArgPack.h"
 #include "vhost/Battle.h"
@@ -10,7 +12,7 @@ namespace vhost {
 
 namespace {
 struct Table {
-    std::unordered_map<int, MethodInfo> byId;
+    std::vector<MethodInfo> byId; // indexed by id; unused slots have id -1
     std::unordered_map<std::string, std::vector<int>> byName;
     Table()
     {
@@ -22,7 +24,14 @@ struct Table {
     }
     void Add(int id, const char* name, const char* params, const char* result)
     {
-        byId[id] = MethodInfo{id, name, params, result};
+        if (byId.size() <= static_cast<std::size_t>(id))
+            byId.resize(static_cast<std::size_t>(id) + 1);
+        MethodInfo m{id, name, params, result};
+        const std::string n = name;
+        m.arms = n.rfind("Register", 0) == 0;
+        m.creates = n.find("Create") != std::string::npos;
+        m.returnsU32 = std::string(result) == "unsigned int";
+        byId[static_cast<std::size_t>(id)] = m;
         byName[name].push_back(id);
     }
 };
@@ -36,8 +45,9 @@ const Table& GetTable()
 const MethodInfo* FindMethod(int id)
 {
     const auto& t = GetTable().byId;
-    auto it = t.find(id);
-    return it == t.end() ? nullptr : &it->second;
+    if (id < 0 || static_cast<std::size_t>(id) >= t.size() || t[static_cast<std::size_t>(id)].id < 0)
+        return nullptr;
+    return &t[static_cast<std::size_t>(id)];
 }
 
 std::vector<int> MethodIds(const std::string& name)

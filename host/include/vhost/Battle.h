@@ -33,6 +33,9 @@ struct MethodInfo {
     const char* name = "";
     const char* params = "";
     const char* result = "";
+    bool arms = false;      // a Register... method
+    bool creates = false;   // its name has "Create": it makes a new thing
+    bool returnsU32 = false;
 };
 const MethodInfo* FindMethod(int id);
 std::vector<int> MethodIds(const std::string& name);
@@ -233,8 +236,9 @@ private:
         int outIndex = -1;
         Value out;
     };
-    std::unordered_map<int, std::vector<AnswerRule>> m_Answers;
-    std::unordered_map<int, Behaviour> m_Behaviours;
+    // Indexed by method id (ids are small).
+    std::vector<std::vector<AnswerRule>> m_Answers;
+    std::vector<Behaviour> m_Behaviours;
     std::unordered_map<std::uint32_t, bool> m_Dead;
 
     int m_EndCount = 0;
