@@ -2,6 +2,7 @@
 // that out-parameters can be written and read back after the call.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "BattleScriptInterface.h"
@@ -35,6 +36,10 @@ struct Conv;
 
 template <> struct Conv<unsigned int> { static void Put(ArgPack& p, unsigned int x) { p.Push(Value::U(x)); } };
 template <> struct Conv<int> { static void Put(ArgPack& p, int x) { p.Push(Value::I(x)); } };
+template <> struct Conv<unsigned long long> {
+    // 64-bit masks: the journal keeps the low word, which is all the masks in use need.
+    static void Put(ArgPack& p, unsigned long long x) { p.Push(Value::U(static_cast<unsigned int>(x))); }
+};
 template <> struct Conv<float> { static void Put(ArgPack& p, float x) { p.Push(Value::F(x)); } };
 template <> struct Conv<bool> { static void Put(ArgPack& p, bool x) { p.Push(Value::B(x)); } };
 template <class E>
@@ -68,12 +73,36 @@ template <> struct Conv<L_Color> { static void Put(ArgPack& p, L_Color x) { p.Pu
 template <> struct Conv<const L_Color&> {
     static void Put(ArgPack& p, const L_Color& x) { p.Push(Value::C(x.GetWord())); }
 };
+template <> struct Conv<L_Color&> {
+    // An L_Color is one packed word (its only member, so the object and the
+    // word share an address): written back as a word, shown as a colour.
+    static_assert(sizeof(L_Color) == sizeof(unsigned int) && std::is_standard_layout_v<L_Color>);
+    static void Put(ArgPack& p, L_Color& x)
+    {
+        Value v = Value::C(x.GetWord());
+        v.out = true;
+        p.Push(v, reinterpret_cast<unsigned int*>(&x), Ref::U32);
+    }
+};
 template <> struct Conv<const L_String&> {
     static void Put(ArgPack& p, const L_String& x)
     {
         Value v;
         v.kind = Kind::Str;
         p.Push(v, const_cast<L_String*>(&x), Ref::Str);
+    }
+};
+
+// A dialogue node is copied into the host's node records (see
+// vhost/CampaignHost.h); the argument carries the record's index.
+std::uint32_t RecordDialogueNode(const DialogueStreamNodeParams& node);
+template <> struct Conv<const DialogueStreamNodeParams&> {
+    static void Put(ArgPack& p, const DialogueStreamNodeParams& x)
+    {
+        Value v;
+        v.kind = Kind::Node;
+        v.u = RecordDialogueNode(x);
+        p.Push(v);
     }
 };
 

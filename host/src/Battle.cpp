@@ -252,21 +252,21 @@ bool Battle::IsHostOwnCode(int code)
 
 void Battle::Arm(const std::string& method, Call& call)
 {
-    const TriggerSpec* spec = FindTrigger(method);
-    if (!spec)
+    const TriggerSpec* trigger = FindTrigger(method);
+    if (!trigger)
         return;
     Registration r;
     r.seq = m_NextSeq++;
-    r.code = spec->code;
+    r.code = trigger->code;
     r.method = method;
     for (int k = 0; k < 3; ++k) {
-        char c = spec->slots[k];
+        char c = trigger->slots[k];
         if (c >= '0' && c <= '9') {
             r.a[k] = call.U(c - '0');
             r.fixed |= static_cast<std::uint8_t>(1u << k);
         }
     }
-    if (spec->code == BSE_COUNTDOWN_TIMER_EXPIRED) {
+    if (trigger->code == BSE_COUNTDOWN_TIMER_EXPIRED) {
         r.timer = true;
         r.due = m_GameTime + std::max(0.0, static_cast<double>(call.F(1)));
     }

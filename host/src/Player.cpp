@@ -9,6 +9,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "vhost/Plugin.h"
 
 namespace vhost {
@@ -127,6 +129,12 @@ void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
     for (const std::string& a : b.Anomalies())
         out << "Warning: " << a << "\n";
 }
+
+std::string SaveFilePath()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/mission-host-" + std::to_string(getpid()) + ".sav";
+}
 } // namespace
 
 std::optional<int> ParseCode(const std::string& text)
@@ -189,6 +197,30 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     out << "Playing " << path << "\n";
     battle.Setup();
 
+    const std::string savePath = SaveFilePath();
+    bool saved = false;
+    auto save = [&]() {
+        if (!battle.SaveGame(savePath, &error)) {
+            err << "mission-host: save failed: " << error << "\n";
+            return false;
+        }
+        out << "-- saved\n";
+        saved = true;
+        return true;
+    };
+    auto load = [&]() {
+        out << "-- loading into a fresh plug-in\n";
+        if (!battle.LoadGame(savePath, &error)) {
+            err << "mission-host: load failed: " << error << "\n";
+            return false;
+        }
+        return true;
+    };
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { std::remove(path.c_str()); }
+    } cleanup{savePath};
+
     // The walkthrough, line by line.
     for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
         std::string line = script[n];
@@ -209,6 +241,14 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             battle.Advance(s);
         } else if (w[0] == "skip") {
             battle.Skip();
+        } else if (w[0] == "save" && w.size() == 1) {
+            if (!save())
+                return 1;
+        } else if (w[0] == "load" && w.size() == 1) {
+            if (!saved)
+                return bad("load before any save");
+            if (!load())
+                return 1;
         } else if (w[0] == "answer") {
             auto eq = std::find(w.begin(), w.end(), "=");
             if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
@@ -255,6 +295,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             }
             battle.Fire(*code, a[0], a[1], a[2]);
         }
+        if (options.reloadEachStep && !battle.Ended() && !(save() && load()))
+            return 1;
     }
 
     if (script.empty()) {

@@ -7,7 +7,8 @@
 
 namespace {
 const char kUsage[] =
-    "usage: mission-host play MISSION [--difficulty easy|normal|hard] [--script FILE] [--max-time SECONDS] [--quiet]\n"
+    "usage: mission-host play MISSION [--difficulty easy|normal|hard] [--script FILE] [--max-time SECONDS]\n"
+    "                        [--reload-each-step] [--quiet]\n"
     "\n"
     "  MISSION        a mission name (Primer_Op_1 ... Marshborn_Op_7) or a path to a plug-in\n"
     "  --difficulty   the difficulty the mission reads (default: normal)\n"
@@ -17,8 +18,10 @@ const char kUsage[] =
     "                   wait SECONDS         let game time pass\n"
     "                   answer METHOD [ARG...] = VALUE\n"
     "                   skip\n"
+    "                   save / load          save; resume the last save in a fresh plug-in\n"
     "                 without a script, a simulated player reports what the mission armed, oldest first\n"
     "  --max-time S   stop after S seconds of game time (default 7200)\n"
+    "  --reload-each-step  save and resume in a fresh plug-in after every script line\n"
     "  --quiet        print only the outcome\n"
     "\n"
     "Prints every facade call as it happens and ends with the outcome. Exit status: 0 won, 1 lost or not\n"
@@ -76,6 +79,8 @@ int main(int argc, char** argv)
                 std::cerr << "mission-host: --max-time needs a positive number of seconds\n";
                 return 2;
             }
+        } else if (a == "--reload-each-step") {
+            options.reloadEachStep = true;
         } else if (a == "--quiet") {
             options.quiet = true;
         } else if (a == "--help") {

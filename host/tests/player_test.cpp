@@ -100,3 +100,24 @@ TEST(MissionHost, AMissionThatNeverEndsIsNotFinished)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MissionHost, SaveAndLoadInAScript)
+{
+    const std::string fixture = vtest::FixturePath();
+    std::string path = WriteScript("saveload.txt", "wait 1\nsave\nload\nwait 1\n");
+    HostRun r = MissionHost("play " + fixture + " --script " + path + " --max-time 5");
+    EXPECT_EQ(r.status, 1) << r.output; // the fixture never ends
+    EXPECT_NE(r.output.find("-- saved"), std::string::npos) << r.output;
+    // The fresh plug-in's Load reports the saved Setup count.
+    EXPECT_NE(r.output.find("-- loading into a fresh plug-in"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("SetScriptStatus(1)", r.output.find("-- loading")), std::string::npos) << r.output;
+
+    path = WriteScript("loadfirst.txt", "load\n");
+    r = MissionHost("play " + fixture + " --script " + path);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(":1: load before any save"), std::string::npos) << r.output;
+}
+
+} // namespace

@@ -1,4 +1,6 @@
-// The named colours. Plug-ins built without colour constants must not use them.
+// The named colours. Five plug-ins (Vanguard_Op_4, Marshborn_Op_4,
+// Marshborn_Op_7, Primer_Op_2, Primer_Op_4) are built without them and must
+// not use them.
 #pragma once
 
 #include "L_Color.h"

@@ -187,8 +187,24 @@ public:
     void ClearJournal();
     std::function<void(std::size_t)> onRecord; // called after each entry is complete
 
-    // ---- Host-side state for saved games ----------------------------------
-    struct Snapshot;
+    // ---- Saved games --------------------------------------------------------
+    // A saved game is one disk file: the host's own state (clocks, map,
+    // world facts, pending registrations), then the mission's state block,
+    // which the plug-in's Save writes through a real disk L_File positioned
+    // where the block begins. A failed save leaves no file behind.
+    // failWriteAt / failReadAt (1-based, 0 = never) make the plug-in's k-th
+    // write or read fail.
+    bool SaveGame(const std::string& path, std::string* error = nullptr, unsigned int failWriteAt = 0);
+    // Resumes a saved game in a freshly loaded copy of the plug-in (fresh
+    // statics): the host's state is restored, then Load reads the block.
+    bool LoadGame(const std::string& path, std::string* error = nullptr, unsigned int failReadAt = 0);
+    // Writes a saved game made of the host's current state and the given
+    // block bytes (for blocks built by hand: older versions, damage).
+    bool WriteGameWithBlock(const std::string& path, const std::vector<unsigned char>& block,
+                            std::string* error = nullptr) const;
+    // The mission block of a saved game file.
+    static bool ReadSavedBlock(const std::string& path, std::vector<unsigned char>& block,
+                               std::string* error = nullptr);
     std::string SaveSnapshot() const;
     bool LoadSnapshot(const std::string& text, std::string* error = nullptr);
 

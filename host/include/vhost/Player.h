@@ -18,7 +18,8 @@
 //                         from now on METHOD answers VALUE (to calls whose
 //                         first arguments are ARG...)
 //   skip                  the player skips a cinematic
-//   save / load           save the game and resume it in a fresh plug-in
+//   save                  save the game
+//   load                  resume the last save in a freshly loaded plug-in
 // After the last line, timers keep running until the mission ends or the
 // time bound is reached.
 #pragma once
@@ -38,6 +39,7 @@ struct PlayOptions {
     std::string script;              // walkthrough file, "" for the simulated player
     double maxTime = 7200;           // game seconds
     bool quiet = false;              // no journal lines
+    bool reloadEachStep = false;     // save and resume after every script line
 };
 
 // 0 when the mission is won, 1 when lost or not finished, 2 on bad input.

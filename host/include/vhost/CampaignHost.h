@@ -1,0 +1,90 @@
+// What the replacement host keeps for the campaign missions beyond calls and
+// triggers: the dialogue streams a mission builds (with their nodes and
+// tags), the settings a cinematic reads and puts back (far clip plane, sound
+// levels, cloth, terrain detail, visible layer), the champion the player
+// chose, and what CinematicIsCinematicBeingSkipped answers in turn.
+//
+// Behaviours (host/src/behaviours_campaign.cpp):
+//   DialogueCreateMonologueStream, DialogueCreateDialogueStream
+//                       a fresh stream ID ("Dialogue#n") through the out-parameter
+//   DialogueAddNodeToDialogueStream
+//                       the node is copied into the stream's record
+//   DialogueStartDialogueStream / DialogueStopDialogueStream
+//                       counted per stream; with PlayStreams on, a start also
+//                       reports each node's second tag (BSE_DIALOGUE_LINE) for
+//                       which a registration is pending, in node order
+//   CinematicEndSoftCinematicMode
+//                       the soft cinematic is done: every pending
+//                       RegisterSoftCinematicDone reports its id (code 140)
+//   CameraSetFarClipPlane / CameraGetFarClipPlane, CinematicPrepareSound /
+//   CinematicRestoreSound, EnableCloth, SetHyperTerrainMaxDistanceROAMLevelsScale,
+//   SetVisibleTerrainLayer / SetTerrainLayerToAboveGround / ...BelowGround /
+//   GetVisibleTerrainLayer
+//                       the host keeps each setting; a getter (or the value a
+//                       setter returns) gives the one in force
+//   CinematicIsCinematicBeingSkipped
+//                       the next value of the skip sequence, false once it is used up
+//   SoundPlaySound, SoundPlaySoundAtWaypoint
+//                       a fresh sound instance ("Sound#n")
+//   PlayerGetSelectedChampionType
+//                       the champion in Settings (137 unless changed)
+// A test's answers for these methods still take precedence.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "L_Vector.h"
+#include "vhost/Battle.h"
+
+namespace vhost {
+
+// One node as the mission passed it.
+struct DialogueNodeRecord {
+    std::uint32_t speaker = kNone;
+    std::uint32_t line = kNone;
+    std::uint32_t actor = kNone;
+    int animation = -1;
+    std::uint32_t tag1 = kNone;
+    std::uint32_t tag2 = kNone;
+    std::uint32_t slots[8] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+};
+
+struct DialogueStreamRecord {
+    bool monologue = false;
+    bool flags[4] = {false, false, false, false}; // the creation flags, in call order
+    std::vector<DialogueNodeRecord> nodes;
+    unsigned int starts = 0;
+    unsigned int stops = 0;
+};
+
+// A node argument of the journal (Kind::Node) by its index; null when unknown.
+const DialogueNodeRecord* FindDialogueNode(std::uint32_t index);
+// "line 10000, speaker X, actor 78, tag 51, slots 1=637 3=2880 5=299" with IDs
+// shown as the battle knows them; fields at their defaults are left out.
+std::string DialogueNodeText(const Battle& battle, const DialogueNodeRecord& node);
+
+// The stream a mission made in this battle, or null.
+const DialogueStreamRecord* FindDialogueStream(Battle& battle, std::uint32_t stream);
+// Its nodes' lines and second tags, in order (-1 where a node has none).
+std::vector<std::uint32_t> StreamLines(Battle& battle, std::uint32_t stream);
+std::vector<std::uint32_t> StreamTags(Battle& battle, std::uint32_t stream);
+
+struct CampaignSettings {
+    float farClipPlane = 0.0f;
+    float soundLevels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    bool clothEnabled = false;
+    float terrainLodScale = 0.0f;
+    L_TERRAIN_LAYER visibleLayer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    std::uint32_t championType = 137;
+    // A started stream reports its armed tags (see above).
+    bool playStreams = false;
+};
+// The battle's settings, to read or to change before or during play.
+CampaignSettings& Settings(Battle& battle);
+
+// CinematicIsCinematicBeingSkipped answers these in turn, then false.
+void SetSkipSequence(Battle& battle, std::vector<bool> answers);
+
+} // namespace vhost

@@ -1,0 +1,138 @@
+// Saved games: the host's own state followed by the mission's block.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "L_File.h"
+#include "vhost/Battle.h"
+#include "vhost/Plugin.h"
+
+namespace vhost {
+
+namespace {
+const char kFileMagic[8] = {'V', 'Q', 'S', 'A', 'V', 'E', '1', '\n'};
+
+bool Fail(std::string* error, const std::string& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Writes the file header and the host state; the file is then positioned
+// where the mission's block begins.
+bool WriteHeader(L_File& file, const std::string& snapshot)
+{
+    const auto n = static_cast<std::uint32_t>(snapshot.size());
+    const unsigned char len[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                  static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+    return file.Write(kFileMagic, sizeof kFileMagic, 1) && file.Write(len, 4, 1) &&
+           file.Write(snapshot.data(), 1, n);
+}
+
+bool ReadHeader(L_File& file, std::string& snapshot)
+{
+    char magic[sizeof kFileMagic];
+    unsigned char len[4];
+    if (!file.Read(magic, sizeof magic, 1) || std::memcmp(magic, kFileMagic, sizeof magic) != 0)
+        return false;
+    if (!file.Read(len, 4, 1))
+        return false;
+    const std::uint32_t n = len[0] | len[1] << 8 | len[2] << 16 | static_cast<std::uint32_t>(len[3]) << 24;
+    std::uint64_t size = 0;
+    if (!file.GetSize64(size) || n > size)
+        return false;
+    snapshot.resize(n);
+    return file.Read(snapshot.data(), 1, n);
+}
+} // namespace
+
+bool Battle::SaveGame(const std::string& path, std::string* error, unsigned int failWriteAt)
+{
+    if (!m_Plugin)
+        return Fail(error, "no plug-in attached");
+    if (InsideCall())
+        return Fail(error, "a game can only be saved between calls");
+    const std::string tmp = path + ".part";
+    L_File file;
+    if (!file.OpenDisk(tmp.c_str(), true))
+        return Fail(error, "cannot write " + tmp);
+    if (!WriteHeader(file, SaveSnapshot())) {
+        file.Close();
+        std::remove(tmp.c_str());
+        return Fail(error, "cannot write " + tmp);
+    }
+    file.SetDiskFaults(0, failWriteAt);
+    const bool saved = CallSave(file);
+    const bool closed = file.Close();
+    if (!saved || !closed) {
+        std::remove(tmp.c_str());
+        return Fail(error, saved ? "cannot close " + tmp : "the mission's Save failed");
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return Fail(error, "cannot write " + path);
+    }
+    return true;
+}
+
+bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int failReadAt)
+{
+    if (!m_Plugin)
+        return Fail(error, "no plug-in attached");
+    if (InsideCall())
+        return Fail(error, "a game can only be loaded between calls");
+    L_File file;
+    if (!file.OpenDisk(path.c_str(), false))
+        return Fail(error, "cannot read " + path);
+    std::string snapshot;
+    if (!ReadHeader(file, snapshot))
+        return Fail(error, path + " is not a saved game");
+    std::string why;
+    if (!LoadSnapshot(snapshot, &why))
+        return Fail(error, path + ": " + why);
+    // A resumed battle runs in a freshly loaded plug-in.
+    const std::string pluginPath = m_Plugin->path();
+    Detach();
+    if (!Attach(pluginPath, error))
+        return false;
+    file.SetDiskFaults(failReadAt, 0);
+    if (!CallLoad(file))
+        return Fail(error, "the mission's Load failed");
+    return true;
+}
+
+bool Battle::WriteGameWithBlock(const std::string& path, const std::vector<unsigned char>& block,
+                                std::string* error) const
+{
+    L_File file;
+    if (!file.OpenDisk(path.c_str(), true))
+        return Fail(error, "cannot write " + path);
+    const bool ok = WriteHeader(file, SaveSnapshot()) &&
+                    (block.empty() || file.Write(block.data(), 1, static_cast<unsigned int>(block.size())));
+    const bool closed = file.Close();
+    if (!ok || !closed) {
+        std::remove(path.c_str());
+        return Fail(error, "cannot write " + path);
+    }
+    return true;
+}
+
+bool Battle::ReadSavedBlock(const std::string& path, std::vector<unsigned char>& block, std::string* error)
+{
+    L_File file;
+    if (!file.OpenDisk(path.c_str(), false))
+        return Fail(error, "cannot read " + path);
+    std::string snapshot;
+    std::uint64_t size = 0;
+    if (!ReadHeader(file, snapshot) || !file.GetSize64(size))
+        return Fail(error, path + " is not a saved game");
+    const std::uint64_t start = sizeof kFileMagic + 4 + snapshot.size();
+    block.assign(static_cast<std::size_t>(size - start), 0);
+    if (!block.empty() && !file.Read(block.data(), 1, static_cast<unsigned int>(block.size())))
+        return Fail(error, "cannot read " + path);
+    return true;
+}
+
+} // namespace vhost

@@ -1,0 +1,307 @@
+#include "Platform.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+// ---------------------------------------------------------------- files
+//
+// Linux shows no dialog for a failing drive, so there is nothing to
+// suppress around reads and writes.
+
+FileHandle* OpenFile(const char* path, bool writable)
+{
+    if (path == nullptr)
+        return nullptr;
+    const int flags = writable ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY;
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return nullptr;
+    FileHandle* file = new (std::nothrow) FileHandle;
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    file->fd = fd;
+    return file;
+}
+
+bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uint32_t& got)
+{
+    got = 0;
+    ++file.readCalls;
+    if (file.failReadAt != 0 && file.readCalls == file.failReadAt)
+        return false;
+    auto* out = static_cast<unsigned char*>(destination);
+    while (got < total) {
+        const ssize_t n = ::read(file.fd, out + got, total - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break; // end of file
+        got += static_cast<std::uint32_t>(n);
+    }
+    return got == total;
+}
+
+bool WriteFile(FileHandle& file, const void* source, std::uint32_t total, std::uint32_t& written)
+{
+    written = 0;
+    ++file.writeCalls;
+    if (file.failWriteAt != 0 && file.writeCalls == file.failWriteAt)
+        return false;
+    const auto* in = static_cast<const unsigned char*>(source);
+    while (written < total) {
+        const ssize_t n = ::write(file.fd, in + written, total - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        written += static_cast<std::uint32_t>(n);
+    }
+    return true;
+}
+
+bool FlushFile(FileHandle& file)
+{
+    return ::fsync(file.fd) == 0;
+}
+
+bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition)
+{
+    newPosition = 0;
+    if (offset > static_cast<std::uint64_t>(LLONG_MAX))
+        return false;
+    const off_t at = ::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET);
+    if (at < 0)
+        return false;
+    newPosition = static_cast<std::uint64_t>(at);
+    return true;
+}
+
+bool GetFileSize(FileHandle& file, std::uint64_t& size)
+{
+    size = 0;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool CloseFile(FileHandle* file)
+{
+    if (file == nullptr)
+        return false;
+    // A close interrupted by a signal has still released the descriptor on
+    // Linux; retrying could close someone else's.
+    const bool ok = ::close(file->fd) == 0 || errno == EINTR;
+    delete file;
+    return ok;
+}
+
+// ---------------------------------------------------------------- the lock
+
+namespace {
+using LockEventFn = void (*)(const void*, int, const void*);
+
+// Its address identifies this copy's module.
+const char kModuleMarker = 0;
+
+void ReportLockEvent(const void* lock, int created)
+{
+    void* symbol = ::dlsym(RTLD_DEFAULT, "VelquorRuntimeLockEvent");
+    if (symbol == nullptr)
+        return;
+    LockEventFn fn;
+    static_assert(sizeof(fn) == sizeof(symbol));
+    std::memcpy(&fn, &symbol, sizeof(fn));
+    fn(lock, created, &kModuleMarker);
+}
+} // namespace
+
+CriticalSection* CreateCriticalSection()
+{
+    CriticalSection* section = new CriticalSection;
+    ReportLockEvent(section, 1);
+    return section;
+}
+
+void DeleteCriticalSection(CriticalSection* section)
+{
+    if (section == nullptr)
+        return;
+    ReportLockEvent(section, 0);
+    delete section;
+}
+
+// ---------------------------------------------------------------- text
+
+namespace {
+// Windows-1252 at 0x80..0x9F; the five bytes the page leaves undefined map
+// to the control characters of the same value, as the system's table does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+} // namespace
+
+std::uint32_t NarrowToUtf16(const char* source, std::uint32_t len, char16_t* destination, std::uint32_t capacity)
+{
+    const std::uint32_t n = len < capacity ? len : capacity;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(source[i]);
+        destination[i] = (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : static_cast<char16_t>(byte);
+    }
+    return n;
+}
+
+char16_t ToLowerUnit(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x130)
+            return u'i';
+        if (c == 0x178)
+            return 0xFF;
+        // Pairs start on even code points up to U+0137 and from U+014A, on
+        // odd ones from U+0139 to U+0148 and from U+0179 to U+017E.
+        if ((c <= 0x137 || (c >= 0x14A && c <= 0x177)) && (c % 2) == 0)
+            return static_cast<char16_t>(c + 1);
+        if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && (c % 2) == 1)
+            return static_cast<char16_t>(c + 1);
+        return c;
+    }
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2)
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F)
+        return static_cast<char16_t>(c + 0x50);
+    if (c >= 0x410 && c <= 0x42F)
+        return static_cast<char16_t>(c + 0x20);
+    return c;
+}
+
+// ---------------------------------------------------------------- paths
+
+namespace {
+// Decodes UTF-8 (the encoding of Linux paths) into UTF-16. Writes at most
+// capacity units when destination is not null; gives the units the whole
+// text needs. Malformed bytes become U+FFFD.
+std::uint32_t Utf8ToUtf16(const char* text, char16_t* destination, std::uint32_t capacity)
+{
+    std::uint32_t count = 0;
+    auto put = [&](char16_t unit) {
+        if (destination != nullptr && count < capacity)
+            destination[count] = unit;
+        ++count;
+    };
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s != 0) {
+        const unsigned char lead = *s;
+        std::uint32_t cp;
+        int extra;
+        if (lead < 0x80) {
+            cp = lead;
+            extra = 0;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            cp = lead & 0x1Fu;
+            extra = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            cp = lead & 0x0Fu;
+            extra = 2;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            cp = lead & 0x07u;
+            extra = 3;
+        } else {
+            put(0xFFFD);
+            ++s;
+            continue;
+        }
+        int i = 1;
+        for (; i <= extra; ++i) {
+            if ((s[i] & 0xC0u) != 0x80u)
+                break;
+            cp = (cp << 6) | (s[i] & 0x3Fu);
+        }
+        const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+        if (i <= extra || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            put(0xFFFD);
+            s += i; // skip the lead and the continuation bytes that matched
+            continue;
+        }
+        s += extra + 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            put(static_cast<char16_t>(0xDC00 + (cp & 0x3FFu)));
+        } else {
+            put(static_cast<char16_t>(cp));
+        }
+    }
+    return count;
+}
+} // namespace
+
+std::uint32_t GetCurrentDirectory(char16_t* destination, std::uint32_t size)
+{
+    char path[PATH_MAX + 1];
+    if (::getcwd(path, sizeof path) == nullptr)
+        return 0;
+    const std::uint32_t needed = Utf8ToUtf16(path, nullptr, 0);
+    if (destination == nullptr || needed + 1 > size)
+        return needed + 1;
+    Utf8ToUtf16(path, destination, size);
+    destination[needed] = 0;
+    return needed;
+}
+
+std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
+{
+    if (destination == nullptr || size == 0)
+        return 0;
+    destination[0] = 0;
+    char path[PATH_MAX + 1];
+    const ssize_t n = ::readlink("/proc/self/exe", path, PATH_MAX);
+    if (n <= 0)
+        return 0;
+    path[n] = '\0';
+    const std::uint32_t needed = Utf8ToUtf16(path, destination, size - 1);
+    const std::uint32_t written = needed < size - 1 ? needed : size - 1;
+    destination[written] = 0;
+    return written;
+}
+
+// ---------------------------------------------------------------- time
+
+std::uint32_t GetTickCount()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+} // namespace platform

@@ -1,0 +1,112 @@
+// Our stand-in for the operating-system services the runtime uses: open
+// files, the one lock, narrow-to-UTF-16 text, the current directory, the
+// running program's path and the millisecond tick count. Everything here is
+// compiled into each copy of the runtime (every plug-in and the host carry
+// one), so nothing here may rely on state shared between copies except
+// through objects handed from one copy to another.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+namespace platform {
+
+// ---------------------------------------------------------------- files
+
+// An open file as the runtime holds it (the "handle" of a disk L_File).
+// The object is created by whichever copy of the runtime opened the file
+// (in practice the host) and is then used by the plug-in's copy as plain
+// data, so the fault plan below travels with the file and the opener
+// controls it, whichever copy does the reading and writing.
+//
+// Fault plan: failReadAt / failWriteAt name the k-th read / write call
+// (1-based, counted since the plan was set; 0 = never) that fails without
+// moving a byte. Only that one call fails, so code that carries on after a
+// failure shows up in what it writes next and in the call counters.
+struct FileHandle {
+    int fd = -1;
+    std::uint32_t readCalls = 0;
+    std::uint32_t writeCalls = 0;
+    std::uint32_t failReadAt = 0;
+    std::uint32_t failWriteAt = 0;
+};
+
+// Opens a file; writable creates or truncates it. Null on failure.
+FileHandle* OpenFile(const char* path, bool writable);
+// Reads up to total bytes; got receives what arrived. True only when all
+// total bytes came.
+bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uint32_t& got);
+// Writes total bytes; written receives how many went out. True only when
+// all did.
+bool WriteFile(FileHandle& file, const void* source, std::uint32_t total, std::uint32_t& written);
+bool FlushFile(FileHandle& file);
+// Moves to offset from the start; newPosition receives where it landed.
+bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition);
+bool GetFileSize(FileHandle& file, std::uint64_t& size);
+// Closes the descriptor and frees the handle; the result is the close's.
+bool CloseFile(FileHandle* file);
+
+// ---------------------------------------------------------------- the lock
+
+class CriticalSection {
+public:
+    void Enter() { m_Mutex.lock(); }
+    void Leave() { m_Mutex.unlock(); }
+
+private:
+    std::mutex m_Mutex;
+};
+
+// Holds a critical section for the length of a scope.
+class CriticalSectionGuard {
+public:
+    explicit CriticalSectionGuard(CriticalSection& section) : m_Section(section) { m_Section.Enter(); }
+    ~CriticalSectionGuard() { m_Section.Leave(); }
+    CriticalSectionGuard(const CriticalSectionGuard&) = delete;
+    CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
+
+private:
+    CriticalSection& m_Section;
+};
+
+// Creating and deleting a critical section. A process that wants to watch
+// every copy of the runtime do so (each plug-in has its own lock) defines,
+// with default visibility (an executable links with -rdynamic),
+//     extern "C" void VelquorRuntimeLockEvent(const void* lock, int created,
+//                                             const void* module);
+// which is looked up by name and called with created 1 after a creation and
+// 0 before a deletion; module is an address inside the reporting copy's
+// library, for dladdr to name it.
+CriticalSection* CreateCriticalSection();
+void DeleteCriticalSection(CriticalSection* section);
+
+// ---------------------------------------------------------------- text
+
+// Converts len narrow bytes of the Windows-1252 page into at most capacity
+// UTF-16 units (one unit per byte); gives the number of units written.
+// ASCII stays ASCII and 0x96 becomes U+2013.
+std::uint32_t NarrowToUtf16(const char* source, std::uint32_t len, char16_t* destination, std::uint32_t capacity);
+
+// Lower-case mapping of one UTF-16 unit, fixed (no process locale): ASCII,
+// Latin-1, Latin Extended-A, Greek and Cyrillic capitals.
+char16_t ToLowerUnit(char16_t unit);
+
+// ---------------------------------------------------------------- paths
+
+// The current directory as UTF-16, terminated. As the system call it stands
+// for: 0 on failure; the number of units written (terminator not counted)
+// when it fits in size units; else the size needed, terminator included,
+// and nothing written.
+std::uint32_t GetCurrentDirectory(char16_t* destination, std::uint32_t size);
+
+// The running program's file name (not a plug-in's) as UTF-16, cut to
+// size - 1 units and terminated; gives the units written (0 on failure, in
+// which case the destination holds an empty text when size is not 0).
+std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
+
+// ---------------------------------------------------------------- time
+
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+std::uint32_t GetTickCount();
+
+} // namespace platform

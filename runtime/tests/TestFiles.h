@@ -1,0 +1,77 @@
+// Small fixtures for tests that need real files: a private temporary
+// directory, whole-file reads, and memory files over byte vectors.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "L_File.h"
+
+using Bytes = std::vector<unsigned char>;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vq-runtime-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_Path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string File(const std::string& name) const { return (m_Path / name).string(); }
+    const std::filesystem::path& Path() const { return m_Path; }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+inline Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A little-endian word as four bytes, for building expected streams.
+inline Bytes Le32(unsigned int v)
+{
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16),
+            static_cast<unsigned char>(v >> 24)};
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Runs write on a fresh writable disk file and gives what ended up in it.
+template <class Fn>
+Bytes WrittenBy(const TempDir& dir, Fn write)
+{
+    const std::string path = dir.File("written.bin");
+    L_File file;
+    if (!file.OpenDisk(path.c_str(), true))
+        return {};
+    write(file);
+    file.Close();
+    return ReadAll(path);
+}
