@@ -385,16 +385,35 @@ void Battle::DeliverDue()
                 Fire(r);
                 continue;
             }
+            // Once the battle is over the game's clock no longer runs
+            // timers; only a report fired on purpose still arrives (and
+            // shows as an anomaly).
+            if (Ended())
+                break;
             auto best = m_Pending.end();
             for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it)
                 if (it->timer && it->due <= m_GameTime &&
                     (best == m_Pending.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)))
                     best = it;
-            if (best == m_Pending.end())
+            auto sched = m_Scheduled.end();
+            for (auto it = m_Scheduled.begin(); it != m_Scheduled.end(); ++it)
+                if (it->due <= m_GameTime &&
+                    (sched == m_Scheduled.end() || it->due < sched->due || (it->due == sched->due && it->seq < sched->seq)))
+                    sched = it;
+            const bool timerFirst = best != m_Pending.end() &&
+                                    (sched == m_Scheduled.end() || best->due < sched->due ||
+                                     (best->due == sched->due && best->seq < sched->seq));
+            if (timerFirst) {
+                Registration r = *best;
+                m_Pending.erase(best);
+                Deliver(r, r.a[0], 0, r.a[2]);
+            } else if (sched != m_Scheduled.end()) {
+                Report r = sched->report;
+                m_Scheduled.erase(sched);
+                Fire(r);
+            } else {
                 break;
-            Registration r = *best;
-            m_Pending.erase(best);
-            Deliver(r, r.a[0], 0, r.a[2]);
+            }
         }
     } catch (...) {
         --draining;
@@ -411,7 +430,15 @@ std::optional<double> Battle::NextTimerDue() const
     for (const Registration& r : m_Pending)
         if (r.timer && (!best || r.due < *best))
             best = r.due;
+    for (const Scheduled& r : m_Scheduled)
+        if (!best || r.due < *best)
+            best = r.due;
     return best;
+}
+
+void Battle::ScheduleReport(double due, const Report& report)
+{
+    m_Scheduled.push_back(Scheduled{std::max(due, m_GameTime), m_NextSeq++, report});
 }
 
 void Battle::AdvanceTo(double time)
@@ -420,7 +447,7 @@ void Battle::AdvanceTo(double time)
         throw std::logic_error("time can only be advanced between calls");
     for (;;) {
         std::optional<double> due = NextTimerDue();
-        if (!due || *due > time)
+        if (!due || *due > time || Ended())
             break;
         if (*due > m_GameTime) {
             m_SystemTime += *due - m_GameTime;
@@ -693,10 +720,13 @@ void Battle::InstallBehaviours()
         return Value::U(static_cast<std::uint32_t>(std::llround(m_GameTime * 1000.0)));
     });
     SetBehaviour("DialoguePlayLine", [this](Call& c) {
+        // The long overload carries the text and background colours right
+        // after the line number; the wait flag and delay follow them.
+        const int k = c.argc() >= 2 && c.arg(2).kind == Kind::Color ? 2 : 0;
         float len = LineLength(c.U(0), c.U(1));
-        if (c.B(2)) {
+        if (c.B(2 + k)) {
             // Returns once the line has played: its delay, then its length.
-            double s = c.U(3) / 1000.0 + len;
+            double s = c.U(3 + k) / 1000.0 + len;
             m_GameTime += s;
             m_SystemTime += s;
         }

@@ -83,6 +83,9 @@ std::string Battle::SaveSnapshot() const
         PutName(o, r.method);
         o << '\n';
     }
+    for (const Scheduled& r : m_Scheduled)
+        o << "sched " << r.seq << ' ' << Hex(r.due) << ' ' << r.report.code << ' ' << r.report.a1 << ' '
+          << r.report.a2 << ' ' << r.report.a3 << '\n';
     o << "end\n";
     return o.str();
 }
@@ -108,6 +111,7 @@ bool Battle::LoadSnapshot(const std::string& text, std::string* error)
     std::unordered_map<std::string, bool> absent;
     std::unordered_map<std::uint32_t, bool> dead;
     std::vector<Registration> pending;
+    std::vector<Scheduled> scheduled;
     bool ended = false;
 
     while (std::getline(in, line)) {
@@ -160,6 +164,13 @@ bool Battle::LoadSnapshot(const std::string& text, std::string* error)
             r.fixed = static_cast<std::uint8_t>(fixed);
             r.timer = timer != 0;
             pending.push_back(r);
+        } else if (tag == "sched") {
+            Scheduled r;
+            std::string due;
+            if (!(ls >> r.seq >> due >> r.report.code >> r.report.a1 >> r.report.a2 >> r.report.a3) ||
+                !FromHex(due, r.due))
+                return fail("scheduled report");
+            scheduled.push_back(r);
         } else {
             return fail("unknown record " + tag);
         }
@@ -178,6 +189,7 @@ bool Battle::LoadSnapshot(const std::string& text, std::string* error)
     m_Absent = std::move(absent);
     m_Dead = std::move(dead);
     m_Pending = std::move(pending);
+    m_Scheduled = std::move(scheduled);
     m_Queued.clear();
     return true;
 }

@@ -2,6 +2,7 @@
 // way a mission arms them.
 #include <gtest/gtest.h>
 
+#include "L_Color.h"
 #include "TestSupport.h"
 
 namespace {
@@ -160,7 +161,9 @@ TEST_F(Triggers, ReportsFiredDuringACallWaitForIt)
 
 TEST_F(Triggers, TheBattleEndsOnceAndLateThingsShow)
 {
+    const unsigned unit = b.Id("UNIT_X");
     f()->RegisterCountdownGameTimer(1, 1.0f, 0);
+    f()->RegisterUnitKilled(unit);
     f()->EndGame(true, BSE_NO_EVENT);
     EXPECT_TRUE(b.Ended());
     EXPECT_TRUE(b.Won());
@@ -169,9 +172,16 @@ TEST_F(Triggers, TheBattleEndsOnceAndLateThingsShow)
     f()->EndGame(false, BSE_UNIT_KILLED);
     EXPECT_TRUE(b.Won()) << "the first outcome stands";
     EXPECT_EQ(b.EndGameCount(), 2);
-    b.Advance(2);
-    ASSERT_EQ(b.Anomalies().size(), 2u);
+    ASSERT_EQ(b.Anomalies().size(), 1u);
     EXPECT_NE(b.Anomalies()[0].find("EndGame"), std::string::npos);
+    // The game's clock runs no timers after the end...
+    b.ClearJournal();
+    b.Advance(2);
+    EXPECT_TRUE(vtest::Reports(b).empty());
+    EXPECT_EQ(b.PendingCount(0), 1u);
+    // ...and a report fired on purpose arrives, but shows.
+    EXPECT_EQ(b.Fire(7, unit, 0, 0), 1u);
+    ASSERT_EQ(b.Anomalies().size(), 2u);
     EXPECT_NE(b.Anomalies()[1].find("after the end"), std::string::npos);
 }
 
@@ -224,6 +234,36 @@ TEST_F(Triggers, AnswersByArguments)
     EXPECT_EQ(id2, y);
     EXPECT_EQ(b.Calls().back(), "ValidateID(UNIT_Y)");
     EXPECT_THROW(b.Answer("NoSuchMethod", vhost::Value::U(1)), std::invalid_argument);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Triggers, ScheduledHostReportsReachWhatIsPendingThenInDueOrder)
+{
+    vhost::Battle& battle = b;
+    f()->RegisterDialogueLine(11);
+    f()->RegisterDialogueLine(12);
+    f()->RegisterCountdownGameTimer(5, 2.0f, 0);
+    battle.ScheduleReport(3.0, {BSE_DIALOGUE_LINE, 12, 0, 0});
+    battle.ScheduleReport(1.0, {BSE_DIALOGUE_LINE, 11, 0, 0});
+    battle.ScheduleReport(1.5, {BSE_DIALOGUE_LINE, 99, 0, 0}); // nobody armed 99: nothing
+    battle.ClearJournal();
+    battle.Advance(5);
+    EXPECT_EQ(vtest::Reports(battle), (V{"Event(131, 11, 0, 0)", "Event(0, 5, 0, 0)", "Event(131, 12, 0, 0)"}));
+    EXPECT_DOUBLE_EQ(battle.JournalEntry(2).time, 3.0);
+}
+
+TEST_F(Triggers, TheLongDialogueLineWaitsOnItsOwnFlagAndDelay)
+{
+    b.SetLineLength(10, 6700, 2.0f);
+    const L_Color white(1.0f, 1.0f, 1.0f, 1.0f), black(0.0f, 0.0f, 0.0f, 1.0f);
+    f()->DialoguePlayLine(10, 6700, white, black, true, 500, -1u, -1u, -1u, true, -1u, true);
+    EXPECT_NEAR(b.GameTime(), 2.5, 1e-9);
+    f()->DialoguePlayLine(10, 6700, white, black, false, 500, -1u, -1u, -1u, true, -1u, true);
+    EXPECT_NEAR(b.GameTime(), 2.5, 1e-9);
+    EXPECT_EQ(b.Calls().back(), "DialoguePlayLine(10, 6700, 0xFFFFFFFF, 0xFF000000, false, 500, -1, -1, -1, true, -1, true)");
 }
 
 } // namespace

@@ -118,6 +118,10 @@ public:
                                             std::optional<std::uint32_t> a2 = {},
                                             std::optional<std::uint32_t> a3 = {}) const;
     const std::vector<Registration>& Pending() const { return m_Pending; }
+    // A report the host makes on its own at a game time (a dialogue stream
+    // reaching a node): when it falls due it is delivered like a fired
+    // report, to the registrations pending then, and to none if none is.
+    void ScheduleReport(double due, const Report& report);
     std::size_t PendingCount(int code) const;
     static bool IsHostOwnCode(int code);
 
@@ -233,6 +237,12 @@ private:
     std::vector<Registration> m_Pending;
     std::uint64_t m_NextSeq = 1;
     std::vector<Report> m_Queued;
+    struct Scheduled {
+        double due = 0;
+        std::uint64_t seq = 0;
+        Report report;
+    };
+    std::vector<Scheduled> m_Scheduled;
 
     double m_GameTime = 0;
     double m_SystemTime = 0;
