@@ -13,7 +13,7 @@
 
 namespace vhost {
 
-enum class Ref : unsigned char { None, U32, I32, F32, Layer, Vec, Str, Node };
+enum class Ref : unsigned char { None, U32, I32, F32, Layer, Vec, Str, Node, Bool };
 
 struct ArgPack {
     static constexpr int kMax = 16;
@@ -54,6 +54,9 @@ template <> struct Conv<int&> {
 };
 template <> struct Conv<float&> {
     static void Put(ArgPack& p, float& x) { Value v = Value::F(x); v.out = true; p.Push(v, &x, Ref::F32); }
+};
+template <> struct Conv<bool&> {
+    static void Put(ArgPack& p, bool& x) { Value v = Value::B(x); v.out = true; p.Push(v, &x, Ref::Bool); }
 };
 template <> struct Conv<L_TERRAIN_LAYER&> {
     static void Put(ArgPack& p, L_TERRAIN_LAYER& x)

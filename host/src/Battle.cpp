@@ -70,6 +70,7 @@ void Call::SetOut(int i, const Value& v)
     case Ref::U32: *static_cast<unsigned int*>(p) = v.AsU32(); break;
     case Ref::I32: *static_cast<int*>(p) = static_cast<int>(v.AsU32()); break;
     case Ref::F32: *static_cast<float*>(p) = static_cast<float>(v.AsDouble()); break;
+    case Ref::Bool: *static_cast<bool*>(p) = v.AsU32() != 0; break;
     case Ref::Layer: *static_cast<L_TERRAIN_LAYER*>(p) = static_cast<L_TERRAIN_LAYER>(static_cast<int>(v.AsU32())); break;
     case Ref::Vec: {
         auto* vec = static_cast<L_Vector*>(p);
@@ -641,6 +642,7 @@ Value Battle::OnCall(int method, ArgPack& args)
         case Ref::U32: v.u = *static_cast<unsigned int*>(p); break;
         case Ref::I32: v.i = *static_cast<int*>(p); break;
         case Ref::F32: v.f = *static_cast<float*>(p); break;
+        case Ref::Bool: v.b = *static_cast<bool*>(p); break;
         case Ref::Layer: v.i = static_cast<int>(*static_cast<L_TERRAIN_LAYER*>(p)); break;
         case Ref::Vec: {
             const auto* vec = static_cast<const L_Vector*>(p);

@@ -1,0 +1,281 @@
+// The ten lesson steps of Primer_Op_1 played through the replacement host,
+// firing only what the mission armed: what each step says and does, the
+// reminders, the selection count and the end.
+#include "PrimerOp1Test.h"
+
+namespace primer1 {
+namespace {
+
+using vhost::Value;
+
+TEST_F(PrimerOp1, TheTenStepsInOrder)
+{
+    // Where the red flag lies, as the host will answer GetWaypoint.
+    const unsigned redFlag = b.Id("WP_RED_FLAG");
+    b.AnswerOut("GetWaypoint", {Value::U(redFlag)}, 1, Value::I(1));
+    b.AnswerOut("GetWaypoint", {Value::U(redFlag)}, 2, Value::F(12.5f));
+    b.AnswerOut("GetWaypoint", {Value::U(redFlag)}, 3, Value::F(-3.25f));
+    b.AnswerOut("GetWaypoint", {Value::U(redFlag)}, 4, Value::F(7.0f));
+    const std::size_t start = b.JournalSize();
+
+    // 1. The opening.
+    ToStep1();
+    EXPECT_EQ(CallsAfter(TimerReport(1), start),
+              (Lines{"WaitGameTime(4)", "RevealFogOfWarToPlayerAtWaypoint(0, WP_GAME_CAMERA, 20)",
+                     "GameCameraScrollToWayPoint(WP_GAME_CAMERA, 0.1)", "FadeScreen(0x00000000, 2)", Line(3000),
+                     Line(3005), Line(3010), Line(3015), Timer(2, "3"), "RegisterPlayerScrolledWithKeyboard()"}));
+
+    // 2. Scrolled.
+    Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD);
+    EXPECT_EQ(CallsAfter("Event(86, 0, 0, 0)", start), (Lines{Line(3020), Line(3025, 3000), Timer(3, "3")}));
+
+    // 3 and 4 on their timers.
+    RunTimersUntilPending(BSE_LOCATION_ON_SCREEN);
+    EXPECT_EQ(CallsAfter(TimerReport(3), start), (Lines{Line(3030), Line(3035), Timer(4, "3")}));
+    EXPECT_EQ(CallsAfter(TimerReport(4), start),
+              (Lines{Line(3040), Line(3045), Line(3050), Line(3055, 1000), Line(3060, 1500),
+                     "AddMinimapMarker(WP_RED_FLAG, 0, true)", "RevealFogOfWarToPlayerAtWaypoint(0, WP_RED_FLAG, 20)",
+                     Line(3065), Line(3070), Timer(5, "3"), "GetWaypoint(WP_RED_FLAG, 1, 12.5, -3.25, 7)",
+                     "RegisterLocationOnScreen(1, 12.5, -3.25, 4, 1)"}));
+
+    // 5. The spot on screen: the trainee appears.
+    Fire(BSE_LOCATION_ON_SCREEN, 1);
+    EXPECT_EQ(CallsAfter("Event(52, 1, 0, 0)", start),
+              (Lines{Line(3075, 3500), Line(3080), Line(3090), "GameCameraScrollToWayPoint(WP_BARBARIAN_START, 2)",
+                     "UnitCreate(143, 0, Unit#1, WP_BARBARIAN_START, false, true)", Line(3095), Line(3100),
+                     Timer(6, "3"), "RegisterUnitSelected(Unit#1)"}));
+    const unsigned trainee = b.FindPending(BSE_UNIT_SELECTED)->a[0];
+
+    // 6. The trainee selected.
+    Fire(BSE_UNIT_SELECTED, trainee);
+    EXPECT_EQ(CallsAfter("Event(5, Unit#1, 0, 0)", start),
+              (Lines{Line(3105), Line(3110), "AddMinimapMarker(WP_MOVE_BARBARIAN, 0, true)", Line(3115, 1200),
+                     Line(3120), Timer(7, "6"), "RegisterUnitNearWaypoint(Unit#1, WP_MOVE_BARBARIAN, 10)"}));
+
+    // 7. The trainee moved: five reinforcements.
+    Fire(BSE_UNIT_NEAR_WAYPOINT, trainee, b.Id("WP_MOVE_BARBARIAN"));
+    EXPECT_EQ(CallsAfter("Event(46, Unit#1, WP_MOVE_BARBARIAN, 0)", start),
+              (Lines{Line(3125),
+                     "UnitCreate(143, 0, Unit#2, WP_REINFORCEMENTS_1, false, true)",
+                     "UnitCreate(143, 0, Unit#3, WP_REINFORCEMENTS_2, false, true)",
+                     "UnitCreate(143, 0, Unit#4, WP_REINFORCEMENTS_3, false, true)",
+                     "UnitCreate(143, 0, Unit#5, WP_REINFORCEMENTS_4, false, true)",
+                     "UnitCreate(143, 0, Unit#6, WP_REINFORCEMENTS_5, false, true)",
+                     "UnitMoveWaypoint(Unit#2, WP_REINFORCEMENTS_MOVE_1, false, false, false, true)",
+                     "UnitMoveWaypoint(Unit#3, WP_REINFORCEMENTS_MOVE_2, false, false, false, true)",
+                     "UnitMoveWaypoint(Unit#4, WP_REINFORCEMENTS_MOVE_3, false, false, false, true)",
+                     "UnitMoveWaypoint(Unit#5, WP_REINFORCEMENTS_MOVE_4, false, false, false, true)",
+                     "UnitMoveWaypoint(Unit#6, WP_REINFORCEMENTS_MOVE_5, false, true, false, true)",
+                     Line(3130), Line(3135), Timer(8, "6"),
+                     "RegisterUnitSelected(Unit#1)", "RegisterUnitSelected(Unit#2)", "RegisterUnitSelected(Unit#3)",
+                     "RegisterUnitSelected(Unit#4)", "RegisterUnitSelected(Unit#5)",
+                     "RegisterUnitSelected(Unit#6)"}));
+
+    // 8. All six selected: the first five say nothing, the sixth moves on.
+    std::vector<unsigned> six;
+    for (const vhost::Registration& r : b.Pending())
+        if (r.code == BSE_UNIT_SELECTED)
+            six.push_back(r.a[0]);
+    ASSERT_EQ(six.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        const std::size_t mark = b.JournalSize();
+        Fire(BSE_UNIT_SELECTED, six[k]);
+        if (k < 5)
+            EXPECT_EQ(b.Calls(mark), Lines{}) << "selection " << k + 1;
+        else
+            EXPECT_EQ(b.Calls(mark), (Lines{Line(3140), Line(3145), Line(3150), Timer(9, "3"),
+                                            "RegisterNumUnitsInSelectionGroup(0, 0, 6)"}));
+    }
+
+    // 9. The group formed.
+    Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP);
+    EXPECT_EQ(CallsAfter("Event(168, 0, 0, 0)", start),
+              (Lines{Line(3155), "AddMinimapMarker(WP_DEFEND_BRIDGE, 0, true)", Line(3160), Line(3165),
+                     Timer(10, "3"), "RegisterNumUnitsNearWaypoint(6, 0, WP_DEFEND_BRIDGE, 10, 11, 4, -1, true)"}));
+
+    // 10. Six at the bridge: the closing lines and the win.
+    Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, b.Id("WP_DEFEND_BRIDGE"), 11);
+    EXPECT_EQ(CallsAfter("Event(48, WP_DEFEND_BRIDGE, 11, 0)", start),
+              (Lines{Line(3170), Line(3175), Line(3180), Line(3185), Line(3190), Line(3195), Line(3200),
+                     Line(3205), "EndGame(true, -1)"}));
+    EXPECT_TRUE(b.Ended());
+    EXPECT_TRUE(b.Won());
+    EXPECT_EQ(b.Cause(), BSE_NO_EVENT);
+}
+
+TEST_F(PrimerOp1, TheOpeningWaitsFourSecondsBeforeTheFadeIn)
+{
+    ToStep1();
+    std::optional<double> waitAt, fadeAt;
+    for (std::size_t i = 0; i < b.JournalSize(); ++i) {
+        const std::string t = b.JournalText(i);
+        if (t == "WaitGameTime(4)")
+            waitAt = b.JournalEntry(i).time;
+        if (t == "FadeScreen(0x00000000, 2)")
+            fadeAt = b.JournalEntry(i).time;
+    }
+    ASSERT_TRUE(waitAt && fadeAt);
+    EXPECT_NEAR(*waitAt, 0.1, 1e-6) << "the opening runs on the start timer";
+    EXPECT_NEAR(*fadeAt - *waitAt, 4.0, 1e-6);
+}
+
+TEST_F(PrimerOp1, TheBattleEndsOnceAndNothingFollows)
+{
+    ToStep10();
+    ASSERT_TRUE(b.Ended());
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < b.JournalSize(); ++i)
+        if (b.JournalText(i) == "EndGame(true, -1)")
+            end = i;
+    // Reminders still pending never report once the battle is over.
+    b.Advance(120);
+    EXPECT_EQ(b.Calls(end + 1), Lines{});
+    EXPECT_EQ(b.EndGameCount(), 1);
+    EXPECT_TRUE(b.Won());
+    EXPECT_TRUE(b.Anomalies().empty());
+}
+
+// ---- Reminders --------------------------------------------------------------------
+
+struct ReminderCase {
+    const char* name;
+    int step;             // the step whose beginning starts the reminder
+    unsigned timer;
+    const char* period;
+    Lines prompt;
+};
+
+const ReminderCase kReminders[] = {
+    {"Scroll", 1, 2, "3", {Line(3015)}},
+    {"FindTheSpot", 4, 5, "3", {Line(3065), Line(3070)}},
+    {"SelectTheTrainee", 5, 6, "3", {Line(3100)}},
+    {"MoveTheTrainee", 6, 7, "6", {Line(3115, 1200), Line(3120)}},
+    {"SelectAllSix", 7, 8, "6", {Line(3135)}},
+    {"FormTheGroup", 8, 9, "3", {Line(3150)}},
+    {"GoToTheBridge", 9, 10, "3", {Line(3165)}},
+};
+
+class Reminders : public PrimerOp1, public ::testing::WithParamInterface<ReminderCase> {
+protected:
+    void Reach(int step)
+    {
+        switch (step) {
+        case 1: ToStep1(); break;
+        case 4: ToStep4(); break;
+        case 5: ToStep5(); break;
+        case 6: ToStep6(); break;
+        case 7: ToStep7(); break;
+        case 8: ToStep8(); break;
+        case 9: ToStep9(); break;
+        }
+    }
+    // Completes the step (the next step's driver without what precedes it).
+    void Complete(int step)
+    {
+        switch (step) {
+        case 1: Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD); break;
+        case 4: Fire(BSE_LOCATION_ON_SCREEN, 1); break;
+        case 5: Fire(BSE_UNIT_SELECTED, m_Trainee); break;
+        case 6: Fire(BSE_UNIT_NEAR_WAYPOINT, m_Trainee, b.Id("WP_MOVE_BARBARIAN")); break;
+        case 7: for (unsigned u : m_Six) Fire(BSE_UNIT_SELECTED, u); break;
+        case 8: Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP); break;
+        case 9: Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, b.Id("WP_DEFEND_BRIDGE"), 11); break;
+        }
+    }
+};
+
+TEST_P(Reminders, RepeatUntilTheStepIsDoneThenStop)
+{
+    const ReminderCase& c = GetParam();
+    Reach(c.step);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, c.timer)) << "the step's beginning arms the reminder";
+
+    // While the step is open, every report prompts and re-arms.
+    Lines once = c.prompt;
+    once.push_back(Timer(c.timer, c.period));
+    const std::size_t open = b.JournalSize();
+    RunTimerReports(c.timer, 3, open);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(CallsAfter(TimerReport(c.timer), open, k), once) << "report " << k + 1;
+
+    // Once it is done, the next report says nothing and arms nothing.
+    const std::size_t done = b.JournalSize();
+    Complete(c.step);
+    if (b.Ended()) {
+        // The last step ends the battle: the game runs no timers after it.
+        b.Advance(60);
+        EXPECT_EQ(ReportCount(TimerReport(c.timer), done), 0);
+        EXPECT_TRUE(b.Anomalies().empty());
+        return;
+    }
+    RunTimerReports(c.timer, 1, done);
+    EXPECT_EQ(CallsAfter(TimerReport(c.timer), done), Lines{});
+    EXPECT_FALSE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, c.timer));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrimerOp1, Reminders, ::testing::ValuesIn(kReminders),
+                         [](const ::testing::TestParamInfo<ReminderCase>& i) { return std::string(i.param.name); });
+
+// ---- Selection counting --------------------------------------------------------------
+
+TEST_F(PrimerOp1, TheCountReachesStepEightOnlyWithSixSelectedAtOnce)
+{
+    ToStep7();
+    const std::vector<unsigned> six = m_Six;
+    const std::size_t mark = b.JournalSize();
+    for (int k = 0; k < 5; ++k)
+        Fire(BSE_UNIT_SELECTED, six[k]);
+    // Reinforcement 1 is deselected: its selection trigger comes back.
+    const std::size_t desel = b.JournalSize();
+    Fire(BSE_UNIT_DESELECTED, six[1]);
+    EXPECT_EQ(b.Calls(desel), (Lines{"RegisterUnitSelected(Unit#2)"}));
+    Fire(BSE_UNIT_SELECTED, six[5]); // five selected
+    EXPECT_EQ(b.Calls(mark), (Lines{"RegisterUnitSelected(Unit#2)"})) << "no step 8 with five selected";
+    const std::size_t sixth = b.JournalSize();
+    Fire(BSE_UNIT_SELECTED, six[1]); // six
+    EXPECT_EQ(b.Calls(sixth), (Lines{Line(3140), Line(3145), Line(3150), Timer(9, "3"),
+                                     "RegisterNumUnitsInSelectionGroup(0, 0, 6)"}));
+}
+
+TEST_F(PrimerOp1, ACountPassingSixAgainDoesNothing)
+{
+    ToStep8();
+    const std::size_t mark = b.JournalSize();
+    Fire(BSE_UNIT_DESELECTED, m_Six[3]);
+    Fire(BSE_UNIT_SELECTED, m_Six[3]);
+    EXPECT_EQ(b.Calls(mark), (Lines{"RegisterUnitSelected(Unit#4)"}));
+}
+
+TEST_F(PrimerOp1, TheTraineeSelectedAgainBeforeTheReinforcementsDoesNothing)
+{
+    ToStep6();
+    const std::size_t mark = b.JournalSize();
+    // Nothing is armed for its selection; its deselection (which the host
+    // arms after a selection) is ignored while counting is off.
+    EXPECT_EQ(b.Fire(BSE_UNIT_SELECTED, m_Trainee, 0, 0), 0u);
+    Fire(BSE_UNIT_DESELECTED, m_Trainee);
+    EXPECT_EQ(b.Calls(mark), Lines{});
+    EXPECT_FALSE(b.FindPending(BSE_UNIT_SELECTED));
+}
+
+// The trainee, selected in step 6, may be deselected after counting has
+// begun. Its selection trigger of step 7 is still armed then; arming it a
+// second time would count its next selection twice, and step 8 would run
+// with five units selected.
+TEST_F(PrimerOp1, ADeselectionLeftFromStepSixCountsNothingTwice)
+{
+    ToStep7();
+    const std::size_t mark = b.JournalSize();
+    Fire(BSE_UNIT_DESELECTED, m_Trainee);
+    EXPECT_EQ(b.Calls(mark), Lines{});
+    EXPECT_EQ(b.PendingCount(BSE_UNIT_SELECTED), 6u);
+    for (int k = 0; k < 5; ++k)
+        Fire(BSE_UNIT_SELECTED, m_Six[k]);
+    EXPECT_EQ(b.Calls(mark), Lines{}) << "five selected";
+    Fire(BSE_UNIT_SELECTED, m_Six[5]);
+    EXPECT_EQ(b.Calls(mark).front(), Line(3140));
+}
+
+} // namespace
+} // namespace primer1

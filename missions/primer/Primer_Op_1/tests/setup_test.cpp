@@ -1,0 +1,94 @@
+// Setup of Primer_Op_1: the first family of the training frame, call by
+// call, and nothing else.
+#include <cstdio>
+
+#include "PrimerOp1Test.h"
+
+namespace primer1 {
+namespace {
+
+Lines ExpectedSetup()
+{
+    Lines s = {
+        "EnableCheckForEndGame(false)",
+        "SetScriptStatus(-1)",
+        "FadeScreen(0xFF000000, 0)", // L_COLOR_BLACK at once
+    };
+    // LookupWaypoints, in this order.
+    for (const char* wp : {"WP_GAME_CAMERA", "WP_RED_FLAG", "WP_BARBARIAN_START", "WP_MOVE_BARBARIAN",
+                           "WP_REINFORCEMENTS_1", "WP_REINFORCEMENTS_2", "WP_REINFORCEMENTS_3",
+                           "WP_REINFORCEMENTS_4", "WP_REINFORCEMENTS_5", "WP_REINFORCEMENTS_MOVE_1",
+                           "WP_REINFORCEMENTS_MOVE_2", "WP_REINFORCEMENTS_MOVE_3", "WP_REINFORCEMENTS_MOVE_4",
+                           "WP_REINFORCEMENTS_MOVE_5", "WP_DEFEND_BRIDGE"})
+        s.push_back(std::string("GetMapWaypointID(\"") + wp + "\")");
+    // LookupObjects.
+    s.insert(s.end(), {"SoundEnableNarratorEvents(false)", "EnableSaveLoad(false)"});
+    // LoadNarratorWithSubtitles.
+    s.insert(s.end(), {"DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(10)"});
+    // ArmStartTimer: TIMER_MISSION_START is 1.
+    s.push_back("RegisterCountdownGameTimer(1, 0.1, -1)");
+    // SetupTrainingBuildList: the six rows, faction by faction.
+    const std::vector<std::pair<const char*, std::vector<int>>> rows = {
+        {"EnableBuildingType(%d, false)", {17, 32, 43, 16, 42, 40, 11, 49, 39, 7}},
+        {"EnableUnitType(%d, true)", {228, 227, 221, 220, 226, 230, 229, 222, 224, 225}},
+        {"EnableBuildingType(%d, false)", {38, 47, 28, 44, 46, 31, 45, 41, 48, 34}},
+        {"EnableUnitType(%d, true)", {206, 205, 208, 209, 204, 272, 207, 203, 201, 202}},
+        {"EnableBuildingType(%d, false)", {30, 0, 10, 13, 2, 6, 8, 1, 3, 33}},
+        {"EnableUnitType(%d, true)", {148, 149, 141, 150, 147, 145, 144, 146, 143, 142}},
+    };
+    for (const auto& [form, types] : rows) {
+        for (int t : types) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, form, t);
+            s.push_back(buf);
+        }
+    }
+    s.insert(s.end(), {
+        "HideMinimap(1)", // L_TERRAIN_LAYER_BELOW_GROUND
+        "EnableFogOfWar()",
+        "EnableShroud(true)",
+        "ResourceSetZerths(0, 0)",
+        "ResourceSetSecondaryResource(0, 0)",
+        "EnableAIManager(false)",
+        "SetMissionType(7)",
+        "EnableAllTechniques(false)",
+        "ZerthFallEnableZerthReplenish(false)",
+        "SetCanSuicideUnits(false)",
+        "InterfaceEnableKingsScreenButton(false)",
+    });
+    return s;
+}
+
+TEST_F(PrimerOp1, SetupMakesTheFirstFamilyCallsInOrder)
+{
+    const Lines expected = ExpectedSetup();
+    ASSERT_EQ(expected.size(), 3u + 15u + 2u + 3u + 1u + 60u + 11u);
+    EXPECT_EQ(b.Calls(), expected);
+}
+
+TEST_F(PrimerOp1, SetupPlaysNothingAndArmsOnlyTheStartTimer)
+{
+    ASSERT_EQ(b.Pending().size(), 1u);
+    const vhost::Registration& start = b.Pending()[0];
+    EXPECT_TRUE(start.timer);
+    EXPECT_EQ(start.a[0], 1u);
+    EXPECT_EQ(start.a[2], 0xFFFFFFFFu);
+    EXPECT_NEAR(start.due, 0.1, 1e-6);
+    EXPECT_DOUBLE_EQ(b.GameTime(), 0.0);
+    EXPECT_FALSE(b.Ended());
+}
+
+// The default Skip and Abort of the plug-in frame.
+TEST_F(PrimerOp1, SkipAndAbortAreTheGenericPair)
+{
+    const std::size_t mark = b.JournalSize();
+    b.Skip();
+    EXPECT_EQ(b.Calls(mark), (Lines{"GetScriptStatus()"}));
+    const std::size_t mark2 = b.JournalSize();
+    b.Abort();
+    EXPECT_EQ(b.Calls(mark2), (Lines{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
+                                     "BuildingEnableGlobalBuildingDamage(true)"}));
+}
+
+} // namespace
+} // namespace primer1

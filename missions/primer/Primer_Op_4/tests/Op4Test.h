@@ -1,0 +1,145 @@
+// Shared helpers of Primer_Op_4's tests: the built plug-in in a fresh
+// battle, reports of triggers it armed, and the calls a report's handler
+// made, in the journal's text.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vhost/Battle.h"
+
+namespace op4 {
+
+using Calls = std::vector<std::string>;
+
+inline std::string Line(unsigned int line, unsigned int delayMs = 800)
+{
+    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delayMs) +
+           ", -1, -1, -1, true, -1, true)";
+}
+
+inline Calls Lines(std::initializer_list<unsigned int> lines)
+{
+    Calls out;
+    for (unsigned int l : lines)
+        out.push_back(Line(l));
+    return out;
+}
+
+// Every fifth line from first to last.
+inline Calls LineRange(unsigned int first, unsigned int last)
+{
+    Calls out;
+    for (unsigned int l = first; l <= last; l += 5)
+        out.push_back(Line(l));
+    return out;
+}
+
+inline Calls Cat(std::initializer_list<Calls> parts)
+{
+    Calls out;
+    for (const Calls& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The calls made while handling the first report delivered from journal
+// index `from` on, up to the next delivered report.
+inline Calls Handled(const vhost::Battle& b, std::size_t from)
+{
+    Calls out;
+    bool inside = false;
+    for (const std::string& line : b.Journal(from)) {
+        if (line.rfind("Event(", 0) == 0) {
+            if (inside)
+                break;
+            inside = true;
+            continue;
+        }
+        if (inside)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// The reports that take the mission from one step to the next, by the
+// step they complete.
+struct StepReport {
+    int step;
+    int code;
+    unsigned int a1, a2, a3;
+};
+
+// The mission loaded and set up, as the game starts a new battle.
+struct Mission {
+    vhost::Battle b;
+    unsigned int wpBase = 0;
+    unsigned int grid = 0;
+
+    Mission()
+    {
+        if (!b.Attach(PRIMER_OP_4_PLUGIN))
+            ADD_FAILURE() << "cannot load " << PRIMER_OP_4_PLUGIN;
+        b.Setup();
+        wpBase = b.Id("WP_BASE");
+        grid = b.Id("Nexus Grid 0");
+    }
+
+    // The start timer's report (0.1 s after Setup): the opening.
+    Calls Opening()
+    {
+        const std::size_t from = b.JournalSize();
+        b.RunNextTimer();
+        return Handled(b, from);
+    }
+
+    // Reports a trigger the mission armed; its handler's calls.
+    Calls Report(int code, unsigned int a1, unsigned int a2, unsigned int a3)
+    {
+        const std::size_t from = b.JournalSize();
+        EXPECT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed Event(" << code << ", " << a1 << ", " << a2
+                                                << ", " << a3 << ")";
+        return Handled(b, from);
+    }
+
+    // The report that completes each step, in the order a player meets them.
+    std::vector<StepReport> Steps() const
+    {
+        return {
+            {2, 60, 0, 8, 0},          // a building under construction
+            {3, 119, 8, 0, 0},         // building type 8 constructed
+            {4, 171, 144, 0, 0},       // unit type 144 in production
+            {5, 51, 0, 1, 0},          // one unit of type 144
+            {6, 57, 0, 0, 0},          // technique started
+            {7, 56, 150, 0, 0},        // technique 150 learned
+            {8, 51, 0, 2, 0},          // two units of type 144
+            {9, 34, 0, wpBase, 32},    // player 0 at the base
+            {10, 60, 0, 8, 0},         // a building under construction, base reached
+            {11, 56, 151, 0, 0},       // technique 151 learned
+            {12, 171, 137, 0, 0},      // the champion in production
+            {13, 51, 0, 137, 0},       // the champion trained
+            {14, 171, 151, 0, 0},      // unit type 151 in production
+            {15, 51, 0, 151, 0},       // unit type 151 trained
+            {16, 60, 0, 50, 0},        // the special building under construction
+            {16, 119, 50, 0, 0},       // the special building constructed
+            {17, 172, 0, 0, 0},        // three walls upgrading
+        };
+    }
+
+    // The opening, then every step up to and including `last` (for step 16
+    // both of its reports).
+    void WalkTo(int last)
+    {
+        Opening();
+        for (const StepReport& s : Steps()) {
+            if (s.step > last)
+                break;
+            Report(s.code, s.a1, s.a2, s.a3);
+        }
+    }
+};
+
+} // namespace op4

@@ -1,0 +1,204 @@
+// Primer_Op_4's lessons, walked to the win through the host: what each step
+// says and does, the branches on the base-reached flag and the stage, and
+// the town-grid node pass at the base.
+#include "Op4Test.h"
+
+namespace {
+
+using op4::Calls;
+using op4::Cat;
+using op4::Line;
+using op4::LineRange;
+using op4::Lines;
+
+Calls OpeningCalls()
+{
+    Calls c = {
+        "SetGlobalConstructionSpeed(1)",
+        "GameCameraScrollToWayPoint(WP_BASE, 0)",
+        "CinematicFadeInAfterCinematic(1, true)",
+        "DisableFogOfWar(true)",
+        "EnableShroud(false)",
+        "EnableRally(false)",
+        "EnableAllTechniques(false)",
+    };
+    for (unsigned int t : {3, 8, 10, 33, 1, 6, 0, 2, 13, 30, 26, 25, 93, 50})
+        c.push_back("EnableBuildingType(" + std::to_string(t) + ", false)");
+    for (unsigned int t : {139, 140, 138, 137, 151, 144})
+        c.push_back("EnableUnitType(0, " + std::to_string(t) + ", false)");
+    return Cat({c,
+                {"BuildingSetBuildingDemolishButtonShouldFadeIn(false)",
+                 "BuildingSetKeepDemolishButtonShouldFadeIn(false)"},
+                LineRange(5000, 5025),
+                {"EnableBuildingType(8, true)", "RegisterBuildingTypeIsConstructing(0, 8)",
+                 "RegisterCountdownGameTimer(4, 0.5, 1)"}});
+}
+
+Calls NodePass(unsigned int node, unsigned int firstOpened)
+{
+    Calls c = {"TownGridGetAnyNodeWithBuilding(Nexus Grid 0)"};
+    for (unsigned int i = 1; i <= 15; ++i)
+        if (i != node)
+            c.push_back("TownGridSetNodeSelectable(Nexus Grid 0, " + std::to_string(i) + ", false)");
+    if (firstOpened)
+        for (unsigned int i = firstOpened; i < firstOpened + 4; ++i)
+            c.push_back("TownGridSetNodeSelectable(Nexus Grid 0, " + std::to_string(i) + ", true)");
+    return c;
+}
+
+TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
+{
+    op4::Mission m;
+    // The player's building stands on node 6: only nodes 5 to 8 stay open.
+    m.b.AnswerFor("TownGridGetAnyNodeWithBuilding", {vhost::Value::U(m.grid)}, vhost::Value::U(6));
+
+    const std::vector<Calls> expected = {
+        // 2: the first construction
+        Cat({{"EnableBuildingType(8, false)"}, LineRange(5035, 5055),
+             {"RegisterBuildingConstructed(8, 1, 0, 8)", "RegisterCountdownGameTimer(5, 2, 1)"}}),
+        // 3: building type 8 constructed
+        Cat({{Line(5065), "EnableUnitType(0, 144, true)", Line(5070), "RegisterUnitTypeInProduction(144, 0)",
+              "RegisterCountdownGameTimer(4, 0.5, 3)"}}),
+        // 4: unit type 144 in production at stage 3
+        Cat({LineRange(5080, 5095),
+             {"RegisterNumUnitsOnSide(0, 1, 1, 4, 144)", "RegisterCountdownGameTimer(5, 2, 2)"}}),
+        // 5: one unit of type 144
+        Cat({Lines({5105, 5110, 5115, 5215}), LineRange(5225, 5280),
+             {"EnableAllTechniques(true)", "RegisterTechniqueStarted(0, 150)",
+              "RegisterCountdownGameTimer(4, 0.5, 5)"}}),
+        // 6: technique started
+        Cat({Lines({5290, 5295, 5300}),
+             {"RegisterTechniqueLearned(0, 150)", "RegisterCountdownGameTimer(5, 2, 5)"}}),
+        // 7: technique 150 learned
+        Cat({Lines({5310, 5315, 5320}),
+             {"RegisterUnitTypeInProduction(144, 0)", "RegisterNumUnitsOnSide(0, 2, 2, 4, 144)",
+              "RegisterCountdownGameTimer(4, 0.5, 7)"}}),
+        // 8: two units of type 144
+        Cat({Lines({5120, 5125, 5130}),
+             {"RegisterPlayerNearWaypoint(0, WP_BASE, 32)", "RegisterCountdownGameTimer(4, 0.5, 8)"}}),
+        // 9: at the base
+        Cat({{"EnableRally(true)"},
+             Lines({5341, 5345, 5350, 5360, 5365, 5370, 5135, 5140, 5145, 5150, 5155, 5375, 5380}),
+             {"EnableBuildingType(8, true)", "RegisterBuildingTypeIsConstructing(0, 8)",
+              "RegisterCountdownGameTimer(4, 0.5, 9)"},
+             NodePass(6, 5)}),
+        // 10: a construction with the base reached
+        Cat({{"EnableBuildingType(8, false)"}, LineRange(5390, 5420),
+             {"RegisterTechniqueLearned(0, 151)", "RegisterCountdownGameTimer(4, 0.5, 10)"}}),
+        // 11: technique 151 learned
+        Cat({LineRange(5430, 5460),
+             {"EnableUnitType(0, 137, true)", "ResourceAddSecondaryResource(0, 1000)", "ResourceAddZerths(0, 1000)",
+              "EnableUnitType(0, 144, true)", Line(5465), "RegisterUnitTypeInProduction(137, 0)",
+              "RegisterCountdownGameTimer(4, 0.5, 11)"}}),
+        // 12: the champion in production
+        Cat({{"EnableUnitType(0, 137, false)"}, Lines({5475, 5480, 5482}),
+             {"RegisterNumUnitsOnSide(0, 1, 137, 4, 137)", "RegisterCountdownGameTimer(5, 2, 4)"}}),
+        // 13: the champion trained
+        Cat({LineRange(5490, 5555),
+             {"EnableUnitType(0, 151, true)", "ResourceAddSecondaryResource(0, 1000)", "ResourceAddZerths(0, 1000)",
+              "RegisterUnitTypeInProduction(151, 0)", "RegisterCountdownGameTimer(4, 0.5, 13)"}}),
+        // 14: unit type 151 in production
+        Cat({Lines({5565, 5570}),
+             {"RegisterNumUnitsOnSide(0, 1, 151, 4, 151)", "RegisterCountdownGameTimer(5, 2, 3)"}}),
+        // 15: unit type 151 trained: the archon walks in
+        Cat({{"EnableUnitType(0, 151, false)"}, LineRange(5580, 5615),
+             {"UnitCreate(141, 0, Unit#1, ARCHON_SPAWN, false, true)",
+              "UnitMoveWaypoint(Unit#1, ARCHON_MOVE, true, false, false, true)",
+              "GameCameraScrollToWayPoint(ARCHON_MOVE, 2)"},
+             LineRange(5620, 5660),
+             {"EnableBuildingType(50, true)", "RegisterBuildingTypeIsConstructing(0, 50)",
+              "RegisterBuildingConstructed(50, 1, 0, 50)", "RegisterCountdownGameTimer(4, 0.5, 15)"}}),
+        // 16a: the special building under construction
+        Calls{Line(5670)},
+        // 16b: the special building constructed
+        Cat({LineRange(5675, 5720),
+             {"BuildingSetWallUpgradeButtonShouldFadeIn(true)", "RegisterNumTownGridWallsUpgrading(Nexus Grid 0, 3, 1)",
+              "RegisterCountdownGameTimer(4, 45, 16)"}}),
+        // 17: three walls upgrading
+        Cat({LineRange(5725, 5765), {"EndGame(true, 172)"}}),
+    };
+
+    EXPECT_EQ(m.Opening(), OpeningCalls());
+    const auto steps = m.Steps();
+    ASSERT_EQ(steps.size(), expected.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(steps[i].step));
+        EXPECT_EQ(m.Report(steps[i].code, steps[i].a1, steps[i].a2, steps[i].a3), expected[i]);
+    }
+    EXPECT_TRUE(m.b.Ended());
+    EXPECT_TRUE(m.b.Won());
+    EXPECT_EQ(m.b.Cause(), 172);
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+    EXPECT_TRUE(m.b.Anomalies().empty());
+}
+
+// The node the player's building stands on decides which group of four
+// stays open; nodes 1 to 15 other than it are closed first.
+TEST(Primer_Op_4_Lessons, BaseOpensOnlyTheGroupOfTheBuildingsNode)
+{
+    struct Case {
+        unsigned int node;
+        unsigned int firstOpened; // 0: none
+    };
+    const Case cases[] = {
+        {1, 1}, {4, 1}, {5, 5}, {8, 5}, {9, 9}, {12, 9}, {13, 13}, {16, 13},
+        {0, 0}, {17, 0}, {0xFFFFFFFFu, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("node " + std::to_string(c.node));
+        op4::Mission m;
+        m.b.AnswerFor("TownGridGetAnyNodeWithBuilding", {vhost::Value::U(m.grid)}, vhost::Value::U(c.node));
+        m.WalkTo(8);
+        const Calls calls = m.Report(34, 0, m.wpBase, 32);
+        const Calls pass = NodePass(c.node, c.firstOpened);
+        ASSERT_GE(calls.size(), pass.size());
+        EXPECT_EQ(Calls(calls.end() - static_cast<long>(pass.size()), calls.end()), pass);
+    }
+}
+
+// Two construction reports of the same kind: the base-reached flag alone
+// sends the first to the construction lesson and the second to the base
+// lesson.
+TEST(Primer_Op_4_Lessons, ConstructionBeforeAndAfterTheBase)
+{
+    op4::Mission m;
+    m.WalkTo(8);
+    const Calls before = m.Report(34, 0, m.wpBase, 32);
+    EXPECT_EQ(before.front(), "EnableRally(true)");
+    const Calls after = m.Report(60, 0, 8, 0);
+    EXPECT_EQ(Calls(after.begin(), after.begin() + 2), (Calls{"EnableBuildingType(8, false)", Line(5390)}));
+
+    op4::Mission early;
+    early.Opening();
+    const Calls first = early.Report(60, 0, 8, 0);
+    EXPECT_EQ(Calls(first.begin(), first.begin() + 2), (Calls{"EnableBuildingType(8, false)", Line(5035)}));
+}
+
+// Unit type 144 going into production acts only at stage 3 (the first
+// training lesson) and stage 7 (where it moves the stage on and repeats a
+// line); at any other stage the report does nothing.
+TEST(Primer_Op_4_Lessons, SoldierProductionCountsOnlyAtItsStages)
+{
+    {
+        SCOPED_TRACE("stage 7: stage 8 and one line");
+        op4::Mission m;
+        m.WalkTo(7);
+        EXPECT_EQ(m.Report(171, 144, 0, 0), (Calls{Line(5080)}));
+        // The stage-7 reminder is quiet from now on.
+        const std::size_t from = m.b.JournalSize();
+        m.b.Advance(60);
+        EXPECT_TRUE(m.b.Calls(from).empty());
+        EXPECT_FALSE(m.b.FindPending(0, 4u, {}, 7u).has_value());
+        // The second unit still completes its step.
+        const Calls step8 = m.Report(51, 0, 2, 0);
+        EXPECT_EQ(step8.front(), Line(5120));
+    }
+    {
+        SCOPED_TRACE("stage 8: nothing");
+        op4::Mission m;
+        m.WalkTo(8); // the production registration of step 7 is still waiting
+        EXPECT_TRUE(m.Report(171, 144, 0, 0).empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// Drives the built Primer_Op_5 plug-in through the replacement host the way
+// the game would: Setup, timers by their due time, and reports of triggers
+// the mission armed (values taken from its pending registrations).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "vhost/Battle.h"
+
+namespace p5 {
+
+using Lines = std::vector<std::string>;
+constexpr unsigned kNone = 0xFFFFFFFFu;
+
+// A narrator line as the mission speaks it (delay 800 ms).
+inline std::string Line(unsigned line)
+{
+    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, 800, -1, -1, -1, true, -1, true)";
+}
+
+// A countdown timer with user value -1; seconds as the journal shows them.
+inline std::string Timer(unsigned timer, const std::string& seconds)
+{
+    return "RegisterCountdownGameTimer(" + std::to_string(timer) + ", " + seconds + ", -1)";
+}
+
+inline std::string TimerReport(unsigned timer)
+{
+    return "Event(0, " + std::to_string(timer) + ", 0, -1)";
+}
+
+inline Lines Join(std::initializer_list<Lines> parts)
+{
+    Lines out;
+    for (const Lines& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline Lines Says(std::initializer_list<unsigned> lines)
+{
+    Lines out;
+    for (unsigned l : lines)
+        out.push_back(Line(l));
+    return out;
+}
+
+inline std::size_t CountPrefix(const Lines& lines, const std::string& prefix)
+{
+    std::size_t n = 0;
+    for (const std::string& l : lines)
+        n += l.rfind(prefix, 0) == 0;
+    return n;
+}
+
+class Primer5 : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(b.Attach(PRIMER_OP_5_PLUGIN)); }
+
+    std::size_t Mark() const { return b.JournalSize(); }
+
+    // Delivers a report the mission armed; at least one registration must
+    // take it.
+    void Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
+    {
+        ASSERT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed for code " << code;
+    }
+
+    // Lets time pass until the earliest pending registration of the timer
+    // has reported. A timer armed for 0 s reports as soon as the handler
+    // that armed it returns: if it is no longer pending, it must have.
+    void RunTimer(unsigned timer)
+    {
+        auto reg = b.FindPending(0, timer);
+        if (!reg) {
+            const Lines journal = b.Journal();
+            ASSERT_NE(std::find(journal.begin(), journal.end(), TimerReport(timer)), journal.end())
+                << "timer " << timer << " is not armed";
+            return;
+        }
+        for (int guard = 0; guard < 1000; ++guard) {
+            bool pending = false;
+            for (const auto& r : b.Pending())
+                pending = pending || r.seq == reg->seq;
+            if (!pending)
+                return;
+            ASSERT_TRUE(b.RunNextTimer());
+        }
+        FAIL() << "timer " << timer << " never reported";
+    }
+
+    // The calls made while handling the first report `report` after `from`.
+    Lines Handled(const std::string& report, std::size_t from = 0) const
+    {
+        Lines out;
+        bool inside = false;
+        for (const std::string& line : b.Journal(from)) {
+            const bool isReport = line.rfind("Event(", 0) == 0;
+            if (inside && isReport)
+                break;
+            if (inside)
+                out.push_back(line);
+            else if (line == report)
+                inside = true;
+        }
+        EXPECT_TRUE(inside) << report << " was not delivered";
+        return out;
+    }
+
+    // The first argument of the pending registration of `code` (a created
+    // unit or building the mission armed a trigger on).
+    unsigned ArmedOn(int code) const
+    {
+        auto reg = b.FindPending(code);
+        EXPECT_TRUE(reg) << "nothing armed for code " << code;
+        return reg ? reg->a[0] : kNone;
+    }
+
+    // The same for the latest such registration.
+    unsigned LatestArmedOn(int code) const
+    {
+        const vhost::Registration* latest = nullptr;
+        for (const auto& r : b.Pending())
+            if (r.code == code && (!latest || r.seq > latest->seq))
+                latest = &r;
+        EXPECT_TRUE(latest) << "nothing armed for code " << code;
+        return latest ? latest->a[0] : kNone;
+    }
+
+    // ---- The lessons, played as a player would ----------------------------
+
+    // Setup and the opening, up to the underworld lesson's first step.
+    void PlayOpening()
+    {
+        b.Setup();
+        RunTimer(0);
+        RunTimer(3);
+        RunTimer(4);
+        RunTimer(5);
+    }
+
+    // Down into the underworld and back to the top; ends after timer 8.
+    void PlayUnderworld()
+    {
+        Fire(107);
+        RunTimer(7);
+        Fire(34, 0, b.Id("WP_TRANSITION_TOP"), 20);
+        RunTimer(8);
+    }
+
+    // Up to the trap going off and timer 12 (the rest step's start).
+    void PlayTrapGoesOff()
+    {
+        RunTimer(10);
+        RunTimer(11);
+        Fire(126, b.Id("Spike 2402"));
+        RunTimer(12);
+    }
+
+    // The wounded unit rests (the rest units' health is left at the host's
+    // default, so the first rest unit was the one asked to rest).
+    void PlayRest() { Fire(167, ArmedOn(167), 0, kNone); }
+
+    // The thief ordered to disarm, and the trap disarmed.
+    void PlayDisarm()
+    {
+        Fire(88, ArmedOn(88), 29);
+        Fire(128, b.Id("Spike 2402"));
+    }
+
+    void PlayPlaceOfPower()
+    {
+        RunTimer(15);
+        Fire(71);
+    }
+
+    void PlayExpansion()
+    {
+        RunTimer(16);
+        Fire(129, 0, b.Id("EXPANSION_GRID"));
+    }
+
+    void PlayKeep()
+    {
+        RunTimer(17);
+        const unsigned keep = ArmedOn(23);
+        Fire(23, keep);
+        Fire(99, keep);
+    }
+
+    void PlayKingsScreen()
+    {
+        RunTimer(20);
+        Fire(182);
+    }
+
+    void PlayToDamageResistance()
+    {
+        PlayOpening();
+        PlayUnderworld();
+        PlayTrapGoesOff();
+        PlayRest();
+        PlayDisarm();
+        PlayPlaceOfPower();
+        PlayExpansion();
+        PlayKeep();
+        PlayKingsScreen();
+    }
+
+    vhost::Battle b;
+};
+
+} // namespace p5

@@ -1,0 +1,203 @@
+// Shared helpers of Primer_Op_6's tests: the built plug-in in a fresh
+// battle, reports of triggers it armed, the calls a report's handler made,
+// and the character's streams as the host recorded them.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vhost/Battle.h"
+#include "vhost/CampaignHost.h"
+
+namespace op6 {
+
+using Calls = std::vector<std::string>;
+
+// A narrator line; this mission's lines have no delay unless a step gives one.
+inline std::string Line(unsigned int line, unsigned int delayMs = 0)
+{
+    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delayMs) +
+           ", -1, -1, -1, true, -1, true)";
+}
+
+inline Calls Lines(std::initializer_list<unsigned int> lines)
+{
+    Calls out;
+    for (unsigned int l : lines)
+        out.push_back(Line(l));
+    return out;
+}
+
+inline Calls Cat(std::initializer_list<Calls> parts)
+{
+    Calls out;
+    for (const Calls& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The calls made while handling the first report delivered from journal
+// index `from` on, up to the next delivered report.
+inline Calls Handled(const vhost::Battle& b, std::size_t from)
+{
+    Calls out;
+    bool inside = false;
+    for (const std::string& line : b.Journal(from)) {
+        if (line.rfind("Event(", 0) == 0) {
+            if (inside)
+                break;
+            inside = true;
+            continue;
+        }
+        if (inside)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Every report of one code delivered from journal index `from` on, with
+// the calls its handler made (reports of other codes, such as timers that
+// fell due meanwhile, are left out).
+struct Handling {
+    std::string report;
+    Calls calls;
+};
+inline std::vector<Handling> Reports(const vhost::Battle& b, std::size_t from, int code)
+{
+    const std::string prefix = "Event(" + std::to_string(code) + ",";
+    std::vector<Handling> out;
+    bool keep = false;
+    for (const std::string& line : b.Journal(from)) {
+        if (line.rfind("Event(", 0) == 0) {
+            keep = line.rfind(prefix, 0) == 0;
+            if (keep)
+                out.push_back({line, {}});
+        } else if (keep) {
+            out.back().calls.push_back(line);
+        }
+    }
+    return out;
+}
+
+// The ID of a thing the mission created, by the name the host gave it
+// ("Unit#5", "Dialogue#1").
+inline unsigned int Created(const vhost::Battle& b, const std::string& name)
+{
+    for (unsigned int id = 0x40000001u; id < 0x40000001u + 4096; ++id)
+        if (b.NameOf(id) == name)
+            return id;
+    ADD_FAILURE() << "nothing created as " << name;
+    return vhost::kNone;
+}
+
+// What the host found wrong, leaving out reports of countdown timers that
+// were armed before the end and fell due while the closing lines played:
+// a timer cannot be taken back, and what they report changes nothing.
+inline std::vector<std::string> AnomaliesBesideLateTimers(const vhost::Battle& b)
+{
+    std::vector<std::string> out;
+    for (const std::string& a : b.Anomalies())
+        if (a.rfind("report after the end: Event(0,", 0) != 0)
+            out.push_back(a);
+    return out;
+}
+
+// The mission loaded and set up, as the game starts a new battle.
+struct Mission {
+    vhost::Battle b;
+
+    Mission()
+    {
+        if (!b.Attach(PRIMER_OP_6_PLUGIN))
+            ADD_FAILURE() << "cannot load " << PRIMER_OP_6_PLUGIN;
+        b.Setup();
+    }
+
+    // Created by the opening, in this order: guards 1 to 4, the hero, the
+    // character.
+    unsigned int Guard(int i) const { return Created(b, "Unit#" + std::to_string(i)); }
+    unsigned int Hero() const { return Created(b, "Unit#5"); }
+    unsigned int Character() const { return Created(b, "Unit#6"); }
+    // Streams in the order the mission makes them: the first conversation,
+    // the repeated line, the reward.
+    unsigned int Stream(int n) const { return Created(b, "Dialogue#" + std::to_string(n)); }
+
+    // The start timer's report (0.1 s after Setup): the opening.
+    Calls Opening()
+    {
+        const std::size_t from = b.JournalSize();
+        b.RunNextTimer();
+        return Handled(b, from);
+    }
+
+    // Reports a trigger the mission armed; its handler's calls.
+    Calls Report(int code, unsigned int a1, unsigned int a2, unsigned int a3)
+    {
+        const std::size_t from = b.JournalSize();
+        EXPECT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed Event(" << code << ", " << a1 << ", " << a2
+                                                << ", " << a3 << ")";
+        return Handled(b, from);
+    }
+
+    // A stream the mission started plays: each node in turn reports its tag
+    // 1, then its tag 2, through BSE_DIALOGUE_LINE, once for each pending
+    // registration of the tag. Gives the tags reported, in order.
+    std::vector<unsigned int> PlayStream(unsigned int stream)
+    {
+        std::vector<unsigned int> reported;
+        const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, stream);
+        if (!s) {
+            ADD_FAILURE() << "no such stream";
+            return reported;
+        }
+        const std::vector<vhost::DialogueNodeRecord> nodes = s->nodes;
+        for (const vhost::DialogueNodeRecord& node : nodes)
+            for (unsigned int tag : {node.tag1, node.tag2})
+                if (tag != vhost::kNone && b.FindPending(131, tag).has_value()) {
+                    b.Fire(131, tag, 0, 0);
+                    reported.push_back(tag);
+                }
+        return reported;
+    }
+
+    // The steps up to the quest summary: the opening, the character seen,
+    // the first conversation and its stream played.
+    void WalkToQuestGiven()
+    {
+        Opening();
+        Report(142, Character(), 0, 0);
+        Report(130, Character(), 0, 0);
+        PlayStream(Stream(1));
+    }
+
+    // On to the underworld, past the panels, and the guard met.
+    void WalkToGuardMet()
+    {
+        WalkToQuestGiven();
+        Report(174, 0, 0, 0);
+        Report(178, 0, 0, 0);
+        Report(46, Hero(), b.Id("WP_UNDERWORLD_ENTRY"), 0);
+        Report(64, Guard(3), 0, 0);
+    }
+
+    // The guards dead and the item gained: the lore step has begun.
+    void WalkToLore()
+    {
+        WalkToGuardMet();
+        Report(29, 1, 0, 0);
+        Report(121, 0, 172, 0xFFFFFFFFu);
+    }
+
+    // The lore journal read and the hero back with the character.
+    void WalkToReward()
+    {
+        WalkToLore();
+        Report(176, 0, 0, 0);
+        Report(63, 0, 0, 0);
+    }
+};
+
+} // namespace op6

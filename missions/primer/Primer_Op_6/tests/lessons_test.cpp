@@ -1,0 +1,280 @@
+// Primer_Op_6's lessons, walked to the win through the host: the calls of
+// every step, the character's streams and the tags they report, the quest's
+// two halves in either order, and talking to the character between the
+// conversations.
+#include <algorithm>
+
+#include "Op6Test.h"
+
+namespace {
+
+using op6::Calls;
+using op6::Cat;
+using op6::Line;
+using op6::Lines;
+
+const std::string kNode = "node"; // how the journal shows a node argument
+
+std::string AddNode(const std::string& stream)
+{
+    return "DialogueAddNodeToDialogueStream(" + stream + ", " + kNode + ")";
+}
+
+TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
+{
+    op6::Mission w;
+    EXPECT_EQ(w.Opening(),
+              Cat({{"RevealFogOfWarToPlayerAtWaypoint(0, WP_GAME_CAMERA, 20)",
+                    "GameCameraScrollToWayPoint(WP_GAME_CAMERA, 0.1)",
+                    "RegisterPlayerGainedPickupItem(0, 172, -1)",
+                    "UnitCreate(7, 1, Unit#1, WP_UNDERWORLD_MINOTAURS_1, false, true)",
+                    "UnitCreate(7, 1, Unit#2, WP_UNDERWORLD_MINOTAURS_2, false, true)",
+                    "UnitCreate(7, 1, Unit#3, WP_UNDERWORLD_MINOTAURS_3, false, true)",
+                    "UnitCreate(7, 1, Unit#4, WP_UNDERWORLD_MINOTAURS_4, false, true)",
+                    "UnitSetObjectDrop(Unit#1, 111)",
+                    "UnitSetObjectDrop(Unit#2, 110)",
+                    "FadeScreen(0x00000000, 2)",
+                    "UnitCreate(137, 0, Unit#5, WP_LADY_M, false, true)",
+                    "UnitCreate(261, 2, Unit#6, WP_VIM, false, true)",
+                    "UnitSetInvincible(Unit#5, true)",
+                    Line(7000, 800), Line(7005, 1500), Line(7010, 800), Line(7015, 800), Line(7020, 800),
+                    Line(7025, 800), "RegisterCountdownGameTimer(2, 10, -1)",
+                    "RegisterUnitInViewOfCamera(Unit#6, 0)"}}));
+
+    // 2: the character in view; her streams are built.
+    EXPECT_EQ(w.Report(142, w.Character(), 0, 0),
+              (Calls{"DialogueCreateMonologueStream(true, Dialogue#1, true, false, false)", AddNode("Dialogue#1"),
+                     AddNode("Dialogue#1"), AddNode("Dialogue#1"), AddNode("Dialogue#1"), AddNode("Dialogue#1"),
+                     "UnitSetNPCDialogueState(Unit#6, 1)",
+                     "DialogueCreateMonologueStream(true, Dialogue#2, false, false, false)", AddNode("Dialogue#2"),
+                     Line(7030, 800), Line(7035), "RegisterCountdownGameTimer(3, 14, -1)",
+                     "RegisterDialogueWithNPC(Unit#6)"}));
+
+    // 3: the first conversation.
+    const std::size_t talkStart = w.b.JournalSize();
+    EXPECT_EQ(w.Report(130, w.Character(), 0, 0),
+              (Calls{"RegisterDialogueLine(4)", "RegisterDialogueLine(5)", "RegisterDialogueLine(7)",
+                     "RegisterDialogueLine(9)", "UnitSetNPCDialogueState(Unit#6, 0)",
+                     "DialogueStartDialogueStream(Dialogue#1)", Line(7040), Line(7045),
+                     "RegisterCountdownGameTimer(6, 10, -1)"}));
+
+    // 4 to 7: the stream reports its tags node by node, tag 1 before tag 2.
+    struct TagStep {
+        unsigned int tag;
+        Calls calls;
+    };
+    const std::vector<TagStep> tags = {
+        {4, {}},
+        {5, {Line(7050)}},
+        {7, Cat({{"MissionObjectiveEnable(193, -1, -1, true, false)", "MissionObjectiveEnable(195, -1, -1, false, false)"},
+                 Lines({7055, 7060, 7065, 7070}),
+                 {"RegisterCountdownGameTimer(8, 10, -1)"}})},
+        {9, {"UnitSetNPCDialogueState(Unit#6, 2)", "RegisterDialogueWithNPC(Unit#6)", Line(7075),
+             "FlashQuestPanelButton(5)", Line(7080), "FlashQuestPanelButton(5)",
+             "RegisterCountdownGameTimer(10, 14, -1)", "RegisterQuestSummaryOpen()"}},
+    };
+    {
+        w.PlayStream(w.Stream(1));
+        const std::vector<op6::Handling> handled = op6::Reports(w.b, talkStart, 131);
+        ASSERT_EQ(handled.size(), tags.size());
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            SCOPED_TRACE("tag " + std::to_string(tags[i].tag));
+            EXPECT_EQ(handled[i].report, "Event(131, " + std::to_string(tags[i].tag) + ", 0, 0)");
+            EXPECT_EQ(handled[i].calls, tags[i].calls);
+        }
+    }
+
+    // 9: the quest summary.
+    EXPECT_EQ(w.Report(174, 0, 0, 0),
+              (Calls{Line(7085), Line(7090), Line(7095, 800), "FlashDialoguePanelButton(5)", Line(7100),
+                     "FlashDialoguePanelButton(5)", "RegisterCountdownGameTimer(11, 10, -1)",
+                     "RegisterDialogueHistoryOpen()"}));
+    // 10: the dialogue history: the way down opens.
+    EXPECT_EQ(w.Report(178, 0, 0, 0),
+              (Calls{Line(7105), Line(7110), "SetRoadblockPassability(0, true)", Line(7115, 800), Line(7120),
+                     "RegisterCountdownGameTimer(12, 20, -1)",
+                     "RegisterUnitNearWaypoint(Unit#5, WP_UNDERWORLD_ENTRY, 20)"}));
+    // 11: the hero at the underworld entry.
+    EXPECT_EQ(w.Report(46, w.Hero(), w.b.Id("WP_UNDERWORLD_ENTRY"), 0),
+              (Calls{"UnitMoveWaypoint(Unit#5, WP_UNDERWORLD_ENTRY, false, true, false, true)",
+                     "GameCameraScrollToUnit(Unit#5, 0)", "SetRoadblockPassability(1, true)", Line(7125),
+                     "AddMinimapMarker(WP_UNDERWORLD_MINOTAURS_1, 0, true)", Line(7130),
+                     "RegisterCountdownGameTimer(13, 20, -1)", "RegisterUnitNearPlayerUnit(Unit#3, 0, 10)"}));
+    // 12: the third guard meets the player: the hints panel.
+    EXPECT_EQ(w.Report(64, w.Guard(3), 0, 0),
+              Cat({{"SetShouldPauseOnPanelInit(true)", "AddHint(138)"}, Lines({7135, 7140, 7145, 7150}),
+                   {"FlashHintsPanelButton(5)", Line(7155), "FlashHintsPanelButton(5)", "RegisterAllUnitsDead(1)"}}));
+    // 13: the guards dead, the item not yet gained.
+    EXPECT_EQ(w.Report(29, 1, 0, 0),
+              Cat({{"MissionObjectiveMarkAsComplete(195, true)", "MissionObjectiveEnable(196, -1, -1, true, false)"},
+                   Lines({7160, 7165, 7170, 7175})}));
+    // 14: the item gained: the lore journal.
+    EXPECT_EQ(w.Report(121, 0, 172, 0xFFFFFFFFu),
+              Cat({{"AddLoreEntry(66, true)", "MissionObjectiveMarkAsComplete(193, true)",
+                    "MissionObjectiveEnable(194, -1, -1, true, false)"},
+                   Lines({7180, 7185, 7190, 7195, 7200, 7205}),
+                   {"FlashLorePanelButton(5)", Line(7210), "FlashLorePanelButton(5)",
+                    "RegisterCountdownGameTimer(14, 10, -1)", "SetShouldPauseOnPanelInit(false)",
+                    "RegisterLoreJournalOpen()"}}));
+    // 15: the lore journal read: back to the character.
+    EXPECT_EQ(w.Report(176, 0, 0, 0),
+              (Calls{Line(7215), Line(7217), Line(7220), "RemoveMinimapMarker(WP_UNDERWORLD_MINOTAURS_1, 0)",
+                     "AddMinimapMarker(WP_VIM, 0, true)", Line(7225), "RegisterUnitNearUnit(Unit#5, Unit#6, 10)"}));
+    // 16: the hero back with the character: the reward stream.
+    EXPECT_EQ(w.Report(63, 0, 0, 0),
+              (Calls{"MissionObjectiveMarkAsComplete(194, true)", "MissionObjectiveMarkAsComplete(196, true)",
+                     "RemoveMinimapMarker(WP_VIM, 0)", Line(7230),
+                     "DialogueCreateMonologueStream(true, Dialogue#3, true, false, false)", AddNode("Dialogue#3"),
+                     AddNode("Dialogue#3"), "UnitSetNPCDialogueState(Unit#6, 3)", "UnitSetNPCDialogueState(Unit#6, 3)",
+                     Line(7235), "RegisterCountdownGameTimer(15, 10, -1)", "RegisterDialogueWithNPC(Unit#6)"}));
+    // 17: the reward conversation. The talk armed when the quest was given
+    // is still pending beside the new one: one talk, both reports, one
+    // conversation.
+    // (Where the character will stand when she leaves.)
+    w.b.AnswerOut("UnitGetPosition", {vhost::Value::U(w.Character())}, 1, vhost::Value::I(0));
+    w.b.AnswerOut("UnitGetPosition", {vhost::Value::U(w.Character())}, 2, vhost::Value::V(10, 20, 0.5f));
+    const std::size_t rewardTalk = w.b.JournalSize();
+    {
+        const std::size_t from = rewardTalk;
+        EXPECT_EQ(w.b.Fire(130, w.Character(), 0, 0), 2u);
+        EXPECT_EQ(op6::Handled(w.b, from),
+                  (Calls{"RegisterDialogueLine(16)", "DialogueStartDialogueStream(Dialogue#3)",
+                         "UnitSetNPCDialogueState(Unit#6, 0)"}));
+        const std::vector<op6::Handling> handled = op6::Reports(w.b, from, 130);
+        ASSERT_EQ(handled.size(), 2u);
+        EXPECT_EQ(handled[1].report, "Event(130, Unit#6, 0, 0)");
+        EXPECT_TRUE(handled[1].calls.empty()) << "the second report finds the talk started";
+    }
+    // 18: tag 16: the reward, the character leaves, the end.
+    {
+        w.PlayStream(w.Stream(3));
+        const std::vector<op6::Handling> handled = op6::Reports(w.b, rewardTalk, 131);
+        ASSERT_EQ(handled.size(), 1u);
+        EXPECT_EQ(handled[0].report, "Event(131, 16, 0, 0)");
+        EXPECT_EQ(handled[0].calls,
+                  Cat({{"PlayerRemoveMissionItem(0, 172)", "PlayerGiveGlobalExperience(0, 500, false, -1, true)",
+                        "ResourceAddSecondaryResource(0, 500)", "UnitGetPosition(Unit#6, 0, (10, 20, 0.5))",
+                        "EffectPlayPosition(840, 0, (10, 20, 0.5), -1)", "UnitDelete(Unit#6)"},
+                       {Line(7240), Line(7245, 800), Line(7250), Line(7255), Line(7260), Line(7265), Line(7270, 800),
+                        Line(7275)},
+                       {"EndGame(true, -1)"}}));
+    }
+    EXPECT_TRUE(w.b.Ended());
+    EXPECT_TRUE(w.b.Won());
+    EXPECT_EQ(w.b.Cause(), -1);
+    EXPECT_EQ(w.b.EndGameCount(), 1);
+    EXPECT_TRUE(op6::AnomaliesBesideLateTimers(w.b).empty());
+}
+
+// The position the effect plays at is where the host says the character
+// stands, asked with the underground layer as the starting value.
+TEST(Primer_Op_6_Lessons, TheCharacterLeavesFromWhereSheStands)
+{
+    op6::Mission m;
+    m.WalkToReward();
+    m.b.Fire(130, m.Character(), 0, 0);
+    const std::size_t from = m.b.JournalSize();
+    m.PlayStream(m.Stream(3));
+    const Calls calls = op6::Handled(m.b, from);
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(calls[3], "UnitGetPosition(Unit#6, 1, (0, 0, 0))") << "nothing answered: layer below, position zero";
+    EXPECT_EQ(calls[4], "EffectPlayPosition(840, 1, (0, 0, 0), -1)");
+}
+
+// What each node of the three streams carries: the fields of a node stay
+// set for the next one until they are written again.
+TEST(Primer_Op_6_Lessons, StreamsCarryTheirLinesSpeakerAndTags)
+{
+    op6::Mission m;
+    m.WalkToReward();
+    const unsigned int character = m.Character();
+    struct Node {
+        unsigned int line, tag1, tag2;
+        bool slots;
+    };
+    const unsigned int none = vhost::kNone;
+    const std::vector<std::pair<int, std::vector<Node>>> streams = {
+        {1, {{13000, none, none, false}, {13005, 4, none, false}, {13010, 4, none, false}, {13015, 5, none, false},
+             {13020, 7, 9, true}}},
+        {2, {{13025, none, none, false}}},
+        {3, {{13030, none, none, false}, {13035, none, 16, false}}},
+    };
+    const unsigned int questSlots[8] = {none, 635, 637, 2882, 2880, 3564, 3562, none};
+    for (const auto& [n, nodes] : streams) {
+        SCOPED_TRACE("stream " + std::to_string(n));
+        const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(m.b, m.Stream(n));
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->monologue);
+        ASSERT_EQ(s->nodes.size(), nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            SCOPED_TRACE("node " + std::to_string(i));
+            const vhost::DialogueNodeRecord& r = s->nodes[i];
+            EXPECT_EQ(r.line, nodes[i].line);
+            EXPECT_EQ(r.speaker, character);
+            EXPECT_EQ(r.actor, 52u);
+            EXPECT_EQ(r.animation, -1);
+            EXPECT_EQ(r.tag1, nodes[i].tag1);
+            EXPECT_EQ(r.tag2, nodes[i].tag2);
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ(r.slots[k], nodes[i].slots ? questSlots[k] : none) << "slot " << k;
+        }
+    }
+}
+
+// The quest item can come before or after the guards' deaths: the lore
+// lesson starts once both are done, whichever comes last.
+TEST(Primer_Op_6_Lessons, QuestItemAndGuardsInEitherOrder)
+{
+    const std::string loreStart = "AddLoreEntry(66, true)";
+    {
+        SCOPED_TRACE("item first");
+        op6::Mission m;
+        m.Opening();
+        // The quest item can drop early: it only counts.
+        EXPECT_TRUE(m.Report(121, 0, 172, 0xFFFFFFFFu).empty());
+        m.b.Fire(142, m.Character(), 0, 0);
+        m.b.Fire(130, m.Character(), 0, 0);
+        m.PlayStream(m.Stream(1));
+        m.Report(174, 0, 0, 0);
+        m.Report(178, 0, 0, 0);
+        m.Report(46, m.Hero(), m.b.Id("WP_UNDERWORLD_ENTRY"), 0);
+        m.Report(64, m.Guard(3), 0, 0);
+        const Calls dead = m.Report(29, 1, 0, 0);
+        ASSERT_GE(dead.size(), 7u);
+        EXPECT_EQ(dead[5], Line(7175));
+        EXPECT_EQ(dead[6], loreStart) << "the lore step follows at once";
+        EXPECT_EQ(dead.back(), "RegisterLoreJournalOpen()");
+        EXPECT_FALSE(m.b.FindPending(121).has_value());
+    }
+    {
+        SCOPED_TRACE("guards first");
+        op6::Mission m;
+        m.WalkToGuardMet();
+        const Calls dead = m.Report(29, 1, 0, 0);
+        EXPECT_EQ(dead.back(), Line(7175)) << "waits for the item";
+        EXPECT_FALSE(m.b.FindPending(176).has_value());
+        const Calls item = m.Report(121, 0, 172, 0xFFFFFFFFu);
+        ASSERT_FALSE(item.empty());
+        EXPECT_EQ(item.front(), loreStart);
+        EXPECT_TRUE(m.b.FindPending(176).has_value());
+    }
+}
+
+// Between the first conversation and the reward, each talk plays the
+// repeated line and arms the next talk.
+TEST(Primer_Op_6_Lessons, TalkingAgainBeforeTheRewardRepeatsALine)
+{
+    op6::Mission m;
+    m.WalkToQuestGiven();
+    const Calls again = {"DialogueStartDialogueStream(Dialogue#2)", "RegisterDialogueWithNPC(Unit#6)"};
+    for (int talk = 0; talk < 3; ++talk)
+        EXPECT_EQ(m.Report(130, m.Character(), 0, 0), again) << "talk " << talk;
+    m.Report(174, 0, 0, 0);
+    m.Report(178, 0, 0, 0);
+    EXPECT_EQ(m.Report(130, m.Character(), 0, 0), again);
+    const vhost::DialogueStreamRecord* repeat = vhost::FindDialogueStream(m.b, m.Stream(2));
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->starts, 4u);
+}
+
+} // namespace
