@@ -1,7 +1,12 @@
 // What the replacement host adds to each facade call, and to a report.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+
 #include "vhost/Battle.h"
+#include "vhost/Player.h"
 
 namespace {
 
@@ -47,6 +52,53 @@ void BM_ArmAndReport(benchmark::State& state)
 }
 BENCHMARK(BM_ArmAndReport);
 
+// A mission's whole victory walkthrough, played as mission-host plays it,
+// optionally with a save and a load in a fresh plug-in after every line.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+void BM_Walkthrough(benchmark::State& state, std::string mission, std::string script, bool reload)
+{
+    NullBuffer nb;
+    std::ostream null(&nb);
+    for (auto _ : state) {
+        vhost::PlayOptions o;
+        o.mission = mission;
+        o.script = script;
+        o.quiet = true;
+        o.reloadEachStep = reload;
+        benchmark::DoNotOptimize(vhost::Play(o, null, null));
+    }
+}
+
+void RegisterWalkthroughs()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const char* campaign : {"primer", "vanguard", "marshborn"}) {
+        const fs::path dir = fs::path(VELQUOR_SOURCE_DIR) / "missions" / campaign;
+        for (const auto& m : fs::directory_iterator(dir, ec)) {
+            const fs::path script = m.path() / "walkthrough" / "victory.txt";
+            const fs::path plugin = fs::path(VELQUOR_PLUGIN_DIR) / (m.path().filename().string() + ".so");
+            if (!fs::exists(script) || !fs::exists(plugin))
+                continue;
+            const std::string name = m.path().filename().string();
+            benchmark::RegisterBenchmark(("Walkthrough/" + name).c_str(), BM_Walkthrough, plugin.string(),
+                                         script.string(), false)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("WalkthroughReloadEachStep/" + name).c_str(), BM_Walkthrough,
+                                         plugin.string(), script.string(), true)->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    RegisterWalkthroughs();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
