@@ -14,13 +14,13 @@ struct LockEvents {
     int created = 0;
     int deleted = 0;
 };
-// By the reporting library's file name. Built on first use: the host
-// library's own runtime reports while it loads, before this program's
-// statics exist.
+// By the reporting library's file name. Built on first use and never
+// destroyed: the host library's own runtime reports while it loads, before
+// this program's statics exist, and again while it unloads, after them.
 std::map<std::string, LockEvents>& Events()
 {
-    static std::map<std::string, LockEvents> events;
-    return events;
+    static auto* events = new std::map<std::string, LockEvents>;
+    return *events;
 }
 } // namespace
 
