@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "BattleScriptInterface.h"
+#include "DialogueStreamNodeParams.h"
 #include "L_Color.h"
 #include "L_String.h"
 #include "L_Vector.h"
@@ -98,14 +99,13 @@ template <> struct Conv<const L_String&> {
 
 // A dialogue node is copied into the host's node records (see
 // vhost/CampaignHost.h); the argument carries the record's index.
-std::uint32_t RecordDialogueNode(const DialogueStreamNodeParams& node);
 template <> struct Conv<const DialogueStreamNodeParams&> {
+    // The battle copies the node when it sees the call.
     static void Put(ArgPack& p, const DialogueStreamNodeParams& x)
     {
         Value v;
         v.kind = Kind::Node;
-        v.u = RecordDialogueNode(x);
-        p.Push(v);
+        p.Push(v, const_cast<DialogueStreamNodeParams*>(&x), Ref::Node);
     }
 };
 

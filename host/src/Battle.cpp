@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ArgPack.h"
+#include "DialogueStreamNodeParams.h"
 #include "Triggers.h"
 #include "vhost/Behaviours.h"
 #include "vhost/Plugin.h"
@@ -521,6 +522,23 @@ std::string Battle::NameOf(std::uint32_t id) const
     return it == m_Names.end() ? std::string() : it->second;
 }
 
+std::optional<std::uint32_t> Battle::FindNamed(const std::string& name) const
+{
+    if (m_Absent.count(name))
+        return kNone;
+    if (auto it = m_Ids.find(name); it != m_Ids.end())
+        return it->second;
+    for (const auto& [id, n] : m_Names)
+        if (n == name)
+            return id;
+    return std::nullopt;
+}
+
+const DialogueNodeRecord* Battle::Node(std::uint32_t index) const
+{
+    return index < m_Nodes.size() ? &m_Nodes[index] : nullptr;
+}
+
 bool Battle::IsKnownId(std::uint32_t id) const
 {
     return m_Names.count(id) != 0;
@@ -602,6 +620,20 @@ Value Battle::OnCall(int method, ArgPack& args)
         if (args.refKind[i] == Ref::Str) {
             const auto* s = static_cast<const L_String*>(args.refs[i]);
             args.vals[i].u = Intern(s->GetBuffer() ? Utf8(s->GetBuffer(), s->GetLength()) : std::string());
+        } else if (args.refKind[i] == Ref::Node) {
+            const auto* n = static_cast<const DialogueStreamNodeParams*>(args.refs[i]);
+            DialogueNodeRecord r;
+            r.speaker = n->speakerUnit;
+            r.line = n->line;
+            r.actor = n->actor;
+            r.animation = n->animation;
+            r.tag1 = n->eventTag1;
+            r.tag2 = n->eventTag2;
+            for (unsigned int k = 0; k < 8; ++k)
+                r.slots[k] = n->hostWords[k];
+            args.vals[i].u = static_cast<std::uint32_t>(m_Nodes.size());
+            m_Nodes.push_back(r);
+            args.refs[i] = nullptr; // nothing to read back
         }
     }
     Call call(*this, method, args);
@@ -793,7 +825,18 @@ std::string Battle::ValueText(const Value& v) const
     case Kind::Color:
         std::snprintf(buf, sizeof buf, "0x%08X", v.u);
         return buf;
-    case Kind::Node: return "node";
+    case Kind::Node: {
+        // {line, speaker, actor, animation, tag1, tag2, slots 0..7}
+        const DialogueNodeRecord* n = Node(v.u);
+        if (!n)
+            return "{}";
+        std::string out = "{" + ValueText(Value::U(n->line)) + ", " + ValueText(Value::U(n->speaker)) + ", " +
+                          ValueText(Value::U(n->actor)) + ", " + std::to_string(n->animation) + ", " +
+                          ValueText(Value::U(n->tag1)) + ", " + ValueText(Value::U(n->tag2)) + ", [";
+        for (int k = 0; k < 8; ++k)
+            out += (k ? ", " : "") + ValueText(Value::U(n->slots[k]));
+        return out + "]}";
+    }
     }
     return "";
 }

@@ -57,11 +57,39 @@ bool IsName(const std::string& t)
     return true;
 }
 
+// A created thing's name as the journal shows it: Kind#n.
+bool IsCreatedName(const std::string& t)
+{
+    const auto hash = t.find('#');
+    if (hash == std::string::npos || hash == 0 || hash + 1 == t.size())
+        return false;
+    return IsName(t.substr(0, hash)) &&
+           t.find_first_not_of("0123456789", hash + 1) == std::string::npos;
+}
+
+// A script line without its comment: '#' at the start of the line or after
+// white space begins one ("Unit#3" is a name).
+std::string StripComment(const std::string& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
+    return line;
+}
+
 // A script value: a number, or a map name standing for its ID.
 bool ParseReportValue(Battle& battle, const std::string& t, std::uint32_t& out)
 {
     if (ParseNumber(t, out))
         return true;
+    if (IsCreatedName(t)) {
+        // Only something the mission already made.
+        auto id = battle.FindNamed(t);
+        if (!id)
+            return false;
+        out = *id;
+        return true;
+    }
     if (!IsName(t))
         return false;
     out = battle.Id(t);
@@ -78,6 +106,13 @@ bool ParseAnswerValue(Battle& battle, const std::string& t, Value& out)
     }
     if (ParseNumber(t, u)) {
         out = Value::U(u);
+        return true;
+    }
+    if (IsCreatedName(t)) {
+        auto id = battle.FindNamed(t);
+        if (!id)
+            return false;
+        out = Value::U(*id);
         return true;
     }
     char* end = nullptr;
@@ -223,9 +258,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
 
     // The walkthrough, line by line.
     for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
-        std::string line = script[n];
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
+        std::string line = StripComment(script[n]);
         std::vector<std::string> w = Split(line);
         if (w.empty())
             continue;

@@ -37,6 +37,42 @@ std::string Hex(double d)
     return buf;
 }
 
+// Any bytes as hex digits ("-" for none), so they fit on one line.
+std::string HexText(const std::string& data)
+{
+    if (data.empty())
+        return "-";
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(data.size() * 2);
+    for (unsigned char c : data) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+bool FromHexText(const std::string& hex, std::string& data)
+{
+    data.clear();
+    if (hex == "-")
+        return true;
+    if (hex.size() % 2)
+        return false;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int v = 0;
+        for (int k = 0; k < 2; ++k) {
+            const char c = hex[i + static_cast<std::size_t>(k)];
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0)
+                return false;
+            v = v * 16 + d;
+        }
+        data += static_cast<char>(v);
+    }
+    return true;
+}
+
 bool FromHex(const std::string& s, double& d)
 {
     if (s.size() != 16)
@@ -83,6 +119,18 @@ std::string Battle::SaveSnapshot() const
         PutName(o, r.method);
         o << '\n';
     }
+    for (const auto& [key, ext] : m_Extensions) {
+        o << "ext ";
+        PutName(o, key);
+        o << ' ' << HexText(ext->Save()) << '\n';
+    }
+    for (const DialogueNodeRecord& n : m_Nodes) {
+        o << "node " << n.speaker << ' ' << n.line << ' ' << n.actor << ' ' << n.animation << ' ' << n.tag1 << ' '
+          << n.tag2;
+        for (std::uint32_t w : n.slots)
+            o << ' ' << w;
+        o << '\n';
+    }
     for (const Scheduled& r : m_Scheduled)
         o << "sched " << r.seq << ' ' << Hex(r.due) << ' ' << r.report.code << ' ' << r.report.a1 << ' '
           << r.report.a2 << ' ' << r.report.a3 << '\n';
@@ -112,6 +160,8 @@ bool Battle::LoadSnapshot(const std::string& text, std::string* error)
     std::unordered_map<std::uint32_t, bool> dead;
     std::vector<Registration> pending;
     std::vector<Scheduled> scheduled;
+    std::vector<DialogueNodeRecord> nodes;
+    std::vector<std::pair<std::string, std::string>> extensions;
     bool ended = false;
 
     while (std::getline(in, line)) {
@@ -164,6 +214,19 @@ bool Battle::LoadSnapshot(const std::string& text, std::string* error)
             r.fixed = static_cast<std::uint8_t>(fixed);
             r.timer = timer != 0;
             pending.push_back(r);
+        } else if (tag == "ext") {
+            std::string key, hex, data;
+            if (ls.get() != ' ' || !GetName(ls, key) || !(ls >> hex) || !FromHexText(hex, data))
+                return fail("extension");
+            extensions.emplace_back(key, data);
+        } else if (tag == "node") {
+            DialogueNodeRecord n;
+            if (!(ls >> n.speaker >> n.line >> n.actor >> n.animation >> n.tag1 >> n.tag2))
+                return fail("node");
+            for (std::uint32_t& w : n.slots)
+                if (!(ls >> w))
+                    return fail("node");
+            nodes.push_back(n);
         } else if (tag == "sched") {
             Scheduled r;
             std::string due;
@@ -190,6 +253,16 @@ bool Battle::LoadSnapshot(const std::string& text, std::string* error)
     m_Dead = std::move(dead);
     m_Pending = std::move(pending);
     m_Scheduled = std::move(scheduled);
+    m_Nodes = std::move(nodes);
+    // Extensions come back only where a behaviour of this build knows them.
+    for (const auto& [key, data] : extensions) {
+        auto it = m_Extensions.find(key);
+        if (it != m_Extensions.end() && !it->second->Load(data)) {
+            if (error)
+                *error = "bad host state: extension " + key;
+            return false;
+        }
+    }
     m_Queued.clear();
     return true;
 }

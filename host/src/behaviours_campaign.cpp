@@ -1,10 +1,10 @@
 // The campaign missions' host behaviours: dialogue streams and their nodes,
 // the settings cinematics read back, the chosen champion and the skip
 // sequence (see vhost/CampaignHost.h).
+#include <cstdlib>
 #include <deque>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
+#include <map>
+#include <sstream>
 
 #include "ArgPack.h"
 #include "DialogueStreamNodeParams.h"
@@ -15,39 +15,93 @@ namespace vhost {
 
 namespace {
 
-// Nodes are recorded while the call's arguments are captured, before the
-// battle sees the call, so the records are the process's, not a battle's.
-struct NodeStore {
-    std::mutex lock;
-    std::deque<DialogueNodeRecord> nodes;
-};
-
-NodeStore& Nodes()
-{
-    static NodeStore store;
-    return store;
-}
-
-struct CampaignState {
+struct CampaignState : BattleExtension {
     CampaignSettings settings;
-    std::unordered_map<std::uint32_t, DialogueStreamRecord> streams;
-    std::deque<bool> skips;
+    std::map<std::uint32_t, DialogueStreamRecord> streams;
+    std::vector<std::uint32_t> started;
+    std::deque<bool> skips; // test set-up, not battle state: not saved
+
+    std::string Save() const override
+    {
+        std::ostringstream o;
+        o << std::hexfloat;
+        const CampaignSettings& c = settings;
+        o << c.farClipPlane << ' ' << c.soundLevels[0] << ' ' << c.soundLevels[1] << ' ' << c.soundLevels[2] << ' '
+          << c.soundLevels[3] << ' ' << c.clothEnabled << ' ' << c.terrainLodScale << ' '
+          << static_cast<int>(c.visibleLayer) << ' ' << c.championType << ' ' << c.playStreams << '\n';
+        o << started.size();
+        for (std::uint32_t id : started)
+            o << ' ' << id;
+        o << '\n' << streams.size() << '\n';
+        for (const auto& [id, r] : streams) {
+            o << id << ' ' << r.monologue << ' ' << r.flags[0] << ' ' << r.flags[1] << ' ' << r.flags[2] << ' '
+              << r.flags[3] << ' ' << r.starts << ' ' << r.stops << ' ' << r.nodes.size() << '\n';
+            for (const DialogueNodeRecord& n : r.nodes) {
+                o << n.speaker << ' ' << n.line << ' ' << n.actor << ' ' << n.animation << ' ' << n.tag1 << ' '
+                  << n.tag2;
+                for (std::uint32_t w : n.slots)
+                    o << ' ' << w;
+                o << '\n';
+            }
+        }
+        return o.str();
+    }
+
+    bool Load(const std::string& text) override
+    {
+        std::istringstream in(text);
+        CampaignSettings c;
+        int layer = 0;
+        std::string f[7];
+        if (!(in >> f[0] >> f[1] >> f[2] >> f[3] >> f[4] >> c.clothEnabled >> f[5] >> layer >> c.championType >>
+              c.playStreams))
+            return false;
+        float* floats[6] = {&c.farClipPlane, &c.soundLevels[0], &c.soundLevels[1], &c.soundLevels[2],
+                            &c.soundLevels[3], &c.terrainLodScale};
+        for (int i = 0; i < 6; ++i)
+            *floats[i] = std::strtof(f[i].c_str(), nullptr);
+        c.visibleLayer = static_cast<L_TERRAIN_LAYER>(layer);
+        std::size_t count = 0;
+        std::vector<std::uint32_t> starts;
+        if (!(in >> count) || count > 100000)
+            return false;
+        starts.resize(count);
+        for (auto& id : starts)
+            if (!(in >> id))
+                return false;
+        std::map<std::uint32_t, DialogueStreamRecord> records;
+        if (!(in >> count) || count > 100000)
+            return false;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint32_t id = 0;
+            std::size_t nodes = 0;
+            DialogueStreamRecord r;
+            if (!(in >> id >> r.monologue >> r.flags[0] >> r.flags[1] >> r.flags[2] >> r.flags[3] >> r.starts >>
+                  r.stops >> nodes) ||
+                nodes > 100000)
+                return false;
+            r.nodes.resize(nodes);
+            for (DialogueNodeRecord& n : r.nodes) {
+                if (!(in >> n.speaker >> n.line >> n.actor >> n.animation >> n.tag1 >> n.tag2))
+                    return false;
+                for (std::uint32_t& w : n.slots)
+                    if (!(in >> w))
+                        return false;
+            }
+            records[id] = std::move(r);
+        }
+        settings = c;
+        started = std::move(starts);
+        streams = std::move(records);
+        return true;
+    }
 };
 
-// Each battle's state, replaced when a battle is built at the same address.
-std::unordered_map<const Battle*, std::shared_ptr<CampaignState>>& States()
-{
-    static std::unordered_map<const Battle*, std::shared_ptr<CampaignState>> states;
-    return states;
-}
+const char* const kCampaignKey = "campaign";
 
-CampaignState& StateOf(const Battle& b)
+CampaignState& StateOf(Battle& b)
 {
-    auto& states = States();
-    auto it = states.find(&b);
-    if (it == states.end())
-        it = states.emplace(&b, std::make_shared<CampaignState>()).first;
-    return *it->second;
+    return b.Extension<CampaignState>(kCampaignKey);
 }
 
 int FirstOut(Call& c)
@@ -58,7 +112,7 @@ int FirstOut(Call& c)
     return -1;
 }
 
-void InstallStreams(Battle& b, const std::shared_ptr<CampaignState>& s)
+void InstallStreams(Battle& b, CampaignState* s)
 {
     auto create = [&b, s](Call& c, bool monologue) {
         const std::uint32_t id = b.Create("Dialogue");
@@ -77,9 +131,9 @@ void InstallStreams(Battle& b, const std::shared_ptr<CampaignState>& s)
     b.SetBehaviour("DialogueCreateMonologueStream", [create](Call& c) { return create(c, true); });
     b.SetBehaviour("DialogueCreateDialogueStream", [create](Call& c) { return create(c, false); });
 
-    b.SetBehaviour("DialogueAddNodeToDialogueStream", [s](Call& c) {
+    b.SetBehaviour("DialogueAddNodeToDialogueStream", [&b, s](Call& c) {
         auto it = s->streams.find(c.U(0));
-        const DialogueNodeRecord* node = c.arg(1).kind == Kind::Node ? FindDialogueNode(c.arg(1).u) : nullptr;
+        const DialogueNodeRecord* node = c.arg(1).kind == Kind::Node ? b.Node(c.arg(1).u) : nullptr;
         if (it != s->streams.end() && node)
             it->second.nodes.push_back(*node);
         return Value();
@@ -89,17 +143,18 @@ void InstallStreams(Battle& b, const std::shared_ptr<CampaignState>& s)
         if (it == s->streams.end())
             return Value();
         ++it->second.starts;
+        s->started.push_back(c.U(0));
         if (s->settings.playStreams) {
-            // Each armed tag once per registration: count what is pending.
-            std::unordered_map<std::uint32_t, std::size_t> armed;
-            for (const Registration& r : b.Pending())
-                if (r.code == BSE_DIALOGUE_LINE)
-                    ++armed[r.a[0]];
+            // The stream plays its nodes one after the other; reaching a node
+            // reports its first tag, then its second, to the registrations
+            // pending by then.
+            double at = b.GameTime();
             for (const DialogueNodeRecord& node : it->second.nodes) {
-                if (node.tag2 == kNone || armed[node.tag2] == 0)
-                    continue;
-                --armed[node.tag2];
-                b.Fire(BSE_DIALOGUE_LINE, node.tag2, 0, 0);
+                if (node.tag1 != kNone)
+                    b.ScheduleReport(at, {BSE_DIALOGUE_LINE, node.tag1, 0, 0});
+                if (node.tag2 != kNone)
+                    b.ScheduleReport(at, {BSE_DIALOGUE_LINE, node.tag2, 0, 0});
+                at += b.LineLength(node.actor, node.line);
             }
         }
         return Value();
@@ -112,7 +167,7 @@ void InstallStreams(Battle& b, const std::shared_ptr<CampaignState>& s)
     });
 }
 
-void InstallSettings(Battle& b, const std::shared_ptr<CampaignState>& s)
+void InstallSettings(Battle& b, CampaignState* s)
 {
     CampaignSettings& set = s->settings;
     b.SetBehaviour("CameraSetFarClipPlane", [&set](Call& c) {
@@ -168,8 +223,7 @@ void InstallSettings(Battle& b, const std::shared_ptr<CampaignState>& s)
 
 void Install(Battle& b)
 {
-    auto s = std::make_shared<CampaignState>();
-    States()[&b] = s;
+    CampaignState* s = &StateOf(b);
     InstallStreams(b, s);
     InstallSettings(b, s);
 
@@ -215,28 +269,9 @@ std::string IdText(const Battle& b, std::uint32_t id)
 
 } // namespace
 
-std::uint32_t RecordDialogueNode(const DialogueStreamNodeParams& node)
+const DialogueNodeRecord* FindDialogueNode(const Battle& battle, std::uint32_t index)
 {
-    DialogueNodeRecord r;
-    r.speaker = node.speakerUnit;
-    r.line = node.line;
-    r.actor = node.actor;
-    r.animation = node.animation;
-    r.tag1 = node.eventTag1;
-    r.tag2 = node.eventTag2;
-    for (unsigned int i = 0; i < 8; ++i)
-        r.slots[i] = node.hostWords[i];
-    NodeStore& store = Nodes();
-    std::lock_guard<std::mutex> guard(store.lock);
-    store.nodes.push_back(r);
-    return static_cast<std::uint32_t>(store.nodes.size() - 1);
-}
-
-const DialogueNodeRecord* FindDialogueNode(std::uint32_t index)
-{
-    NodeStore& store = Nodes();
-    std::lock_guard<std::mutex> guard(store.lock);
-    return index < store.nodes.size() ? &store.nodes[index] : nullptr;
+    return battle.Node(index);
 }
 
 std::string DialogueNodeText(const Battle& battle, const DialogueNodeRecord& node)
@@ -264,6 +299,11 @@ const DialogueStreamRecord* FindDialogueStream(Battle& battle, std::uint32_t str
     CampaignState& s = StateOf(battle);
     auto it = s.streams.find(stream);
     return it == s.streams.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::uint32_t>& StartedStreams(Battle& battle)
+{
+    return StateOf(battle).started;
 }
 
 std::vector<std::uint32_t> StreamLines(Battle& battle, std::uint32_t stream)

@@ -1,7 +1,4 @@
 // mission-host as a user meets it: usage, errors and exit status.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -10,26 +7,8 @@
 
 namespace {
 
-struct HostRun {
-    int status;
-    std::string output;
-};
-
-HostRun MissionHost(const std::string& args)
-{
-    std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    HostRun r{-1, {}};
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using vtest::HostRun;
+using vtest::MissionHost;
 
 std::string WriteScript(const std::string& name, const std::string& text)
 {
@@ -118,6 +97,28 @@ TEST(MissionHost, SaveAndLoadInAScript)
     r = MissionHost("play " + fixture + " --script " + path);
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find(":1: load before any save"), std::string::npos) << r.output;
+}
+
+} // namespace
+
+namespace {
+
+TEST(MissionHost, CreatedThingsAreNamedAsTheJournalShowsThem)
+{
+    vhost::Battle b;
+    const unsigned unit = b.Create("Unit");
+    EXPECT_EQ(b.FindNamed("Unit#1"), unit);
+    EXPECT_EQ(b.FindNamed("Unit#2"), std::nullopt);
+    const unsigned wp = b.Id("WP_A");
+    EXPECT_EQ(b.FindNamed("WP_A"), wp);
+    EXPECT_EQ(b.FindNamed("WP_NEVER_SEEN"), std::nullopt);
+
+    // In a script, a created name that names nothing yet is a bad value, and
+    // '#' inside a word is no comment.
+    const std::string path = WriteScript("created.txt", "wait 1 # fine\nBSE_UNIT_KILLED Unit#9\n");
+    HostRun r = MissionHost("play " + vtest::FixturePath() + " --script " + path);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(":2: bad value Unit#9"), std::string::npos) << r.output;
 }
 
 } // namespace

@@ -143,8 +143,7 @@ TEST(PluginFrame, DefaultAbortSwitchesSavingAndDamageBackOn)
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     b.Abort();
-    EXPECT_EQ(b.Calls(), (std::vector<std::string>{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
-                                                   "BuildingEnableGlobalBuildingDamage(true)"}));
+    EXPECT_EQ(b.Calls(), vtest::FrameAbortCalls());
 }
 
 TEST(PluginFrame, LoadingAgainGivesFreshStatics)

@@ -14,7 +14,7 @@ using Bytes = std::vector<unsigned char>;
 
 std::string TempPath(const std::string& name)
 {
-    return ::testing::TempDir() + "vq_" + std::to_string(getpid()) + "_" + name;
+    return vtest::TempPath("vq", name);
 }
 
 bool Exists(const std::string& path)

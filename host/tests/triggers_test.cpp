@@ -7,14 +7,11 @@
 
 namespace {
 
-using vhost::Battle;
 using V = std::vector<std::string>;
 
-class Triggers : public ::testing::Test {
+class Triggers : public vtest::MissionTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(b.Attach(vtest::FixturePath())); }
-    BattleScriptInterface* f() { return b.Facade(); }
-    Battle b;
+    Triggers() : MissionTest(vtest::FixturePath(), vtest::Start::Attached) {}
 };
 
 TEST_F(Triggers, TimersReportSeparatelyWithNumberAndUserValue)

@@ -51,6 +51,27 @@ struct Registration {
     std::string method;       // the arming method ("" for reports the host arms itself)
 };
 
+// A dialogue node as the mission passed it (the host copies it when the
+// node is added).
+struct DialogueNodeRecord {
+    std::uint32_t speaker = kNone;
+    std::uint32_t line = kNone;
+    std::uint32_t actor = kNone;
+    int animation = -1;
+    std::uint32_t tag1 = kNone;
+    std::uint32_t tag2 = kNone;
+    std::uint32_t slots[8] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+};
+
+// State that a set of behaviours keeps for one battle; it goes into saved
+// games with the host's own state.
+class BattleExtension {
+public:
+    virtual ~BattleExtension() = default;
+    virtual std::string Save() const = 0;
+    virtual bool Load(const std::string& text) = 0;
+};
+
 struct Report {
     int code = 0;
     std::uint32_t a1 = 0, a2 = 0, a3 = 0;
@@ -145,6 +166,9 @@ public:
     // A fresh ID for a thing the mission creates, named after its kind.
     std::uint32_t Create(const std::string& kind);
     std::string NameOf(std::uint32_t id) const; // "" when unknown
+    // The ID a map name or a created thing's name ("Unit#3") stands for,
+    // without handing out a new one.
+    std::optional<std::uint32_t> FindNamed(const std::string& name) const;
     bool IsKnownId(std::uint32_t id) const;
 
     // ---- Answers --------------------------------------------------------
@@ -158,6 +182,20 @@ public:
     // Replaces the host's behaviour for a method (all its overloads).
     void SetBehaviour(const std::string& method, Behaviour behaviour);
     Value S(const std::string& text); // a name as an argument value
+
+    // ---- Dialogue nodes and behaviour state --------------------------------
+    // The nodes the mission passed in calls, by the index a Kind::Node
+    // argument carries; null when unknown.
+    const DialogueNodeRecord* Node(std::uint32_t index) const;
+    // The extension of a kind for this battle, made on first use.
+    template <class T>
+    T& Extension(const std::string& key)
+    {
+        auto& slot = m_Extensions[key];
+        if (!slot)
+            slot = std::make_unique<T>();
+        return static_cast<T&>(*slot);
+    }
 
     // ---- World facts the host keeps from delivered reports ---------------
     bool IsDead(std::uint32_t id) const { return m_Dead.count(id) != 0; }
@@ -266,6 +304,8 @@ private:
     std::vector<std::vector<AnswerRule>> m_Answers;
     std::vector<Behaviour> m_Behaviours;
     std::unordered_map<std::uint32_t, bool> m_Dead;
+    std::vector<DialogueNodeRecord> m_Nodes;
+    std::map<std::string, std::unique_ptr<BattleExtension>> m_Extensions;
 
     int m_EndCount = 0;
     bool m_Won = false;

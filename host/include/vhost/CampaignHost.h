@@ -10,9 +10,11 @@
 //   DialogueAddNodeToDialogueStream
 //                       the node is copied into the stream's record
 //   DialogueStartDialogueStream / DialogueStopDialogueStream
-//                       counted per stream; with PlayStreams on, a start also
-//                       reports each node's second tag (BSE_DIALOGUE_LINE) for
-//                       which a registration is pending, in node order
+//                       counted per stream; a start plays the nodes one after
+//                       the other (each for its line's length): reaching a
+//                       node reports its first tag, then its second
+//                       (BSE_DIALOGUE_LINE), to the registrations pending
+//                       then (Settings.playStreams off: nothing is reported)
 //   CinematicEndSoftCinematicMode
 //                       the soft cinematic is done: every pending
 //                       RegisterSoftCinematicDone reports its id (code 140)
@@ -40,17 +42,6 @@
 
 namespace vhost {
 
-// One node as the mission passed it.
-struct DialogueNodeRecord {
-    std::uint32_t speaker = kNone;
-    std::uint32_t line = kNone;
-    std::uint32_t actor = kNone;
-    int animation = -1;
-    std::uint32_t tag1 = kNone;
-    std::uint32_t tag2 = kNone;
-    std::uint32_t slots[8] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-};
-
 struct DialogueStreamRecord {
     bool monologue = false;
     bool flags[4] = {false, false, false, false}; // the creation flags, in call order
@@ -60,13 +51,15 @@ struct DialogueStreamRecord {
 };
 
 // A node argument of the journal (Kind::Node) by its index; null when unknown.
-const DialogueNodeRecord* FindDialogueNode(std::uint32_t index);
+const DialogueNodeRecord* FindDialogueNode(const Battle& battle, std::uint32_t index);
 // "line 10000, speaker X, actor 78, tag 51, slots 1=637 3=2880 5=299" with IDs
 // shown as the battle knows them; fields at their defaults are left out.
 std::string DialogueNodeText(const Battle& battle, const DialogueNodeRecord& node);
 
 // The stream a mission made in this battle, or null.
 const DialogueStreamRecord* FindDialogueStream(Battle& battle, std::uint32_t stream);
+// The streams started in this battle, in the order of their starts.
+const std::vector<std::uint32_t>& StartedStreams(Battle& battle);
 // Its nodes' lines and second tags, in order (-1 where a node has none).
 std::vector<std::uint32_t> StreamLines(Battle& battle, std::uint32_t stream);
 std::vector<std::uint32_t> StreamTags(Battle& battle, std::uint32_t stream);
@@ -78,7 +71,7 @@ struct CampaignSettings {
     float terrainLodScale = 0.0f;
     L_TERRAIN_LAYER visibleLayer = L_TERRAIN_LAYER_ABOVE_GROUND;
     std::uint32_t championType = 137;
-    // A started stream reports its armed tags (see above).
+    // A started stream reports its nodes' tags as it reaches them (see above).
     bool playStreams = false;
 };
 // The battle's settings, to read or to change before or during play.

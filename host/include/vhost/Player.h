@@ -9,10 +9,13 @@
 // 29, 30 and 141 for player 0). With nothing but timers pending it waits
 // for the next timer; with nothing pending at all it stops.
 //
-// A walkthrough script has one command a line ('#' starts a comment):
+// A walkthrough script has one command a line ('#' at the start of a line
+// or after white space starts a comment):
 //   CODE [A1 [A2 [A3]]]   report a registration the mission armed; CODE is a
-//                         number or a BSE_ name, values are numbers, -1, or
-//                         map names; omitted values are the armed ones
+//                         number or a BSE_ name, values are numbers, -1, map
+//                         names, or the names of things the mission created
+//                         as the journal shows them (Unit#3); '*' or an
+//                         omitted value is the armed one
 //   wait SECONDS          let game time pass
 //   answer METHOD [ARG...] = VALUE
 //                         from now on METHOD answers VALUE (to calls whose

@@ -7,42 +7,26 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "vhost/Battle.h"
+#include "TrainingTest.h"
 
 namespace primer1 {
 
-using Lines = std::vector<std::string>;
+using namespace primer;
 
-// A narrator line as the journal shows it.
-inline std::string Line(unsigned line, unsigned delay = 800)
+// The waypoints Setup and Load look up, in their order.
+inline Lines WaypointLookups()
 {
-    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delay) +
-           ", -1, -1, -1, true, -1, true)";
-}
-inline std::string Timer(unsigned timer, const std::string& seconds)
-{
-    return "RegisterCountdownGameTimer(" + std::to_string(timer) + ", " + seconds + ", -1)";
-}
-inline std::string TimerReport(unsigned timer)
-{
-    return "Event(0, " + std::to_string(timer) + ", 0, -1)";
+    return LookUps("GetMapWaypointID",
+                   {"WP_GAME_CAMERA", "WP_RED_FLAG", "WP_BARBARIAN_START", "WP_MOVE_BARBARIAN", "WP_REINFORCEMENTS_1",
+                    "WP_REINFORCEMENTS_2", "WP_REINFORCEMENTS_3", "WP_REINFORCEMENTS_4", "WP_REINFORCEMENTS_5",
+                    "WP_REINFORCEMENTS_MOVE_1", "WP_REINFORCEMENTS_MOVE_2", "WP_REINFORCEMENTS_MOVE_3",
+                    "WP_REINFORCEMENTS_MOVE_4", "WP_REINFORCEMENTS_MOVE_5", "WP_DEFEND_BRIDGE"});
 }
 
-class PrimerOp1 : public ::testing::Test {
+// The plug-in set up in a battle.
+class PrimerOp1 : public MissionTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(b.Attach(PRIMER_OP_1_PLUGIN));
-        b.Setup();
-    }
-
-    // Fires a report the mission armed; it must satisfy a registration.
-    void Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
-    {
-        EXPECT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed for Event(" << code << ", " << a1 << ", ...)";
-    }
+    PrimerOp1() : MissionTest(PRIMER_OP_1_PLUGIN) {}
 
     // Lets timers report one at a time until a registration of `code` is
     // pending (at most `limit` timers).
@@ -57,34 +41,9 @@ protected:
     // after journal index `from`.
     void RunTimerReports(unsigned timer, int count, std::size_t from, int limit = 40)
     {
-        for (int n = 0; n < limit && ReportCount(TimerReport(timer), from) < count; ++n)
+        for (int n = 0; n < limit && Count(TimerReport(timer), from) < count; ++n)
             ASSERT_TRUE(b.RunNextTimer()) << "timer " << timer << " stopped reporting";
-        ASSERT_EQ(ReportCount(TimerReport(timer), from), count);
-    }
-
-    int ReportCount(const std::string& report, std::size_t from) const
-    {
-        int n = 0;
-        for (const std::string& s : b.Journal(from))
-            n += s == report;
-        return n;
-    }
-
-    // The facade calls that the k-th delivery of `report` after `from` made
-    // (up to the next report).
-    Lines CallsAfter(const std::string& report, std::size_t from, int k = 0) const
-    {
-        Lines j = b.Journal(from), out;
-        int seen = -1;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (j[i] == report && ++seen == k) {
-                for (std::size_t n = i + 1; n < j.size() && j[n].rfind("Event(", 0) != 0; ++n)
-                    out.push_back(j[n]);
-                return out;
-            }
-        }
-        ADD_FAILURE() << "no delivery #" << k << " of " << report;
-        return out;
+        ASSERT_EQ(Count(TimerReport(timer), from), count);
     }
 
     // ---- The lesson, step by step -------------------------------------------
@@ -116,7 +75,6 @@ protected:
     void ToStep9() { ToStep8(); Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP); }
     void ToStep10() { ToStep9(); Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, b.Id("WP_DEFEND_BRIDGE"), 11); }
 
-    vhost::Battle b;
     unsigned m_Trainee = 0xFFFFFFFFu;
     std::vector<unsigned> m_Six; // trainee, reinforcements 1 to 5
 };

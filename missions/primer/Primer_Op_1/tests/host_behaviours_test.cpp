@@ -9,11 +9,9 @@ namespace {
 
 using vhost::Battle;
 
-class HostBehaviours : public ::testing::Test {
+class HostBehaviours : public MissionTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(b.Attach(PRIMER_OP_1_PLUGIN)); }
-    BattleScriptInterface* f() { return b.Facade(); }
-    Battle b;
+    HostBehaviours() : MissionTest(PRIMER_OP_1_PLUGIN, Start::Attached) {}
 };
 
 TEST_F(HostBehaviours, ADeselectionCanBeReportedOnlyAfterTheSelection)

@@ -205,7 +205,7 @@ TEST_P(Reminders, RepeatUntilTheStepIsDoneThenStop)
     if (b.Ended()) {
         // The last step ends the battle: the game runs no timers after it.
         b.Advance(60);
-        EXPECT_EQ(ReportCount(TimerReport(c.timer), done), 0);
+        EXPECT_EQ(Count(TimerReport(c.timer), done), 0);
         EXPECT_TRUE(b.Anomalies().empty());
         return;
     }

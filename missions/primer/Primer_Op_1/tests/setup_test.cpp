@@ -1,7 +1,5 @@
 // Setup of Primer_Op_1: the first family of the training frame, call by
 // call, and nothing else.
-#include <cstdio>
-
 #include "PrimerOp1Test.h"
 
 namespace primer1 {
@@ -15,12 +13,7 @@ Lines ExpectedSetup()
         "FadeScreen(0xFF000000, 0)", // L_COLOR_BLACK at once
     };
     // LookupWaypoints, in this order.
-    for (const char* wp : {"WP_GAME_CAMERA", "WP_RED_FLAG", "WP_BARBARIAN_START", "WP_MOVE_BARBARIAN",
-                           "WP_REINFORCEMENTS_1", "WP_REINFORCEMENTS_2", "WP_REINFORCEMENTS_3",
-                           "WP_REINFORCEMENTS_4", "WP_REINFORCEMENTS_5", "WP_REINFORCEMENTS_MOVE_1",
-                           "WP_REINFORCEMENTS_MOVE_2", "WP_REINFORCEMENTS_MOVE_3", "WP_REINFORCEMENTS_MOVE_4",
-                           "WP_REINFORCEMENTS_MOVE_5", "WP_DEFEND_BRIDGE"})
-        s.push_back(std::string("GetMapWaypointID(\"") + wp + "\")");
+    Append(s, WaypointLookups());
     // LookupObjects.
     s.insert(s.end(), {"SoundEnableNarratorEvents(false)", "EnableSaveLoad(false)"});
     // LoadNarratorWithSubtitles.
@@ -28,21 +21,7 @@ Lines ExpectedSetup()
     // ArmStartTimer: TIMER_MISSION_START is 1.
     s.push_back("RegisterCountdownGameTimer(1, 0.1, -1)");
     // SetupTrainingBuildList: the six rows, faction by faction.
-    const std::vector<std::pair<const char*, std::vector<int>>> rows = {
-        {"EnableBuildingType(%d, false)", {17, 32, 43, 16, 42, 40, 11, 49, 39, 7}},
-        {"EnableUnitType(%d, true)", {228, 227, 221, 220, 226, 230, 229, 222, 224, 225}},
-        {"EnableBuildingType(%d, false)", {38, 47, 28, 44, 46, 31, 45, 41, 48, 34}},
-        {"EnableUnitType(%d, true)", {206, 205, 208, 209, 204, 272, 207, 203, 201, 202}},
-        {"EnableBuildingType(%d, false)", {30, 0, 10, 13, 2, 6, 8, 1, 3, 33}},
-        {"EnableUnitType(%d, true)", {148, 149, 141, 150, 147, 145, 144, 146, 143, 142}},
-    };
-    for (const auto& [form, types] : rows) {
-        for (int t : types) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, form, t);
-            s.push_back(buf);
-        }
-    }
+    Append(s, BuildList());
     s.insert(s.end(), {
         "HideMinimap(1)", // L_TERRAIN_LAYER_BELOW_GROUND
         "EnableFogOfWar()",
@@ -86,8 +65,7 @@ TEST_F(PrimerOp1, SkipAndAbortAreTheGenericPair)
     EXPECT_EQ(b.Calls(mark), (Lines{"GetScriptStatus()"}));
     const std::size_t mark2 = b.JournalSize();
     b.Abort();
-    EXPECT_EQ(b.Calls(mark2), (Lines{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
-                                     "BuildingEnableGlobalBuildingDamage(true)"}));
+    EXPECT_EQ(b.Calls(mark2), FrameAbortCalls());
 }
 
 } // namespace

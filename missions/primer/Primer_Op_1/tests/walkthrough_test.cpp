@@ -1,34 +1,9 @@
 // mission-host plays Primer_Op_1 to its win: following the walkthrough,
 // and on its own (the README's play command).
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "PrimerOp1Test.h"
 
 namespace primer1 {
 namespace {
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-HostRun MissionHost(const std::string& mission, const std::string& args)
-{
-    const std::string cmd = std::string(VELQUOR_MISSION_HOST) + " play " + mission + " " + args + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 void ExpectTheWholeStoryAndTheWin(const HostRun& r)
 {
@@ -43,13 +18,13 @@ void ExpectTheWholeStoryAndTheWin(const HostRun& r)
 TEST(PrimerOp1Walkthrough, VictoryScriptWins)
 {
     ExpectTheWholeStoryAndTheWin(
-        MissionHost(PRIMER_OP_1_PLUGIN, std::string("--script ") + PRIMER_OP_1_WALKTHROUGHS + "/victory.txt"));
+        PlayWalkthrough(PRIMER_OP_1_PLUGIN, PRIMER_OP_1_WALKTHROUGHS, "victory.txt"));
 }
 
 // The README's command: the mission by name, no script.
 TEST(PrimerOp1Walkthrough, TheSimulatedPlayerWinsOnItsOwn)
 {
-    ExpectTheWholeStoryAndTheWin(MissionHost("Primer_Op_1", ""));
+    ExpectTheWholeStoryAndTheWin(PlayMission("Primer_Op_1"));
 }
 
 } // namespace

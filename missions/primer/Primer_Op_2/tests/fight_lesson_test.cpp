@@ -88,7 +88,7 @@ TEST_F(PrimerOp2, FightWonEndsTheLessonAndStopsTheRetargeting)
     const std::size_t over = m_Mark;
     RunUntilTimer(8);
     EXPECT_EQ(Count(TimerReport(6), over), 1);
-    EXPECT_EQ(NoisyReports(6, over), 0);
+    EXPECT_EQ(NoisyReports(TimerReport(6), over), 0);
     EXPECT_FALSE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, 6u));
     // The player's own wipe-out no longer counts.
     EXPECT_TRUE(FireAndCalls(BSE_ALL_UNITS_DEAD, 0).empty());
@@ -120,7 +120,7 @@ TEST_F(PrimerOp2, FirstWipeOutGivesASecondChanceAndTheSecondEndsTheFight)
     EXPECT_EQ(RunTimer(7).at(0), Line(3585));
     RunUntilTimer(8);
     EXPECT_EQ(Count(TimerReport(6), over), 1);
-    EXPECT_EQ(NoisyReports(6, over), 0);
+    EXPECT_EQ(NoisyReports(TimerReport(6), over), 0);
     EXPECT_FALSE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, 6u));
 }
 

@@ -1,87 +1,41 @@
 // Primer_Op_2's saved block: version 1 and four reserved words, written and
 // read one field at a time; Load re-runs only the look-ups and the narrator.
-#include <cstdio>
-
 #include "PrimerOp2Test.h"
 
 namespace primer2 {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes Word(unsigned v)
-{
-    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16),
-            static_cast<unsigned char>(v >> 24)};
-}
-
-Bytes Block(unsigned version, const std::vector<unsigned>& words)
-{
-    Bytes out = Word(version);
-    for (unsigned w : words) {
-        Bytes b = Word(w);
-        out.insert(out.end(), b.begin(), b.end());
-    }
-    return out;
-}
-
 class PrimerOp2Save : public PrimerOp2 {
 protected:
-    std::string Path(const std::string& name)
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string p = ::testing::TempDir() + "primer2_" + info->name() + "_" + name;
-        m_Files.push_back(p);
-        return p;
-    }
-    void TearDown() override
-    {
-        for (const std::string& p : m_Files)
-            std::remove(p.c_str());
-    }
-    Bytes SavedBlock()
-    {
-        const std::string path = Path("saved");
-        std::string error;
-        EXPECT_TRUE(b.SaveGame(path, &error)) << error;
-        Bytes block;
-        EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
-        return block;
-    }
+    std::string Path(const std::string& name) { return m_Files.Path(name); }
+    Bytes SavedBlock() { return vtest::SavedBlock(b, Path("saved")); }
     // Loads a game whose block is `block`; returns Load's result and the
     // calls it made.
     bool LoadBlock(const Bytes& block, Lines* calls = nullptr)
     {
-        const std::string path = Path("handmade");
-        EXPECT_TRUE(b.WriteGameWithBlock(path, block));
-        const std::size_t from = b.JournalSize();
-        const bool ok = b.LoadGame(path);
+        std::size_t from = 0;
+        const bool ok = vtest::LoadBlock(b, Path("handmade"), block, &from);
         if (calls)
             *calls = b.Calls(from);
         return ok;
     }
-    std::vector<std::string> m_Files;
+    TempFiles m_Files{"primer2"};
 };
 
 TEST_F(PrimerOp2Save, SaveAfterSetupWritesVersionOneAndFourZeroWords)
 {
-    EXPECT_EQ(SavedBlock(), Block(1, {0, 0, 0, 0}));
+    EXPECT_EQ(SavedBlock(), WordBlock(1, {0, 0, 0, 0}));
 }
 
 TEST_F(PrimerOp2Save, LoadRestoresTheReservedWordsByteForByte)
 {
-    const Bytes block = Block(1, {1, 0x02030405u, 0xFFFFFFFFu, 0xDEADBEEFu});
+    const Bytes block = WordBlock(1, {1, 0x02030405u, 0xFFFFFFFFu, 0xDEADBEEFu});
     Lines calls;
     ASSERT_TRUE(LoadBlock(block, &calls));
 
     // LookupWaypoints, LoadNarrator (no subtitles), narrator events off;
     // no mission type, no look-up of objects, no timer, no line.
-    Lines expected;
-    for (const char* wp : {"WP_6_BARBARIAN_SPAWN", "WP_6_BUGBEAR_SPAWN", "WP_ATTACK_MOVE_BARBARIAN_SPAWN",
-                           "WP_ATTACK_MOVE_SPIDER_SPAWN", "WP_ATTACK_MOVE_SPIDER_FACE",
-                           "WP_ATTACK_MOVE_BUGBEAR_SPAWN", "WP_ATTACK_MOVE_BUGBEAR_FACE",
-                           "WP_RAGE_BARBARIAN_SPAWN", "WP_RAGE_BUGBEAR_SPAWN"})
-        expected.push_back(std::string("GetMapWaypointID(\"") + wp + "\")");
+    Lines expected = WaypointLookups();
     Append(expected, {"DialogueEnableSpeech()", "DialogueLoadActor(10)", "SoundEnableNarratorEvents(false)"});
     EXPECT_EQ(calls, expected);
 
@@ -95,14 +49,14 @@ TEST_F(PrimerOp2Save, LoadRefusesOtherVersionsAndShortBlocks)
         Bytes block;
     };
     const Case cases[] = {
-        {"version 0", Block(0, {1, 2, 3, 4})},
-        {"version 2", Block(2, {1, 2, 3, 4})},
-        {"version all-ones", Block(0xFFFFFFFFu, {1, 2, 3, 4})},
+        {"version 0", WordBlock(0, {1, 2, 3, 4})},
+        {"version 2", WordBlock(2, {1, 2, 3, 4})},
+        {"version all-ones", WordBlock(0xFFFFFFFFu, {1, 2, 3, 4})},
         {"no version", {}},
-        {"version only", Block(1, {})},
-        {"three words", Block(1, {1, 2, 3})},
+        {"version only", WordBlock(1, {})},
+        {"three words", WordBlock(1, {1, 2, 3})},
         {"cut inside the last word", [] {
-             Bytes b = Block(1, {1, 2, 3, 4});
+             Bytes b = WordBlock(1, {1, 2, 3, 4});
              b.pop_back();
              return b;
          }()},

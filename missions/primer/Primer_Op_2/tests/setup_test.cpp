@@ -1,6 +1,5 @@
 // Setup of Primer_Op_2: the second family of the training frame with this
 // mission's tail, call by call, and nothing played or created.
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -15,30 +14,12 @@ Lines ExpectedSetup()
         "EnableCheckForEndGame(false)",
         "FadeScreen(0, 0, 0, 1, 0)", // opaque black at once
     };
-    for (const char* wp : {"WP_6_BARBARIAN_SPAWN", "WP_6_BUGBEAR_SPAWN", "WP_ATTACK_MOVE_BARBARIAN_SPAWN",
-                           "WP_ATTACK_MOVE_SPIDER_SPAWN", "WP_ATTACK_MOVE_SPIDER_FACE",
-                           "WP_ATTACK_MOVE_BUGBEAR_SPAWN", "WP_ATTACK_MOVE_BUGBEAR_FACE",
-                           "WP_RAGE_BARBARIAN_SPAWN", "WP_RAGE_BUGBEAR_SPAWN"})
-        s.push_back(std::string("GetMapWaypointID(\"") + wp + "\")");
+    Append(s, WaypointLookups());
     // LookupObjects, then LoadNarrator.
     Append(s, {"SoundEnableNarratorEvents(false)", "EnableSaveLoad(false)", "DialogueEnableSpeech()",
                "DialogueLoadActor(10)"});
     // SetupTrainingBuildList, faction by faction.
-    const std::vector<std::pair<const char*, std::vector<int>>> rows = {
-        {"EnableBuildingType(%d, false)", {17, 32, 43, 16, 42, 40, 11, 49, 39, 7}},
-        {"EnableUnitType(%d, true)", {228, 227, 221, 220, 226, 230, 229, 222, 224, 225}},
-        {"EnableBuildingType(%d, false)", {38, 47, 28, 44, 46, 31, 45, 41, 48, 34}},
-        {"EnableUnitType(%d, true)", {206, 205, 208, 209, 204, 272, 207, 203, 201, 202}},
-        {"EnableBuildingType(%d, false)", {30, 0, 10, 13, 2, 6, 8, 1, 3, 33}},
-        {"EnableUnitType(%d, true)", {148, 149, 141, 150, 147, 145, 144, 146, 143, 142}},
-    };
-    for (const auto& [form, types] : rows) {
-        for (int t : types) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, form, t);
-            s.push_back(buf);
-        }
-    }
+    Append(s, BuildList());
     Append(s, {
         "ResourceSetZerths(0, 0)",
         "ResourceSetSecondaryResource(0, 0)",

@@ -9,165 +9,47 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "vhost/Battle.h"
+#include "TrainingTest.h"
 
 namespace primer3 {
 
-using Lines = std::vector<std::string>;
+using namespace primer;
 
-// A narrator line as the journal shows it.
-inline std::string Line(unsigned line, unsigned delay = 800)
-{
-    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delay) +
-           ", -1, -1, -1, true, -1, true)";
-}
-inline std::string TimerReport(unsigned timer, const std::string& userValue = "-1")
-{
-    return "Event(0, " + std::to_string(timer) + ", 0, " + userValue + ")";
-}
-// The stage reminder's arming: timer 10 with the stage as user value.
+// The stage reminder's arming and its report: timer 10 with the stage as
+// user value.
 inline std::string Reminder(unsigned stage, const std::string& seconds = "0.5")
 {
-    return "RegisterCountdownGameTimer(10, " + seconds + ", " + std::to_string(stage) + ")";
+    return TimerArmed(10, seconds, std::to_string(stage));
 }
-inline Lines Lns(std::initializer_list<unsigned> lines)
+inline std::string ReminderReport(unsigned stage)
 {
-    Lines out;
-    for (unsigned l : lines)
-        out.push_back(Line(l));
-    return out;
-}
-inline void Append(Lines& to, const Lines& more)
-{
-    to.insert(to.end(), more.begin(), more.end());
+    return TimerReport(10, std::to_string(stage));
 }
 
-class PrimerOp3 : public ::testing::Test {
+// The waypoints Setup and Load look up, in their order.
+inline Lines WaypointLookups()
+{
+    return LookUps("GetMapWaypointID", {"WP_CAMERA_START", "WP_ZERTH_AREA", "WP_UNDERWORLD", "WP_GOLD_PILES",
+                                        "WP_GOLD_CHESTS", "WP_BARB_RUN_TO", "WP_BARB_SPAWN", "WP_DROP_SCROLL",
+                                        "WP_DROP_POTION"});
+}
+
+// The plug-in set up in a battle, walked stage by stage.
+class PrimerOp3 : public StepTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(b.Attach(PRIMER_OP_3_PLUGIN));
-        b.Setup();
-    }
-
-    // Fires a report the mission armed; it must satisfy a registration.
-    // Timers that fall due while its handler plays its lines report right
-    // after it; later look-ups start from this report.
-    std::size_t Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
-    {
-        const std::size_t at = b.JournalSize();
-        const std::size_t n = b.Fire(code, a1, a2, a3);
-        EXPECT_GE(n, 1u) << "nothing armed for Event(" << code << ", " << a1 << ", " << a2 << ", " << a3 << ")";
-        m_Mark = at;
-        return n;
-    }
-
-    // The journal index of the first report of timer `timer` after the
-    // last report a test step looked at, letting timers report one at a
-    // time until it comes (at most `limit` timers).
-    std::size_t RunUntilTimer(unsigned timer, int limit = 40)
-    {
-        const std::string report = TimerReport(timer);
-        for (int n = 0;; ++n) {
-            for (std::size_t i = m_Mark + 1; i < b.JournalSize(); ++i) {
-                if (b.JournalText(i) == report) {
-                    m_Mark = i;
-                    return i;
-                }
-            }
-            if (n == limit || !b.RunNextTimer())
-                break;
-        }
-        ADD_FAILURE() << "timer " << timer << " never reported";
-        return b.JournalSize();
-    }
-
-    // The facade calls made by the delivery at journal index `at` (up to
-    // the next report).
-    Lines CallsOfDelivery(std::size_t at) const
-    {
-        Lines out;
-        for (std::size_t i = at + 1; i < b.JournalSize(); ++i) {
-            std::string s = b.JournalText(i);
-            if (s.rfind("Event(", 0) == 0)
-                break;
-            out.push_back(s);
-        }
-        return out;
-    }
-
-    // Later look-ups start after everything that has happened so far.
-    void ForgetSoFar() { m_Mark = b.JournalSize() - 1; }
-
-    // How many reports of timer `timer` (any user value) since journal
-    // index `from` made any call.
-    int NoisyReports(unsigned timer, std::size_t from) const
-    {
-        int n = 0;
-        for (std::size_t i = from; i < b.JournalSize(); ++i)
-            n += b.JournalText(i).rfind("Event(0, " + std::to_string(timer) + ",", 0) == 0 &&
-                 !CallsOfDelivery(i).empty();
-        return n;
-    }
-
-    // How many reports of the reminder armed for `stage` since journal
-    // index `from` made any call.
-    int NoisyReminders(unsigned stage, std::size_t from) const
-    {
-        int n = 0;
-        for (std::size_t i = from; i < b.JournalSize(); ++i)
-            n += b.JournalText(i) == TimerReport(10, std::to_string(stage)) && !CallsOfDelivery(i).empty();
-        return n;
-    }
-
-    // The calls of timer `timer`'s next report.
-    Lines RunTimer(unsigned timer) { return CallsOfDelivery(RunUntilTimer(timer)); }
+    PrimerOp3() : StepTest(PRIMER_OP_3_PLUGIN) {}
 
     // The journal index of the next report of the stage reminder armed
     // for `stage`, letting timers report until it comes.
     std::size_t RunUntilReminder(unsigned stage, int limit = 40)
     {
-        const std::string report = TimerReport(10, std::to_string(stage));
-        for (int n = 0;; ++n) {
-            for (std::size_t i = m_Mark + 1; i < b.JournalSize(); ++i) {
-                if (b.JournalText(i) == report) {
-                    m_Mark = i;
-                    return i;
-                }
-            }
-            if (n == limit || !b.RunNextTimer())
-                break;
-        }
-        ADD_FAILURE() << "the reminder of stage " << stage << " never reported";
-        return b.JournalSize();
+        return RunUntilReport(ReminderReport(stage), "the reminder of stage " + std::to_string(stage), limit);
     }
     Lines RunReminder(unsigned stage) { return CallsOfDelivery(RunUntilReminder(stage)); }
 
-    // The calls the handler of a fired report makes.
-    Lines FireAndCalls(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
-    {
-        Fire(code, a1, a2, a3);
-        return CallsOfDelivery(m_Mark);
-    }
-
-    // Pending registrations of `code` for the first value a1.
-    std::size_t PendingFor(int code, unsigned a1) const
-    {
-        std::size_t n = 0;
-        for (const vhost::Registration& r : b.Pending())
-            n += r.code == code && r.a[0] == a1;
-        return n;
-    }
-
-    int Count(const std::string& text, std::size_t from = 0) const
-    {
-        int n = 0;
-        for (const std::string& s : b.Journal(from))
-            n += s == text;
-        return n;
-    }
+    // How many reports of the reminder armed for `stage` since journal
+    // index `from` made any call.
+    int NoisyReminders(unsigned stage, std::size_t from) const { return NoisyReports(ReminderReport(stage), from); }
 
     unsigned Id(const char* name) { return b.Id(name); }
 
@@ -218,8 +100,6 @@ protected:
         m_Healed = b.FindPending(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)->a[0];
     }
 
-    vhost::Battle b;
-    std::size_t m_Mark = 0; // the last report a test step looked at
     unsigned m_Scroll = 0xFFFFFFFFu;
     unsigned m_Potion = 0xFFFFFFFFu;
     unsigned m_Healed = 0xFFFFFFFFu;

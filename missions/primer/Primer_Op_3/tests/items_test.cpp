@@ -22,16 +22,16 @@ Lines PotionCreated(const std::string& id)
 // The step for both guards dead, with the items it still has to create.
 Lines BothDead(const std::string& scroll, const std::string& potion, const Lines& created)
 {
-    Lines s = Lns({4270, 4275, 4285, 4290});
+    Lines s = Says({4270, 4275, 4285, 4290});
     Append(s, created);
-    Append(s, Lns({4295, 4300, 4305, 4310}));
+    Append(s, Says({4295, 4300, 4305, 4310}));
     Append(s, {"RegisterObjectDestroyed(" + potion + ")", "RegisterObjectDestroyed(" + scroll + ")",
                "ObjectSetContextTargetable(" + potion + ", true)", "ObjectSetContextTargetable(" + scroll + ", true)"});
     return s;
 }
 Lines MissionEndsAtTheItems()
 {
-    Lines s = Lns({4390, 4395, 4400, 4405});
+    Lines s = Says({4390, 4395, 4400, 4405});
     s.push_back("EndGame(true, 55)");
     return s;
 }

@@ -18,7 +18,7 @@ Lines Step4()
 Lines Step4b()
 {
     Lines s = {"GameCameraScrollToUnit(BARB_1, 0)", "ShowMinimap(1)"};
-    Append(s, Lns({4110, 4115, 4120, 4125, 4127, 4155, 4160}));
+    Append(s, Says({4110, 4115, 4120, 4125, 4127, 4155, 4160}));
     Append(s, {Reminder(4), "RegisterPlayerNearWaypoint(0, WP_GOLD_PILES, 10)"});
     return s;
 }
@@ -29,7 +29,7 @@ TEST_F(PrimerOp3, StepsFromTheCrystalsToTheSecondChest)
     EXPECT_EQ(FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id("WP_ZERTH_AREA"), 10),
               (Lines{Line(4027), Reminder(2), "RegisterZerthsCollected(0, 1)"}));
 
-    Lines s3 = Lns({4035, 4040, 4045, 4055, 4060, 4085, 4090, 4095, 4100});
+    Lines s3 = Says({4035, 4040, 4045, 4055, 4060, 4085, 4090, 4095, 4100});
     Append(s3, {"RegisterUnitNearWaypoint(BARB_1, WP_UNDERWORLD, 18)",
                 "RegisterUnitNearWaypoint(BARB_2, WP_UNDERWORLD, 18)",
                 "RegisterPlayerNearWaypoint(0, WP_UNDERWORLD, 10)", Reminder(3)});
@@ -39,7 +39,7 @@ TEST_F(PrimerOp3, StepsFromTheCrystalsToTheSecondChest)
     EXPECT_EQ(FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id("WP_UNDERWORLD"), 10), Step4b());
 
     Lines s5 = {"SetRoadblockPassability(3, true)"};
-    Append(s5, Lns({4170, 4175, 4180}));
+    Append(s5, Says({4170, 4175, 4180}));
     Append(s5, {"RevealFogOfWarToPlayerAtWaypoint(0, WP_GOLD_CHESTS, 15)",
                 "RegisterPlayerNearWaypoint(0, WP_GOLD_CHESTS, 7)", "RegisterObjectContextAction(CHEST_1, 2)",
                 "RegisterObjectDestroyed(CHEST_1)", Reminder(5)});
@@ -51,7 +51,7 @@ TEST_F(PrimerOp3, StepsFromTheCrystalsToTheSecondChest)
               (Lines{Line(4205), Line(4210), Reminder(7)}));
 
     Lines s8 = {"UnitMoveWaypoint(ROGUE, WP_GOLD_CHESTS, true, false, false, true)"};
-    Append(s8, Lns({4220, 4225, 4230}));
+    Append(s8, Says({4220, 4225, 4230}));
     Append(s8, {"UnitChangePlayer(ROGUE, 0)", "RegisterObjectContextAction(CHEST_2, 2)",
                 "RegisterObjectDestroyed(CHEST_2)", Reminder(8)});
     EXPECT_EQ(FireAndCalls(BSE_OBJECT_DESTROYED, Id("CHEST_1")), s8);
@@ -59,7 +59,7 @@ TEST_F(PrimerOp3, StepsFromTheCrystalsToTheSecondChest)
     EXPECT_EQ(FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, Id("CHEST_2"), 2, Id("ROGUE")),
               (Lines{Line(4240), Reminder(9)}));
 
-    Lines s10 = Lns({4250, 4255, 4260});
+    Lines s10 = Says({4250, 4255, 4260});
     Append(s10, {"SetRoadblockPassability(5, true)", "RegisterUnitKilled(MINOTAUR_1)",
                  "RegisterUnitKilled(MINOTAUR_2)", Line(4265)});
     EXPECT_EQ(FireAndCalls(BSE_OBJECT_DESTROYED, Id("CHEST_2")), s10);
@@ -157,7 +157,7 @@ TEST_F(PrimerOp3, BackpackAndHealingEndTheMission)
     EXPECT_EQ(RunReminder(14), (Lines{Line(4375), Reminder(14, "10")}));
 
     const unsigned healed = b.FindPending(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)->a[0];
-    Lines s15 = Lns({4380, 4382, 3775, 4390, 4395, 4400, 4405});
+    Lines s15 = Says({4380, 4382, 3775, 4390, 4395, 4400, 4405});
     s15.push_back("EndGame(true, 10)");
     EXPECT_EQ(FireAndCalls(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, healed), s15);
     EXPECT_TRUE(b.Won());

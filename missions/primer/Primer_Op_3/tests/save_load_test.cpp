@@ -1,49 +1,22 @@
 // Primer_Op_3's saved block: version 1, twelve IDs, the stage word and the
 // potion-lost byte; Load restores them and re-runs only the look-ups and
 // the narrator, and the lessons go on from the restored stage.
-#include <cstdio>
-
 #include "PrimerOp3Test.h"
 
 namespace primer3 {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void PutWord(Bytes& out, unsigned v)
-{
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<unsigned char>(v >> (8 * k)));
-}
-
 class PrimerOp3Save : public PrimerOp3 {
 protected:
-    std::string Path(const std::string& name)
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string p = ::testing::TempDir() + "primer3_" + info->name() + "_" + name;
-        m_Files.push_back(p);
-        return p;
-    }
-    void TearDown() override
-    {
-        for (const std::string& p : m_Files)
-            std::remove(p.c_str());
-    }
-    Bytes SavedBlock()
-    {
-        const std::string path = Path("saved" + std::to_string(m_Files.size()));
-        std::string error;
-        EXPECT_TRUE(b.SaveGame(path, &error)) << error;
-        Bytes block;
-        EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
-        return block;
-    }
+    std::string Path(const std::string& name) { return m_Files.Path(name); }
+    // A new file each time.
+    std::string NewPath(const std::string& name) { return Path(name + std::to_string(m_Files.Made())); }
+    Bytes SavedBlock() { return vtest::SavedBlock(b, NewPath("saved")); }
     // Saves and resumes the game in a fresh copy of the plug-in; returns
     // the calls Load made.
     Lines SaveAndResume()
     {
-        const std::string path = Path("resume" + std::to_string(m_Files.size()));
+        const std::string path = NewPath("resume");
         std::string error;
         EXPECT_TRUE(b.SaveGame(path, &error)) << error;
         const std::size_t from = b.JournalSize();
@@ -53,10 +26,8 @@ protected:
     }
     bool LoadBlock(const Bytes& block, Lines* calls = nullptr)
     {
-        const std::string path = Path("handmade" + std::to_string(m_Files.size()));
-        EXPECT_TRUE(b.WriteGameWithBlock(path, block));
-        const std::size_t from = b.JournalSize();
-        const bool ok = b.LoadGame(path);
+        std::size_t from = 0;
+        const bool ok = vtest::LoadBlock(b, NewPath("handmade"), block, &from);
         if (calls)
             *calls = b.Calls(from);
         return ok;
@@ -74,15 +45,12 @@ protected:
         out.push_back(lost);
         return out;
     }
-    std::vector<std::string> m_Files;
+    TempFiles m_Files{"primer3"};
 };
 
 Lines LoadCalls()
 {
-    Lines s;
-    for (const char* wp : {"WP_CAMERA_START", "WP_ZERTH_AREA", "WP_UNDERWORLD", "WP_GOLD_PILES", "WP_GOLD_CHESTS",
-                           "WP_BARB_RUN_TO", "WP_BARB_SPAWN", "WP_DROP_SCROLL", "WP_DROP_POTION"})
-        s.push_back(std::string("GetMapWaypointID(\"") + wp + "\")");
+    Lines s = WaypointLookups();
     Append(s, {"DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(10)",
                "SoundEnableNarratorEvents(false)"});
     return s;

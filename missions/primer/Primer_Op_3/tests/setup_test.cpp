@@ -1,8 +1,6 @@
 // Setup of Primer_Op_3 (the first family of the training frame with this
 // mission's look-ups), the opening at the start timer, and what the map's
 // units are given from the start.
-#include <cstdio>
-
 #include "PrimerOp3Test.h"
 
 namespace primer3 {
@@ -11,12 +9,9 @@ namespace {
 Lines ExpectedSetup()
 {
     Lines s = {"EnableCheckForEndGame(false)", "SetScriptStatus(-1)", "FadeScreen(0xFF000000, 0)"};
-    for (const char* wp : {"WP_CAMERA_START", "WP_ZERTH_AREA", "WP_UNDERWORLD", "WP_GOLD_PILES", "WP_GOLD_CHESTS",
-                           "WP_BARB_RUN_TO", "WP_BARB_SPAWN", "WP_DROP_SCROLL", "WP_DROP_POTION"})
-        s.push_back(std::string("GetMapWaypointID(\"") + wp + "\")");
-    for (const char* obj : {"BARB_1", "BARB_2", "ROGUE", "CHEST_1", "CHEST_2", "MINOTAUR_1", "MINOTAUR_2",
-                            "ABOVE_JUMPLINK", "BELOW_JUMPLINK"})
-        s.push_back(std::string("GetObjectID(\"") + obj + "\")");
+    Append(s, WaypointLookups());
+    Append(s, LookUps("GetObjectID", {"BARB_1", "BARB_2", "ROGUE", "CHEST_1", "CHEST_2", "MINOTAUR_1", "MINOTAUR_2",
+                                      "ABOVE_JUMPLINK", "BELOW_JUMPLINK"}));
     Append(s, {
         "RegisterUnitHealthBelowPercentage(BARB_1, 25)",
         "RegisterUnitHealthBelowPercentage(BARB_2, 25)",
@@ -37,21 +32,7 @@ Lines ExpectedSetup()
         "DialogueLoadActor(10)",
         "RegisterCountdownGameTimer(0, 0.1, -1)",
     });
-    const std::vector<std::pair<const char*, std::vector<int>>> rows = {
-        {"EnableBuildingType(%d, false)", {17, 32, 43, 16, 42, 40, 11, 49, 39, 7}},
-        {"EnableUnitType(%d, true)", {228, 227, 221, 220, 226, 230, 229, 222, 224, 225}},
-        {"EnableBuildingType(%d, false)", {38, 47, 28, 44, 46, 31, 45, 41, 48, 34}},
-        {"EnableUnitType(%d, true)", {206, 205, 208, 209, 204, 272, 207, 203, 201, 202}},
-        {"EnableBuildingType(%d, false)", {30, 0, 10, 13, 2, 6, 8, 1, 3, 33}},
-        {"EnableUnitType(%d, true)", {148, 149, 141, 150, 147, 145, 144, 146, 143, 142}},
-    };
-    for (const auto& [form, types] : rows) {
-        for (int t : types) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, form, t);
-            s.push_back(buf);
-        }
-    }
+    Append(s, BuildList());
     Append(s, {
         "HideMinimap(1)",
         "EnableFogOfWar()",
@@ -78,9 +59,9 @@ TEST_F(PrimerOp3, SetupMakesTheFirstFamilyCallsInOrder)
 TEST_F(PrimerOp3, OpeningAtTheStartTimer)
 {
     Lines expected = {"GameCameraScrollToWayPoint(WP_CAMERA_START, 0.1)", "CinematicFadeInAfterCinematic(1, true)"};
-    Append(expected, Lns({4000, 4005, 3507}));
+    Append(expected, Says({4000, 4005, 3507}));
     Append(expected, {"DisableFogOfWar(false)", "EnableShroud(false)"});
-    Append(expected, Lns({4010, 4015, 4020}));
+    Append(expected, Says({4010, 4015, 4020}));
     Append(expected, {"SetRoadblockPassability(1, true)", "RegisterPlayerNearWaypoint(0, WP_ZERTH_AREA, 10)",
                       Reminder(1)});
     EXPECT_EQ(RunTimer(0), expected);

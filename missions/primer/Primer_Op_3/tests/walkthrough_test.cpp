@@ -1,35 +1,8 @@
 // mission-host plays Primer_Op_3 to its victory: with the walkthrough, and
 // as the simulated player on its own.
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <string>
-
-#include <gtest/gtest.h>
+#include "PrimerOp3Test.h"
 
 namespace {
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-HostRun Play(const std::string& args)
-{
-    const std::string cmd =
-        std::string(VELQUOR_MISSION_HOST) + " play " + PRIMER_OP_3_PLUGIN + " " + args + " 2>&1";
-    HostRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 TEST(PrimerOp3Walkthrough, VictoryScriptsWin)
 {
@@ -43,7 +16,7 @@ TEST(PrimerOp3Walkthrough, VictoryScriptsWin)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const HostRun r = Play(std::string("--script ") + PRIMER_OP_3_WALKTHROUGHS + "/" + c.script);
+        const vtest::HostRun r = vtest::PlayWalkthrough(PRIMER_OP_3_PLUGIN, PRIMER_OP_3_WALKTHROUGHS, c.script);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(c.outcome), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("Warning:"), std::string::npos) << r.output;
@@ -52,7 +25,7 @@ TEST(PrimerOp3Walkthrough, VictoryScriptsWin)
 
 TEST(PrimerOp3Walkthrough, SimulatedPlayerWins)
 {
-    const HostRun r = Play("--quiet");
+    const vtest::HostRun r = vtest::PlayMission(PRIMER_OP_3_PLUGIN, "--quiet");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Outcome: won"), std::string::npos) << r.output;
 }

@@ -7,27 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "vhost/Battle.h"
+#include "TrainingTest.h"
 
 namespace op4 {
 
-using Calls = std::vector<std::string>;
+using namespace primer;
 
-inline std::string Line(unsigned int line, unsigned int delayMs = 800)
-{
-    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delayMs) +
-           ", -1, -1, -1, true, -1, true)";
-}
-
-inline Calls Lines(std::initializer_list<unsigned int> lines)
-{
-    Calls out;
-    for (unsigned int l : lines)
-        out.push_back(Line(l));
-    return out;
-}
+using Calls = Lines;
 
 // Every fifth line from first to last.
 inline Calls LineRange(unsigned int first, unsigned int last)
@@ -35,33 +21,6 @@ inline Calls LineRange(unsigned int first, unsigned int last)
     Calls out;
     for (unsigned int l = first; l <= last; l += 5)
         out.push_back(Line(l));
-    return out;
-}
-
-inline Calls Cat(std::initializer_list<Calls> parts)
-{
-    Calls out;
-    for (const Calls& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-// The calls made while handling the first report delivered from journal
-// index `from` on, up to the next delivered report.
-inline Calls Handled(const vhost::Battle& b, std::size_t from)
-{
-    Calls out;
-    bool inside = false;
-    for (const std::string& line : b.Journal(from)) {
-        if (line.rfind("Event(", 0) == 0) {
-            if (inside)
-                break;
-            inside = true;
-            continue;
-        }
-        if (inside)
-            out.push_back(line);
-    }
     return out;
 }
 
@@ -74,36 +33,18 @@ struct StepReport {
 };
 
 // The mission loaded and set up, as the game starts a new battle.
-struct Mission {
-    vhost::Battle b;
+struct Mission : MissionBattle {
     unsigned int wpBase = 0;
     unsigned int grid = 0;
 
-    Mission()
+    Mission() : MissionBattle(PRIMER_OP_4_PLUGIN)
     {
-        if (!b.Attach(PRIMER_OP_4_PLUGIN))
-            ADD_FAILURE() << "cannot load " << PRIMER_OP_4_PLUGIN;
-        b.Setup();
         wpBase = b.Id("WP_BASE");
         grid = b.Id("Nexus Grid 0");
     }
 
     // The start timer's report (0.1 s after Setup): the opening.
-    Calls Opening()
-    {
-        const std::size_t from = b.JournalSize();
-        b.RunNextTimer();
-        return Handled(b, from);
-    }
-
-    // Reports a trigger the mission armed; its handler's calls.
-    Calls Report(int code, unsigned int a1, unsigned int a2, unsigned int a3)
-    {
-        const std::size_t from = b.JournalSize();
-        EXPECT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed Event(" << code << ", " << a1 << ", " << a2
-                                                << ", " << a3 << ")";
-        return Handled(b, from);
-    }
+    Calls Opening() { return NextTimer(); }
 
     // The report that completes each step, in the order a player meets them.
     std::vector<StepReport> Steps() const

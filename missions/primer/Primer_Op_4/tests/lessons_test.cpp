@@ -9,7 +9,7 @@ using op4::Calls;
 using op4::Cat;
 using op4::Line;
 using op4::LineRange;
-using op4::Lines;
+using op4::Says;
 
 Calls OpeningCalls()
 {
@@ -63,22 +63,22 @@ TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
         Cat({LineRange(5080, 5095),
              {"RegisterNumUnitsOnSide(0, 1, 1, 4, 144)", "RegisterCountdownGameTimer(5, 2, 2)"}}),
         // 5: one unit of type 144
-        Cat({Lines({5105, 5110, 5115, 5215}), LineRange(5225, 5280),
+        Cat({Says({5105, 5110, 5115, 5215}), LineRange(5225, 5280),
              {"EnableAllTechniques(true)", "RegisterTechniqueStarted(0, 150)",
               "RegisterCountdownGameTimer(4, 0.5, 5)"}}),
         // 6: technique started
-        Cat({Lines({5290, 5295, 5300}),
+        Cat({Says({5290, 5295, 5300}),
              {"RegisterTechniqueLearned(0, 150)", "RegisterCountdownGameTimer(5, 2, 5)"}}),
         // 7: technique 150 learned
-        Cat({Lines({5310, 5315, 5320}),
+        Cat({Says({5310, 5315, 5320}),
              {"RegisterUnitTypeInProduction(144, 0)", "RegisterNumUnitsOnSide(0, 2, 2, 4, 144)",
               "RegisterCountdownGameTimer(4, 0.5, 7)"}}),
         // 8: two units of type 144
-        Cat({Lines({5120, 5125, 5130}),
+        Cat({Says({5120, 5125, 5130}),
              {"RegisterPlayerNearWaypoint(0, WP_BASE, 32)", "RegisterCountdownGameTimer(4, 0.5, 8)"}}),
         // 9: at the base
         Cat({{"EnableRally(true)"},
-             Lines({5341, 5345, 5350, 5360, 5365, 5370, 5135, 5140, 5145, 5150, 5155, 5375, 5380}),
+             Says({5341, 5345, 5350, 5360, 5365, 5370, 5135, 5140, 5145, 5150, 5155, 5375, 5380}),
              {"EnableBuildingType(8, true)", "RegisterBuildingTypeIsConstructing(0, 8)",
               "RegisterCountdownGameTimer(4, 0.5, 9)"},
              NodePass(6, 5)}),
@@ -91,14 +91,14 @@ TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
               "EnableUnitType(0, 144, true)", Line(5465), "RegisterUnitTypeInProduction(137, 0)",
               "RegisterCountdownGameTimer(4, 0.5, 11)"}}),
         // 12: the champion in production
-        Cat({{"EnableUnitType(0, 137, false)"}, Lines({5475, 5480, 5482}),
+        Cat({{"EnableUnitType(0, 137, false)"}, Says({5475, 5480, 5482}),
              {"RegisterNumUnitsOnSide(0, 1, 137, 4, 137)", "RegisterCountdownGameTimer(5, 2, 4)"}}),
         // 13: the champion trained
         Cat({LineRange(5490, 5555),
              {"EnableUnitType(0, 151, true)", "ResourceAddSecondaryResource(0, 1000)", "ResourceAddZerths(0, 1000)",
               "RegisterUnitTypeInProduction(151, 0)", "RegisterCountdownGameTimer(4, 0.5, 13)"}}),
         // 14: unit type 151 in production
-        Cat({Lines({5565, 5570}),
+        Cat({Says({5565, 5570}),
              {"RegisterNumUnitsOnSide(0, 1, 151, 4, 151)", "RegisterCountdownGameTimer(5, 2, 3)"}}),
         // 15: unit type 151 trained: the archon walks in
         Cat({{"EnableUnitType(0, 151, false)"}, LineRange(5580, 5615),

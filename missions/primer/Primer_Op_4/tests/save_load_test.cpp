@@ -1,26 +1,19 @@
 // Primer_Op_4's saved block: version 1, then the base-reached byte, the
 // town grid, a reserved word, the stage and a reserved word (21 bytes), and
 // what Load does with it.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "Op4Test.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using op4::Bytes;
 using op4::Calls;
+using op4::PutWord;
 
 std::string TempPath(const std::string& name)
 {
-    return ::testing::TempDir() + "p4_" + std::to_string(getpid()) + "_" + name;
-}
-
-void PutWord(Bytes& b, unsigned int w)
-{
-    for (int k = 0; k < 4; ++k)
-        b.push_back(static_cast<unsigned char>(w >> (8 * k)));
+    return vtest::TempPath("p4", name);
 }
 
 Bytes Block(unsigned int version, unsigned char baseReached, unsigned int grid, unsigned int reserved1,
@@ -39,10 +32,7 @@ Bytes Block(unsigned int version, unsigned char baseReached, unsigned int grid, 
 Bytes Saved(vhost::Battle& b, const std::string& name)
 {
     const std::string path = TempPath(name);
-    std::string error;
-    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
-    Bytes block;
-    EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block));
+    const Bytes block = vtest::SavedBlock(b, path);
     std::remove(path.c_str());
     return block;
 }
@@ -52,10 +42,7 @@ Bytes Saved(vhost::Battle& b, const std::string& name)
 bool LoadBlock(vhost::Battle& into, const Bytes& block, std::size_t* journalFrom = nullptr)
 {
     const std::string path = TempPath("hand.sav");
-    EXPECT_TRUE(into.WriteGameWithBlock(path, block));
-    if (journalFrom)
-        *journalFrom = into.JournalSize();
-    const bool ok = into.LoadGame(path);
+    const bool ok = vtest::LoadBlock(into, path, block, journalFrom);
     std::remove(path.c_str());
     return ok;
 }

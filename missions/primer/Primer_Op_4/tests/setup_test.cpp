@@ -7,34 +7,12 @@ namespace {
 
 using op4::Calls;
 
-Calls TrainingBuildListWithout144()
-{
-    const std::vector<std::vector<unsigned int>> buildings = {
-        {17, 32, 43, 16, 42, 40, 11, 49, 39, 7},
-        {38, 47, 28, 44, 46, 31, 45, 41, 48, 34},
-        {30, 0, 10, 13, 2, 6, 8, 1, 3, 33},
-    };
-    const std::vector<std::vector<unsigned int>> units = {
-        {228, 227, 221, 220, 226, 230, 229, 222, 224, 225},
-        {206, 205, 208, 209, 204, 272, 207, 203, 201, 202},
-        {148, 149, 141, 150, 147, 145, 146, 143, 142},
-    };
-    Calls out;
-    for (int faction = 0; faction < 3; ++faction) {
-        for (unsigned int t : buildings[faction])
-            out.push_back("EnableBuildingType(" + std::to_string(t) + ", false)");
-        for (unsigned int t : units[faction])
-            out.push_back("EnableUnitType(" + std::to_string(t) + ", true)");
-    }
-    return out;
-}
-
 TEST(Primer_Op_4_Setup, MakesTheSecondFamilySequenceWithItsOwnTail)
 {
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(PRIMER_OP_4_PLUGIN));
     b.Setup();
-    const Calls buildList = TrainingBuildListWithout144();
+    const Calls buildList = op4::BuildList(false); // without unit type 144
     ASSERT_EQ(buildList.size(), 59u);
     const Calls expected = op4::Cat({
         {
@@ -86,7 +64,7 @@ TEST(Primer_Op_4_Setup, TheNextKeyReportChangesNothing)
     const std::size_t from = m.b.JournalSize();
     const std::size_t pending = m.b.Pending().size();
     EXPECT_EQ(m.b.Fire(137, 0, 0, 0), 1u); // the code the host reports for the key
-    EXPECT_TRUE(op4::Handled(m.b, from).empty());
+    EXPECT_TRUE(vtest::CallsOfNextDelivery(m.b, from).empty());
     EXPECT_EQ(m.b.Pending().size(), pending);
 }
 
@@ -96,8 +74,7 @@ TEST(Primer_Op_4_Setup, AbortSwitchesSavingAndDamageBackOn)
     m.WalkTo(5);
     const std::size_t from = m.b.JournalSize();
     m.b.Abort();
-    EXPECT_EQ(m.b.Calls(from), (Calls{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
-                                      "BuildingEnableGlobalBuildingDamage(true)"}));
+    EXPECT_EQ(m.b.Calls(from), vtest::FrameAbortCalls());
 }
 
 } // namespace

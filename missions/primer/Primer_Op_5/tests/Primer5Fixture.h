@@ -3,51 +3,17 @@
 // the mission armed (values taken from its pending registrations).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "vhost/Battle.h"
+#include "TrainingTest.h"
 
 namespace p5 {
 
-using Lines = std::vector<std::string>;
+using namespace primer;
+
 constexpr unsigned kNone = 0xFFFFFFFFu;
-
-// A narrator line as the mission speaks it (delay 800 ms).
-inline std::string Line(unsigned line)
-{
-    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, 800, -1, -1, -1, true, -1, true)";
-}
-
-// A countdown timer with user value -1; seconds as the journal shows them.
-inline std::string Timer(unsigned timer, const std::string& seconds)
-{
-    return "RegisterCountdownGameTimer(" + std::to_string(timer) + ", " + seconds + ", -1)";
-}
-
-inline std::string TimerReport(unsigned timer)
-{
-    return "Event(0, " + std::to_string(timer) + ", 0, -1)";
-}
-
-inline Lines Join(std::initializer_list<Lines> parts)
-{
-    Lines out;
-    for (const Lines& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-inline Lines Says(std::initializer_list<unsigned> lines)
-{
-    Lines out;
-    for (unsigned l : lines)
-        out.push_back(Line(l));
-    return out;
-}
 
 inline std::size_t CountPrefix(const Lines& lines, const std::string& prefix)
 {
@@ -57,14 +23,15 @@ inline std::size_t CountPrefix(const Lines& lines, const std::string& prefix)
     return n;
 }
 
-class Primer5 : public ::testing::Test {
+// The plug-in attached to a battle; each test sets it up.
+class Primer5 : public MissionTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(b.Attach(PRIMER_OP_5_PLUGIN)); }
+    Primer5() : MissionTest(PRIMER_OP_5_PLUGIN, Start::Attached) {}
 
     std::size_t Mark() const { return b.JournalSize(); }
 
     // Delivers a report the mission armed; at least one registration must
-    // take it.
+    // take it (a fatal failure where none does).
     void Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
     {
         ASSERT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed for code " << code;
@@ -94,22 +61,7 @@ protected:
     }
 
     // The calls made while handling the first report `report` after `from`.
-    Lines Handled(const std::string& report, std::size_t from = 0) const
-    {
-        Lines out;
-        bool inside = false;
-        for (const std::string& line : b.Journal(from)) {
-            const bool isReport = line.rfind("Event(", 0) == 0;
-            if (inside && isReport)
-                break;
-            if (inside)
-                out.push_back(line);
-            else if (line == report)
-                inside = true;
-        }
-        EXPECT_TRUE(inside) << report << " was not delivered";
-        return out;
-    }
+    Lines Handled(const std::string& report, std::size_t from = 0) const { return CallsAfter(report, from); }
 
     // The first argument of the pending registration of `code` (a created
     // unit or building the mission armed a trigger on).
@@ -211,7 +163,6 @@ protected:
         PlayKingsScreen();
     }
 
-    vhost::Battle b;
 };
 
 } // namespace p5

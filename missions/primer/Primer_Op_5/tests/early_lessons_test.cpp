@@ -23,7 +23,7 @@ TEST_F(Primer5, OpeningPlacesTheHeroWithItsSquadThenClearsFogAndShroud)
                      "FadeGameConsoleIn(2.5)",
                      "FadeScreen(0, 0, 0, 0, 2.5)",
                      Timer(3, "2")}));
-    EXPECT_EQ(Handled(TimerReport(3)), Join({Says({6000, 6005, 6010, 3507}), {Timer(4, "1")}}));
+    EXPECT_EQ(Handled(TimerReport(3)), Cat({Says({6000, 6005, 6010, 3507}), {Timer(4, "1")}}));
     EXPECT_EQ(Handled(TimerReport(4)), (Lines{"DisableFogOfWar(false)", "EnableShroud(false)", Timer(5, "1")}));
 }
 
@@ -99,7 +99,7 @@ protected:
 };
 
 // What rested brings: the thief, sent to the trap and awaiting its order.
-const Lines kThiefComes = Join({Says({6365, 6370, 6375}),
+const Lines kThiefComes = Cat({Says({6365, 6370, 6375}),
                                 {"UnitCreate(147, 0, Unit#6, WP_TRAPS_AND_REST_ROGUE_SPAWN, false, true)",
                                  "UnitSetCanRegenerateHealth(Unit#6, false)", "UnitSetInvincible(Unit#6, true)",
                                  "UnitMoveWaypoint(Unit#6, WP_TRAPS_AND_REST_ROGUE_DEST, true, false, false, true)",
@@ -120,9 +120,9 @@ TEST_P(Primer5Rest, AfterTheTrapTheFirstWoundedRestUnitIsAskedToRest)
     for (const std::string& line : Handled(TimerReport(12)))
         if (line.rfind("UnitGetHealth(", 0) != 0)
             handled.push_back(line);
-    const Lines lines = Join({{"SetRoadblockPassability(1, false)"}, Says({6335, 6340, 6345, 6350, 6355})});
+    const Lines lines = Cat({{"SetRoadblockPassability(1, false)"}, Says({6335, 6340, 6345, 6350, 6355})});
     if (*c.asked) {
-        EXPECT_EQ(handled, Join({lines, {"RegisterUnitInAnimationState(" + std::string(c.asked) + ", 4, -1)",
+        EXPECT_EQ(handled, Cat({lines, {"RegisterUnitInAnimationState(" + std::string(c.asked) + ", 4, -1)",
                                           Timer(13, "0")}}));
         // Resting completes the step.
         const std::size_t mark = Mark();
@@ -130,7 +130,7 @@ TEST_P(Primer5Rest, AfterTheTrapTheFirstWoundedRestUnitIsAskedToRest)
         EXPECT_EQ(Handled("Event(167, " + std::string(c.asked) + ", 0, -1)", mark), kThiefComes);
     } else {
         // Nobody to rest: the step completes at once, with no reminder.
-        EXPECT_EQ(handled, Join({lines, kThiefComes}));
+        EXPECT_EQ(handled, Cat({lines, kThiefComes}));
         EXPECT_FALSE(b.FindPending(167));
         b.Advance(120);
         EXPECT_EQ(CountPrefix(b.Calls(), Line(6360)), 0u);
@@ -150,7 +150,7 @@ TEST_F(Primer5, DisarmOrderHandsTheThiefOverAndTheDisarmGivesItBack)
     const std::size_t mark = Mark();
     Fire(88, ArmedOn(88), 29);
     EXPECT_EQ(Handled("Event(88, Unit#6, 29, 0)", mark),
-              Join({{"UnitChangePlayer(Unit#6, 2)", "UnitSetInvincible(Unit#6, false)",
+              Cat({{"UnitChangePlayer(Unit#6, 2)", "UnitSetInvincible(Unit#6, false)",
                      "UnitDisarmTrapAtLocation(Unit#6, (76.9, 130.9, -29.6), 1, true, true)",
                      "RegisterTrapDisarmed(Spike 2402)"},
                     Says({6400, 6405}),

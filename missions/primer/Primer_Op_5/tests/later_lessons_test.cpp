@@ -45,7 +45,7 @@ TEST_F(Primer5Later, PlaceOfPowerLessonRestocksALostPartyUntilThePlaceIsTaken)
         guards.push_back("UnitSetGoldValue(" + unit + ", 0)");
     }
     EXPECT_EQ(Handled(TimerReport(15), mark),
-              Join({guards,
+              Cat({guards,
                     {"SetRoadblockPassability(4, true)", "SetRoadblockPassability(7, true)"},
                     Says({6440, 6445, 6450}),
                     {"RegisterPlayerGainedPlaceOfPowerAtObject(0, PLACE_OF_POWER)", "RegisterAllUnitsDead(0)"}}));
@@ -54,11 +54,11 @@ TEST_F(Primer5Later, PlaceOfPowerLessonRestocksALostPartyUntilThePlaceIsTaken)
     mark = Mark();
     Fire(29, 0);
     EXPECT_EQ(Handled("Event(29, 0, 0, 0)", mark),
-              Join({Says({3760, 6450}), FreshParty(10), {"RegisterAllUnitsDead(0)"}}));
+              Cat({Says({3760, 6450}), FreshParty(10), {"RegisterAllUnitsDead(0)"}}));
 
     mark = Mark();
     Fire(71);
-    EXPECT_EQ(Handled("Event(71, 0, 0, 0)", mark), Join({Says({6455, 6460, 6465}), {Timer(16, "2")}}));
+    EXPECT_EQ(Handled("Event(71, 0, 0, 0)", mark), Cat({Says({6455, 6460, 6465}), {Timer(16, "2")}}));
 
     // Once the place is taken, a lost party is not replaced.
     mark = Mark();
@@ -74,7 +74,7 @@ TEST_F(Primer5Later, ExpansionLessonClearsTheStageAndWaitsForTheGrid)
     RunTimer(16);
     // Rest units 1 and 2, the thief, then rest unit 3.
     EXPECT_EQ(Handled(TimerReport(16), mark),
-              Join({{"UnitDelete(Unit#4)", "UnitDelete(Unit#5)", "UnitDelete(Unit#6)", "UnitDelete(Unit#3)",
+              Cat({{"UnitDelete(Unit#4)", "UnitDelete(Unit#5)", "UnitDelete(Unit#6)", "UnitDelete(Unit#3)",
                      "PlaceOfPowerSetPlayerIDAtObject(PLACE_OF_POWER, 1)", Line(6490),
                      "UnitCreate(143, 0, Unit#10, WP_EXPANSION_SPAWN, false, true)",
                      "UnitSetCanRegenerateHealth(Unit#10, false)", "SetTerrainLayerToAboveGround()",
@@ -82,7 +82,7 @@ TEST_F(Primer5Later, ExpansionLessonClearsTheStageAndWaitsForTheGrid)
                     Says({6495, 6500, 6505, 6510}),
                     {"RegisterTownGridControlledByPlayer(0, EXPANSION_GRID)"}}));
     Fire(129, 0, b.Id("EXPANSION_GRID"));
-    EXPECT_EQ(Handled("Event(129, 0, EXPANSION_GRID, 0)", mark), Join({Says({6515, 6520, 6525}), {Timer(17, "2")}}));
+    EXPECT_EQ(Handled("Event(129, 0, EXPANSION_GRID, 0)", mark), Cat({Says({6515, 6520, 6525}), {Timer(17, "2")}}));
 }
 
 TEST_F(Primer5Later, KeepLessonPlacesAWoundedKeepToRepairThenDemolish)
@@ -97,7 +97,7 @@ TEST_F(Primer5Later, KeepLessonPlacesAWoundedKeepToRepairThenDemolish)
         if (node != 3)
             nodes.push_back("TownGridSetNodeSelectable(TOWN_GRID, " + std::to_string(node) + ", false)");
     EXPECT_EQ(Handled(TimerReport(17), mark),
-              Join({{"UnitDelete(Unit#10)", "PlaceTownGrid(TOWN_GRID, 0, true)",
+              Cat({{"UnitDelete(Unit#10)", "PlaceTownGrid(TOWN_GRID, 0, true)",
                      "BuildingSetBuildingDemolishButtonShouldFadeIn(false)",
                      "BuildingSetKeepDemolishButtonShouldFadeIn(false)",
                      "PlaceTownGridBuilding(TOWN_GRID, \"J_Grid_Location_03\", 8, Building#1)",
@@ -110,11 +110,11 @@ TEST_F(Primer5Later, KeepLessonPlacesAWoundedKeepToRepairThenDemolish)
     const unsigned keep = ArmedOn(23);
     Fire(23, keep);
     EXPECT_EQ(Handled("Event(23, Building#1, 0, 0)", mark),
-              Join({Says({6545, 6550, 6555, 6560, 6565}),
+              Cat({Says({6545, 6550, 6555, 6560, 6565}),
                     {"BuildingSetBuildingDemolishButtonShouldFadeIn(true)", "RegisterBuildingDestroyed(Building#1)",
                      Timer(19, "0")}}));
     Fire(99, keep);
-    EXPECT_EQ(Handled("Event(99, Building#1, 0, 0)", mark), Join({Says({6575, 6580, 6585, 6587}), {Timer(20, "0")}}));
+    EXPECT_EQ(Handled("Event(99, Building#1, 0, 0)", mark), Cat({Says({6575, 6580, 6585, 6587}), {Timer(20, "0")}}));
 }
 
 TEST_F(Primer5Later, KingsScreenLessonUnlocksBuildingsAndRestoresTheDialogueBackground)
@@ -129,7 +129,7 @@ TEST_F(Primer5Later, KingsScreenLessonUnlocksBuildingsAndRestoresTheDialogueBack
     for (unsigned type : {0, 1, 2, 3, 6, 8, 10, 13, 25, 26, 30, 33, 50, 93})
         unlocked.push_back("EnableBuildingType(" + std::to_string(type) + ", true)");
     EXPECT_EQ(Handled(TimerReport(20), mark),
-              Join({unlocked, Says({6590, 6595}), {"RegisterKingsScreenOpen()", Timer(21, "0")}}));
+              Cat({unlocked, Says({6590, 6595}), {"RegisterKingsScreenOpen()", Timer(21, "0")}}));
 
     // The background in force when the screen is opened.
     b.AnswerOut("DialogueGetInGameBackgroundColor", {}, 0, vhost::Value::C(0x80336699u));
@@ -140,7 +140,7 @@ TEST_F(Primer5Later, KingsScreenLessonUnlocksBuildingsAndRestoresTheDialogueBack
         lines.push_back("DialoguePlayLine(10, " + std::to_string(line) +
                         ", 0xFFFFFFFF, 0xFF000000, true, 800, -1, -1, -1, true, -1, true)");
     EXPECT_EQ(Handled("Event(182, 0, 0, 0)", mark),
-              Join({{"DialogueGetInGameBackgroundColor(0x80336699)", "DialogueSetInGameBackgroundColor(0xFF000000)",
+              Cat({{"DialogueGetInGameBackgroundColor(0x80336699)", "DialogueSetInGameBackgroundColor(0xFF000000)",
                      "DialogueGetInGameBackgroundMaxAlpha()", "DialogueSetInGameBackgroundMaxAlpha(1)"},
                     lines,
                     {"DialogueSetInGameBackgroundColor(0x80336699)", "DialogueSetInGameBackgroundMaxAlpha(0.4)",
@@ -185,7 +185,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
     RunTimer(22);
     RunTimer(23);
     EXPECT_EQ(Handled(TimerReport(22), mark),
-              Join({{"SetRoadblockPassability(8, false)"}, Says({6655, 6660, 6665, 6670, 6675, 6680}),
+              Cat({{"SetRoadblockPassability(8, false)"}, Says({6655, 6660, 6665, 6670, 6675, 6680}),
                     {Timer(23, "1")}}));
     const std::string a = "Unit#11", bugbear = "Unit#12", unitB = "Unit#13";
     EXPECT_EQ(Handled(TimerReport(23), mark),
@@ -197,11 +197,11 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
 
     mark = Mark();
     Fire(5, ArmedOn(5));
-    EXPECT_EQ(Handled("Event(5, " + a + ", 0, 0)", mark), Join({Says({6695, 6700}), {Timer(25, "2")}}));
+    EXPECT_EQ(Handled("Event(5, " + a + ", 0, 0)", mark), Cat({Says({6695, 6700}), {Timer(25, "2")}}));
     RunTimer(25);
     RunTimer(26);
     EXPECT_EQ(Handled(TimerReport(25), mark),
-              Join({{"UnitCreate(79, 1, " + bugbear + ", WP_DAMAGE_RESISTENCE_BUGBEAR, false, true)",
+              Cat({{"UnitCreate(79, 1, " + bugbear + ", WP_DAMAGE_RESISTENCE_BUGBEAR, false, true)",
                      "UnitSetOverrideParameters(" + bugbear + ", 290)", "UnitSetGoldValue(" + bugbear + ", 0)",
                      "SetTerrainLayerToBelowGround()", "GameCameraScrollToUnit(" + bugbear + ", 0)"},
                     Says({6705, 6710, 6715, 6720, 6725}),
@@ -211,7 +211,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
     mark = Mark();
     Fire(7, LatestArmedOn(7));
     EXPECT_EQ(Handled("Event(7, " + bugbear + ", 0, 0)", mark),
-              Join({{"UnitSetCanAttack(" + a + ", false)"}, Says({6735, 6740, 6745}),
+              Cat({{"UnitSetCanAttack(" + a + ", false)"}, Says({6735, 6740, 6745}),
                     {"SetRoadblockPassability(8, false)", "EffectPlayAtUnitPosition(840, " + a + ", 0)",
                      "UnitSetPosition(" + a + ", WP_DAMAGE_RESISTENCE_SORCERER)",
                      "EffectPlayAtUnitPosition(840, " + a + ", 0)", Timer(27, "2")}}));
@@ -227,7 +227,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
     EXPECT_EQ(Handled("Event(5, " + unitB + ", 0, 0)", mark), Lines{Timer(29, "2")});
     RunTimer(29);
     EXPECT_EQ(Handled(TimerReport(29), mark),
-              Join({Says({6760, 6765}),
+              Cat({Says({6760, 6765}),
                     {Timer(30, "0"), "RegisterUnitHealthBelowPercentage(" + unitB + ", 100)",
                      "UnitSetCanAttack(" + a + ", true)", "SetRoadblockPassability(2, true)",
                      "SetRoadblockPassability(8, true)"}}));
@@ -235,9 +235,9 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
     mark = Mark();
     Fire(11, ArmedOn(11), 100);
     EXPECT_EQ(Handled("Event(11, " + unitB + ", 100, 0)", mark),
-              Join({Says({6775, 6780, 6785}), {Timer(31, "2")}}));
+              Cat({Says({6775, 6780, 6785}), {Timer(31, "2")}}));
     RunTimer(31);
-    EXPECT_EQ(Handled(TimerReport(31), mark), Join({Says({6790, 6795, 6800, 6805, 6810}), {Timer(32, "2")}}));
+    EXPECT_EQ(Handled(TimerReport(31), mark), Cat({Says({6790, 6795, 6800, 6805, 6810}), {Timer(32, "2")}}));
     EXPECT_FALSE(b.Ended());
     RunTimer(32);
     EXPECT_EQ(Handled(TimerReport(32), mark), Lines{"EndGame(true, -1)"});

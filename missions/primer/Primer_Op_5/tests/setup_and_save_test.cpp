@@ -1,6 +1,4 @@
 // Primer_Op_5's Setup, its saved block and its Abort.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "Primer5Fixture.h"
@@ -31,7 +29,7 @@ TEST_F(Primer5, SetupRunsTheSecondFamilySequenceWithThisMissionsTail)
     b.Setup();
     const Lines calls = b.Calls();
 
-    const Lines head = Join({
+    const Lines head = Cat({
         {"EnableCheckForEndGame(false)", "FadeScreen(0, 0, 0, 1, 0)"},
         WaypointLookups(),
         {"SetGlobalConstructionSpeed(0.25)", "GetObjectID(\"JUMPLINK_1\")", "GetObjectID(\"JUMPLINK_2\")",
@@ -74,14 +72,8 @@ TEST_F(Primer5, SetupRunsTheSecondFamilySequenceWithThisMissionsTail)
 class Primer5Save : public Primer5 {
 protected:
     void TearDown() override { std::remove(path.c_str()); }
-    std::vector<unsigned char> Block()
-    {
-        std::vector<unsigned char> block;
-        std::string error;
-        EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
-        return block;
-    }
-    std::string path = ::testing::TempDir() + "primer_op_5_" + std::to_string(getpid()) + ".sav";
+    std::vector<unsigned char> Block() { return ReadBlock(path); }
+    std::string path = TempPath("primer_op_5", "block.sav");
 };
 
 TEST_F(Primer5Save, SaveRightAfterSetupWritesVersionOneAndFourZeroWords)
@@ -102,7 +94,7 @@ TEST_F(Primer5Save, LoadKeepsTheReservedWordsAndRepeatsOnlyLookupsAndNarrator)
     ASSERT_TRUE(b.WriteGameWithBlock(path, block, &error)) << error;
     const std::size_t mark = Mark();
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
-    EXPECT_EQ(b.Calls(mark), Join({WaypointLookups(),
+    EXPECT_EQ(b.Calls(mark), Cat({WaypointLookups(),
                                    {"DialogueEnableSpeech()", "DialogueLoadActor(10)",
                                     "SoundEnableNarratorEvents(false)"}}));
 
@@ -140,8 +132,7 @@ TEST_F(Primer5, AbortSwitchesSavingAndDamageBackOn)
     PlayOpening();
     const std::size_t mark = Mark();
     b.Abort();
-    EXPECT_EQ(b.Calls(mark), (Lines{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
-                                    "BuildingEnableGlobalBuildingDamage(true)"}));
+    EXPECT_EQ(b.Calls(mark), FrameAbortCalls());
 }
 
 } // namespace

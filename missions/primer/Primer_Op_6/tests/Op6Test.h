@@ -7,55 +7,32 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "vhost/Battle.h"
+#include "TrainingTest.h"
 #include "vhost/CampaignHost.h"
 
 namespace op6 {
 
-using Calls = std::vector<std::string>;
+using namespace primer;
+
+using Calls = Lines;
 
 // A narrator line; this mission's lines have no delay unless a step gives one.
 inline std::string Line(unsigned int line, unsigned int delayMs = 0)
 {
-    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delayMs) +
-           ", -1, -1, -1, true, -1, true)";
+    return primer::Line(line, delayMs);
 }
 
 inline Calls Lines(std::initializer_list<unsigned int> lines)
 {
-    Calls out;
-    for (unsigned int l : lines)
-        out.push_back(Line(l));
-    return out;
+    return Says(lines, 0);
 }
 
-inline Calls Cat(std::initializer_list<Calls> parts)
+// The waypoints Setup and Load look up, in their order.
+inline Calls WaypointLookups()
 {
-    Calls out;
-    for (const Calls& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-// The calls made while handling the first report delivered from journal
-// index `from` on, up to the next delivered report.
-inline Calls Handled(const vhost::Battle& b, std::size_t from)
-{
-    Calls out;
-    bool inside = false;
-    for (const std::string& line : b.Journal(from)) {
-        if (line.rfind("Event(", 0) == 0) {
-            if (inside)
-                break;
-            inside = true;
-            continue;
-        }
-        if (inside)
-            out.push_back(line);
-    }
-    return out;
+    return LookUps("GetMapWaypointID", {"WP_GAME_CAMERA", "WP_LADY_M", "WP_VIM", "WP_UNDERWORLD_ENTRY",
+                                        "WP_UNDERWORLD_MINOTAURS_1", "WP_UNDERWORLD_MINOTAURS_2",
+                                        "WP_UNDERWORLD_MINOTAURS_3", "WP_UNDERWORLD_MINOTAURS_4"});
 }
 
 // Every report of one code delivered from journal index `from` on, with
@@ -71,7 +48,7 @@ inline std::vector<Handling> Reports(const vhost::Battle& b, std::size_t from, i
     std::vector<Handling> out;
     bool keep = false;
     for (const std::string& line : b.Journal(from)) {
-        if (line.rfind("Event(", 0) == 0) {
+        if (IsReport(line)) {
             keep = line.rfind(prefix, 0) == 0;
             if (keep)
                 out.push_back({line, {}});
@@ -106,15 +83,8 @@ inline std::vector<std::string> AnomaliesBesideLateTimers(const vhost::Battle& b
 }
 
 // The mission loaded and set up, as the game starts a new battle.
-struct Mission {
-    vhost::Battle b;
-
-    Mission()
-    {
-        if (!b.Attach(PRIMER_OP_6_PLUGIN))
-            ADD_FAILURE() << "cannot load " << PRIMER_OP_6_PLUGIN;
-        b.Setup();
-    }
+struct Mission : MissionBattle {
+    Mission() : MissionBattle(PRIMER_OP_6_PLUGIN) {}
 
     // Created by the opening, in this order: guards 1 to 4, the hero, the
     // character.
@@ -126,21 +96,7 @@ struct Mission {
     unsigned int Stream(int n) const { return Created(b, "Dialogue#" + std::to_string(n)); }
 
     // The start timer's report (0.1 s after Setup): the opening.
-    Calls Opening()
-    {
-        const std::size_t from = b.JournalSize();
-        b.RunNextTimer();
-        return Handled(b, from);
-    }
-
-    // Reports a trigger the mission armed; its handler's calls.
-    Calls Report(int code, unsigned int a1, unsigned int a2, unsigned int a3)
-    {
-        const std::size_t from = b.JournalSize();
-        EXPECT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed Event(" << code << ", " << a1 << ", " << a2
-                                                << ", " << a3 << ")";
-        return Handled(b, from);
-    }
+    Calls Opening() { return NextTimer(); }
 
     // A stream the mission started plays: each node in turn reports its tag
     // 1, then its tag 2, through BSE_DIALOGUE_LINE, once for each pending

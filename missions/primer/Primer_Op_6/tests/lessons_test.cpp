@@ -13,11 +13,23 @@ using op6::Cat;
 using op6::Line;
 using op6::Lines;
 
-const std::string kNode = "node"; // how the journal shows a node argument
+// Node contents are checked on their own (the stream tests); in a sequence
+// of calls a node argument stands as the word "node".
+const std::string kNode = "node";
 
 std::string AddNode(const std::string& stream)
 {
     return "DialogueAddNodeToDialogueStream(" + stream + ", " + kNode + ")";
+}
+
+Calls NodesAsWord(Calls calls)
+{
+    for (std::string& c : calls) {
+        const auto open = c.find(", {");
+        if (c.rfind("DialogueAddNodeToDialogueStream(", 0) == 0 && open != std::string::npos)
+            c = c.substr(0, open) + ", " + kNode + ")";
+    }
+    return calls;
 }
 
 TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
@@ -42,7 +54,7 @@ TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
                     "RegisterUnitInViewOfCamera(Unit#6, 0)"}}));
 
     // 2: the character in view; her streams are built.
-    EXPECT_EQ(w.Report(142, w.Character(), 0, 0),
+    EXPECT_EQ(NodesAsWord(w.Report(142, w.Character(), 0, 0)),
               (Calls{"DialogueCreateMonologueStream(true, Dialogue#1, true, false, false)", AddNode("Dialogue#1"),
                      AddNode("Dialogue#1"), AddNode("Dialogue#1"), AddNode("Dialogue#1"), AddNode("Dialogue#1"),
                      "UnitSetNPCDialogueState(Unit#6, 1)",
@@ -121,7 +133,7 @@ TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
               (Calls{Line(7215), Line(7217), Line(7220), "RemoveMinimapMarker(WP_UNDERWORLD_MINOTAURS_1, 0)",
                      "AddMinimapMarker(WP_VIM, 0, true)", Line(7225), "RegisterUnitNearUnit(Unit#5, Unit#6, 10)"}));
     // 16: the hero back with the character: the reward stream.
-    EXPECT_EQ(w.Report(63, 0, 0, 0),
+    EXPECT_EQ(NodesAsWord(w.Report(63, 0, 0, 0)),
               (Calls{"MissionObjectiveMarkAsComplete(194, true)", "MissionObjectiveMarkAsComplete(196, true)",
                      "RemoveMinimapMarker(WP_VIM, 0)", Line(7230),
                      "DialogueCreateMonologueStream(true, Dialogue#3, true, false, false)", AddNode("Dialogue#3"),
@@ -137,7 +149,7 @@ TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
     {
         const std::size_t from = rewardTalk;
         EXPECT_EQ(w.b.Fire(130, w.Character(), 0, 0), 2u);
-        EXPECT_EQ(op6::Handled(w.b, from),
+        EXPECT_EQ(vtest::CallsOfNextDelivery(w.b, from),
                   (Calls{"RegisterDialogueLine(16)", "DialogueStartDialogueStream(Dialogue#3)",
                          "UnitSetNPCDialogueState(Unit#6, 0)"}));
         const std::vector<op6::Handling> handled = op6::Reports(w.b, from, 130);
@@ -175,7 +187,7 @@ TEST(Primer_Op_6_Lessons, TheCharacterLeavesFromWhereSheStands)
     m.b.Fire(130, m.Character(), 0, 0);
     const std::size_t from = m.b.JournalSize();
     m.PlayStream(m.Stream(3));
-    const Calls calls = op6::Handled(m.b, from);
+    const Calls calls = vtest::CallsOfNextDelivery(m.b, from);
     ASSERT_GE(calls.size(), 6u);
     EXPECT_EQ(calls[3], "UnitGetPosition(Unit#6, 1, (0, 0, 0))") << "nothing answered: layer below, position zero";
     EXPECT_EQ(calls[4], "EffectPlayPosition(840, 1, (0, 0, 0), -1)");

@@ -1,38 +1,28 @@
 // Primer_Op_6's saved block: version 1 and five reserved words, and what
 // Load does with it.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "Op6Test.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using op6::Bytes;
 using op6::Calls;
 
 std::string TempPath(const std::string& name)
 {
-    return ::testing::TempDir() + "p6_" + std::to_string(getpid()) + "_" + name;
+    return vtest::TempPath("p6", name);
 }
 
-Bytes Block(unsigned int version, std::vector<unsigned int> words)
+Bytes Block(unsigned int version, const std::vector<unsigned int>& words)
 {
-    Bytes b;
-    words.insert(words.begin(), version);
-    for (unsigned int w : words)
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<unsigned char>(w >> (8 * k)));
-    return b;
+    return vtest::WordBlock(version, words);
 }
 
 Bytes Saved(vhost::Battle& b)
 {
     const std::string path = TempPath("saved.sav");
-    std::string error;
-    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
-    Bytes block;
-    EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block));
+    const Bytes block = vtest::SavedBlock(b, path);
     std::remove(path.c_str());
     return block;
 }
@@ -40,9 +30,7 @@ Bytes Saved(vhost::Battle& b)
 bool LoadBlock(vhost::Battle& into, const Bytes& block, std::size_t& journalFrom)
 {
     const std::string path = TempPath("hand.sav");
-    EXPECT_TRUE(into.WriteGameWithBlock(path, block));
-    journalFrom = into.JournalSize();
-    const bool ok = into.LoadGame(path);
+    const bool ok = vtest::LoadBlock(into, path, block, &journalFrom);
     std::remove(path.c_str());
     return ok;
 }
@@ -62,12 +50,9 @@ TEST(Primer_Op_6_SaveLoad, LoadReadsTheWordsAndLoadsTheMapAndBothSpeakers)
     std::size_t from = 0;
     ASSERT_TRUE(LoadBlock(m.b, block, from));
     EXPECT_EQ(m.b.Calls(from),
-              (Calls{"GetMapWaypointID(\"WP_GAME_CAMERA\")", "GetMapWaypointID(\"WP_LADY_M\")",
-                     "GetMapWaypointID(\"WP_VIM\")", "GetMapWaypointID(\"WP_UNDERWORLD_ENTRY\")",
-                     "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_1\")", "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_2\")",
-                     "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_3\")", "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_4\")",
-                     "DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(10)",
-                     "DialogueLoadActor(52)", "SoundEnableNarratorEvents(false)"}));
+              op6::Cat({op6::WaypointLookups(),
+                        {"DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(10)",
+                         "DialogueLoadActor(52)", "SoundEnableNarratorEvents(false)"}}));
     EXPECT_EQ(Saved(m.b), block) << "the words read are written again";
 }
 

@@ -7,28 +7,6 @@ namespace {
 
 using op6::Calls;
 
-Calls TrainingBuildList()
-{
-    const std::vector<std::vector<unsigned int>> buildings = {
-        {17, 32, 43, 16, 42, 40, 11, 49, 39, 7},
-        {38, 47, 28, 44, 46, 31, 45, 41, 48, 34},
-        {30, 0, 10, 13, 2, 6, 8, 1, 3, 33},
-    };
-    const std::vector<std::vector<unsigned int>> units = {
-        {228, 227, 221, 220, 226, 230, 229, 222, 224, 225},
-        {206, 205, 208, 209, 204, 272, 207, 203, 201, 202},
-        {148, 149, 141, 150, 147, 145, 144, 146, 143, 142},
-    };
-    Calls out;
-    for (int faction = 0; faction < 3; ++faction) {
-        for (unsigned int t : buildings[faction])
-            out.push_back("EnableBuildingType(" + std::to_string(t) + ", false)");
-        for (unsigned int t : units[faction])
-            out.push_back("EnableUnitType(" + std::to_string(t) + ", true)");
-    }
-    return out;
-}
-
 TEST(Primer_Op_6_Setup, MakesTheFirstFamilySequence)
 {
     vhost::Battle b;
@@ -39,14 +17,9 @@ TEST(Primer_Op_6_Setup, MakesTheFirstFamilySequence)
             "EnableCheckForEndGame(false)",
             "SetScriptStatus(-1)",
             "FadeScreen(0xFF000000, 0)",
-            "GetMapWaypointID(\"WP_GAME_CAMERA\")",
-            "GetMapWaypointID(\"WP_LADY_M\")",
-            "GetMapWaypointID(\"WP_VIM\")",
-            "GetMapWaypointID(\"WP_UNDERWORLD_ENTRY\")",
-            "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_1\")",
-            "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_2\")",
-            "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_3\")",
-            "GetMapWaypointID(\"WP_UNDERWORLD_MINOTAURS_4\")",
+        },
+        op6::WaypointLookups(),
+        {
             "SetGlobalConstructionSpeed(0.25)",
             "SoundEnableNarratorEvents(false)",
             "EnableSaveLoad(false)",
@@ -56,7 +29,7 @@ TEST(Primer_Op_6_Setup, MakesTheFirstFamilySequence)
             "DialogueLoadActor(52)",
             "RegisterCountdownGameTimer(1, 0.1, -1)",
         },
-        TrainingBuildList(),
+        op6::BuildList(),
         {
             "SetShouldPauseOnPanelInit(false)",
             "EnableFogOfWar()",
@@ -82,8 +55,7 @@ TEST(Primer_Op_6_Setup, AbortSwitchesSavingAndDamageBackOn)
     m.WalkToQuestGiven();
     const std::size_t from = m.b.JournalSize();
     m.b.Abort();
-    EXPECT_EQ(m.b.Calls(from), (Calls{"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)",
-                                      "BuildingEnableGlobalBuildingDamage(true)"}));
+    EXPECT_EQ(m.b.Calls(from), vtest::FrameAbortCalls());
 }
 
 } // namespace

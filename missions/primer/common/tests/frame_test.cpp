@@ -1,54 +1,19 @@
 // The training frame through a stand-in mission of each training type:
 // both Setup families call for call, the six saved blocks, what Load
 // re-runs, and the stage form of the step reminder.
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "L_File.h"
-#include "vhost/Battle.h"
+#include "TrainingTest.h"
+#include "vhost/testing/BlockFile.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-using Bytes = std::vector<unsigned char>;
+using namespace primer;
 
 std::string FixturePath(int n)
 {
     return std::string(FRAME_FIXTURE_DIR) + "/TrainingFrame_Primer_" + std::to_string(n) + ".so";
-}
-
-std::string Line(unsigned line, unsigned delay = 800)
-{
-    return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delay) +
-           ", -1, -1, -1, true, -1, true)";
-}
-
-Lines BuildList(bool with144)
-{
-    const std::vector<std::pair<const char*, std::vector<int>>> rows = {
-        {"EnableBuildingType(%d, false)", {17, 32, 43, 16, 42, 40, 11, 49, 39, 7}},
-        {"EnableUnitType(%d, true)", {228, 227, 221, 220, 226, 230, 229, 222, 224, 225}},
-        {"EnableBuildingType(%d, false)", {38, 47, 28, 44, 46, 31, 45, 41, 48, 34}},
-        {"EnableUnitType(%d, true)", {206, 205, 208, 209, 204, 272, 207, 203, 201, 202}},
-        {"EnableBuildingType(%d, false)", {30, 0, 10, 13, 2, 6, 8, 1, 3, 33}},
-        {"EnableUnitType(%d, true)", {148, 149, 141, 150, 147, 145, 144, 146, 143, 142}},
-    };
-    Lines s;
-    for (const auto& [form, types] : rows) {
-        for (int t : types) {
-            if (!with144 && t == 144 && form[6] == 'U')
-                continue;
-            char buf[64];
-            std::snprintf(buf, sizeof buf, form, t);
-            s.push_back(buf);
-        }
-    }
-    return s;
 }
 
 const Lines kLookups = {"GetMapWaypointID(\"WP_FIXTURE\")", "SoundEnableNarratorEvents(false)",
@@ -154,29 +119,10 @@ Bytes Distinct(std::size_t n)
     return b;
 }
 
-bool Load(vhost::Battle& b, const Bytes& block, unsigned& position)
-{
-    L_File file;
-    EXPECT_TRUE(file.AttachMemory(block.data(), static_cast<unsigned>(block.size()), false));
-    const bool ok = b.CallLoad(file);
-    position = file.GetPosition();
-    return ok;
-}
-
 Bytes Save(vhost::Battle& b, bool& ok)
 {
-    const std::string path = ::testing::TempDir() + "training_frame_" + std::to_string(getpid()) + ".sav";
-    L_File file;
-    EXPECT_TRUE(file.OpenDisk(path.c_str(), true));
-    ok = b.CallSave(file);
-    file.Close();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
     Bytes out;
-    for (int c; f && (c = std::fgetc(f)) != EOF;)
-        out.push_back(static_cast<unsigned char>(c));
-    if (f)
-        std::fclose(f);
-    std::remove(path.c_str());
+    ok = SaveThroughFile(b, TempPath("training_frame", "block.sav"), out);
     return out;
 }
 
@@ -202,7 +148,7 @@ TEST(TrainingFrame, EachBlockHasItsLengthAndComesBackByteForByte)
         Bytes block = Distinct(length[n]);
         block.push_back(0xEE); // what follows the block is not the mission's
         unsigned position = 0;
-        ASSERT_TRUE(Load(b, block, position));
+        ASSERT_TRUE(LoadThroughFile(b, block, &position));
         EXPECT_EQ(position, 4 + length[n]);
         Lines after = {"GetMapWaypointID(\"WP_FIXTURE\")"};
         const Lines narrator = Narrator(n);
@@ -218,39 +164,23 @@ TEST(TrainingFrame, EachBlockHasItsLengthAndComesBackByteForByte)
         vhost::Battle c;
         ASSERT_TRUE(c.Attach(FixturePath(n)));
         block.pop_back();
-        EXPECT_FALSE(Load(c, block, position));
+        EXPECT_FALSE(LoadThroughFile(c, block, &position));
         EXPECT_EQ(c.Calls(), Lines{});
     }
 }
 
 // ---- The stage form of the reminder --------------------------------------------------
 
+// The stage reminder's report for `stage`.
 std::string Report(unsigned stage)
 {
-    return "Event(0, 40, 0, " + std::to_string(stage) + ")";
+    return TimerReport(40, std::to_string(stage));
 }
 
-// The calls that followed the k-th delivery of `report` (up to the next report).
+// The calls that followed the k-th delivery of `report`.
 Lines After(const vhost::Battle& b, const std::string& report, int k)
 {
-    Lines j = b.Journal(), out;
-    int seen = -1;
-    for (std::size_t i = 0; i < j.size(); ++i)
-        if (j[i] == report && ++seen == k) {
-            for (std::size_t n = i + 1; n < j.size() && j[n].rfind("Event(", 0) != 0; ++n)
-                out.push_back(j[n]);
-            return out;
-        }
-    ADD_FAILURE() << "no delivery #" << k << " of " << report;
-    return out;
-}
-
-int Count(const vhost::Battle& b, const std::string& report)
-{
-    int n = 0;
-    for (const std::string& s : b.Journal())
-        n += s == report;
-    return n;
+    return CallsAfter(b, report, 0, k);
 }
 
 TEST(TrainingFrame, StageRemindersRepeatUntilTheStagePassesThem)

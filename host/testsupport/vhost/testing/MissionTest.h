@@ -1,0 +1,404 @@
+// What the host's tests and every mission's tests share: running
+// mission-host, the journal's text of reports and timers, the calls a
+// delivery made, saved blocks and temporary files, and fixtures that hold a
+// battle with a plug-in attached.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vhost/Battle.h"
+
+namespace vtest {
+
+using Lines = std::vector<std::string>;
+using Bytes = std::vector<unsigned char>;
+
+inline Lines Cat(std::initializer_list<Lines> parts)
+{
+    Lines out;
+    for (const Lines& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline void Append(Lines& to, const Lines& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// ---- mission-host --------------------------------------------------------------
+
+// What a run of mission-host printed (output and errors together) and its
+// exit status (-1 when it did not exit by itself).
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs mission-host with the given command line.
+inline HostRun MissionHost(const std::string& args)
+{
+    const std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// mission-host plays a mission (a name or a plug-in's path).
+inline HostRun PlayMission(const std::string& mission, const std::string& args = "")
+{
+    return MissionHost("play " + mission + " " + args);
+}
+
+// mission-host plays a mission following `script`, one of the walkthroughs
+// in `dir`.
+inline HostRun PlayWalkthrough(const std::string& mission, const std::string& dir, const std::string& script,
+                               const std::string& args = "")
+{
+    return PlayMission(mission, args + " --script " + dir + "/" + script);
+}
+
+// ---- The journal's text ----------------------------------------------------------
+
+inline bool IsReport(const std::string& line)
+{
+    return line.rfind("Event(", 0) == 0;
+}
+
+// A countdown timer's report and its arming as the journal shows them;
+// the user value is -1 unless given.
+inline std::string TimerReport(unsigned timer, const std::string& userValue = "-1")
+{
+    return "Event(0, " + std::to_string(timer) + ", 0, " + userValue + ")";
+}
+inline std::string TimerArmed(unsigned timer, const std::string& seconds, const std::string& userValue = "-1")
+{
+    return "RegisterCountdownGameTimer(" + std::to_string(timer) + ", " + seconds + ", " + userValue + ")";
+}
+
+// Each name looked up with `method` ("GetMapWaypointID", "GetObjectID"), in order.
+inline Lines LookUps(const std::string& method, std::initializer_list<const char*> names)
+{
+    Lines out;
+    for (const char* name : names)
+        out.push_back(method + "(\"" + name + "\")");
+    return out;
+}
+
+// What the plug-in frame's own Abort does: saving and damage back on.
+inline Lines FrameAbortCalls()
+{
+    return {"EnableSaveLoad(true)", "UnitEnableGlobalUnitDamage(true)", "BuildingEnableGlobalBuildingDamage(true)"};
+}
+
+// ---- Reading a battle's journal ----------------------------------------------------
+
+// The journal lines from `from` on that are delivered reports.
+inline Lines Reports(const vhost::Battle& b, std::size_t from = 0)
+{
+    Lines out;
+    for (const std::string& line : b.Journal(from))
+        if (IsReport(line))
+            out.push_back(line);
+    return out;
+}
+
+// How many journal lines from `from` on read `text`.
+inline int Count(const vhost::Battle& b, const std::string& text, std::size_t from = 0)
+{
+    int n = 0;
+    for (const std::string& s : b.Journal(from))
+        n += s == text;
+    return n;
+}
+
+// The facade calls made by the delivery at journal index `at` (up to the
+// next report).
+inline Lines CallsOfDelivery(const vhost::Battle& b, std::size_t at)
+{
+    Lines out;
+    for (std::size_t i = at + 1; i < b.JournalSize(); ++i) {
+        std::string s = b.JournalText(i);
+        if (IsReport(s))
+            break;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// The calls made while handling the first report delivered from journal
+// index `from` on, up to the next delivered report.
+inline Lines CallsOfNextDelivery(const vhost::Battle& b, std::size_t from)
+{
+    for (std::size_t i = from; i < b.JournalSize(); ++i)
+        if (IsReport(b.JournalText(i)))
+            return CallsOfDelivery(b, i);
+    return {};
+}
+
+// The calls that the k-th delivery of `report` from journal index `from` on
+// made (up to the next report).
+inline Lines CallsAfter(const vhost::Battle& b, const std::string& report, std::size_t from = 0, int k = 0)
+{
+    int seen = -1;
+    for (std::size_t i = from; i < b.JournalSize(); ++i)
+        if (b.JournalText(i) == report && ++seen == k)
+            return CallsOfDelivery(b, i);
+    ADD_FAILURE() << "no delivery #" << k << " of " << report;
+    return {};
+}
+
+// Pending registrations of `code` whose first value is `a1`.
+inline std::size_t PendingFor(const vhost::Battle& b, int code, unsigned a1)
+{
+    std::size_t n = 0;
+    for (const vhost::Registration& r : b.Pending())
+        n += r.code == code && r.a[0] == a1;
+    return n;
+}
+
+// Fires a report the mission armed; it must satisfy a registration.
+// Returns how many it satisfied.
+inline std::size_t FireArmed(vhost::Battle& b, int code, unsigned a1, unsigned a2, unsigned a3)
+{
+    const std::size_t n = b.Fire(code, a1, a2, a3);
+    EXPECT_GE(n, 1u) << "nothing armed for Event(" << code << ", " << a1 << ", " << a2 << ", " << a3 << ")";
+    return n;
+}
+
+// ---- Saved games -------------------------------------------------------------------
+
+// Little-endian words, as a mission's block stores them.
+inline void PutWord(Bytes& out, unsigned w)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<unsigned char>(w >> (8 * k)));
+}
+
+// A block of a version word followed by words.
+inline Bytes WordBlock(unsigned version, const std::vector<unsigned>& words)
+{
+    Bytes out;
+    PutWord(out, version);
+    for (unsigned w : words)
+        PutWord(out, w);
+    return out;
+}
+
+// A file under the test's temporary directory, named by `prefix`, this
+// process and `name`.
+inline std::string TempPath(const std::string& prefix, const std::string& name)
+{
+    return ::testing::TempDir() + prefix + "_" + std::to_string(getpid()) + "_" + name;
+}
+
+// Files a test writes, named after the test and removed when it ends.
+class TempFiles {
+public:
+    explicit TempFiles(std::string prefix) : m_Prefix(std::move(prefix)) {}
+    TempFiles(const TempFiles&) = delete;
+    TempFiles& operator=(const TempFiles&) = delete;
+    ~TempFiles()
+    {
+        for (const std::string& p : m_Files)
+            std::remove(p.c_str());
+    }
+    std::string Path(const std::string& name)
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string p = ::testing::TempDir() + m_Prefix + "_" + info->name() + "_" + name;
+        m_Files.push_back(p);
+        return p;
+    }
+    // How many paths were handed out.
+    std::size_t Made() const { return m_Files.size(); }
+
+private:
+    std::string m_Prefix;
+    std::vector<std::string> m_Files;
+};
+
+// The mission's block in the saved game at `path`.
+inline Bytes ReadBlock(const std::string& path)
+{
+    Bytes block;
+    std::string error;
+    EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
+    return block;
+}
+
+// Saves the game at `path` and gives back the mission's block in it.
+inline Bytes SavedBlock(vhost::Battle& b, const std::string& path)
+{
+    std::string error;
+    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    return ReadBlock(path);
+}
+
+// Writes a saved game whose block is `block` at `path` and resumes it; `from`
+// gets the journal index where the calls of the resumed game begin.
+inline bool LoadBlock(vhost::Battle& b, const std::string& path, const Bytes& block, std::size_t* from = nullptr)
+{
+    EXPECT_TRUE(b.WriteGameWithBlock(path, block));
+    if (from)
+        *from = b.JournalSize();
+    return b.LoadGame(path);
+}
+
+// ---- Battles -------------------------------------------------------------------------
+
+// How a fixture starts its battle: the plug-in only attached, or also set up
+// as the game starts a new battle.
+enum class Start { Attached, SetUp };
+
+// A test of one plug-in in a battle.
+class MissionTest : public ::testing::Test {
+protected:
+    explicit MissionTest(std::string plugin, Start start = Start::SetUp) : m_Plugin(std::move(plugin)), m_Start(start)
+    {
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(b.Attach(m_Plugin)) << m_Plugin;
+        if (m_Start == Start::SetUp)
+            b.Setup();
+    }
+
+    BattleScriptInterface* f() { return b.Facade(); }
+
+    // Fires a report the mission armed; it must satisfy a registration.
+    std::size_t Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
+    {
+        return FireArmed(b, code, a1, a2, a3);
+    }
+
+    int Count(const std::string& text, std::size_t from = 0) const { return vtest::Count(b, text, from); }
+    Lines CallsAfter(const std::string& report, std::size_t from = 0, int k = 0) const
+    {
+        return vtest::CallsAfter(b, report, from, k);
+    }
+    std::size_t PendingFor(int code, unsigned a1) const { return vtest::PendingFor(b, code, a1); }
+
+    vhost::Battle b;
+
+private:
+    std::string m_Plugin;
+    Start m_Start;
+};
+
+// A mission test that walks the journal step by step: each step looks at the
+// reports after the last one a step looked at (the mark).
+class StepTest : public MissionTest {
+protected:
+    using MissionTest::MissionTest;
+
+    // Fires a report the mission armed; it must satisfy a registration.
+    // Timers that fall due while its handler plays its lines report right
+    // after it; later look-ups start from this report.
+    std::size_t Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
+    {
+        const std::size_t at = b.JournalSize();
+        const std::size_t n = MissionTest::Fire(code, a1, a2, a3);
+        m_Mark = at;
+        return n;
+    }
+
+    // The journal index of the first `report` after the mark, letting timers
+    // report one at a time until it comes (at most `limit` timers); `what`
+    // names it when it never comes.
+    std::size_t RunUntilReport(const std::string& report, const std::string& what, int limit = 40)
+    {
+        for (int n = 0;; ++n) {
+            for (std::size_t i = m_Mark + 1; i < b.JournalSize(); ++i) {
+                if (b.JournalText(i) == report) {
+                    m_Mark = i;
+                    return i;
+                }
+            }
+            if (n == limit || !b.RunNextTimer())
+                break;
+        }
+        ADD_FAILURE() << what << " never reported";
+        return b.JournalSize();
+    }
+    std::size_t RunUntilTimer(unsigned timer, int limit = 40)
+    {
+        return RunUntilReport(TimerReport(timer), "timer " + std::to_string(timer), limit);
+    }
+
+    // The facade calls made by the delivery at journal index `at`.
+    Lines CallsOfDelivery(std::size_t at) const { return vtest::CallsOfDelivery(b, at); }
+
+    // The calls of timer `timer`'s next report.
+    Lines RunTimer(unsigned timer) { return CallsOfDelivery(RunUntilTimer(timer)); }
+
+    // The calls the handler of a fired report makes.
+    Lines FireAndCalls(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
+    {
+        Fire(code, a1, a2, a3);
+        return CallsOfDelivery(m_Mark);
+    }
+
+    // Later look-ups start after everything that has happened so far.
+    void ForgetSoFar() { m_Mark = b.JournalSize() - 1; }
+
+    // How many deliveries of `report` since journal index `from` made any call.
+    int NoisyReports(const std::string& report, std::size_t from) const
+    {
+        int n = 0;
+        for (std::size_t i = from; i < b.JournalSize(); ++i)
+            n += b.JournalText(i) == report && !CallsOfDelivery(i).empty();
+        return n;
+    }
+
+    std::size_t m_Mark = 0; // the last report a test step looked at
+};
+
+// A mission loaded and set up, as the game starts a new battle, for tests
+// that start more than one battle.
+struct MissionBattle {
+    explicit MissionBattle(const std::string& plugin)
+    {
+        if (!b.Attach(plugin))
+            ADD_FAILURE() << "cannot load " << plugin;
+        b.Setup();
+    }
+
+    // Lets the next timer report; the calls its handler made.
+    Lines NextTimer()
+    {
+        const std::size_t from = b.JournalSize();
+        b.RunNextTimer();
+        return CallsOfNextDelivery(b, from);
+    }
+
+    // Reports a trigger the mission armed; its handler's calls.
+    Lines Report(int code, unsigned a1, unsigned a2, unsigned a3)
+    {
+        const std::size_t from = b.JournalSize();
+        FireArmed(b, code, a1, a2, a3);
+        return CallsOfNextDelivery(b, from);
+    }
+
+    vhost::Battle b;
+};
+
+} // namespace vtest
