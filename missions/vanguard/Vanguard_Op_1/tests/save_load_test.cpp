@@ -1,0 +1,414 @@
+// Saving and resuming Vanguard_Op_1: the version-7 block, older blocks,
+// refused blocks and failing files.
+#include "MissionTest.h"
+#include "StateLayout.h"
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "L_Random.h"
+#include "vhost/Player.h"
+
+namespace {
+
+using v1test::Get;
+using v1test::Mission;
+using vhost::Value;
+
+// A saved block with every field of a version-7 block after Setup.
+TEST(SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
+{
+    Mission m(2);
+    m.Start(137);
+    const auto block = m.SaveBlock();
+
+    ASSERT_EQ(block.size(), 714u);
+    EXPECT_EQ(Get(block, "version"), 7u);
+    EXPECT_EQ(Get(block, "stream count"), 41u);
+    EXPECT_EQ(Get(block, "ranger count"), 3u);
+    EXPECT_EQ(Get(block, "ettin count"), 4u);
+    EXPECT_EQ(Get(block, "g_Difficulty"), 2u);
+
+    // Map things under their names, created things as fresh IDs.
+    EXPECT_EQ(Get(block, "g_TownGrid"), m.Id("Nexus Grid 0"));
+    EXPECT_EQ(Get(block, "g_Cube"), m.Id("UNIT_CUBE"));
+    EXPECT_EQ(Get(block, "g_Rangers[0]"), m.Id("Ranger 1"));
+    EXPECT_EQ(Get(block, "g_Rangers[2]"), m.Id("Ranger 3"));
+    EXPECT_EQ(Get(block, "g_WoundedRanger"), m.Id("Ranger 1"));
+    EXPECT_EQ(Get(block, "g_VillageBugbears[3]"), m.Id("UNIT_BUGBEAR_VILLAGE_4"));
+    EXPECT_EQ(Get(block, "g_EttinTrees[8]"), m.Id("OBJECT_ETTIN_TREE_9"));
+    EXPECT_EQ(Get(block, "g_MerchantGiant"), m.Id("FROST_GIANT"));
+    EXPECT_EQ(Get(block, "g_Ettin0"), m.Id("Ettin 0"));
+    EXPECT_EQ(Get(block, "g_Potion"), m.Id("Resource Item - Potion of Cure Light Wounds 0"));
+    EXPECT_EQ(Get(block, "g_OpeningHero"), m.Id("UNIT_OPEN_CIN_KAEL"));
+    EXPECT_EQ(m.b.NameOf(Get(block, "g_Mayor")).rfind("Unit#", 0), 0u);
+    EXPECT_EQ(m.b.NameOf(Get(block, "g_Champion")).rfind("Unit#", 0), 0u);
+
+    // Fresh counters and slots.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Get(block, "g_CaveBugbears[" + std::to_string(i) + "]"), v1test::kNone);
+    EXPECT_EQ(Get(block, "g_NextCaveBugbear"), 1u);
+    EXPECT_EQ(Get(block, "g_CaveBugbearsOut"), 1u);
+    EXPECT_EQ(Get(block, "g_EttinStopPending"), 1u);
+    EXPECT_EQ(Get(block, "g_BugbearKills"), 0u);
+    // The four village bugbears; the messenger is no bugbear.
+    EXPECT_EQ(Get(block, "g_BugbearsCreated"), 4u);
+
+    // Never-built streams keep 0.
+    for (int i : {20, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})
+        EXPECT_EQ(Get(block, "g_StreamIDs[" + std::to_string(i) + "]"), 0u) << i;
+    for (int i : {0, 10, 11, 19, 21, 23, 24, 25, 30})
+        EXPECT_NE(Get(block, "g_StreamIDs[" + std::to_string(i) + "]"), 0u) << i;
+}
+
+TEST(SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
+{
+    Mission m;
+    m.Start();
+    const auto before = m.SaveBlock();
+    const std::uint32_t mayor = Get(before, "g_Mayor");
+    const std::uint32_t ranger = m.Id("Ranger 1");
+
+    m.b.AnswerOut("ValidateID", {Value::U(mayor)}, 0, Value::U(0x1234));
+    m.b.AnswerOut("ValidateID", {Value::U(ranger)}, 0, Value::U(0x5678));
+    const std::size_t mark = m.Mark();
+    const auto block = m.SaveBlock();
+    EXPECT_EQ(Get(block, "g_Mayor"), 0x1234u);
+    // g_Rangers[0] and g_WoundedRanger are validated one by one.
+    EXPECT_EQ(Get(block, "g_Rangers[0]"), 0x5678u);
+    EXPECT_EQ(Get(block, "g_WoundedRanger"), 0x5678u);
+
+    // The stored IDs in their order; the grid, decals, rings, heart, barricade,
+    // mine, trees, sounds and streams are not validated.
+    const auto calls = v1test::Named(m.Calls(mark), "ValidateID");
+    ASSERT_EQ(calls.size(), 63u);
+    EXPECT_EQ(calls[0], "ValidateID(0)"); // g_GiantWolf1: no wolf yet
+    EXPECT_EQ(calls[7], "ValidateID(UNIT_CUBE)");
+    EXPECT_EQ(calls[14], "ValidateID(4660)"); // g_Mayor, as rewritten
+    EXPECT_EQ(calls[48], "ValidateID(22136)"); // g_Rangers[0], as rewritten
+    EXPECT_EQ(calls[55], "ValidateID(UNIT_BARBARIAN_REPORTER)");
+    EXPECT_EQ(calls[61], "ValidateID(Ettin 0)");
+    EXPECT_EQ(calls[62], "ValidateID(Resource Item - Potion of Cure Light Wounds 0)");
+    EXPECT_FALSE(v1test::Has(calls, "ValidateID(Nexus Grid 0)"));
+    EXPECT_FALSE(v1test::Has(calls, "ValidateID(OBJECT_MINE)"));
+
+    // The variable itself now holds the new ID.
+    m.b.ClearAnswers("ValidateID");
+    EXPECT_EQ(Get(m.SaveBlock(), "g_Mayor"), 0x1234u);
+}
+
+TEST(SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)
+{
+    Mission m(1);
+    m.Start(139);
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTHS_2"), 7);  // sets g_ZerthLoreGiven
+    m.Fire(BSE_ANY_PLAYER_UNIT_SELECTED);
+    const auto block = m.SaveBlock();
+
+    const std::size_t mark = m.Mark();
+    ASSERT_TRUE(m.LoadBlock(block));
+    const auto calls = m.Calls(mark);
+    EXPECT_TRUE(v1test::InOrder(calls, {"SetMissionType(0)", "GetSystemTime()", "GetMapWaypointID(\"WP_BARRICADE\")",
+                                        "DialogueEnableSpeech()", "DialogueLoadActor(10)",
+                                        "EnableUnitExperienceAccumulation(false)",
+                                        "RegisterCountdownGameTimer(2, 0.1, -1)"}));
+    EXPECT_EQ(v1test::Count(calls, "GetMapWaypointID("), 170u);
+    // Load neither replays Setup nor arms the start of play again.
+    EXPECT_FALSE(v1test::Has(calls, "UnitCreate("));
+    EXPECT_FALSE(v1test::Has(calls, "RegisterCountdownGameTimer(0,"));
+
+    EXPECT_EQ(m.SaveBlock(), block);
+
+    const std::size_t music = m.Mark();
+    EXPECT_TRUE(m.b.RunNextTimer());
+    EXPECT_TRUE(v1test::InOrder(m.Calls(music), {"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                                 "MusicSetMusicPlayList(true, 7, 8, 9, 10, 11, 12, 15, -1, -1, -1)",
+                                                 "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"}));
+}
+
+// Older blocks: a version-7 block cut after the last field of the version,
+// with the version word changed. Fields that later versions added get their
+// defaults.
+TEST(SaveLoad, OlderVersionsLoadWithTheirDefaults)
+{
+    Mission source;
+    source.Start();
+    auto block = source.SaveBlock();
+    // Values a default cannot be confused with.
+    v1test::Set(block, "g_ClericTalks", 4);
+    v1test::Set(block, "g_EttinStopPending", 0);
+    v1test::Set(block, "g_LowZerthsHintShown", 1);
+    v1test::Set(block, "g_ZerthLoreGiven", 1);
+    v1test::Set(block, "g_CampSceneStarted", 1);
+    v1test::Set(block, "g_GiantKillCount", 3);
+    v1test::Set(block, "g_PickupHintShown", 1);
+
+    struct Expect {
+        const char* field;
+        std::uint32_t byVersion[8]; // index = version loaded
+    };
+    const std::uint32_t merchant = Get(block, "g_MerchantGiant");
+    const std::uint32_t ettin0 = Get(block, "g_Ettin0");
+    const std::uint32_t none = v1test::kNone;
+    const Expect table[] = {
+        {"g_MerchantGiant", {0, none, merchant, merchant, merchant, merchant, merchant, merchant}},
+        {"g_CampBugbears[0]", {0, none, 0, 0, 0, 0, 0, 0}},
+        {"g_GiantKillCount", {0, 0, 3, 3, 3, 3, 3, 3}},
+        {"g_BugbearsCreated", {0, 0, 4, 4, 4, 4, 4, 4}},
+        {"g_PickupHintShown", {0, 0, 1, 1, 1, 1, 1, 1}},
+        {"g_ClericTalks", {0, 0, 0, 4, 4, 4, 4, 4}},
+        {"g_CampSceneStarted", {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"g_Ettin0", {0, none, none, none, ettin0, ettin0, ettin0, ettin0}},
+        {"g_Potion", {0, none, none, none, Get(block, "g_Potion"), Get(block, "g_Potion"), Get(block, "g_Potion"),
+                      Get(block, "g_Potion")}},
+        {"g_EttinStopPending", {0, 1, 1, 1, 1, 0, 0, 0}},
+        {"g_LowZerthsHintShown", {0, 0, 0, 0, 0, 0, 1, 1}},
+        {"g_ZerthLoreGiven", {0, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    // The camp guards are not created at setup: g_CampBugbears[0] is 0 there.
+    ASSERT_EQ(Get(block, "g_CampBugbears[0]"), 0u);
+
+    for (unsigned int version = 1; version <= 7; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        std::vector<unsigned char> old(block.begin(), block.begin() + v1test::BlockSize(version));
+        v1test::Set(old, "version", version);
+        Mission m;
+        ASSERT_TRUE(m.LoadBlock(old));
+        const auto resaved = m.SaveBlock();
+        ASSERT_EQ(resaved.size(), 714u);
+        for (const Expect& e : table)
+            EXPECT_EQ(Get(resaved, e.field), e.byVersion[version]) << e.field;
+        // Everything of the old block itself comes back unchanged.
+        EXPECT_TRUE(std::equal(old.begin() + 4, old.end(), resaved.begin() + 4));
+    }
+}
+
+TEST(SaveLoad, VersionsOutsideOneToSevenAreRefused)
+{
+    Mission source;
+    source.Start();
+    auto block = source.SaveBlock();
+    for (std::uint32_t version : {0u, 8u, 0xFFFFFFFFu}) {
+        v1test::Set(block, "version", version);
+        Mission m;
+        EXPECT_FALSE(m.LoadBlock(block)) << version;
+    }
+}
+
+// Counts larger than the arrays: the extra elements are read and dropped.
+TEST(SaveLoad, LargerCountsAreReadAndDropped)
+{
+    Mission source;
+    source.Start();
+    const auto block = source.SaveBlock();
+
+    std::vector<unsigned char> wide(block);
+    auto insertAfter = [&wide](unsigned int at, unsigned int extraWords) {
+        wide.insert(wide.begin() + at, extraWords * 4, 0xAB);
+    };
+    // Rangers 3 -> 5 and ettins 4 -> 6, streams 41 -> 45 (back to front, so
+    // the offsets of the untouched earlier fields stay right).
+    insertAfter(v1test::FieldOffset("g_Ettins[3]") + 4, 2);
+    v1test::PutWord(wide, v1test::FieldOffset("ettin count"), 6);
+    insertAfter(v1test::FieldOffset("g_Rangers[2]") + 4, 2);
+    v1test::PutWord(wide, v1test::FieldOffset("ranger count"), 5);
+    insertAfter(v1test::FieldOffset("g_StreamIDs[40]") + 4, 4);
+    v1test::PutWord(wide, v1test::FieldOffset("stream count"), 45);
+
+    Mission m;
+    ASSERT_TRUE(m.LoadBlock(wide));
+    EXPECT_EQ(m.SaveBlock(), block);
+}
+
+TEST(SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
+{
+    Mission source;
+    source.Start();
+    const auto block = source.SaveBlock();
+    std::vector<unsigned char> narrow(block);
+    const unsigned int last = v1test::FieldOffset("g_StreamIDs[40]");
+    narrow.erase(narrow.begin() + last, narrow.begin() + last + 4);
+    v1test::PutWord(narrow, v1test::FieldOffset("stream count"), 40);
+
+    Mission m;
+    ASSERT_TRUE(m.LoadBlock(narrow));
+    // Element 40 keeps what the freshly loaded plug-in held: 0.
+    EXPECT_EQ(m.SaveBlock(), block);
+    EXPECT_EQ(Get(block, "g_StreamIDs[40]"), 0u);
+}
+
+// The next cave bugbear indexes the six slots: a block that points past
+// them is refused.
+TEST(SaveLoad, NextCaveBugbearPastTheSlotsIsRefused)
+{
+    Mission source;
+    source.Start();
+    auto block = source.SaveBlock();
+    struct Case {
+        std::uint32_t next;
+        bool loads;
+    };
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{0xFFFFFFFFu, false}}) {
+        v1test::Set(block, "g_NextCaveBugbear", c.next);
+        Mission m;
+        EXPECT_EQ(m.LoadBlock(block), c.loads) << c.next;
+    }
+}
+
+TEST(SaveLoad, EveryFailedReadFailsTheLoad)
+{
+    Mission source;
+    source.Start();
+    const std::string path = v1test::TempPath("reads.sav");
+    ASSERT_TRUE(source.b.SaveGame(path));
+
+    // Fail the k-th read for every k until a load goes through: every read
+    // of the block must be checked.
+    unsigned int k = 1;
+    for (; k < 1000; ++k) {
+        Mission m;
+        if (m.b.LoadGame(path, nullptr, k))
+            break;
+    }
+    std::remove(path.c_str());
+    // One read per field and per counted element, the cave bugbears in one:
+    // 226 reads, so the 227th is the first that is never made.
+    EXPECT_EQ(k, 227u);
+}
+
+TEST(SaveLoad, EveryFailedWriteFailsTheSave)
+{
+    Mission m;
+    m.Start();
+    const std::string path = v1test::TempPath("writes.sav");
+    unsigned int k = 1;
+    for (; k < 1000; ++k)
+        if (m.b.SaveGame(path, nullptr, k))
+            break;
+    std::remove(path.c_str());
+    EXPECT_EQ(k, 227u);
+}
+
+}  // namespace
+
+namespace {
+
+// Follows a walkthrough the way mission-host does (reports with the armed
+// values where a value is "*" or left out), calling `afterEach` after every
+// line.
+void FollowWalkthrough(Mission& m, const std::string& file, const std::function<void(const std::string&)>& afterEach)
+{
+    std::ifstream in(std::string(VANGUARD_OP_1_WALKTHROUGH_DIR) + "/" + file);
+    ASSERT_TRUE(in.good()) << file;
+    m.b.Setup();
+    for (std::string line; std::getline(in, line) && !m.b.Ended();) {
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;)
+            w.push_back(t);
+        if (w.empty())
+            continue;
+        auto value = [&m](const std::string& t) {
+            return (t[0] >= '0' && t[0] <= '9') || t[0] == '-' ? static_cast<std::uint32_t>(std::stoll(t))
+                                                                : m.Id(t);
+        };
+        if (w[0] == "wait") {
+            m.b.Advance(std::stod(w[1]));
+        } else if (w[0] == "answer") {
+            ASSERT_EQ(w.size(), 4u) << line; // METHOD = true|false
+            m.b.Answer(w[1], Value::B(w[3] == "true"));
+        } else {
+            const auto code = vhost::ParseCode(w[0]);
+            ASSERT_TRUE(code.has_value()) << line;
+            std::optional<std::uint32_t> given[3];
+            for (std::size_t k = 1; k < w.size(); ++k)
+                if (w[k] != "*")
+                    given[k - 1] = value(w[k]);
+            const auto armed = m.b.FindPending(*code, given[0], given[1], given[2]);
+            std::uint32_t a[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k)
+                a[k] = given[k] ? *given[k] : armed ? armed->a[k] : 0;
+            m.Fire(*code, a[0], a[1], a[2]);
+        }
+        afterEach(line);
+    }
+}
+
+// At every step of the way to victory the block survives a save and a load:
+// the resumed game saves the same bytes.
+TEST(SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
+{
+    Mission m;
+    std::size_t steps = 0;
+    FollowWalkthrough(m, "victory.txt", [&](const std::string& line) {
+        if (m.b.Ended())
+            return;
+        ++steps;
+        const auto block = m.SaveBlock();
+        ASSERT_TRUE(m.LoadBlock(block)) << line;
+        EXPECT_EQ(m.SaveBlock(), block) << "after: " << line;
+    });
+    EXPECT_TRUE(m.b.Won());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+    EXPECT_TRUE(m.b.Anomalies().empty());
+    EXPECT_GT(steps, 100u);
+    // Every bugbear the walkthrough met was killed (and every spawn group is
+    // beaten): the two counters agree and the bonus objective is earned.
+    EXPECT_TRUE(v1test::Has(m.Calls(), "MissionObjectiveMarkAsComplete(136, false)"));
+}
+
+}  // namespace
+
+namespace {
+
+// What GetSystemTime answered at its first call from journal entry `from` on.
+std::uint32_t ClockAt(const Mission& m, std::size_t from)
+{
+    for (std::size_t i = from; i < m.b.JournalSize(); ++i)
+        if (m.b.JournalText(i) == "GetSystemTime()")
+            return static_cast<std::uint32_t>(std::stoul(m.b.ResultText(i)));
+    ADD_FAILURE() << "no GetSystemTime call";
+    return 0;
+}
+
+// The line of the cleric's next talk.
+std::uint32_t ClericLine(Mission& m)
+{
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Id("Cleric 0"));
+    const auto& started = vhost::StartedStreams(m.b);
+    const auto lines = vhost::StreamLines(m.b, started.empty() ? 0 : started.back());
+    return lines.empty() ? 0 : lines.front();
+}
+
+// The mission's draws come from its generator seeded with the host's clock
+// at setup and again at load, so a test that sets the clock knows them.
+TEST(SaveLoad, RandomDrawsFollowTheHostClock)
+{
+    Mission m;
+    m.b.SetSystemTimeMs(777000);
+    m.b.Setup();
+    L_Random atSetup;
+    atSetup.Seed(ClockAt(m, 0));
+    ASSERT_TRUE(m.b.RunNextTimer());
+
+    // Five talks run through the lines in order, the sixth is drawn.
+    for (std::uint32_t talk = 0; talk < 5; ++talk)
+        EXPECT_EQ(ClericLine(m), 10050 + 2 * talk);
+    EXPECT_EQ(ClericLine(m), 10050 + 2 * static_cast<std::uint32_t>(atSetup.Range(0, 4)));
+
+    // A resumed game draws from a generator seeded at load.
+    m.b.SetSystemTimeMs(4242);
+    const auto block = m.SaveBlock();
+    const std::size_t mark = m.Mark();
+    ASSERT_TRUE(m.LoadBlock(block));
+    L_Random atLoad;
+    atLoad.Seed(ClockAt(m, mark));
+    for (int talk = 0; talk < 3; ++talk)
+        EXPECT_EQ(ClericLine(m), 10050 + 2 * static_cast<std::uint32_t>(atLoad.Range(0, 4)));
+}
+
+}  // namespace
