@@ -1,5 +1,7 @@
 #include "L_String.h"
 
+#include "LittleEndian.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -45,20 +47,6 @@ unsigned int Utf16Length(const char16_t* text)
 char16_t Fold(char16_t c, bool caseSensitive)
 {
     return caseSensitive ? c : platform::ToLowerUnit(c);
-}
-
-void PutU32(unsigned char* out, unsigned int value)
-{
-    out[0] = static_cast<unsigned char>(value);
-    out[1] = static_cast<unsigned char>(value >> 8);
-    out[2] = static_cast<unsigned char>(value >> 16);
-    out[3] = static_cast<unsigned char>(value >> 24);
-}
-
-unsigned int GetU32(const unsigned char* in)
-{
-    return static_cast<unsigned int>(in[0]) | static_cast<unsigned int>(in[1]) << 8 |
-           static_cast<unsigned int>(in[2]) << 16 | static_cast<unsigned int>(in[3]) << 24;
 }
 
 } // namespace

@@ -1,23 +1,11 @@
 #include "StateBlock.h"
 
+#include "LittleEndian.h"
+
 #include <bit>
 #include <cstring>
 
 namespace {
-
-void PutU32(unsigned char* out, unsigned int value)
-{
-    out[0] = static_cast<unsigned char>(value);
-    out[1] = static_cast<unsigned char>(value >> 8);
-    out[2] = static_cast<unsigned char>(value >> 16);
-    out[3] = static_cast<unsigned char>(value >> 24);
-}
-
-unsigned int GetU32(const unsigned char* in)
-{
-    return static_cast<unsigned int>(in[0]) | static_cast<unsigned int>(in[1]) << 8 |
-           static_cast<unsigned int>(in[2]) << 16 | static_cast<unsigned int>(in[3]) << 24;
-}
 
 // Element bytes as they go to the file: a 4-byte element is a word and is
 // written little-endian; other widths are taken as they lie.
