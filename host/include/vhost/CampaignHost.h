@@ -72,7 +72,7 @@ struct CampaignSettings {
     L_TERRAIN_LAYER visibleLayer = L_TERRAIN_LAYER_ABOVE_GROUND;
     std::uint32_t championType = 137;
     // A started stream reports its nodes' tags as it reaches them (see above).
-    bool playStreams = false;
+    bool playStreams = true;
 };
 // The battle's settings, to read or to change before or during play.
 CampaignSettings& Settings(Battle& battle);

@@ -96,9 +96,18 @@ void FaerieTriggerReached(BattleScriptInterface* bsi, unsigned int waypoint)
     }
 }
 
+namespace {
+// Both pleas arm tag 78, so the one plea that plays reports it twice; her
+// quest is handed out once. Not saved: both reports come in one instant.
+bool s_PleaHeard = false;
+} // namespace
+
 void FaerieDialogueLine(BattleScriptInterface* bsi, unsigned int tag)
 {
     if (tag == 78) {
+        if (s_PleaHeard)
+            return;
+        s_PleaHeard = true;
         // Each faerie has her own objective; the other one's is set aside.
         if (g_Faerie2Chosen) {
             bsi->MissionObjectiveEnable(6, NONE_ID, NONE_ID, true, false);

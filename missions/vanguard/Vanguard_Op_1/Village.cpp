@@ -247,6 +247,11 @@ void MayorHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value)
 
 void FreeVillage(BattleScriptInterface* bsi)
 {
+    // The village is handed over once. A talk while a hand-over stream still
+    // plays can start a second one (the reward flag is only set when the
+    // first reaches its last line); its last line then gives nothing more.
+    if (g_VillageRewardGiven)
+        return;
     EnableObjective(bsi, 3, NONE_ID, false);
     bsi->UnitSetNPCDialogueState(g_UnderworldGuard1, NPC_DIALOGUE_STATE_QUEST_AVAILABLE);
     bsi->UnitSetNPCDialogueState(g_UnderworldGuard2, NPC_DIALOGUE_STATE_QUEST_AVAILABLE);

@@ -3,7 +3,9 @@
 // and the character's streams as the host recorded them.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,25 +100,42 @@ struct Mission : MissionBattle {
     // The start timer's report (0.1 s after Setup): the opening.
     Calls Opening() { return NextTimer(); }
 
-    // A stream the mission started plays: each node in turn reports its tag
-    // 1, then its tag 2, through BSE_DIALOGUE_LINE, once for each pending
-    // registration of the tag. Gives the tags reported, in order.
-    std::vector<unsigned int> PlayStream(unsigned int stream)
+    // Lets game time pass until the stream the mission started last has
+    // reached its last node: the host reports each node's tag 1, then its
+    // tag 2, through BSE_DIALOGUE_LINE as the stream reaches it, to the
+    // registrations pending then (timers report on the way).
+    void PlayStream(unsigned int stream)
     {
-        std::vector<unsigned int> reported;
         const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, stream);
-        if (!s) {
-            ADD_FAILURE() << "no such stream";
-            return reported;
+        const std::string start = "DialogueStartDialogueStream(" + b.NameOf(stream) + ")";
+        std::optional<double> startedAt;
+        for (std::size_t i = 0; i < b.JournalSize(); ++i)
+            if (b.JournalText(i) == start)
+                startedAt = b.JournalEntry(i).time;
+        if (!s || s->nodes.empty() || !startedAt) {
+            ADD_FAILURE() << "no such stream started";
+            return;
         }
-        const std::vector<vhost::DialogueNodeRecord> nodes = s->nodes;
-        for (const vhost::DialogueNodeRecord& node : nodes)
-            for (unsigned int tag : {node.tag1, node.tag2})
-                if (tag != vhost::kNone && b.FindPending(131, tag).has_value()) {
-                    b.Fire(131, tag, 0, 0);
-                    reported.push_back(tag);
-                }
-        return reported;
+        double lastNode = *startedAt;
+        for (std::size_t n = 0; n + 1 < s->nodes.size(); ++n)
+            lastNode += b.LineLength(s->nodes[n].actor, s->nodes[n].line);
+        b.AdvanceTo(std::max(lastNode, b.GameTime()));
+    }
+
+    // Lets timers report one at a time until the host has reported `tag`
+    // (BSE_DIALOGUE_LINE) from now on.
+    void AwaitTag(unsigned int tag)
+    {
+        const std::string report = "Event(131, " + std::to_string(tag) + ", 0, 0)";
+        const std::size_t from = b.JournalSize();
+        for (int n = 0; n < 100; ++n) {
+            const std::vector<std::string> journal = b.Journal(from);
+            if (std::find(journal.begin(), journal.end(), report) != journal.end())
+                return;
+            if (!b.RunNextTimer())
+                break;
+        }
+        ADD_FAILURE() << "tag " << tag << " never reported";
     }
 
     // The steps up to the quest summary: the opening, the character seen,

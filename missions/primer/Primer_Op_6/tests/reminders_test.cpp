@@ -46,17 +46,24 @@ TEST(Primer_Op_6_Reminders, EachStepRepeatsItsPromptUntilItIsDone)
              seen(m);
          },
          talk},
+        // The conversation's first line runs long: tag 4 comes only once
+        // the stream reaches its second node.
         {6, 10, {Line(7045)},
          [&](op6::Mission& m) {
              m.Opening();
              seen(m);
+             m.b.SetLineLength(52, 13000, 60);
              talk(m);
          },
-         tag(4)},
+         [](op6::Mission& m) { m.AwaitTag(4); }},
+        // The stream reports tag 9 right after tag 7 (one node carries
+        // both), so the step never stays open while it plays. The reminder
+        // is checked on tags reported one by one, with the stream silent.
         {8, 10, {Line(7070)},
          [&](op6::Mission& m) {
              m.Opening();
              seen(m);
+             vhost::Settings(m.b).playStreams = false;
              talk(m);
              tag(4)(m);
              tag(5)(m);
@@ -86,7 +93,14 @@ TEST(Primer_Op_6_Reminders, EachStepRepeatsItsPromptUntilItIsDone)
          },
          [](op6::Mission& m) { m.Report(64, m.Guard(3), 0, 0); }},
         {14, 10, Flashed("Lore", 7210), [](op6::Mission& m) { m.WalkToLore(); }, report(176)},
-        {15, 10, {Line(7235)}, [](op6::Mission& m) { m.WalkToReward(); }, talk},
+        // The reward conversation's first line runs long, so that the timer
+        // reports before tag 16 ends the mission.
+        {15, 10, {Line(7235)},
+         [](op6::Mission& m) {
+             m.WalkToReward();
+             m.b.SetLineLength(52, 13030, 60);
+         },
+         talk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("timer " + std::to_string(c.timer));
@@ -112,6 +126,35 @@ TEST(Primer_Op_6_Reminders, EachStepRepeatsItsPromptUntilItIsDone)
         EXPECT_EQ(std::count(after.begin(), after.end(), Arm(c.timer, c.period)), 0);
         EXPECT_FALSE(m.b.FindPending(0, c.timer).has_value());
     }
+}
+
+// As the first conversation plays, tag 7 begins the quest step and tag 9,
+// on the same node, completes it at once: the step prompts when it begins,
+// and its timer then reports without a word and arms nothing.
+TEST(Primer_Op_6_Reminders, TheQuestStepClosedByTheSameNodePromptsOnce)
+{
+    op6::Mission m;
+    m.Opening();
+    m.Report(142, m.Character(), 0, 0);
+    const std::size_t from = m.b.JournalSize();
+    m.Report(130, m.Character(), 0, 0);
+    m.PlayStream(m.Stream(1));
+    const std::vector<op6::Handling> tags = op6::Reports(m.b, from, 131);
+    ASSERT_EQ(tags.size(), 4u);
+    EXPECT_EQ(tags[2].report, "Event(131, 7, 0, 0)");
+    EXPECT_EQ(std::count(tags[2].calls.begin(), tags[2].calls.end(), Line(7070)), 1);
+    EXPECT_EQ(tags[3].report, "Event(131, 9, 0, 0)");
+    const std::size_t later = m.b.JournalSize();
+    m.b.Advance(11);
+    const std::vector<op6::Handling> timers = op6::Reports(m.b, later, 0);
+    bool reminded = false;
+    for (const op6::Handling& t : timers)
+        if (t.report == vtest::TimerReport(8)) {
+            reminded = true;
+            EXPECT_TRUE(t.calls.empty());
+        }
+    EXPECT_TRUE(reminded) << "timer 8 did not report";
+    EXPECT_FALSE(m.b.FindPending(0, 8u).has_value());
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "BSEvent.h"
+#include "StateLayout.h"
 #include "vhost/Battle.h"
 #include "vhost/CampaignHost.h"
 
@@ -134,6 +136,33 @@ public:
 
     std::uint32_t Id(const std::string& name) { return b.Id(name); }
 
+    // Lets game time pass until the first pending registration of the timer
+    // reports (earlier timers report on the way).
+    void RunTimer(std::uint32_t timer)
+    {
+        const auto reg = b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, timer);
+        ASSERT_TRUE(reg.has_value()) << "timer " << timer << " is not armed";
+        b.AdvanceTo(reg->due);
+    }
+
+    // Lets game time pass, timers reporting on the way, until the host has
+    // reported dialogue tag `tag` from journal index `from` on (a stream the
+    // mission started reaching the node that carries it). Gives the journal
+    // index of that report; fails when the tag never comes.
+    std::size_t AwaitTag(std::uint32_t tag, std::size_t from)
+    {
+        const std::string report = "Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", ";
+        for (int n = 0;; ++n) {
+            for (std::size_t i = from; i < b.JournalSize(); ++i)
+                if (b.JournalEntry(i).method < 0 && b.JournalText(i).rfind(report, 0) == 0)
+                    return i;
+            if (n == 80 || !b.RunNextTimer())
+                break;
+        }
+        ADD_FAILURE() << "dialogue tag " << tag << " never reported";
+        return b.JournalSize();
+    }
+
     // Saves the game and gives the mission's state block.
     std::vector<unsigned char> SaveBlock()
     {
@@ -160,5 +189,67 @@ public:
     vhost::Battle b;
     bool attached = false;
 };
+
+// The calls the handler of the report at journal index `at` made (up to the
+// next report).
+inline std::vector<std::string> CallsOfReport(const Mission& m, std::size_t at)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = at + 1; i < m.b.JournalSize() && m.b.JournalEntry(i).method >= 0; ++i)
+        out.push_back(m.b.JournalText(i));
+    return out;
+}
+
+// ---- The story, firing only what the mission armed -------------------------------
+
+// The village rises and its four bugbears die.
+inline void ClearVillage(Mission& m)
+{
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_VILLAGE"), 30);
+    for (const char* bugbear : {"UNIT_BUGBEAR_VILLAGE_1", "UNIT_BUGBEAR_VILLAGE_2", "UNIT_BUGBEAR_VILLAGE_3",
+                                "UNIT_BUGBEAR_VILLAGE_4"})
+        m.Fire(BSE_UNIT_KILLED, m.Id(bugbear));
+}
+
+// A talk with the mayor; the journal index where it began.
+inline std::size_t TalkToMayor(Mission& m)
+{
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, Get(m.SaveBlock(), "g_Mayor"));
+    return from;
+}
+
+// The bugbear camp from the player's arrival to the leader's death: the
+// crate bugbears come out, one is ordered to attack, the building bugbears
+// come out, three camp kills bring the leader, and he dies.
+inline void BeatCamp(Mission& m)
+{
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BUGBEAR_CAMP"), 25);
+    m.RunTimer(71);
+    auto block = m.SaveBlock();
+    const std::uint32_t crate1 = Get(block, "g_CrateBugbear1"), crate2 = Get(block, "g_CrateBugbear2");
+    m.Fire(BSE_UNIT_HAS_ATTACK_ORDER, crate1);
+    m.RunTimer(43);
+    m.Fire(BSE_UNIT_KILLED, crate1);
+    m.Fire(BSE_UNIT_KILLED, crate2);
+    m.Fire(BSE_UNIT_KILLED, Get(m.SaveBlock(), "g_BuildingBugbear1"));
+    m.Fire(BSE_UNIT_KILLED, Get(m.SaveBlock(), "g_BugbearLeader"));
+}
+
+// The story up to the village handed over: the village cleared, the mayor
+// greeted first when `greet` (his stream 0, whose last line gives his task,
+// tag 51), the camp beaten, 200 of the secondary resource stored; then a
+// talk with the mayor starts his stream 2 (or 3 after a greeting), whose last
+// line hands the village over (tag 53, or 54). Gives the journal index of
+// that report.
+inline std::size_t FreeTheVillage(Mission& m, bool greet = false)
+{
+    ClearVillage(m);
+    if (greet)
+        m.AwaitTag(51, TalkToMayor(m));
+    BeatCamp(m);
+    m.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+    return m.AwaitTag(greet ? 54 : 53, TalkToMayor(m));
+}
 
 } // namespace v1test

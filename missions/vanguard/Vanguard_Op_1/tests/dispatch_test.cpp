@@ -170,9 +170,10 @@ TEST(Dispatch, FlagReports)
         EXPECT_EQ(v1test::Get(block, flag), 0u) << flag;
 }
 
-// The teaching hints the freed village schedules (tag 53 ends the mayor's
-// stream 2 and frees the village): each hint unless what it teaches was
-// already done.
+// The teaching hints the freed village schedules (the mayor's stream 2
+// reaches its last line, tag 53, and frees the village): each hint unless
+// what it teaches was already done. Hint 97 came already, 5 s after the camp
+// fell, long before the mayor's stream ends: it is not given again.
 TEST(Dispatch, TeachingHintsAfterTheVillageIsFreed)
 {
     struct Case {
@@ -182,10 +183,10 @@ TEST(Dispatch, TeachingHintsAfterTheVillageIsFreed)
         std::vector<std::string> hints;
     };
     const Case cases[] = {
-        {"nothing done", 0, false, {"AddHint(1)", "AddHint(97)", "AddHint(8)", "AddHint(0)"}},
-        {"code 93 came", BSE_HOST_EVENT_93, false, {"AddHint(97)", "AddHint(8)", "AddHint(0)"}},
-        {"a unit was produced", BSE_UNIT_PRODUCED, false, {"AddHint(1)", "AddHint(97)", "AddHint(0)"}},
-        {"second campaign played", 0, true, {"AddHint(1)", "AddHint(97)", "AddHint(0)"}},
+        {"nothing done", 0, false, {"AddHint(1)", "AddHint(8)", "AddHint(0)"}},
+        {"code 93 came", BSE_HOST_EVENT_93, false, {"AddHint(8)", "AddHint(0)"}},
+        {"a unit was produced", BSE_UNIT_PRODUCED, false, {"AddHint(1)", "AddHint(0)"}},
+        {"second campaign played", 0, true, {"AddHint(1)", "AddHint(0)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,14 +196,15 @@ TEST(Dispatch, TeachingHintsAfterTheVillageIsFreed)
             m.Fire(c.before);
         if (c.secondCampaignPlayed)
             m.b.AnswerFor("HasMissionBeenCompleted", {Value::U(18)}, Value::B(true));
-        m.Fire(BSE_DIALOGUE_LINE, 53);
-        const std::size_t mark = m.Mark();
+        const std::size_t freed = v1test::FreeTheVillage(m);
+        EXPECT_TRUE(Has(v1test::CallsOfReport(m, freed), "RegisterCountdownGameTimer(92, 5, -1)"));
         m.b.Advance(10);
         std::vector<std::string> hints;
-        for (const auto& l : Named(m.Calls(mark), "AddHint"))
+        for (const auto& l : Named(m.Calls(freed), "AddHint"))
             if (l != "AddHint(108)")
                 hints.push_back(l);
         EXPECT_EQ(hints, c.hints);
+        EXPECT_EQ(v1test::Count(m.Calls(), "AddHint(97)"), 1u);
     }
 }
 
@@ -210,7 +212,7 @@ TEST(Dispatch, BuildingHintNotGivenOnceABuildingStands)
 {
     Mission m;
     m.Start();
-    m.Fire(BSE_DIALOGUE_LINE, 53);
+    v1test::FreeTheVillage(m);
     auto armed = m.b.FindPending(BSE_BUILDING_CONSTRUCTED);
     ASSERT_TRUE(armed.has_value());
     m.Fire(BSE_BUILDING_CONSTRUCTED, armed->a[0]);
@@ -220,18 +222,16 @@ TEST(Dispatch, BuildingHintNotGivenOnceABuildingStands)
     EXPECT_EQ(v1test::Get(m.SaveBlock(), "g_BuildingConstructed"), 1u);
 }
 
-// Hint 97 is scheduled both by the mayor's task and by the freed village,
-// and comes once.
+// Hint 97 is scheduled by the mayor's task (tag 51), by the camp's fall and
+// by the freed village (tag 54), and comes once.
 TEST(Dispatch, HintNinetySevenOnlyOnce)
 {
     Mission m;
     m.Start();
-    m.Fire(BSE_DIALOGUE_LINE, 51);
-    m.Fire(BSE_DIALOGUE_LINE, 53);
-    EXPECT_GE(m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED), 2u);
-    const std::size_t mark = m.Mark();
+    v1test::FreeTheVillage(m, true);
+    EXPECT_GE(v1test::Count(m.Calls(), "RegisterCountdownGameTimer(92, 5, -1)"), 4u);
     m.b.Advance(10);
-    EXPECT_EQ(v1test::Count(m.Calls(mark), "AddHint(97)"), 1u);
+    EXPECT_EQ(v1test::Count(m.Calls(), "AddHint(97)"), 1u);
 }
 
 TEST(Dispatch, TalkingToTheSecondWizardOnlyRearmsTheTalk)
@@ -292,9 +292,17 @@ TEST(Dispatch, WizardGuideWalksToTheStopThePlayerReached)
 {
     Mission m;
     m.Start();
-    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_WIZ_SPAWN_2"), 40);
-    const std::string guide = m.b.NameOf(v1test::Get(m.SaveBlock(), "g_WizardGuide"));
-    m.Fire(BSE_DIALOGUE_LINE, 41);
+    const std::uint32_t spawn = m.Id("WP_WIZ_SPAWN_2");
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 40);
+    const std::uint32_t guideId = v1test::Get(m.SaveBlock(), "g_WizardGuide");
+    const std::string guide = m.b.NameOf(guideId);
+    // He casts, is looked at and talks; his talk's last line (tag 41) sends
+    // him to his first stop.
+    m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(guideId)}, Value::B(true));
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 7);
+    const std::size_t talk = m.Mark();
+    m.Fire(BSE_ANIMATION_COMPLETE, guideId, 96);
+    m.AwaitTag(41, talk);
     const std::uint32_t stop2 = m.Id("WP_WIZ_GO_2");
     ASSERT_TRUE(m.b.FindPending(BSE_NUM_UNITS_NEAR_WAYPOINT, stop2, 0).has_value());
     const std::size_t mark = m.Mark();

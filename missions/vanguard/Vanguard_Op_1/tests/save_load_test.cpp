@@ -295,6 +295,16 @@ TEST(SaveLoad, EveryFailedWriteFailsTheSave)
 
 namespace {
 
+// A walkthrough line without its comment: '#' at the start of the line or
+// after white space starts one ("Unit#5" is a name).
+std::string WithoutComment(const std::string& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    return line;
+}
+
 // Follows a walkthrough the way mission-host does (reports with the armed
 // values where a value is "*" or left out), calling `afterEach` after every
 // line.
@@ -304,17 +314,20 @@ void FollowWalkthrough(Mission& m, const std::string& file, const std::function<
     ASSERT_TRUE(in.good()) << file;
     m.b.Setup();
     for (std::string line; std::getline(in, line) && !m.b.Ended();) {
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
+        line = WithoutComment(line);
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string t; words >> t;)
             w.push_back(t);
         if (w.empty())
             continue;
+        // A number, the name of something the mission created ("Unit#5"),
+        // or a map name.
         auto value = [&m](const std::string& t) {
-            return (t[0] >= '0' && t[0] <= '9') || t[0] == '-' ? static_cast<std::uint32_t>(std::stoll(t))
-                                                                : m.Id(t);
+            if ((t[0] >= '0' && t[0] <= '9') || t[0] == '-')
+                return static_cast<std::uint32_t>(std::stoll(t));
+            const auto named = m.b.FindNamed(t);
+            return named ? *named : m.Id(t);
         };
         if (w[0] == "wait") {
             m.b.Advance(std::stod(w[1]));
@@ -355,7 +368,17 @@ TEST(SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.EndGameCount(), 1);
     EXPECT_TRUE(m.b.Anomalies().empty());
-    EXPECT_GT(steps, 100u);
+    // Every line was followed and survived a save and load, but the last,
+    // which wins.
+    std::size_t lines = 0;
+    std::ifstream script(std::string(VANGUARD_OP_1_WALKTHROUGH_DIR) + "/victory.txt");
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(WithoutComment(line));
+        std::string first;
+        lines += (words >> first) ? 1 : 0;
+    }
+    EXPECT_GT(lines, 80u);
+    EXPECT_EQ(steps + 1, lines);
     // Every bugbear the walkthrough met was killed (and every spawn group is
     // beaten): the two counters agree and the bonus objective is earned.
     EXPECT_TRUE(v1test::Has(m.Calls(), "MissionObjectiveMarkAsComplete(136, false)"));

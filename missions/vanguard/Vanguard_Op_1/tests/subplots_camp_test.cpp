@@ -62,8 +62,8 @@ TEST(CampCrates, WhileTheSceneRunsTheCrateBugbearsTalkDropTheirCratesAndFight)
     EXPECT_EQ(m.TimerCalls(74),
               (Calls{"DialogueStopDialogueStream(" + s33 + ")", "DialogueStartDialogueStream(" + s34 + ")"}));
 
-    // Stream 34's last line: the first crate drops, then the second.
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 99),
+    // Stream 34 reaches its last line: the first crate drops, then the second.
+    EXPECT_EQ(m.TagCalls(99),
               (Calls{"UnitFollowScriptPath(" + c.crate1 + ", \"UP_BUGBEAR_DROP_CRATE_2\", 71, false, false, -1)",
                      "RegisterUnitFinishedScriptPath(" + c.crate1 + ")", "RegisterCountdownGameTimer(101, 1, -1)"}));
     EXPECT_EQ(m.TimerCalls(101),
@@ -118,7 +118,7 @@ TEST(CampCrates, TheBarricadeScenesSpeechHasPriority)
 
     // The crate bugbear dropping its crate neither stops stream 34 nor ends
     // the soft cinematic of the barricade.
-    m.Fire(BSE_DIALOGUE_LINE, 99);
+    m.TagCalls(99);
     m.Fire(BSE_UNIT_FINISHED_SCRIPT_PATH, m.IdOf(c.crate1));
     const Calls fight = m.FireCalls(BSE_ANIMATION_COMPLETE, m.IdOf(c.crate1), 72);
     EXPECT_EQ(Count(fight, "DialogueStopDialogueStream(*"), 0u);

@@ -2,6 +2,7 @@
 // their soft cinematic and its end, the ettin stop, the kill goal; the
 // rangers; the two faeries and the heart; the brambles. Driven through the
 // built plug-in.
+#include <algorithm>
 #include "subplots_support.h"
 
 namespace {
@@ -234,6 +235,7 @@ TEST(ForestRangers, SeenTheyGreetAndAskForHealing)
         Mission m;
         m.Start();
         m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.Id("Ranger 1"))}, Value::B(inView));
+        const std::size_t mark = m.Mark();
         Calls calls = m.FireCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_RANGERS"), 10);
         if (!inView) {
             EXPECT_EQ(calls, (Calls{"GameCameraIsUnitInView(Ranger 1)", "RegisterUnitInViewOfCamera(Ranger 1, 0)",
@@ -245,6 +247,9 @@ TEST(ForestRangers, SeenTheyGreetAndAskForHealing)
         ASSERT_EQ(m.Started(calls).size(), 1u);
         EXPECT_EQ(m.StreamLines(m.Started(calls)[0]), (Lines{10000, 10002, 10004}));
         EXPECT_EQ(m.Speaker(m.Started(calls)[0]), "Ranger 2");
+        // Its third line carries tag 107: the healing objective.
+        EXPECT_EQ(m.TagCalls(107, mark), (Calls{"GetPlayer(0)", "MissionObjectiveEnable(9, 0, WP_RANGERS, true, false)",
+                                                "MissionObjectiveSelect(9)"}));
     }
 }
 
@@ -340,14 +345,19 @@ TEST(ForestFaeries, ThePleaGivesTheKeptFaeriesObjectiveAndLaterTalksFollowHer)
         SCOPED_TRACE(f.kept);
         Mission m;
         m.Start();
+        const std::size_t met = m.Mark();
         MeetFaerie(m, f);
         const std::string k = f.kept;
         const bool first = k == kFirst.kept;
-        EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 78),
+        // Her plea's only line carries tag 78, reported as the stream starts.
+        EXPECT_EQ(m.TagCalls(78, met),
                   (Calls{first ? "MissionObjectiveEnable(7, -1, -1, true, false)"
                                : "MissionObjectiveEnable(6, -1, -1, true, false)",
                          first ? "MissionObjectiveSetActive(6, false)" : "MissionObjectiveSetActive(7, false)",
                          "UnitSetNPCDialogueState(" + k + ", 2)", "RegisterDialogueWithNPC(" + k + ")"}));
+        // Both pleas armed tag 78, so it reports twice; the quest is handed out once.
+        const Calls sinceMet = m.CallsFrom(met);
+        EXPECT_EQ(std::count(sinceMet.begin(), sinceMet.end(), "RegisterDialogueWithNPC(" + k + ")"), 1);
         for (int talk = 0; talk < 2; ++talk) {
             const Calls calls = m.FireCalls(BSE_DIALOGUE_WITH_NPC, m.Id(f.kept));
             EXPECT_TRUE(InOrder(calls, {"UnitFaceNearestPlayerUnit(" + k + ", 0, true, false)",
@@ -411,6 +421,7 @@ TEST(ForestHeart, TheHeartsFallOpensTheRingForTheFaerieKept)
         m.Start();
         if (c.met)
             MeetFaerie(m, *c.met);
+        const std::size_t fell = m.Mark();
         const Calls calls = m.FireCalls(BSE_OBJECT_DESTROYED, m.Id("HEART_BODY"));
         const Calls expected = HeartCalls(m, c.met ? c.met->kept : nullptr, c.met == &kSecond);
         ASSERT_EQ(calls.size(), expected.size()) << ::testing::PrintToString(calls);
@@ -418,9 +429,9 @@ TEST(ForestHeart, TheHeartsFallOpensTheRingForTheFaerieKept)
             EXPECT_TRUE(Matches(calls[i], expected[i])) << calls[i] << " vs " << expected[i];
         if (c.met) {
             EXPECT_EQ(m.StartedLines(calls), (std::vector<Lines>{{10004}}));
-            // Stream 39's tag: the faerie flies her round.
+            // Stream 39's line carries tag 79: the faerie flies her round.
             const std::string k = c.met->kept;
-            EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 79),
+            EXPECT_EQ(m.TagCalls(79, fell),
                       (Calls{"UnitPatrolToWaypoint(" + k + ", WP_FAERIE_B_PATROL_1, true, false, true)",
                              "UnitPatrolToWaypoint(" + k + ", WP_FAERIE_B_PATROL_2, true, true, true)",
                              "UnitPatrolToWaypoint(" + k + ", WP_FAERIE_B_PATROL_3, true, true, true)",

@@ -54,6 +54,7 @@ TEST(FrostGiantMerchant, TheGiantTalksThenTurnsHostile)
     EXPECT_EQ(m.FireCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, merchant, 40),
               (Calls{"MissionObjectiveMarkAsComplete(132, true)"}));
 
+    const std::size_t talk = m.Mark();
     const Calls calls = m.FireCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, merchant, 15);
     const std::vector<std::string> started = m.Started(calls);
     ASSERT_EQ(started.size(), 1u);
@@ -67,8 +68,12 @@ TEST(FrostGiantMerchant, TheGiantTalksThenTurnsHostile)
     EXPECT_EQ(m.StreamTags(s), (Lines{105, 105, 105, 103}));
     EXPECT_EQ(m.Speaker(s), "FROST_GIANT");
 
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 105), (Calls{"UnitFaceNearestPlayerUnit(FROST_GIANT, 0, true, false)"}));
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 103), (Calls{"UnitChangePlayer(FROST_GIANT, 1)"}));
+    // His first line (tag 105) turns him to the player, his last (tag 103)
+    // turns him hostile; tag 105 was armed once, so the two lines that keep
+    // it report nothing more.
+    EXPECT_EQ(m.TagCalls(105, talk), (Calls{"UnitFaceNearestPlayerUnit(FROST_GIANT, 0, true, false)"}));
+    EXPECT_EQ(m.TagCalls(103, talk), (Calls{"UnitChangePlayer(FROST_GIANT, 1)"}));
+    EXPECT_EQ(m.TagReports(105, talk), 1u);
     EXPECT_EQ(m.FireCalls(BSE_UNIT_KILLED, m.Id("FROST_GIANT")), Calls{}) << "his death changes nothing";
 }
 
@@ -370,7 +375,7 @@ TEST(FrostGiantDefeat, LosingAllUnitsLosesOnlyBeforeTheVillageIsFree)
         Mission m;
         m.Start();
         if (c.freed)
-            m.Fire(BSE_DIALOGUE_LINE, 54);
+            HandOverVillage(m);
         if (c.produced)
             m.Fire(BSE_UNIT_PRODUCED, 0);
         EXPECT_EQ(m.FireCalls(BSE_ALL_UNITS_DEAD, 0), c.calls);

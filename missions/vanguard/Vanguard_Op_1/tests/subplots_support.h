@@ -197,6 +197,42 @@ public:
         return out;
     }
 
+    // Whether a report whose journal line starts with `report` was delivered
+    // from journal index `from` on.
+    bool Reported(std::size_t from, const std::string& report) const
+    {
+        for (const std::string& line : b.Journal(from))
+            if (line.rfind(report, 0) == 0)
+                return true;
+        return false;
+    }
+    // Lets game time pass, timers reporting on the way, until the host has
+    // reported dialogue tag `tag` from journal index `from` on (a stream the
+    // mission started reaching the node that carries it; a node reached when
+    // its stream starts reports right after the call that started it). Gives
+    // the calls its handler made; fails when the tag never comes.
+    Calls TagCalls(std::uint32_t tag, std::size_t from)
+    {
+        const std::string report = "Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", ";
+        for (int n = 0; !Reported(from, report); ++n) {
+            if (n == 80 || !b.RunNextTimer()) {
+                ADD_FAILURE() << "dialogue tag " << tag << " never reported";
+                return {};
+            }
+        }
+        return HandlerCalls(from, report);
+    }
+    Calls TagCalls(std::uint32_t tag) { return TagCalls(tag, Mark()); }
+    // How many times the host reported dialogue tag `tag` from `from` on.
+    std::size_t TagReports(std::uint32_t tag, std::size_t from = 0) const
+    {
+        const std::string report = "Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", ";
+        std::size_t n = 0;
+        for (const std::string& line : b.Journal(from))
+            n += line.rfind(report, 0) == 0 ? 1 : 0;
+        return n;
+    }
+
     bool TimerPending(std::uint32_t timer) const
     {
         return b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, timer).has_value();
@@ -403,6 +439,54 @@ inline void BeatEttins(Mission& m)
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_SETUP_ETTINS"), 10);
     for (const std::string& ettin : ForestEttins(m))
         m.Fire(BSE_UNIT_KILLED, m.IdOf(ettin));
+}
+
+// The mayor's three ways of handing the village over: the stream his talk
+// starts once the resource is stored, with the tag its lines carry for each
+// hundred of the resource handed over and the tag of its last line.
+struct HandOver {
+    int stream;
+    std::uint32_t resourceTag, lastTag;
+};
+// Not greeted before the camp fell.
+inline const HandOver kStream2{2, 85, 53};
+// Greeted before the camp fell (his stream 0, whose last line gives his task,
+// tag 51).
+inline const HandOver kStream3{3, 84, 54};
+// Not greeted before the camp fell, then given the task after it (his stream
+// 6, whose last line carries tag 106).
+inline const HandOver kStream8{8, 83, 59};
+
+// The story up to the mayor's hand-over talk: the village cleared, the
+// mayor's earlier talk the way asks for, the camp beaten, 200 of the
+// secondary resource stored, then the talk that starts the way's stream.
+// Gives the journal index where that talk began.
+inline std::size_t StartHandOver(Mission& m, const HandOver& way)
+{
+    const std::uint32_t mayor = m.IdOf(m.Made("UnitCreate(144, 2, *"));
+    auto talk = [&](std::uint32_t tag) {
+        const std::size_t from = m.Mark();
+        m.Fire(BSE_DIALOGUE_WITH_NPC, mayor);
+        m.TagCalls(tag, from);
+    };
+    ClearVillage(m);
+    if (way.stream == 3)
+        talk(51);
+    BeatCamp(m);
+    if (way.stream == 8)
+        talk(106);
+    m.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, mayor);
+    return from;
+}
+
+// The story up to the village handed over (StartHandOver, then the stream
+// reaches its last line). Gives the calls of that line's tag.
+inline Calls HandOverVillage(Mission& m, const HandOver& way = kStream2)
+{
+    const std::size_t talk = StartHandOver(m, way);
+    return m.TagCalls(way.lastTag, talk);
 }
 
 } // namespace subplots

@@ -65,11 +65,13 @@ TEST(VillageMessenger, RunsOnStopsBeforeTheVillageAndWaitsForThePlayer)
         SCOPED_TRACE(difficulty);
         Mission m(difficulty);
         m.Start();
+        const std::size_t news = m.Mark();
         m.RunTimer(39);
         const std::uint32_t messenger = m.Id("UNIT_BARBARIAN_REPORTER");
         const std::uint32_t stop = m.Id("WP_BARBARIAN_STOP_BEFORE_VILLAGE");
 
-        Calls calls = m.FireCalls(BSE_DIALOGUE_LINE, 93);
+        // The second line of his news carries tag 93: he runs on.
+        Calls calls = m.TagCalls(93, news);
         Calls expected = {"UnitMoveWaypoint(UNIT_BARBARIAN_REPORTER, WP_BARBARIAN_STOP_BEFORE_VILLAGE, true, false, "
                           "false, true)",
                           "RegisterUnitNearWaypoint(UNIT_BARBARIAN_REPORTER, WP_BARBARIAN_STOP_BEFORE_VILLAGE, 3)"};
@@ -250,8 +252,9 @@ TEST(VillageMayor, TheGatheredResourceChoosesTheHandOverStream)
         BeatCamp(m);
         EXPECT_EQ(TalkToMayor(m), 6);
         m.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+        const std::size_t talk = m.Mark();
         EXPECT_EQ(TalkToMayor(m), 8);
-        m.Fire(BSE_DIALOGUE_LINE, 59); // stream 8's last line: the village is handed over
+        m.TagCalls(59, talk); // stream 8's last line: the village is handed over
         EXPECT_EQ(TalkToMayor(m), 9) << "freed, the ettins still alive";
     }
 }
@@ -345,10 +348,11 @@ TEST(VillageMayorTags, TheVillageIsHandedOverByDifficulty)
         SCOPED_TRACE(difficulty);
         Mission m(difficulty);
         m.Start();
+        const Calls calls = HandOverVillage(m, kStream3);
         Calls expected = FacesBeforeTag(m);
         for (const std::string& c : FreeVillageCalls(m, difficulty))
             expected.push_back(c);
-        EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 54), expected);
+        EXPECT_EQ(calls, expected);
     }
 }
 
@@ -356,6 +360,7 @@ TEST(VillageMayorTags, Tag53AlsoCompletesTheCampObjectives)
 {
     Mission m;
     m.Start();
+    const Calls calls = HandOverVillage(m, kStream2);
     Calls expected = FacesBeforeTag(m);
     for (const std::string& c : FreeVillageCalls(m, kNormal))
         expected.push_back(c);
@@ -365,18 +370,23 @@ TEST(VillageMayorTags, Tag53AlsoCompletesTheCampObjectives)
                                  "MissionObjectiveMarkAsComplete(4, false)",
                                  "MissionObjectiveMarkAsComplete(5, false)"})
         expected.push_back(c);
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 53), expected);
+    EXPECT_EQ(calls, expected);
 }
 
+// Each way's stream carries its resource tag on several lines, but the tag
+// was armed once: the host reports it once, and a hundred is taken.
 TEST(VillageMayorTags, EachHandOverLineTakesAHundred)
 {
-    for (std::uint32_t tag : {83u, 84u, 85u}) {
-        SCOPED_TRACE(tag);
+    for (const HandOver* way : {&kStream8, &kStream3, &kStream2}) {
+        SCOPED_TRACE(way->resourceTag);
         Mission m;
         m.Start();
+        const std::size_t talk = StartHandOver(m, *way);
         Calls expected = FacesBeforeTag(m);
         expected.push_back("ResourceAddSecondaryResource(0, -100)");
-        EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, tag), expected);
+        EXPECT_EQ(m.TagCalls(way->resourceTag, talk), expected);
+        m.TagCalls(way->lastTag, talk);
+        EXPECT_EQ(m.TagReports(way->resourceTag, talk), 1u);
     }
 }
 
@@ -388,6 +398,11 @@ TEST(VillageMayorTags, Tag51SetsTheTaskAndCreditsAResourceAlreadyStored)
         m.Start();
         if (stored)
             m.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+        // The first talk after the village is cleared: stream 0, whose last
+        // line carries tag 51.
+        ClearVillage(m);
+        const std::size_t talk = m.Mark();
+        EXPECT_EQ(TalkToMayor(m), 0);
         Calls expected = FacesBeforeTag(m);
         for (const char* c : {"GetPlayer(0)", "MissionObjectiveEnable(3, 0, -1, true, false)", "GetPlayer(0)",
                               "MissionObjectiveEnable(4, 0, WP_BUGBEARS_GO, false, false)", "GetPlayer(0)",
@@ -401,20 +416,47 @@ TEST(VillageMayorTags, Tag51SetsTheTaskAndCreditsAResourceAlreadyStored)
         expected.push_back("MissionObjectiveSelect(3)");
         expected.push_back("UnitSetNPCDialogueState(" + Mayor(m) + ", 2)");
         expected.push_back("RegisterCountdownGameTimer(92, 5, -1)");
-        EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 51), expected);
+        EXPECT_EQ(m.TagCalls(51, talk), expected);
     }
 }
 
 TEST(VillageMayorTags, Tag106ShowsTheObjectivesAndCompletesTheCamp)
 {
+    // The first talk after the camp fell: stream 6, whose last line carries
+    // tag 106.
     Mission m;
     m.Start();
+    ClearVillage(m);
+    BeatCamp(m);
+    const std::size_t talk = m.Mark();
+    EXPECT_EQ(TalkToMayor(m), 6);
     Calls expected = FacesBeforeTag(m);
     for (const char* c : {"GetPlayer(0)", "MissionObjectiveEnable(3, 0, -1, false, false)", "GetPlayer(0)",
                           "MissionObjectiveEnable(5, 0, -1, false, false)", "GetPlayer(0)",
                           "MissionObjectiveEnable(4, 0, -1, false, false)", "MissionObjectiveMarkAsComplete(4, true)"})
         expected.push_back(c);
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 106), expected);
+    EXPECT_EQ(m.TagCalls(106, talk), expected);
+}
+
+// The player talks to the mayor again while his hand-over stream still plays:
+// the talk starts the other hand-over stream (the village is not free yet),
+// whose lines report their tags too; the village is handed over once.
+TEST(VillageMayorTags, ASecondHandOverWhileTheFirstPlaysGivesNothingMore)
+{
+    Mission m;
+    m.Start();
+    const std::size_t talk = StartHandOver(m, kStream2);
+    m.b.Advance(6); // stream 2 is on its third line
+    EXPECT_EQ(TalkToMayor(m), 3);
+    // Stream 3 is shorter: its last line (tag 54) hands the village over
+    // before stream 2 reaches its own (tag 53).
+    const Calls first = m.TagCalls(54, talk);
+    EXPECT_EQ(Count(first, "TownGridChangePlayerID(*"), 1u);
+    const Calls second = m.TagCalls(53, talk);
+    EXPECT_EQ(Count(second, "TownGridChangePlayerID(*"), 0u) << "the village is the player's already";
+    EXPECT_EQ(Count(second, "ResourceAddSecondaryResource(*"), 0u);
+    EXPECT_EQ(Count(m.CallsFrom(talk), "AddLoreEntry(46, true)"), 1u);
+    EXPECT_EQ(Count(m.CallsFrom(talk), "RegisterCountdownGameTimer(15, 7, -1)"), 1u);
 }
 
 // ---- The clerics ---------------------------------------------------------------

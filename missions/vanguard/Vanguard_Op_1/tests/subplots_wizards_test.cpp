@@ -28,6 +28,7 @@ TEST(WizardsSecond, GreetsWhenSeenAndHandsOutTheFrostGiantObjective)
         m.Start();
         const std::string wizard = SecondWizard(m);
         m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.IdOf(wizard))}, Value::B(inView));
+        const std::size_t met = m.Mark();
         Calls calls = m.FireCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_WIZ_SPAWN_3"), 10);
         if (!inView) {
             EXPECT_EQ(calls, (Calls{"GameCameraIsUnitInView(" + wizard + ")",
@@ -37,7 +38,8 @@ TEST(WizardsSecond, GreetsWhenSeenAndHandsOutTheFrostGiantObjective)
         }
         EXPECT_EQ(m.StartedLines(calls), (std::vector<Lines>{{10060, 10064, 10066}}));
 
-        EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 42),
+        // His greeting's last line carries tag 42.
+        EXPECT_EQ(m.TagCalls(42, met),
                   (Calls{"GetPlayer(0)", "MissionObjectiveEnable(2, 0, WP_FROST_GIANT, true, false)",
                          "MissionObjectiveSelect(2)", "UnitPlayAnimation(" + wizard + ", 11, -1, false)",
                          "RegisterAnimationComplete(" + wizard + ", 11)"}));
@@ -54,15 +56,17 @@ TEST(WizardsUnderworldGuards, BeforeTheVillageIsFreeTheyRefuseEveryTime)
     const std::vector<std::string> g = UnderworldGuards(m);
     for (int talk = 0; talk < 2; ++talk) {
         SCOPED_TRACE(talk);
+        const std::size_t mark = m.Mark();
         const Calls calls = m.FireCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(g[0]));
         EXPECT_TRUE(InOrder(calls, {"DialogueStartDialogueStream(*", "UnitPlayAnimation(" + g[0] + ", 72, -1, false)",
                                     "UnitPlayAnimation(" + g[1] + ", 74, -1, false)",
                                     "RegisterDialogueWithNPC(" + g[0] + ")", "RegisterDialogueLine(81)"}));
         EXPECT_EQ(m.StartedLines(calls), (std::vector<Lines>{{10020}}));
         EXPECT_EQ(Count(calls, "ObjectConnectJumpLinks(*"), 0u);
+        // Stream 16's only line carries the tag 81 the talk armed.
+        EXPECT_EQ(m.TagCalls(81, mark), (Calls{"UnitPlayAnimation(" + g[0] + ", 73, -1, false)",
+                                              "UnitPlayAnimation(" + g[1] + ", 73, -1, false)"}));
     }
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 81), (Calls{"UnitPlayAnimation(" + g[0] + ", 73, -1, false)",
-                                                         "UnitPlayAnimation(" + g[1] + ", 73, -1, false)"}));
 }
 
 TEST(WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTheJumpLink)
@@ -70,7 +74,8 @@ TEST(WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTheJumpLink)
     Mission m;
     m.Start();
     const std::vector<std::string> g = UnderworldGuards(m);
-    m.Fire(BSE_DIALOGUE_LINE, 54); // the mayor hands the village over
+    HandOverVillage(m);
+    const std::size_t talk = m.Mark();
     const Calls calls = m.FireCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(g[1]));
     EXPECT_TRUE(InOrder(calls, {"DialogueStartDialogueStream(*", "SetRoadblockPassability(0, true)",
                                 "GetObjectID(\"JUMP_1A\")", "GetObjectID(\"JUMP_1B\")",
@@ -84,8 +89,9 @@ TEST(WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTheJumpLink)
     EXPECT_EQ(Count(again, "DialogueStartDialogueStream(*"), 0u);
     EXPECT_EQ(Count(again, "ObjectConnectJumpLinks(*"), 0u);
 
-    // Stream 15's tag: the guards step aside and face each other on arrival.
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 62),
+    // Stream 15's line carries tag 62: the guards step aside and face each
+    // other on arrival.
+    EXPECT_EQ(m.TagCalls(62, talk),
               (Calls{"UnitMoveWaypoint(" + g[0] + ", WP_GUARD_1_MOVE, false, false, false, true)",
                      "UnitMoveWaypoint(" + g[1] + ", WP_GUARD_2_MOVE, false, false, false, true)",
                      "RegisterUnitNearWaypoint(" + g[0] + ", WP_GUARD_1_MOVE, 3)",
@@ -105,7 +111,7 @@ TEST(WizardsUnderworldGuards, NoReminderOnceTheGuideHasAppeared)
     Mission m;
     m.Start();
     const std::vector<std::string> g = UnderworldGuards(m);
-    m.Fire(BSE_DIALOGUE_LINE, 54);
+    HandOverVillage(m);
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.IdOf(g[0]));
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_WIZ_SPAWN_2"), 40);
     EXPECT_EQ(m.TimerCalls(95), Calls{});
@@ -147,10 +153,17 @@ TEST(WizardsGuide, WalksAheadStopByStopWaitingForThePlayer)
     Mission m;
     m.Start();
     const std::size_t mark = m.Mark();
-    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_WIZ_SPAWN_2"), 40);
+    const std::uint32_t spawn = m.Id("WP_WIZ_SPAWN_2");
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 40);
     const std::string guide = m.Made("UnitCreate(40, 2, *", mark);
 
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 41),
+    // He casts, is looked at and talks (stream 20); its last line carries
+    // tag 41.
+    m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.IdOf(guide))}, Value::B(true));
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 7);
+    const std::size_t talk = m.Mark();
+    m.Fire(BSE_ANIMATION_COMPLETE, m.IdOf(guide), 96);
+    EXPECT_EQ(m.TagCalls(41, talk),
               (Calls{"SetRoadblockPassability(4, true)",
                      "UnitMoveWaypoint(" + guide + ", WP_WIZ_GO_2, false, false, false, true)",
                      "RegisterNumUnitsNearWaypoint(1, 0, WP_WIZ_GO_2, 5, 0, 4, -1, true)",
@@ -197,7 +210,9 @@ TEST(WizardsGuide, AtTheBossTriggerTheCubeAttacksAndTheGuideTakesHisLeave)
     EXPECT_EQ(m.StreamTags(stream), (Lines{98}));
     EXPECT_EQ(m.Speaker(stream), guide);
 
-    EXPECT_EQ(m.FireCalls(BSE_DIALOGUE_LINE, 98),
+    // Stream 40's only line carries tag 98, reported as soon as the handler
+    // that started it returns.
+    EXPECT_EQ(m.TagCalls(98, mark),
               (Calls{"UnitPlayAnimationOnce(" + guide + ", 11, -1)", "RegisterAnimationComplete(" + guide + ", 11)",
                      "AddLoreEntry(73, true)"}));
 }
