@@ -71,9 +71,13 @@ bool IsCreatedName(const std::string& t)
 // white space begins one ("Unit#3" is a name).
 std::string StripComment(const std::string& line)
 {
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
             return line.substr(0, i);
+    }
     return line;
 }
 
@@ -127,13 +131,31 @@ bool ParseAnswerValue(Battle& battle, const std::string& t, Value& out)
     return true;
 }
 
-std::vector<std::string> Split(const std::string& line)
+// The words of a script line; a map name with spaces is written in double
+// quotes ("Ranger 1"). An unclosed quote gives nothing (a bad line).
+std::optional<std::vector<std::string>> Split(const std::string& line)
 {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        words.push_back(w);
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos)
+                return std::nullopt;
+            words.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])))
+            ++end;
+        words.push_back(line.substr(i, end - i));
+        i = end;
+    }
     return words;
 }
 
@@ -259,13 +281,16 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     // The walkthrough, line by line.
     for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
         std::string line = StripComment(script[n]);
-        std::vector<std::string> w = Split(line);
-        if (w.empty())
-            continue;
         auto bad = [&](const std::string& why) {
             err << "mission-host: " << options.script << ":" << n + 1 << ": " << why << "\n";
             return 2;
         };
+        const std::optional<std::vector<std::string>> words = Split(line);
+        if (!words)
+            return bad("unclosed quote");
+        const std::vector<std::string>& w = *words;
+        if (w.empty())
+            continue;
         if (w[0] == "wait") {
             char* end = nullptr;
             double s = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
@@ -330,6 +355,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
         }
         if (options.reloadEachStep && !battle.Ended() && !(save() && load()))
             return 1;
+        if (options.afterEachLine && !battle.Ended() && !options.afterEachLine(battle, script[n])) {
+            err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";
+            return 1;
+        }
     }
 
     if (script.empty()) {

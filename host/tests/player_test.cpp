@@ -60,6 +60,8 @@ TEST(MissionHost, BadScriptLinesNameTheirLine)
         {"0 1\n", ":1: timers report by themselves"},
         {"answer NoSuch = 1\n", ":1: no facade method named NoSuch"},
         {"# comment\n\nanswer GetDifficultyLevel 2\n", ":3: answer METHOD"},
+        {"wait 1\nBSE_UNIT_KILLED \"Ranger 1\n", ":2: unclosed quote"},
+        {"BSE_UNIT_KILLED \"Ranger 1\" # a quoted name, then a comment\n", ":1: the mission has armed nothing"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -13,9 +13,10 @@
 // or after white space starts a comment):
 //   CODE [A1 [A2 [A3]]]   report a registration the mission armed; CODE is a
 //                         number or a BSE_ name, values are numbers, -1, map
-//                         names, or the names of things the mission created
-//                         as the journal shows them (Unit#3); '*' or an
-//                         omitted value is the armed one
+//                         names (in double quotes when they hold spaces:
+//                         "Ranger 1"), or the names of things the mission
+//                         created as the journal shows them (Unit#3); '*' or
+//                         an omitted value is the armed one
 //   wait SECONDS          let game time pass
 //   answer METHOD [ARG...] = VALUE
 //                         from now on METHOD answers VALUE (to calls whose
@@ -27,6 +28,7 @@
 // time bound is reached.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -43,6 +45,9 @@ struct PlayOptions {
     double maxTime = 7200;           // game seconds
     bool quiet = false;              // no journal lines
     bool reloadEachStep = false;     // save and resume after every script line
+    // Called after every script line that leaves the battle running (after
+    // the reload of reloadEachStep); false stops the play as failed.
+    std::function<bool(Battle&, const std::string& line)> afterEachLine;
 };
 
 // 0 when the mission is won, 1 when lost or not finished, 2 on bad input.

@@ -295,93 +295,48 @@ TEST(SaveLoad, EveryFailedWriteFailsTheSave)
 
 namespace {
 
-// A walkthrough line without its comment: '#' at the start of the line or
-// after white space starts one ("Unit#5" is a name).
-std::string WithoutComment(const std::string& line)
-{
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
-            return line.substr(0, i);
-    return line;
-}
-
-// Follows a walkthrough the way mission-host does (reports with the armed
-// values where a value is "*" or left out), calling `afterEach` after every
-// line.
-void FollowWalkthrough(Mission& m, const std::string& file, const std::function<void(const std::string&)>& afterEach)
-{
-    std::ifstream in(std::string(VANGUARD_OP_1_WALKTHROUGH_DIR) + "/" + file);
-    ASSERT_TRUE(in.good()) << file;
-    m.b.Setup();
-    for (std::string line; std::getline(in, line) && !m.b.Ended();) {
-        line = WithoutComment(line);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string t; words >> t;)
-            w.push_back(t);
-        if (w.empty())
-            continue;
-        // A number, the name of something the mission created ("Unit#5"),
-        // or a map name.
-        auto value = [&m](const std::string& t) {
-            if ((t[0] >= '0' && t[0] <= '9') || t[0] == '-')
-                return static_cast<std::uint32_t>(std::stoll(t));
-            const auto named = m.b.FindNamed(t);
-            return named ? *named : m.Id(t);
-        };
-        if (w[0] == "wait") {
-            m.b.Advance(std::stod(w[1]));
-        } else if (w[0] == "answer") {
-            ASSERT_EQ(w.size(), 4u) << line; // METHOD = true|false
-            m.b.Answer(w[1], Value::B(w[3] == "true"));
-        } else {
-            const auto code = vhost::ParseCode(w[0]);
-            ASSERT_TRUE(code.has_value()) << line;
-            std::optional<std::uint32_t> given[3];
-            for (std::size_t k = 1; k < w.size(); ++k)
-                if (w[k] != "*")
-                    given[k - 1] = value(w[k]);
-            const auto armed = m.b.FindPending(*code, given[0], given[1], given[2]);
-            std::uint32_t a[3] = {0, 0, 0};
-            for (int k = 0; k < 3; ++k)
-                a[k] = given[k] ? *given[k] : armed ? armed->a[k] : 0;
-            m.Fire(*code, a[0], a[1], a[2]);
-        }
-        afterEach(line);
-    }
-}
-
 // At every step of the way to victory the block survives a save and a load:
 // the resumed game saves the same bytes.
 TEST(SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    Mission m;
-    std::size_t steps = 0;
-    FollowWalkthrough(m, "victory.txt", [&](const std::string& line) {
-        if (m.b.Ended())
-            return;
+    // mission-host follows the walkthrough; after every line the block is
+    // saved, loaded into a fresh plug-in and saved again.
+    std::size_t steps = 0, won = 0;
+    vhost::PlayOptions o;
+    o.mission = VANGUARD_OP_1_PLUGIN;
+    o.script = std::string(VANGUARD_OP_1_WALKTHROUGH_DIR) + "/victory.txt";
+    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
         ++steps;
-        const auto block = m.SaveBlock();
-        ASSERT_TRUE(m.LoadBlock(block)) << line;
-        EXPECT_EQ(m.SaveBlock(), block) << "after: " << line;
-    });
-    EXPECT_TRUE(m.b.Won());
-    EXPECT_EQ(m.b.EndGameCount(), 1);
-    EXPECT_TRUE(m.b.Anomalies().empty());
+        const std::string path = v1test::TempPath("step.sav");
+        std::vector<unsigned char> before, after;
+        std::string error;
+        bool ok = b.SaveGame(path, &error) && vhost::Battle::ReadSavedBlock(path, before, &error) &&
+                  b.LoadGame(path, &error) && b.SaveGame(path, &error) &&
+                  vhost::Battle::ReadSavedBlock(path, after, &error);
+        std::remove(path.c_str());
+        EXPECT_TRUE(ok) << line << ": " << error;
+        EXPECT_EQ(after, before) << "after: " << line;
+        return ok;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    const std::string story = out.str(); // the journal, then the outcome
+    EXPECT_NE(story.find("Outcome: won"), std::string::npos);
+    EXPECT_EQ(story.find("Warning:"), std::string::npos);
+    won = 1;
     // Every line was followed and survived a save and load, but the last,
     // which wins.
     std::size_t lines = 0;
-    std::ifstream script(std::string(VANGUARD_OP_1_WALKTHROUGH_DIR) + "/victory.txt");
+    std::ifstream script(o.script);
     for (std::string line; std::getline(script, line);) {
-        std::istringstream words(WithoutComment(line));
-        std::string first;
-        lines += (words >> first) ? 1 : 0;
+        const auto first = line.find_first_not_of(" \t");
+        lines += first != std::string::npos && line[first] != '#';
     }
     EXPECT_GT(lines, 80u);
-    EXPECT_EQ(steps + 1, lines);
+    EXPECT_EQ(steps + won, lines);
     // Every bugbear the walkthrough met was killed (and every spawn group is
     // beaten): the two counters agree and the bonus objective is earned.
-    EXPECT_TRUE(v1test::Has(m.Calls(), "MissionObjectiveMarkAsComplete(136, false)"));
+    EXPECT_NE(story.find("MissionObjectiveMarkAsComplete(136, false)"), std::string::npos);
 }
 
 }  // namespace
