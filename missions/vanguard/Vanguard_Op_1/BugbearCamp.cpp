@@ -27,16 +27,6 @@ bool IsCaveBugbear(unsigned int unit)
     return false;
 }
 
-// The camp's bugbears fight by the difficulty's override set.
-void BugbearOverride(BattleScriptInterface* bsi, unsigned int unit)
-{
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 22);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 296);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 297);
-}
 
 void LeaderOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
@@ -346,6 +336,17 @@ void OnScriptPathDone(BattleScriptInterface* bsi, unsigned int unit)
 }
 
 } // namespace
+
+// The camp's bugbears fight by the difficulty's override set.
+void BugbearOverride(BattleScriptInterface* bsi, unsigned int unit)
+{
+    if (g_Difficulty == DIFFICULTY_EASY)
+        bsi->UnitSetOverrideParameters(unit, 22);
+    else if (g_Difficulty == DIFFICULTY_NORMAL)
+        bsi->UnitSetOverrideParameters(unit, 296);
+    else if (g_Difficulty == DIFFICULTY_HARD)
+        bsi->UnitSetOverrideParameters(unit, 297);
+}
 
 void BugbearCampHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2)
 {

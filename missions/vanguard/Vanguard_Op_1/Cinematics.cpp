@@ -83,12 +83,7 @@ void CreateCrateBugbear(BattleScriptInterface* bsi, unsigned int unitType, unsig
     bsi->UnitSetInvincible(unit, true);
     bsi->UnitSetCanAttack(unit, false);
     ++g_BugbearsCreated;
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 22);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 296);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 297);
+    BugbearOverride(bsi, unit);
 }
 
 } // namespace

@@ -55,15 +55,6 @@ void MerchantGiantSpeaks(BattleScriptInterface* bsi)
     bsi->DialogueStartDialogueStream(stream);
 }
 
-void WolfOverride(BattleScriptInterface* bsi, unsigned int wolf)
-{
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(wolf, 345);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(wolf, 347);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(wolf, 346);
-}
 
 void CreateWolf(BattleScriptInterface* bsi, unsigned int& wolf, unsigned int waypoint)
 {
@@ -106,6 +97,16 @@ void Victory(BattleScriptInterface* bsi, BSEvent code)
 }
 
 } // namespace
+
+void WolfOverride(BattleScriptInterface* bsi, unsigned int wolf)
+{
+    if (g_Difficulty == DIFFICULTY_EASY)
+        bsi->UnitSetOverrideParameters(wolf, 345);
+    else if (g_Difficulty == DIFFICULTY_NORMAL)
+        bsi->UnitSetOverrideParameters(wolf, 347);
+    else if (g_Difficulty == DIFFICULTY_HARD)
+        bsi->UnitSetOverrideParameters(wolf, 346);
+}
 
 void MerchantGiantHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2,
                           unsigned int value3)

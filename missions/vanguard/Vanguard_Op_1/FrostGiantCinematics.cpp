@@ -31,12 +31,7 @@ void ApplyGiantDifficulty(BattleScriptInterface* bsi, unsigned int giant)
 void CreateGiantWolf(BattleScriptInterface* bsi, unsigned int& wolf, unsigned int waypoint)
 {
     bsi->UnitCreateWithScale(UNIT_TYPE_WOLF, 1, wolf, waypoint, L_Vector(1.0f, 1.0f, 1.0f), false, true);
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(wolf, 345);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(wolf, 347);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(wolf, 346);
+    WolfOverride(bsi, wolf);
     bsi->UnitSetGoldValue(wolf, 0);
     bsi->UnitSetCanAttack(wolf, false);
     bsi->RegisterUnitKilled(wolf);

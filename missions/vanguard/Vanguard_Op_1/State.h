@@ -450,3 +450,9 @@ void WaitOutLine(BattleScriptInterface* bsi, unsigned int lengthMs, unsigned int
 // reported after the victory, or a second defeat, changes nothing). Not
 // saved; a new battle (Setup) and a resumed one (Load) start with it clear.
 extern bool g_BattleEnded;
+// The wolves' override set by difficulty.
+void WolfOverride(BattleScriptInterface* bsi, unsigned int wolf);
+
+// ---- BugbearCamp.cpp --------------------------------------------------------
+// The camp's bugbears' override set by difficulty.
+void BugbearOverride(BattleScriptInterface* bsi, unsigned int unit);
