@@ -43,11 +43,15 @@ static void TrapAndRestTimer(BattleScriptInterface* bsi, unsigned int timer, uns
         NarratorLine(bsi, 6345);
         NarratorLine(bsi, 6350);
         NarratorLine(bsi, 6355);
-        // The first wounded unit is the one the player is asked to rest.
+        // All three healths are read first; the first wounded unit (rest
+        // units 1, 2, 3 in this order) is the one the player is asked to rest.
         const unsigned int restUnits[3] = {g_RestUnit1, g_RestUnit2, g_RestUnit3};
-        for (unsigned int unit : restUnits) {
-            if (bsi->UnitGetHealth(unit) != 100) {
-                bsi->RegisterUnitInAnimationState(unit, 4, 0xFFFFFFFFu);
+        unsigned int health[3];
+        for (unsigned int i = 0; i < 3; ++i)
+            health[i] = bsi->UnitGetHealth(restUnits[i]);
+        for (unsigned int i = 0; i < 3; ++i) {
+            if (health[i] != 100) {
+                bsi->RegisterUnitInAnimationState(restUnits[i], 4, 0xFFFFFFFFu);
                 ArmTimer(bsi, TIMER_REST_REMINDER, 0.0f);
                 return;
             }

@@ -137,6 +137,28 @@ TEST_P(Primer5Rest, AfterTheTrapTheFirstWoundedRestUnitIsAskedToRest)
     }
 }
 
+// The three healths are read, rest units 1, 2 and 3 in this order, after
+// the trap's lines and before the choice, whichever unit turns out wounded.
+TEST_P(Primer5Rest, AllThreeHealthsAreReadBeforeTheChoice)
+{
+    const RestCase& c = GetParam();
+    AnswerHealth(c.health);
+    PlayOpening();
+    PlayUnderworld();
+    PlayTrapGoesOff();
+
+    const Lines handled = Handled(TimerReport(12));
+    const Lines reads = {"UnitGetHealth(Unit#4)", "UnitGetHealth(Unit#5)", "UnitGetHealth(Unit#3)"};
+    const Lines lead = Cat({{"SetRoadblockPassability(1, false)"}, Says({6335, 6340, 6345, 6350, 6355}), reads});
+    ASSERT_GE(handled.size(), lead.size() + 1);
+    EXPECT_EQ(Lines(handled.begin(), handled.begin() + static_cast<std::ptrdiff_t>(lead.size())), lead);
+    const std::string next = handled[lead.size()];
+    if (*c.asked)
+        EXPECT_EQ(next, "RegisterUnitInAnimationState(" + std::string(c.asked) + ", 4, -1)");
+    else
+        EXPECT_EQ(next, Line(6365)) << "nobody wounded: the rest step completes at once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Health, Primer5Rest,
                          ::testing::Values(RestCase{{40, 100, 100}, "Unit#4"}, RestCase{{100, 99, 10}, "Unit#5"},
                                            RestCase{{100, 100, 0}, "Unit#3"}, RestCase{{100, 100, 100}, ""}));
