@@ -1,17 +1,74 @@
 #include "vhost/Plugin.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <map>
 
 namespace vhost {
 
+namespace {
+// How many Plugins hold each file open. The loader hands out one copy of a
+// library per file, so a second battle of the same mission at the same time
+// loads a private copy of the file: every battle gets its own statics.
+std::map<std::string, int>& OpenFiles()
+{
+    static std::map<std::string, int> files;
+    return files;
+}
+
+std::string PrivateCopy(const std::string& path)
+{
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/velquor-plugin-XXXXXX.so";
+    const int out = mkstemps(name.data(), 3);
+    if (out < 0)
+        return {};
+    const int in = open(path.c_str(), O_RDONLY);
+    bool ok = in >= 0;
+    char buf[65536];
+    for (ssize_t n; ok && (n = read(in, buf, sizeof buf)) != 0;) {
+        ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+    }
+    if (in >= 0)
+        close(in);
+    ok = close(out) == 0 && ok;
+    if (!ok) {
+        unlink(name.c_str());
+        return {};
+    }
+    return name;
+}
+} // namespace
+
 std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error)
 {
+    char resolved[PATH_MAX];
+    const std::string key = realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    std::string loadPath = path;
+    if (OpenFiles()[key] > 0) {
+        loadPath = PrivateCopy(path);
+        if (loadPath.empty()) {
+            if (error)
+                *error = path + ": cannot make a private copy for a second battle";
+            return nullptr;
+        }
+    }
     // RTLD_LOCAL keeps each plug-in's runtime to itself; RTLD_NOW reports a
     // missing facade method at load rather than mid-battle.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (loadPath != path)
+        unlink(loadPath.c_str()); // the loaded copy stays mapped
     if (!handle) {
         if (error)
             *error = dlerror();
@@ -19,7 +76,9 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
     }
     std::unique_ptr<Plugin> p(new Plugin);
     p->m_Path = path;
+    p->m_Key = key;
     p->m_Handle = handle;
+    ++OpenFiles()[key];
     p->setup = reinterpret_cast<BattleScriptInterface::SetupFunc>(dlsym(handle, "Setup"));
     p->event = reinterpret_cast<BattleScriptInterface::EventFunc>(dlsym(handle, "Event"));
     p->skip = reinterpret_cast<BattleScriptInterface::SkipFunc>(dlsym(handle, "Skip"));
@@ -36,8 +95,11 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
 
 Plugin::~Plugin()
 {
-    if (m_Handle)
+    if (m_Handle) {
         dlclose(m_Handle);
+        if (--OpenFiles()[m_Key] <= 0)
+            OpenFiles().erase(m_Key);
+    }
 }
 
 void* Plugin::Symbol(const char* name) const

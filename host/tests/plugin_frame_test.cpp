@@ -169,6 +169,24 @@ TEST(PluginFrame, TwoPluginsLoadedAtOnceShareNothing)
     EXPECT_EQ(b.Calls(), (std::vector<std::string>{"SetScriptStatus(1)"}));
 }
 
+TEST(PluginFrame, TwoBattlesOfOneMissionAtOnceShareNothing)
+{
+    vhost::Battle a, b;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath("Fixture_A")));
+    ASSERT_TRUE(b.Attach(vtest::FixturePath("Fixture_A")));
+    a.Setup();
+    a.Setup();
+    b.Setup();
+    EXPECT_EQ(a.Calls(), (std::vector<std::string>{"SetScriptStatus(1)", "SetScriptStatus(2)"}));
+    EXPECT_EQ(b.Calls(), (std::vector<std::string>{"SetScriptStatus(1)"}));
+    // Once the first is gone, a third loads the file itself again, afresh.
+    a.Detach();
+    vhost::Battle c;
+    ASSERT_TRUE(c.Attach(vtest::FixturePath("Fixture_A")));
+    c.Setup();
+    EXPECT_EQ(c.Calls(), (std::vector<std::string>{"SetScriptStatus(1)"}));
+}
+
 TEST(PluginFrame, LoaderRefusesWhatIsNoPlugin)
 {
     std::string error;

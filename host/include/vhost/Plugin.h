@@ -31,6 +31,7 @@ public:
 private:
     Plugin() = default;
     std::string m_Path;
+    std::string m_Key; // the file's real path
     void* m_Handle = nullptr;
 };
 
