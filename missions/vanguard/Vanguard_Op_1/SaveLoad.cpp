@@ -198,10 +198,17 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
     if (!file.Read(g_CaveBugbears, 4, CAVE_BUGBEAR_COUNT))
         return false;
 
+    // The rest, then the fields each later version added, gate by gate: an
+    // older block gives those fields their defaults. A failed read ends the
+    // load there, before any later gate reads or gives a default.
     Reader tail(file);
     Rows107To155(tail);
+    if (!tail.Ok())
+        return false;
     if (version >= 2) {
         Version2Fields(tail);
+        if (!tail.Ok())
+            return false;
     } else {
         g_GiantSceneStarted = false;
         g_MerchantGiant = NONE_ID;
@@ -218,31 +225,38 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
         g_BuildingBugbearsCalled = false;
         g_MineCollapsed = false;
     }
-    if (version >= 3)
-        tail.r.Word(g_ClericTalks);
-    else
+    if (version >= 3) {
+        if (!tail.r.Word(g_ClericTalks).Ok())
+            return false;
+    } else {
         g_ClericTalks = 0;
+    }
     if (version >= 4) {
-        tail.r.Flag(g_CampSceneStarted).Word(g_Ettin0).Word(g_Potion);
+        if (!tail.r.Flag(g_CampSceneStarted).Word(g_Ettin0).Word(g_Potion).Ok())
+            return false;
     } else {
         g_CampSceneStarted = false;
         g_Ettin0 = NONE_ID;
         g_Potion = NONE_ID;
     }
-    if (version >= 5)
-        tail.r.Word(g_EttinStopPending);
-    else
+    if (version >= 5) {
+        if (!tail.r.Word(g_EttinStopPending).Ok())
+            return false;
+    } else {
         g_EttinStopPending = 1;
-    if (version >= 6)
-        tail.r.Flag(g_LowZerthsHintShown);
-    else
+    }
+    if (version >= 6) {
+        if (!tail.r.Flag(g_LowZerthsHintShown).Ok())
+            return false;
+    } else {
         g_LowZerthsHintShown = false;
-    if (version >= 7)
-        tail.r.Flag(g_ZerthLoreGiven);
-    else
+    }
+    if (version >= 7) {
+        if (!tail.r.Flag(g_ZerthLoreGiven).Ok())
+            return false;
+    } else {
         g_ZerthLoreGiven = false;
-    if (!tail.Ok())
-        return false;
+    }
 
     // The next cave bugbear to send out indexes g_CaveBugbears: a block that
     // points past the slots is refused.

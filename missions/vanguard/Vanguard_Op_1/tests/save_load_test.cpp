@@ -185,6 +185,45 @@ TEST(SaveLoad, OlderVersionsLoadWithTheirDefaults)
     }
 }
 
+// An older block that ends inside its own last field: the load fails at that
+// read and stops there. What was read keeps its new value; the fields a later
+// version added are neither read nor given their defaults, so they keep what
+// the freshly loaded library held (0), not -1 or 1.
+TEST(SaveLoad, FailedReadInAnOlderBlockGivesNoDefaults)
+{
+    std::vector<unsigned char> block;
+    {
+        // Closed before the loads, so that each load runs in a freshly
+        // loaded library.
+        Mission source(2);
+        source.Start();
+        block = source.SaveBlock();
+    }
+
+    struct Added {
+        const char* field;
+        unsigned int version; // the block version that added it
+    };
+    const Added added[] = {
+        {"g_MerchantGiant", 2}, {"g_CampBugbears[0]", 2}, {"g_CampBugbears[2]", 2}, {"g_Ettin0", 4},
+        {"g_Potion", 4},        {"g_EttinStopPending", 5},
+    };
+    for (unsigned int version = 1; version <= 4; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        std::vector<unsigned char> cut(block.begin(), block.begin() + v1test::BlockSize(version) - 1);
+        v1test::Set(cut, "version", version);
+        Mission m;
+        EXPECT_FALSE(m.LoadBlock(cut));
+        const auto held = m.SaveBlock();
+        ASSERT_EQ(held.size(), 714u);
+        EXPECT_EQ(Get(held, "g_Difficulty"), 2u); // read before the failure
+        for (const Added& a : added)
+            if (a.version > version) {
+                EXPECT_EQ(Get(held, a.field), 0u) << a.field;
+            }
+    }
+}
+
 TEST(SaveLoad, VersionsOutsideOneToSevenAreRefused)
 {
     Mission source;
