@@ -307,6 +307,7 @@ void RangersJoin(BattleScriptInterface* bsi)
 
 void KeepFaerie1(BattleScriptInterface* bsi)
 {
+    s_PleaHeard = false; // her plea is still to come
     g_FaerieMet = true;
     g_Faerie = g_Faerie1;
     bsi->UnitDelete(g_Faerie2);
@@ -317,6 +318,7 @@ void KeepFaerie1(BattleScriptInterface* bsi)
 
 void KeepFaerie2(BattleScriptInterface* bsi)
 {
+    s_PleaHeard = false; // her plea is still to come
     g_FaerieMet = true;
     g_Faerie2Chosen = true;
     g_Faerie = g_Faerie2;

@@ -270,6 +270,21 @@ TEST(VillageMayor, WithTheCampAndTheEttinsBeatenEveryTalkStartsStream10)
     EXPECT_EQ(TalkToMayor(m), 10);
 }
 
+// A talk that starts stream 10 is no greeting: the mayor still counts as
+// never greeted, so storing the resource afterwards does not complete
+// objective 5 (which it does once he has greeted the player).
+TEST(VillageMayor, TheStream10TalkLeavesHimUngreeted)
+{
+    Mission m(kEasy);
+    m.Start();
+    ClearVillage(m);
+    BeatCamp(m);
+    BeatEttins(m);
+    EXPECT_EQ(TalkToMayor(m), 10);
+    EXPECT_EQ(TalkToMayor(m), 10);
+    EXPECT_EQ(m.FireCalls(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0), Calls{});
+}
+
 // ---- The mayor's tags and the village handed over ------------------------------
 
 // The calls FreeVillage makes, by difficulty.
