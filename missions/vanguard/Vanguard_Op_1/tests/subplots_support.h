@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BSEvent.h"
+#include "CallText.h"
 #include "vhost/Battle.h"
 #include "vhost/CampaignHost.h"
 
@@ -114,33 +115,7 @@ inline Calls Only(const Calls& calls, const std::vector<std::string>& patterns)
     return out;
 }
 
-// The arguments of a journal line, as text.
-inline std::vector<std::string> Args(const std::string& call)
-{
-    std::vector<std::string> out;
-    const std::size_t open = call.find('(');
-    const std::size_t close = call.rfind(')');
-    if (open == npos || close == npos || close <= open + 1)
-        return out;
-    const std::string inner = call.substr(open + 1, close - open - 1);
-    std::string cur;
-    bool quoted = false;
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        const char c = inner[i];
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ',' && !quoted) {
-            out.push_back(cur);
-            cur.clear();
-            if (i + 1 < inner.size() && inner[i + 1] == ' ')
-                ++i;
-            continue;
-        }
-        cur += c;
-    }
-    out.push_back(cur);
-    return out;
-}
+using v1calls::Args;
 
 // A battle of Vanguard_Op_1 on the built plug-in.
 class Mission {
