@@ -217,6 +217,115 @@ const char* CodeName(int code)
     return "?";
 }
 
+ScriptRunner::ScriptRunner(Battle& battle, std::string savePath, std::ostream* notes)
+    : m_Battle(battle), m_SavePath(std::move(savePath)), m_Notes(notes)
+{
+}
+
+bool ScriptRunner::Save(std::string* why)
+{
+    std::string error;
+    if (!m_Battle.SaveGame(m_SavePath, &error)) {
+        *why = "save failed: " + error;
+        return false;
+    }
+    if (m_Notes)
+        *m_Notes << "-- saved\n";
+    m_Saved = true;
+    return true;
+}
+
+bool ScriptRunner::Load(std::string* why)
+{
+    if (m_Notes)
+        *m_Notes << "-- loading into a fresh plug-in\n";
+    std::string error;
+    if (!m_Battle.LoadGame(m_SavePath, &error)) {
+        *why = "load failed: " + error;
+        return false;
+    }
+    return true;
+}
+
+ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why)
+{
+    Battle& battle = m_Battle;
+    const std::string line = StripComment(text);
+    auto bad = [&](const std::string& what) {
+        *why = what;
+        return Bad;
+    };
+    const std::optional<std::vector<std::string>> words = Split(line);
+    if (!words)
+        return bad("unclosed quote");
+    const std::vector<std::string>& w = *words;
+    if (w.empty())
+        return Done;
+    if (w[0] == "wait") {
+        char* end = nullptr;
+        double s = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
+        if (w.size() != 2 || *end || !(s >= 0))
+            return bad("wait takes a number of seconds");
+        battle.Advance(s);
+    } else if (w[0] == "skip") {
+        battle.Skip();
+    } else if (w[0] == "save" && w.size() == 1) {
+        if (!Save(why))
+            return Failed;
+    } else if (w[0] == "load" && w.size() == 1) {
+        if (!m_Saved)
+            return bad("load before any save");
+        if (!Load(why))
+            return Failed;
+    } else if (w[0] == "answer") {
+        auto eq = std::find(w.begin(), w.end(), "=");
+        if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
+            return bad("answer METHOD [ARG...] = VALUE");
+        if (MethodIds(w[1]).empty())
+            return bad("no facade method named " + w[1]);
+        std::vector<Value> args;
+        for (auto it = w.begin() + 2; it != eq; ++it) {
+            Value v;
+            if (!ParseAnswerValue(battle, *it, v))
+                return bad("bad value " + *it);
+            args.push_back(v);
+        }
+        Value result;
+        if (!ParseAnswerValue(battle, *(eq + 1), result))
+            return bad("bad value " + *(eq + 1));
+        battle.AnswerFor(w[1], args, result);
+    } else {
+        std::optional<int> code = ParseCode(w[0]);
+        if (!code)
+            return bad("unknown command or event code " + w[0]);
+        if (w.size() > 4)
+            return bad("a report has at most three values");
+        std::optional<std::uint32_t> given[3];
+        for (std::size_t k = 1; k < w.size(); ++k) {
+            std::uint32_t v;
+            if (w[k] == "*")
+                continue;
+            if (!ParseReportValue(battle, w[k], v))
+                return bad("bad value " + w[k]);
+            given[k - 1] = v;
+        }
+        std::uint32_t a[3] = {0, 0, 0};
+        if (*code == BSE_COUNTDOWN_TIMER_EXPIRED)
+            return bad("timers report by themselves: use wait");
+        if (auto r = battle.FindPending(*code, given[0], given[1], given[2])) {
+            for (int k = 0; k < 3; ++k)
+                a[k] = given[k] ? *given[k] : r->a[k];
+        } else if (Battle::IsHostOwnCode(*code)) {
+            for (int k = 0; k < 3; ++k)
+                a[k] = given[k] ? *given[k] : 0;
+        } else {
+            return bad("the mission has armed nothing that " + line + " reports");
+        }
+        battle.Fire(*code, a[0], a[1], a[2]);
+    }
+    return Done;
+}
+
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -255,106 +364,30 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     battle.Setup();
 
     const std::string savePath = SaveFilePath();
-    bool saved = false;
-    auto save = [&]() {
-        if (!battle.SaveGame(savePath, &error)) {
-            err << "mission-host: save failed: " << error << "\n";
-            return false;
-        }
-        out << "-- saved\n";
-        saved = true;
-        return true;
-    };
-    auto load = [&]() {
-        out << "-- loading into a fresh plug-in\n";
-        if (!battle.LoadGame(savePath, &error)) {
-            err << "mission-host: load failed: " << error << "\n";
-            return false;
-        }
-        return true;
-    };
     struct Cleanup {
         std::string path;
         ~Cleanup() { std::remove(path.c_str()); }
     } cleanup{savePath};
 
     // The walkthrough, line by line.
+    ScriptRunner runner(battle, savePath, &out);
     for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
-        std::string line = StripComment(script[n]);
-        auto bad = [&](const std::string& why) {
+        if (StripComment(script[n]).find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        std::string why;
+        const ScriptRunner::Status status = runner.Run(script[n], &why);
+        if (status == ScriptRunner::Bad) {
             err << "mission-host: " << options.script << ":" << n + 1 << ": " << why << "\n";
             return 2;
-        };
-        const std::optional<std::vector<std::string>> words = Split(line);
-        if (!words)
-            return bad("unclosed quote");
-        const std::vector<std::string>& w = *words;
-        if (w.empty())
-            continue;
-        if (w[0] == "wait") {
-            char* end = nullptr;
-            double s = w.size() == 2 ? std::strtod(w[1].c_str(), &end) : -1;
-            if (w.size() != 2 || *end || !(s >= 0))
-                return bad("wait takes a number of seconds");
-            battle.Advance(s);
-        } else if (w[0] == "skip") {
-            battle.Skip();
-        } else if (w[0] == "save" && w.size() == 1) {
-            if (!save())
-                return 1;
-        } else if (w[0] == "load" && w.size() == 1) {
-            if (!saved)
-                return bad("load before any save");
-            if (!load())
-                return 1;
-        } else if (w[0] == "answer") {
-            auto eq = std::find(w.begin(), w.end(), "=");
-            if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
-                return bad("answer METHOD [ARG...] = VALUE");
-            if (MethodIds(w[1]).empty())
-                return bad("no facade method named " + w[1]);
-            std::vector<Value> args;
-            for (auto it = w.begin() + 2; it != eq; ++it) {
-                Value v;
-                if (!ParseAnswerValue(battle, *it, v))
-                    return bad("bad value " + *it);
-                args.push_back(v);
-            }
-            Value result;
-            if (!ParseAnswerValue(battle, *(eq + 1), result))
-                return bad("bad value " + *(eq + 1));
-            battle.AnswerFor(w[1], args, result);
-        } else {
-            std::optional<int> code = ParseCode(w[0]);
-            if (!code)
-                return bad("unknown command or event code " + w[0]);
-            if (w.size() > 4)
-                return bad("a report has at most three values");
-            std::optional<std::uint32_t> given[3];
-            for (std::size_t k = 1; k < w.size(); ++k) {
-                std::uint32_t v;
-                if (w[k] == "*")
-                    continue;
-                if (!ParseReportValue(battle, w[k], v))
-                    return bad("bad value " + w[k]);
-                given[k - 1] = v;
-            }
-            std::uint32_t a[3] = {0, 0, 0};
-            if (*code == BSE_COUNTDOWN_TIMER_EXPIRED)
-                return bad("timers report by themselves: use wait");
-            if (auto r = battle.FindPending(*code, given[0], given[1], given[2])) {
-                for (int k = 0; k < 3; ++k)
-                    a[k] = given[k] ? *given[k] : r->a[k];
-            } else if (Battle::IsHostOwnCode(*code)) {
-                for (int k = 0; k < 3; ++k)
-                    a[k] = given[k] ? *given[k] : 0;
-            } else {
-                return bad("the mission has armed nothing that " + line + " reports");
-            }
-            battle.Fire(*code, a[0], a[1], a[2]);
         }
-        if (options.reloadEachStep && !battle.Ended() && !(save() && load()))
+        if (status == ScriptRunner::Failed) {
+            err << "mission-host: " << why << "\n";
             return 1;
+        }
+        if (options.reloadEachStep && !battle.Ended() && !(runner.Save(&why) && runner.Load(&why))) {
+            err << "mission-host: " << why << "\n";
+            return 1;
+        }
         if (options.afterEachLine && !battle.Ended() && !options.afterEachLine(battle, script[n])) {
             err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";
             return 1;

@@ -50,6 +50,29 @@ struct PlayOptions {
     std::function<bool(Battle&, const std::string& line)> afterEachLine;
 };
 
+// Runs a walkthrough script's lines on a battle, one at a time: what
+// mission-host follows and what tests use to reach a point of the story.
+class ScriptRunner {
+public:
+    enum Status {
+        Done,   // the line ran (blank lines and comments do nothing)
+        Bad,    // the line is not understood, or reports what nothing armed
+        Failed, // a save or a load failed
+    };
+    // Saves go to `savePath`; notes ("-- saved") go to `notes` when given.
+    ScriptRunner(Battle& battle, std::string savePath, std::ostream* notes = nullptr);
+    Status Run(const std::string& line, std::string* why);
+    bool Save(std::string* why);
+    bool Load(std::string* why);
+    bool Saved() const { return m_Saved; }
+
+private:
+    Battle& m_Battle;
+    std::string m_SavePath;
+    std::ostream* m_Notes;
+    bool m_Saved = false;
+};
+
 // 0 when the mission is won, 1 when lost or not finished, 2 on bad input.
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,0 +1,109 @@
+// The shared test kit: the journal-line rule, the argument splitter, the
+// in-order matcher and expected-journal files, checked on the host's
+// fixture plug-in.
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "vhost/testing/JournalFile.h"
+#include "vhost/testing/Matchers.h"
+#include "vhost/testing/Mission.h"
+
+namespace {
+
+using vtest::Lines;
+
+struct MatchCase {
+    const char* line;
+    const char* pattern;
+    bool matches;
+};
+
+class KitLineRule : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(KitLineRule, MatchesAsTheRuleSays)
+{
+    EXPECT_EQ(vtest::LineMatches(GetParam().line, GetParam().pattern), GetParam().matches)
+        << GetParam().line << " against " << GetParam().pattern;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, KitLineRule,
+    ::testing::Values(MatchCase{"UnitCreate(1, 2, Unit#3)", "UnitCreate(1, 2, Unit#3)", true},
+                      MatchCase{"UnitCreate(1, 2, Unit#3)", "UnitCreate(1, 2, Unit#4)", false},
+                      MatchCase{"UnitCreate(1, 2, Unit#3)", "UnitCreate(*)", true},
+                      MatchCase{"UnitCreate(1, 2, Unit#3)", "UnitCreate(1, *, Unit#3)", true},
+                      MatchCase{"UnitCreate(1, 2, Unit#3)", "UnitCreate(2, *)", false},
+                      MatchCase{"UnitCreate(1, 2, Unit#3)", "UnitCreate", false},
+                      MatchCase{"UnitCreate(1, 2, Unit#3)", "*", true},
+                      MatchCase{"A(\"x*y\")", "A(\"x*y\")", true},
+                      MatchCase{"A()", "A(*)", true},
+                      MatchCase{"AB(1)", "A*(1)", true},
+                      MatchCase{"A(1)(1)", "A*(1)", true},
+                      MatchCase{"", "", true},
+                      MatchCase{"", "*", true},
+                      MatchCase{"x", "", false}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(HostKit, ArgumentsSplitOutsideQuotesAndVectors)
+{
+    EXPECT_THAT(vtest::ArgsOf("F(1, (0.25, 0.25, 0.25), \"a, \\\"b\\\" (c\", -1)"),
+                ::testing::ElementsAre("1", "(0.25, 0.25, 0.25)", "\"a, \\\"b\\\" (c\"", "-1"));
+    EXPECT_THAT(vtest::ArgsOf("F()"), ::testing::IsEmpty());
+    EXPECT_EQ(vtest::ArgOf("F(1, 2)", 1), "2");
+    EXPECT_EQ(vtest::ArgOf("F(1, 2)", 2), "");
+    EXPECT_EQ(vtest::MethodOf("DialoguePlayLine(10, 3000)"), "DialoguePlayLine");
+}
+
+TEST(HostKit, InOrderMatcherWantsTheOrderAndAllowsOthersBetween)
+{
+    const Lines calls = {"A(1)", "B(2)", "C(3)", "A(4)"};
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"A(*)", "C(3)"}));
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"B(2)", "A(*)"}));
+    EXPECT_THAT(calls, ::testing::Not(vtest::ContainsInOrder({"C(3)", "B(2)"})));
+    EXPECT_THAT(calls, ::testing::Not(vtest::ContainsInOrder({"D()"})));
+    EXPECT_THAT(calls, ::testing::IsSupersetOf(vtest::LinesLike({"C(*)", "A(1)"})));
+    EXPECT_THAT(calls, ::testing::Contains(vtest::CallTo("B")));
+}
+
+// An expected-journal file written to a temporary place.
+std::string WriteJournal(vtest::Mission& m, const std::string& text)
+{
+    const std::string path = m.TempPath("check.journal");
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(HostKit, AJournalFileChecksTheCallsSinceItsMark)
+{
+    vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    const std::string good = WriteJournal(holder,
+                                          "# the fixture's Setup reports its count\n"
+                                          "mark\n"
+                                          "setup\n"
+                                          "expect calls exactly\n"
+                                          "  SetScriptStatus(1)\n"
+                                          "wait 5\n"
+                                          "expect journal as set\n"
+                                          "  SetScriptStatus(*)\n");
+    vtest::CheckJournalFile(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so", good);
+}
+
+TEST(HostKit, AJournalFileThatDiffersFails)
+{
+    vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    const std::string wrongValue = WriteJournal(holder, "setup\nexpect calls exactly\n  SetScriptStatus(2)\n");
+    EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, wrongValue), "SetScriptStatus(2)");
+    const std::string extraLine =
+        WriteJournal(holder, "setup\nexpect calls exactly\n  SetScriptStatus(1)\n  SetScriptStatus(1)\n");
+    EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, extraLine), "SetScriptStatus(1)");
+    static std::string unarmed, fixture;
+    unarmed = WriteJournal(holder, "setup\nBSE_UNIT_KILLED 5\n");
+    fixture = plugin;
+    EXPECT_FATAL_FAILURE(vtest::CheckJournalFile(fixture, unarmed), "armed nothing");
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "vhost/testing/Mission.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <set>
+
+#include "BSEvent.h"
+#include "vhost/CampaignHost.h"
+#include "vhost/Player.h"
+
+namespace vtest {
+
+const char* DifficultyName(std::uint32_t difficulty)
+{
+    switch (difficulty) {
+    case kEasy:
+        return "easy";
+    case kHard:
+        return "hard";
+    default:
+        return "normal";
+    }
+}
+
+std::string TimerReportLine(std::uint32_t timer)
+{
+    return "Event(" + std::to_string(BSE_COUNTDOWN_TIMER_EXPIRED) + ", " + std::to_string(timer) + ", *)";
+}
+
+Mission::Mission(const std::string& plugin, std::uint32_t difficulty, std::uint32_t champion)
+{
+    std::string error;
+    attached = b.Attach(plugin, &error);
+    EXPECT_TRUE(attached) << plugin << ": " << error;
+    b.Answer("GetDifficultyLevel", vhost::Value::U(difficulty));
+    vhost::Settings(b).championType = champion;
+}
+
+Mission::~Mission()
+{
+    for (const std::string& p : m_Temps)
+        std::remove(p.c_str());
+}
+
+std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    const std::size_t at = b.JournalSize();
+    const std::size_t n = b.Fire(code, a1, a2, a3);
+    EXPECT_GE(n, 1u) << "nothing armed for Event(" << code << ", " << a1 << ", " << a2 << ", " << a3 << ")";
+    for (std::size_t i = at; i < b.JournalSize(); ++i)
+        if (b.JournalEntry(i).method < 0)
+            return i;
+    return std::string::npos;
+}
+
+Lines Mission::FireAndCalls(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    const std::size_t at = Fire(code, a1, a2, a3);
+    return at == std::string::npos ? Lines{} : CallsOf(at);
+}
+
+bool Mission::TimerArmed(std::uint32_t timer) const
+{
+    return b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, timer).has_value();
+}
+
+std::size_t Mission::RunTimer(std::uint32_t timer)
+{
+    const auto reg = b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, timer);
+    if (!reg) {
+        ADD_FAILURE() << "timer " << timer << " is not armed";
+        return std::string::npos;
+    }
+    const std::size_t from = b.JournalSize();
+    b.AdvanceTo(reg->due);
+    for (std::size_t i = from; i < b.JournalSize(); ++i) {
+        const vhost::Battle::Entry& e = b.JournalEntry(i);
+        if (e.method < 0 && LineMatches(b.JournalText(i), TimerReportLine(timer)))
+            return i;
+    }
+    ADD_FAILURE() << "timer " << timer << " did not report";
+    return std::string::npos;
+}
+
+Lines Mission::TimerCalls(std::uint32_t timer)
+{
+    const std::size_t at = RunTimer(timer);
+    return at == std::string::npos ? Lines{} : CallsOf(at);
+}
+
+std::size_t Mission::AwaitReport(const std::string& pattern, std::size_t from, int limit)
+{
+    for (int n = 0;; ++n) {
+        for (std::size_t i = from; i < b.JournalSize(); ++i)
+            if (b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), pattern))
+                return i;
+        if (n == limit || !b.RunNextTimer())
+            break;
+    }
+    ADD_FAILURE() << pattern << " never reported";
+    return std::string::npos;
+}
+
+std::size_t Mission::AwaitTag(std::uint32_t tag, std::size_t from, int limit)
+{
+    return AwaitReport("Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", *)", from,
+                       limit);
+}
+
+Lines Mission::CallsOf(std::size_t at) const
+{
+    Lines out;
+    for (std::size_t i = at + 1; i < b.JournalSize() && b.JournalEntry(i).method >= 0; ++i)
+        out.push_back(b.JournalText(i));
+    return out;
+}
+
+std::uint32_t Mission::IdOf(const std::string& value) const
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        if (auto id = b.FindNamed(value.substr(1, value.size() - 2)))
+            return *id;
+    }
+    if (auto id = b.FindNamed(value))
+        return *id;
+    char* end = nullptr;
+    const long long v = std::strtoll(value.c_str(), &end, 0);
+    if (!value.empty() && end && !*end)
+        return static_cast<std::uint32_t>(v);
+    return vhost::kNone;
+}
+
+std::uint32_t Mission::CreatedBy(const std::string& pattern, std::size_t arg, std::size_t from)
+{
+    for (std::size_t i = from; i < b.JournalSize(); ++i) {
+        if (b.JournalEntry(i).method < 0)
+            continue;
+        const std::string line = b.JournalText(i);
+        if (LineMatches(line, pattern))
+            return IdOf(ArgOf(line, arg));
+    }
+    ADD_FAILURE() << "no call like " << pattern;
+    return vhost::kNone;
+}
+
+std::string Mission::TempPath(const std::string& name)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : test)
+        if (c == '/')
+            c = '_';
+    std::string p = ::testing::TempDir() + "velquor-" + std::to_string(::getpid()) + "-" + test + "-" +
+                    std::to_string(m_Temps.size()) + "-" + name;
+    m_Temps.push_back(p);
+    return p;
+}
+
+Bytes Mission::SaveBlock()
+{
+    const std::string path = TempPath("block.sav");
+    std::string error;
+    Bytes block;
+    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
+    return block;
+}
+
+bool Mission::LoadBlock(const Bytes& block)
+{
+    const std::string path = TempPath("load.sav");
+    std::string error;
+    EXPECT_TRUE(b.WriteGameWithBlock(path, block, &error)) << error;
+    return b.LoadGame(path, &error);
+}
+
+void Mission::SaveAndLoad()
+{
+    const std::string path = TempPath("game.sav");
+    std::string error;
+    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+}
+
+void Mission::Script(const std::vector<std::string>& lines)
+{
+    vhost::ScriptRunner runner(b, TempPath("script.sav"));
+    for (const std::string& line : lines) {
+        std::string why;
+        const vhost::ScriptRunner::Status status = runner.Run(line, &why);
+        ASSERT_EQ(status, vhost::ScriptRunner::Done) << line << ": " << why;
+    }
+}
+
+void Mission::ExpectNoAnomalies() const
+{
+    EXPECT_TRUE(b.Anomalies().empty()) << b.Anomalies().front();
+}
+
+namespace {
+// Whether a report with these values consumes the registration.
+bool Consumes(const vhost::Registration& r, int code, const std::uint32_t (&a)[3])
+{
+    if (r.code != code || r.timer)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if ((r.fixed >> k & 1) && r.a[k] != a[k])
+            return false;
+    return true;
+}
+} // namespace
+
+Lines SweepArmed(const std::function<std::unique_ptr<Mission>()>& make, const std::vector<std::string>& quiet)
+{
+    Lines idle;
+    std::unique_ptr<Mission> first = make();
+    if (!first)
+        return {"the battle could not be built"};
+    const std::size_t count = first->b.Pending().size();
+    for (std::size_t k = 0; k < count; ++k) {
+        std::unique_ptr<Mission> m = make();
+        vhost::Battle& b = m->b;
+        if (b.Pending().size() != count) {
+            idle.push_back("the battle is not built the same way twice");
+            break;
+        }
+        const vhost::Registration reg = b.Pending()[k];
+        // Timers due before this one report first, so that only its own
+        // report is looked at.
+        if (reg.timer && reg.due - 1e-3 > b.GameTime())
+            b.AdvanceTo(reg.due - 1e-3);
+        if (b.Ended())
+            continue;
+        std::vector<vhost::Registration> before = b.Pending();
+        std::uint64_t lastSeq = 0;
+        for (const vhost::Registration& r : before)
+            lastSeq = std::max(lastSeq, r.seq);
+        const std::size_t from = b.JournalSize();
+        if (reg.timer)
+            b.AdvanceTo(reg.due);
+        else
+            b.Fire(reg.code, reg.a[0], reg.a[1], reg.a[2]);
+        std::size_t at = std::string::npos;
+        for (std::size_t i = from; i < b.JournalSize() && at == std::string::npos; ++i)
+            if (b.JournalEntry(i).method < 0)
+                at = i;
+        if (at == std::string::npos) {
+            idle.push_back("registration " + std::to_string(k) + " (code " + std::to_string(reg.code) + ", armed by " +
+                           reg.method + ") was not delivered");
+            continue;
+        }
+        const std::string report = b.JournalText(at);
+        bool acted = !m->CallsOf(at).empty() || b.Ended();
+        for (const vhost::Registration& r : b.Pending())
+            acted = acted || r.seq > lastSeq;
+        if (!acted && !reg.timer) {
+            // Something disarmed beyond what the report itself consumed.
+            std::set<std::uint64_t> now;
+            for (const vhost::Registration& r : b.Pending())
+                now.insert(r.seq);
+            for (const vhost::Registration& r : before)
+                acted = acted || (!now.count(r.seq) && !r.timer && !Consumes(r, reg.code, reg.a));
+        }
+        bool meantQuiet = false;
+        for (const std::string& q : quiet)
+            meantQuiet = meantQuiet || LineMatches(report, q);
+        if (!acted && !meantQuiet)
+            idle.push_back(report + " (armed by " + reg.method + ") did nothing");
+        if (acted && meantQuiet)
+            idle.push_back(report + " is listed as doing nothing but did something");
+    }
+    return idle;
+}
+
+} // namespace vtest

@@ -1,0 +1,106 @@
+// The battle fixture every mission's tests stand on: the built plug-in in a
+// replacement-host battle, at a difficulty and with a champion, driven only
+// through what the mission armed, with ways to read what a report or a
+// timer caused, the things the mission created, and its saved block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vhost/Battle.h"
+#include "vhost/testing/Journal.h"
+
+namespace vtest {
+
+using Bytes = std::vector<unsigned char>;
+
+// What GetDifficultyLevel answers.
+enum Difficulty : std::uint32_t { kNormal = 0, kEasy = 1, kHard = 2 };
+const char* DifficultyName(std::uint32_t difficulty);
+
+// The BSE_COUNTDOWN_TIMER_EXPIRED report of a timer as the journal shows
+// it (any user value).
+std::string TimerReportLine(std::uint32_t timer);
+
+class Mission {
+public:
+    // Attaches the plug-in; Setup is left to the test (or Start).
+    explicit Mission(const std::string& plugin, std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
+    Mission(const Mission&) = delete;
+    Mission& operator=(const Mission&) = delete;
+    ~Mission();
+
+    vhost::Battle b;
+    bool attached = false;
+
+    void Setup() { b.Setup(); }
+    std::uint32_t Id(const std::string& name) { return b.Id(name); }
+    std::size_t Mark() const { return b.JournalSize(); }
+    Lines CallsSince(std::size_t mark) const { return b.Calls(mark); }
+    Lines JournalSince(std::size_t mark) const { return b.Journal(mark); }
+
+    // Fires a report the mission armed (the test fails when nothing was);
+    // gives the journal index of its first delivery.
+    std::size_t Fire(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
+    // The same, giving the calls of that delivery.
+    Lines FireAndCalls(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
+    // Lets game time pass until the first pending registration of the timer
+    // reports (earlier timers report on the way); the journal index of its
+    // report, or npos (and a failure) when it is not armed.
+    std::size_t RunTimer(std::uint32_t timer);
+    Lines TimerCalls(std::uint32_t timer);
+    bool TimerArmed(std::uint32_t timer) const;
+    // Lets timers report one at a time until a report line matching
+    // `pattern` appears at or after journal index `from` (at most `limit`
+    // timers); its index, or npos (and a failure).
+    std::size_t AwaitReport(const std::string& pattern, std::size_t from, int limit = 80);
+    // A dialogue stream reaching the node that carries `tag`.
+    std::size_t AwaitTag(std::uint32_t tag, std::size_t from, int limit = 80);
+    // The facade calls made by the delivery at journal index `at`, up to the
+    // next report.
+    Lines CallsOf(std::size_t at) const;
+
+    // The ID of the thing that the first call matching `pattern` at or after
+    // journal index `from` created through its out-parameter `arg`
+    // (UnitCreate's third argument, say); kNone (and a failure) when none.
+    std::uint32_t CreatedBy(const std::string& pattern, std::size_t arg, std::size_t from = 0);
+    // The ID a journal value stands for (a map name in quotes, "Unit#3", a number).
+    std::uint32_t IdOf(const std::string& journalValue) const;
+
+    // Saves the game; the mission's block.
+    Bytes SaveBlock();
+    // Writes a saved game with this block and resumes it in a fresh
+    // plug-in; whether Load accepted it.
+    bool LoadBlock(const Bytes& block);
+    // Saves and resumes in a fresh plug-in; both must succeed.
+    void SaveAndLoad();
+
+    // Runs walkthrough-script lines (reports by name, wait, answer, skip);
+    // the test fails at a line that does not run.
+    void Script(const std::vector<std::string>& lines);
+
+    // Nothing a well-behaved mission never does (a second EndGame, reports
+    // after the end).
+    void ExpectNoAnomalies() const;
+
+    // A fresh temporary path for this test, removed with the fixture.
+    std::string TempPath(const std::string& name);
+
+private:
+    std::vector<std::string> m_Temps;
+};
+
+// The registration sweep: for each registration pending in the battle that
+// `make` builds, a fresh battle is built the same way and that one report
+// is fired with its armed values (0 where it fixed none; a timer is let run
+// out); it must make a facade call, arm something, disarm something or end
+// the battle, unless
+// its report line matches one of `quiet` (reports meant to do nothing
+// there). Gives one line per registration that did nothing.
+Lines SweepArmed(const std::function<std::unique_ptr<Mission>()>& make, const std::vector<std::string>& quiet);
+
+} // namespace vtest
