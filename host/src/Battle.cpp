@@ -1,4 +1,5 @@
 #include "vhost/Battle.h"
+#include "vhost/Player.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +15,15 @@
 #include "vhost/Plugin.h"
 
 namespace vhost {
+
+// A report's code as the journal shows it: its name, or its number when the
+// code table has none.
+static std::string ReportCodeText(int code)
+{
+    const char* name = CodeName(code);
+    return std::strcmp(name, "?") != 0 ? std::string(name) : std::to_string(code);
+}
+
 
 // ---- Value -----------------------------------------------------------------
 
@@ -332,9 +342,8 @@ std::size_t Battle::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint
 void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
     if (Ended()) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "report after the end: Event(%d, %u, %u, %u)", reg.code, a1, a2, a3);
-        m_Anomalies.emplace_back(buf);
+        m_Anomalies.push_back("report after the end: Event(" + ReportCodeText(reg.code) + ", " + std::to_string(a1) +
+                              ", " + std::to_string(a2) + ", " + std::to_string(a3) + ")");
     }
     // What the host knows of the world once the report is true.
     switch (reg.code) {
@@ -848,7 +857,7 @@ std::string Battle::JournalText(std::size_t i) const
     if (e.method < 0) {
         out = "Event(";
         const Value* a = &m_JournalArgs[e.argBegin];
-        out += std::to_string(a[0].i);
+        out += ReportCodeText(a[0].i);
         for (int k = 1; k < 4; ++k) {
             out += ", ";
             out += a[k].u == kNone ? "-1" : ValueText(a[k]);

@@ -43,13 +43,13 @@ TEST(CampaignHost, AStartedStreamReportsEachNodesTagsWhenItReachesIt)
     b.ClearJournal();
     f->DialogueStartDialogueStream(stream);
     b.Advance(1.0);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(131, 1, 0, 0)", "Event(131, 2, 0, 0)", "Event(131, 2, 0, 0)"}))
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_DIALOGUE_LINE, 1, 0, 0)", "Event(BSE_DIALOGUE_LINE, 2, 0, 0)", "Event(BSE_DIALOGUE_LINE, 2, 0, 0)"}))
         << "the first node: tag 1, then tag 2 to each of its two registrations";
     b.Advance(5.0);
     // The second node, 4 s in: tag 3 reported; its tag 2 finds nothing pending.
     const V all = vtest::Reports(b);
     ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[3], "Event(131, 3, 0, 0)");
+    EXPECT_EQ(all[3], "Event(BSE_DIALOGUE_LINE, 3, 0, 0)");
     EXPECT_EQ(vhost::StreamLines(b, stream), (std::vector<std::uint32_t>{500, 501}));
 }
 
@@ -72,7 +72,7 @@ TEST(CampaignHost, StreamsAndSettingsComeBackFromASavedGame)
     b.Facade()->RegisterDialogueLine(3);
     b.Facade()->DialogueStartDialogueStream(stream);
     b.Advance(10);
-    EXPECT_EQ(vtest::Reports(b).back(), "Event(131, 3, 0, 0)");
+    EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_DIALOGUE_LINE, 3, 0, 0)");
     std::remove(path.c_str());
 }
 

@@ -50,7 +50,7 @@ TEST(SavedGame, RoundTripIntoAFreshPluginKeepsTheHostsState)
     EXPECT_DOUBLE_EQ(b.GameTime(), 1.0);
     EXPECT_EQ(b.Fire(34, 0, wp, 10), 1u) << "pending registrations survive";
     b.Advance(10);
-    EXPECT_EQ(vtest::Reports(b).back(), "Event(0, 7, 0, 42)");
+    EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 42)");
     // The plug-in was loaded afresh: its statics hold what Load put there.
     b.Setup();
     EXPECT_EQ(b.Calls().back(), "SetScriptStatus(3)");

@@ -20,9 +20,9 @@ TEST_F(Triggers, TimersReportSeparatelyWithNumberAndUserValue)
     f()->RegisterCountdownGameTimer(4, 1.0f, 0xFFFFFFFFu);
     f()->RegisterCountdownGameTimer(3, 5.0f, 8); // same number, other user value
     b.Advance(1.5);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(0, 4, 0, -1)"}));
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, -1)"}));
     b.Advance(10);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(0, 4, 0, -1)", "Event(0, 3, 0, 77)", "Event(0, 3, 0, 8)"}));
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, -1)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, 77)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, 8)"}));
     EXPECT_DOUBLE_EQ(b.GameTime(), 11.5);
     b.Advance(100);
     EXPECT_EQ(vtest::Reports(b).size(), 3u) << "each registration reports once";
@@ -35,7 +35,7 @@ TEST_F(Triggers, TimersReportInDueOrderThenArmingOrder)
     f()->RegisterCountdownGameTimer(3, 3.0f, 3);
     f()->RegisterCountdownGameTimer(4, 0.0f, 4);
     b.Advance(5);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(0, 4, 0, 4)", "Event(0, 2, 0, 2)", "Event(0, 1, 0, 1)", "Event(0, 3, 0, 3)"}));
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 4)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 2, 0, 2)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, 1)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, 3)"}));
 }
 
 TEST_F(Triggers, OneWaypointWithTwoRadiiReportsEachRadius)
@@ -47,7 +47,7 @@ TEST_F(Triggers, OneWaypointWithTwoRadiiReportsEachRadius)
     EXPECT_EQ(b.Fire(34, 0, wp, 20), 0u) << "used up";
     EXPECT_EQ(b.Fire(34, 1, wp, 10), 0u) << "another player";
     EXPECT_EQ(b.Fire(34, 0, wp, 10), 1u);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(34, 0, WP_GATE, 20)", "Event(34, 0, WP_GATE, 10)"}));
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_GATE, 20)", "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_GATE, 10)"}));
 }
 
 TEST_F(Triggers, ContextActionsCarryObjectAndActionInOppositePositions)
@@ -61,7 +61,7 @@ TEST_F(Triggers, ContextActionsCarryObjectAndActionInOppositePositions)
     // 144: action, object reached, acting unit; the type is not reported.
     EXPECT_EQ(b.Fire(144, 12, obj, unit), 0u);
     EXPECT_EQ(b.Fire(144, 7, obj, unit), 1u);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(103, OBJECT_LEVER, 7, UNIT_HERO)", "Event(144, 7, OBJECT_LEVER, UNIT_HERO)"}));
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_OBJECT_CONTEXT_ACTION, OBJECT_LEVER, 7, UNIT_HERO)", "Event(BSE_OBJECT_TYPE_CONTEXT_ACTION, 7, OBJECT_LEVER, UNIT_HERO)"}));
 }
 
 TEST_F(Triggers, ReportValuesFollowTheCodeTable)
@@ -115,7 +115,7 @@ TEST_F(Triggers, OneOccurrenceSatisfiesEveryMatchingRegistration)
     f()->RegisterUnitKilled(other);
     f()->RegisterUnitKilled(unit);
     EXPECT_EQ(b.Fire(7, unit, 0, 0), 2u);
-    EXPECT_EQ(vtest::Reports(b), (V{"Event(7, UNIT_X, 0, 0)", "Event(7, UNIT_X, 0, 0)"}));
+    EXPECT_EQ(vtest::Reports(b), (V{"Event(BSE_UNIT_KILLED, UNIT_X, 0, 0)", "Event(BSE_UNIT_KILLED, UNIT_X, 0, 0)"}));
     EXPECT_EQ(b.Fire(7, unit, 0, 0), 0u);
     EXPECT_TRUE(b.IsDead(unit));
     EXPECT_FALSE(b.IsDead(other));
@@ -138,12 +138,12 @@ TEST_F(Triggers, ReportsFallingDueInsideAHandlerComeAfterIt)
     f()->RegisterCountdownGameTimer(60, 20.0f, 4);           // arms 61 due at once
     b.ClearJournal();
     b.Advance(1.0);
-    EXPECT_EQ(b.Journal(), (V{"Event(0, 50, 0, -1)", "WaitGameTime(10)", "SetScriptStatus(50)", "Event(0, 52, 0, -1)"}));
+    EXPECT_EQ(b.Journal(), (V{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 50, 0, -1)", "WaitGameTime(10)", "SetScriptStatus(50)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 52, 0, -1)"}));
     EXPECT_DOUBLE_EQ(b.JournalEntry(3).time, 11.0);
     b.ClearJournal();
     b.Advance(20);
-    EXPECT_EQ(b.Journal(), (V{"Event(0, 60, 0, 4)", "RegisterCountdownGameTimer(61, 0, 4)", "SetScriptStatus(60)",
-                              "Event(0, 61, 0, 4)"}));
+    EXPECT_EQ(b.Journal(), (V{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 60, 0, 4)", "RegisterCountdownGameTimer(61, 0, 4)", "SetScriptStatus(60)",
+                              "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 61, 0, 4)"}));
 }
 
 TEST_F(Triggers, ReportsFiredDuringACallWaitForIt)
@@ -153,7 +153,7 @@ TEST_F(Triggers, ReportsFiredDuringACallWaitForIt)
         return vhost::Value();
     });
     b.Setup();
-    EXPECT_EQ(b.Journal(), (V{"SetScriptStatus(1)", "Event(93, 1, 2, 3)"}));
+    EXPECT_EQ(b.Journal(), (V{"SetScriptStatus(1)", "Event(BSE_HOST_EVENT_93, 1, 2, 3)"}));
 }
 
 TEST_F(Triggers, TheBattleEndsOnceAndLateThingsShow)
@@ -248,7 +248,7 @@ TEST_F(Triggers, ScheduledHostReportsReachWhatIsPendingThenInDueOrder)
     battle.ScheduleReport(1.5, {BSE_DIALOGUE_LINE, 99, 0, 0}); // nobody armed 99: nothing
     battle.ClearJournal();
     battle.Advance(5);
-    EXPECT_EQ(vtest::Reports(battle), (V{"Event(131, 11, 0, 0)", "Event(0, 5, 0, 0)", "Event(131, 12, 0, 0)"}));
+    EXPECT_EQ(vtest::Reports(battle), (V{"Event(BSE_DIALOGUE_LINE, 11, 0, 0)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, 0)", "Event(BSE_DIALOGUE_LINE, 12, 0, 0)"}));
     EXPECT_DOUBLE_EQ(battle.JournalEntry(2).time, 3.0);
 }
 

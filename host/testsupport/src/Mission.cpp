@@ -28,7 +28,7 @@ const char* DifficultyName(std::uint32_t difficulty)
 
 std::string TimerReportLine(std::uint32_t timer)
 {
-    return "Event(" + std::to_string(BSE_COUNTDOWN_TIMER_EXPIRED) + ", " + std::to_string(timer) + ", *)";
+    return "Event(BSE_COUNTDOWN_TIMER_EXPIRED, " + std::to_string(timer) + ", *)";
 }
 
 Mission::Mission(const std::string& plugin, std::uint32_t difficulty, std::uint32_t champion)
@@ -50,7 +50,7 @@ std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uin
 {
     const std::size_t at = b.JournalSize();
     const std::size_t n = b.Fire(code, a1, a2, a3);
-    EXPECT_GE(n, 1u) << "nothing armed for Event(" << code << ", " << a1 << ", " << a2 << ", " << a3 << ")";
+    EXPECT_GE(n, 1u) << "nothing armed for Event(" << vhost::CodeName(code) << ", " << a1 << ", " << a2 << ", " << a3 << ")";
     for (std::size_t i = at; i < b.JournalSize(); ++i)
         if (b.JournalEntry(i).method < 0)
             return i;
@@ -107,8 +107,7 @@ std::size_t Mission::AwaitReport(const std::string& pattern, std::size_t from, i
 
 std::size_t Mission::AwaitTag(std::uint32_t tag, std::size_t from, int limit)
 {
-    return AwaitReport("Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", *)", from,
-                       limit);
+    return AwaitReport("Event(BSE_DIALOGUE_LINE, " + std::to_string(tag) + ", *)", from, limit);
 }
 
 Lines Mission::CallsOf(std::size_t at) const

@@ -86,7 +86,7 @@ inline bool IsReport(const std::string& line)
 // the user value is -1 unless given.
 inline std::string TimerReport(unsigned timer, const std::string& userValue = "-1")
 {
-    return "Event(0, " + std::to_string(timer) + ", 0, " + userValue + ")";
+    return "Event(BSE_COUNTDOWN_TIMER_EXPIRED, " + std::to_string(timer) + ", 0, " + userValue + ")";
 }
 inline std::string TimerArmed(unsigned timer, const std::string& seconds, const std::string& userValue = "-1")
 {

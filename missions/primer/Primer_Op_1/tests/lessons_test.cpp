@@ -27,7 +27,7 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
 
     // 2. Scrolled.
     Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD);
-    EXPECT_EQ(CallsAfter("Event(86, 0, 0, 0)", start), (Lines{Line(3020), Line(3025, 3000), Timer(3, "3")}));
+    EXPECT_EQ(CallsAfter("Event(BSE_PLAYER_SCROLLED_WITH_KEYBOARD, 0, 0, 0)", start), (Lines{Line(3020), Line(3025, 3000), Timer(3, "3")}));
 
     // 3 and 4 on their timers.
     RunTimersUntilPending(BSE_LOCATION_ON_SCREEN);
@@ -40,7 +40,7 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
 
     // 5. The spot on screen: the trainee appears.
     Fire(BSE_LOCATION_ON_SCREEN, 1);
-    EXPECT_EQ(CallsAfter("Event(52, 1, 0, 0)", start),
+    EXPECT_EQ(CallsAfter("Event(BSE_LOCATION_ON_SCREEN, 1, 0, 0)", start),
               (Lines{Line(3075, 3500), Line(3080), Line(3090), "GameCameraScrollToWayPoint(WP_BARBARIAN_START, 2)",
                      "UnitCreate(143, 0, Unit#1, WP_BARBARIAN_START, false, true)", Line(3095), Line(3100),
                      Timer(6, "3"), "RegisterUnitSelected(Unit#1)"}));
@@ -48,13 +48,13 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
 
     // 6. The trainee selected.
     Fire(BSE_UNIT_SELECTED, trainee);
-    EXPECT_EQ(CallsAfter("Event(5, Unit#1, 0, 0)", start),
+    EXPECT_EQ(CallsAfter("Event(BSE_UNIT_SELECTED, Unit#1, 0, 0)", start),
               (Lines{Line(3105), Line(3110), "AddMinimapMarker(WP_MOVE_BARBARIAN, 0, true)", Line(3115, 1200),
                      Line(3120), Timer(7, "6"), "RegisterUnitNearWaypoint(Unit#1, WP_MOVE_BARBARIAN, 10)"}));
 
     // 7. The trainee moved: five reinforcements.
     Fire(BSE_UNIT_NEAR_WAYPOINT, trainee, b.Id("WP_MOVE_BARBARIAN"));
-    EXPECT_EQ(CallsAfter("Event(46, Unit#1, WP_MOVE_BARBARIAN, 0)", start),
+    EXPECT_EQ(CallsAfter("Event(BSE_UNIT_NEAR_WAYPOINT, Unit#1, WP_MOVE_BARBARIAN, 0)", start),
               (Lines{Line(3125),
                      "UnitCreate(143, 0, Unit#2, WP_REINFORCEMENTS_1, false, true)",
                      "UnitCreate(143, 0, Unit#3, WP_REINFORCEMENTS_2, false, true)",
@@ -89,13 +89,13 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
 
     // 9. The group formed.
     Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP);
-    EXPECT_EQ(CallsAfter("Event(168, 0, 0, 0)", start),
+    EXPECT_EQ(CallsAfter("Event(BSE_NUM_UNITS_IN_SELECTION_GROUP, 0, 0, 0)", start),
               (Lines{Line(3155), "AddMinimapMarker(WP_DEFEND_BRIDGE, 0, true)", Line(3160), Line(3165),
                      Timer(10, "3"), "RegisterNumUnitsNearWaypoint(6, 0, WP_DEFEND_BRIDGE, 10, 11, 4, -1, true)"}));
 
     // 10. Six at the bridge: the closing lines and the win.
     Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, b.Id("WP_DEFEND_BRIDGE"), 11);
-    EXPECT_EQ(CallsAfter("Event(48, WP_DEFEND_BRIDGE, 11, 0)", start),
+    EXPECT_EQ(CallsAfter("Event(BSE_NUM_UNITS_NEAR_WAYPOINT, WP_DEFEND_BRIDGE, 11, 0)", start),
               (Lines{Line(3170), Line(3175), Line(3180), Line(3185), Line(3190), Line(3195), Line(3200),
                      Line(3205), "EndGame(true, -1)"}));
     EXPECT_TRUE(b.Ended());

@@ -38,7 +38,7 @@ TEST_F(Primer5, UnderworldLessonGoesDownThroughTheJumpLinkAndBackUp)
 
     std::size_t mark = Mark();
     Fire(107);
-    EXPECT_EQ(Handled("Event(107, 0, 0, 0)", mark), (Lines{Timer(7, "1"), "GameCameraScrollToUnit(Unit#1, 0)"}));
+    EXPECT_EQ(Handled("Event(BSE_LOCAL_PLAYER_FIRST_ENTER_UNDERWORLD, 0, 0, 0)", mark), (Lines{Timer(7, "1"), "GameCameraScrollToUnit(Unit#1, 0)"}));
     RunTimer(7);
     EXPECT_EQ(Handled(TimerReport(7), mark),
               (Lines{"SetTerrainLayerToBelowGround()", "GameCameraScrollToWayPoint(WP_TRANSITION_CAMERA, 1)",
@@ -46,7 +46,7 @@ TEST_F(Primer5, UnderworldLessonGoesDownThroughTheJumpLinkAndBackUp)
 
     mark = Mark();
     Fire(34, 0, b.Id("WP_TRANSITION_TOP"), 20);
-    EXPECT_EQ(Handled("Event(34, 0, WP_TRANSITION_TOP, 20)", mark),
+    EXPECT_EQ(Handled("Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_TRANSITION_TOP, 20)", mark),
               (Lines{Timer(8, "1"), "GameCameraScrollToUnit(Unit#1, 0)"}));
     RunTimer(8);
     EXPECT_EQ(Handled(TimerReport(8), mark),
@@ -73,7 +73,7 @@ TEST_F(Primer5, TrapLessonSwapsTheHeroForThreeRestUnitsAndWaitsForTheTrap)
                      "UnitSetCanRegenerateHealth(Unit#5, false)", "SetTerrainLayerToBelowGround()",
                      "GameCameraMoveToWaypoint(WP_TRAP_AND_REST_START_SPAWN)", Line(6330)}));
     Fire(126, b.Id("Spike 2402"));
-    EXPECT_EQ(Handled("Event(126, Spike 2402, 0, 0)", mark), Lines{Timer(12, "2")});
+    EXPECT_EQ(Handled("Event(BSE_TRAP_ACTIVATION, Spike 2402, 0, 0)", mark), Lines{Timer(12, "2")});
 }
 
 // Rest units 1, 2 and 3 are Unit#4, Unit#5 and Unit#3 (rest unit 3 is made
@@ -127,7 +127,7 @@ TEST_P(Primer5Rest, AfterTheTrapTheFirstWoundedRestUnitIsAskedToRest)
         // Resting completes the step.
         const std::size_t mark = Mark();
         Fire(167, ArmedOn(167), 0, kNone);
-        EXPECT_EQ(Handled("Event(167, " + std::string(c.asked) + ", 0, -1)", mark), kThiefComes);
+        EXPECT_EQ(Handled("Event(BSE_UNIT_IN_ANIMATION_STATE, " + std::string(c.asked) + ", 0, -1)", mark), kThiefComes);
     } else {
         // Nobody to rest: the step completes at once, with no reminder.
         EXPECT_EQ(handled, Cat({lines, kThiefComes}));
@@ -171,14 +171,14 @@ TEST_F(Primer5, DisarmOrderHandsTheThiefOverAndTheDisarmGivesItBack)
     PlayRest();
     const std::size_t mark = Mark();
     Fire(88, ArmedOn(88), 29);
-    EXPECT_EQ(Handled("Event(88, Unit#6, 29, 0)", mark),
+    EXPECT_EQ(Handled("Event(BSE_UNIT_HAS_ORDER_TYPE, Unit#6, 29, 0)", mark),
               Cat({{"UnitChangePlayer(Unit#6, 2)", "UnitSetInvincible(Unit#6, false)",
                      "UnitDisarmTrapAtLocation(Unit#6, (76.9, 130.9, -29.6), 1, true, true)",
                      "RegisterTrapDisarmed(Spike 2402)"},
                     Says({6400, 6405}),
                     {Timer(15, "2")}}));
     Fire(128, b.Id("Spike 2402"));
-    EXPECT_EQ(Handled("Event(128, Spike 2402, 0, 0)", mark), Lines{"UnitChangePlayer(Unit#6, 0)"});
+    EXPECT_EQ(Handled("Event(BSE_TRAP_DISARMED, Spike 2402, 0, 0)", mark), Lines{"UnitChangePlayer(Unit#6, 0)"});
 
     // Killed once the trap is disarmed, the thief is not replaced.
     const std::size_t later = Mark();
@@ -207,7 +207,7 @@ TEST_F(Primer5, ThiefLostBeforeItsOrderIsReplacedAndTheNewOneIsPrompted)
     PlayRest();
     const std::size_t mark = Mark();
     Fire(7, ArmedOn(7));
-    EXPECT_EQ(Handled("Event(7, Unit#6, 0, 0)", mark), ThiefReplaced("Unit#7"));
+    EXPECT_EQ(Handled("Event(BSE_UNIT_KILLED, Unit#6, 0, 0)", mark), ThiefReplaced("Unit#7"));
     // The new thief, alive and not yet ordered, hears the disarm prompt.
     b.Advance(1);
     EXPECT_GE(CountPrefix(b.Calls(mark), Line(6395)), 1u);
@@ -215,9 +215,9 @@ TEST_F(Primer5, ThiefLostBeforeItsOrderIsReplacedAndTheNewOneIsPrompted)
     // The lost thief's order trigger is still armed, but only the new
     // thief's order counts.
     Fire(88, ArmedOn(88), 29);
-    EXPECT_EQ(Handled("Event(88, Unit#6, 29, 0)", mark), Lines{});
+    EXPECT_EQ(Handled("Event(BSE_UNIT_HAS_ORDER_TYPE, Unit#6, 29, 0)", mark), Lines{});
     Fire(88, LatestArmedOn(88), 29);
-    const Lines disarm = Handled("Event(88, Unit#7, 29, 0)", mark);
+    const Lines disarm = Handled("Event(BSE_UNIT_HAS_ORDER_TYPE, Unit#7, 29, 0)", mark);
     ASSERT_FALSE(disarm.empty());
     EXPECT_EQ(disarm[0], "UnitChangePlayer(Unit#7, 2)");
 }
@@ -232,7 +232,7 @@ TEST_F(Primer5, ThiefLostAfterItsOrderRunsTheDisarmAgainButThePlaceOfPowerLesson
     // Killed while disarming, before the trap is disarmed.
     std::size_t mark = Mark();
     Fire(7, ArmedOn(7));
-    EXPECT_EQ(Handled("Event(7, Unit#6, 0, 0)", mark), ThiefReplaced("Unit#7"));
+    EXPECT_EQ(Handled("Event(BSE_UNIT_KILLED, Unit#6, 0, 0)", mark), ThiefReplaced("Unit#7"));
 
     // The disarm has begun, so the new thief gets no prompt.
     RunTimer(14);
@@ -241,7 +241,7 @@ TEST_F(Primer5, ThiefLostAfterItsOrderRunsTheDisarmAgainButThePlaceOfPowerLesson
     // Its own order runs the disarm step again.
     mark = Mark();
     Fire(88, ArmedOn(88), 29);
-    const Lines again = Handled("Event(88, Unit#7, 29, 0)", mark);
+    const Lines again = Handled("Event(BSE_UNIT_HAS_ORDER_TYPE, Unit#7, 29, 0)", mark);
     EXPECT_EQ(Lines(again.begin(), again.begin() + 4),
               (Lines{"UnitChangePlayer(Unit#7, 2)", "UnitSetInvincible(Unit#7, false)",
                      "UnitDisarmTrapAtLocation(Unit#7, (76.9, 130.9, -29.6), 1, true, true)",

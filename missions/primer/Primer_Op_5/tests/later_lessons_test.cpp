@@ -53,12 +53,12 @@ TEST_F(Primer5Later, PlaceOfPowerLessonRestocksALostPartyUntilThePlaceIsTaken)
     // Every unit of player 0 lost: a fresh party, and the watch re-armed.
     mark = Mark();
     Fire(29, 0);
-    EXPECT_EQ(Handled("Event(29, 0, 0, 0)", mark),
+    EXPECT_EQ(Handled("Event(BSE_ALL_UNITS_DEAD, 0, 0, 0)", mark),
               Cat({Says({3760, 6450}), FreshParty(10), {"RegisterAllUnitsDead(0)"}}));
 
     mark = Mark();
     Fire(71);
-    EXPECT_EQ(Handled("Event(71, 0, 0, 0)", mark), Cat({Says({6455, 6460, 6465}), {Timer(16, "2")}}));
+    EXPECT_EQ(Handled("Event(BSE_PLAYER_GAINED_PLACE_OF_POWER_AT_OBJECT, 0, 0, 0)", mark), Cat({Says({6455, 6460, 6465}), {Timer(16, "2")}}));
 
     // Once the place is taken, a lost party is not replaced.
     mark = Mark();
@@ -82,7 +82,7 @@ TEST_F(Primer5Later, ExpansionLessonClearsTheStageAndWaitsForTheGrid)
                     Says({6495, 6500, 6505, 6510}),
                     {"RegisterTownGridControlledByPlayer(0, EXPANSION_GRID)"}}));
     Fire(129, 0, b.Id("EXPANSION_GRID"));
-    EXPECT_EQ(Handled("Event(129, 0, EXPANSION_GRID, 0)", mark), Cat({Says({6515, 6520, 6525}), {Timer(17, "2")}}));
+    EXPECT_EQ(Handled("Event(BSE_TOWN_GRID_CONTROLLED_BY_PLAYER, 0, EXPANSION_GRID, 0)", mark), Cat({Says({6515, 6520, 6525}), {Timer(17, "2")}}));
 }
 
 TEST_F(Primer5Later, KeepLessonPlacesAWoundedKeepToRepairThenDemolish)
@@ -109,12 +109,12 @@ TEST_F(Primer5Later, KeepLessonPlacesAWoundedKeepToRepairThenDemolish)
 
     const unsigned keep = ArmedOn(23);
     Fire(23, keep);
-    EXPECT_EQ(Handled("Event(23, Building#1, 0, 0)", mark),
+    EXPECT_EQ(Handled("Event(BSE_BUILDING_HEALTH_ABOVE_PERCENTAGE, Building#1, 0, 0)", mark),
               Cat({Says({6545, 6550, 6555, 6560, 6565}),
                     {"BuildingSetBuildingDemolishButtonShouldFadeIn(true)", "RegisterBuildingDestroyed(Building#1)",
                      Timer(19, "0")}}));
     Fire(99, keep);
-    EXPECT_EQ(Handled("Event(99, Building#1, 0, 0)", mark), Cat({Says({6575, 6580, 6585, 6587}), {Timer(20, "0")}}));
+    EXPECT_EQ(Handled("Event(BSE_BUILDING_DESTROYED, Building#1, 0, 0)", mark), Cat({Says({6575, 6580, 6585, 6587}), {Timer(20, "0")}}));
 }
 
 TEST_F(Primer5Later, KingsScreenLessonUnlocksBuildingsAndRestoresTheDialogueBackground)
@@ -139,7 +139,7 @@ TEST_F(Primer5Later, KingsScreenLessonUnlocksBuildingsAndRestoresTheDialogueBack
     for (unsigned line : {6605, 6610, 6615, 6620, 6625, 6630, 6635, 6640, 6645, 6650})
         lines.push_back("DialoguePlayLine(10, " + std::to_string(line) +
                         ", 0xFFFFFFFF, 0xFF000000, true, 800, -1, -1, -1, true, -1, true)");
-    EXPECT_EQ(Handled("Event(182, 0, 0, 0)", mark),
+    EXPECT_EQ(Handled("Event(BSE_KINGS_SCREEN_OPEN, 0, 0, 0)", mark),
               Cat({{"DialogueGetInGameBackgroundColor(0x80336699)", "DialogueSetInGameBackgroundColor(0xFF000000)",
                      "DialogueGetInGameBackgroundMaxAlpha()", "DialogueSetInGameBackgroundMaxAlpha(1)"},
                     lines,
@@ -197,7 +197,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
 
     mark = Mark();
     Fire(5, ArmedOn(5));
-    EXPECT_EQ(Handled("Event(5, " + a + ", 0, 0)", mark), Cat({Says({6695, 6700}), {Timer(25, "2")}}));
+    EXPECT_EQ(Handled("Event(BSE_UNIT_SELECTED, " + a + ", 0, 0)", mark), Cat({Says({6695, 6700}), {Timer(25, "2")}}));
     RunTimer(25);
     RunTimer(26);
     EXPECT_EQ(Handled(TimerReport(25), mark),
@@ -210,7 +210,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
 
     mark = Mark();
     Fire(7, LatestArmedOn(7));
-    EXPECT_EQ(Handled("Event(7, " + bugbear + ", 0, 0)", mark),
+    EXPECT_EQ(Handled("Event(BSE_UNIT_KILLED, " + bugbear + ", 0, 0)", mark),
               Cat({{"UnitSetCanAttack(" + a + ", false)"}, Says({6735, 6740, 6745}),
                     {"SetRoadblockPassability(8, false)", "EffectPlayAtUnitPosition(840, " + a + ", 0)",
                      "UnitSetPosition(" + a + ", WP_DAMAGE_RESISTENCE_SORCERER)",
@@ -224,7 +224,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
 
     mark = Mark();
     Fire(5, ArmedOn(5));
-    EXPECT_EQ(Handled("Event(5, " + unitB + ", 0, 0)", mark), Lines{Timer(29, "2")});
+    EXPECT_EQ(Handled("Event(BSE_UNIT_SELECTED, " + unitB + ", 0, 0)", mark), Lines{Timer(29, "2")});
     RunTimer(29);
     EXPECT_EQ(Handled(TimerReport(29), mark),
               Cat({Says({6760, 6765}),
@@ -234,7 +234,7 @@ TEST_F(Primer5Later, DamageResistanceLessonToTheWin)
 
     mark = Mark();
     Fire(11, ArmedOn(11), 100);
-    EXPECT_EQ(Handled("Event(11, " + unitB + ", 100, 0)", mark),
+    EXPECT_EQ(Handled("Event(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, " + unitB + ", 100, 0)", mark),
               Cat({Says({6775, 6780, 6785}), {Timer(31, "2")}}));
     RunTimer(31);
     EXPECT_EQ(Handled(TimerReport(31), mark), Cat({Says({6790, 6795, 6800, 6805, 6810}), {Timer(32, "2")}}));
@@ -269,10 +269,10 @@ TEST_F(Primer5Later, UnitACanAttackOnlyAgainstTheBugbearAndAfterUnitBIsChosen)
     Lines seen;
     for (const std::string& line : b.Journal(mark))
         if (line.rfind("UnitSetCanAttack(", 0) == 0 || line == TimerReport(23) || line == TimerReport(25) ||
-            line.rfind("Event(7, ", 0) == 0 || line == TimerReport(29))
+            line.rfind("Event(BSE_UNIT_KILLED, ", 0) == 0 || line == TimerReport(29))
             seen.push_back(line);
     EXPECT_EQ(seen, (Lines{TimerReport(23), "UnitSetCanAttack(Unit#11, false)", TimerReport(25),
-                           "UnitSetCanAttack(Unit#11, true)", "Event(7, Unit#12, 0, 0)",
+                           "UnitSetCanAttack(Unit#11, true)", "Event(BSE_UNIT_KILLED, Unit#12, 0, 0)",
                            "UnitSetCanAttack(Unit#11, false)", TimerReport(29), "UnitSetCanAttack(Unit#11, true)"}));
 }
 

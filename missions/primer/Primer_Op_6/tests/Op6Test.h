@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TrainingTest.h"
+#include "vhost/Player.h"
 #include "vhost/CampaignHost.h"
 
 namespace op6 {
@@ -46,7 +47,7 @@ struct Handling {
 };
 inline std::vector<Handling> Reports(const vhost::Battle& b, std::size_t from, int code)
 {
-    const std::string prefix = "Event(" + std::to_string(code) + ",";
+    const std::string prefix = "Event(" + std::string(vhost::CodeName(code)) + ",";
     std::vector<Handling> out;
     bool keep = false;
     for (const std::string& line : b.Journal(from)) {
@@ -126,7 +127,7 @@ struct Mission : MissionBattle {
     // (BSE_DIALOGUE_LINE) from now on.
     void AwaitTag(unsigned int tag)
     {
-        const std::string report = "Event(131, " + std::to_string(tag) + ", 0, 0)";
+        const std::string report = "Event(BSE_DIALOGUE_LINE, " + std::to_string(tag) + ", 0, 0)";
         const std::size_t from = b.JournalSize();
         for (int n = 0; n < 100; ++n) {
             const std::vector<std::string> journal = b.Journal(from);

@@ -91,7 +91,7 @@ TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
         ASSERT_EQ(handled.size(), tags.size());
         for (std::size_t i = 0; i < tags.size(); ++i) {
             SCOPED_TRACE("tag " + std::to_string(tags[i].tag));
-            EXPECT_EQ(handled[i].report, "Event(131, " + std::to_string(tags[i].tag) + ", 0, 0)");
+            EXPECT_EQ(handled[i].report, "Event(BSE_DIALOGUE_LINE, " + std::to_string(tags[i].tag) + ", 0, 0)");
             EXPECT_EQ(handled[i].calls, tags[i].calls);
         }
     }
@@ -154,7 +154,7 @@ TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
                          "UnitSetNPCDialogueState(Unit#6, 0)"}));
         const std::vector<op6::Handling> handled = op6::Reports(w.b, from, 130);
         ASSERT_EQ(handled.size(), 2u);
-        EXPECT_EQ(handled[1].report, "Event(130, Unit#6, 0, 0)");
+        EXPECT_EQ(handled[1].report, "Event(BSE_DIALOGUE_WITH_NPC, Unit#6, 0, 0)");
         EXPECT_TRUE(handled[1].calls.empty()) << "the second report finds the talk started";
     }
     // 18: tag 16: the reward, the character leaves, the end.
@@ -162,7 +162,7 @@ TEST(Primer_Op_6_Lessons, EveryStepInOrderToTheWin)
         w.PlayStream(w.Stream(3));
         const std::vector<op6::Handling> handled = op6::Reports(w.b, rewardTalk, 131);
         ASSERT_EQ(handled.size(), 1u);
-        EXPECT_EQ(handled[0].report, "Event(131, 16, 0, 0)");
+        EXPECT_EQ(handled[0].report, "Event(BSE_DIALOGUE_LINE, 16, 0, 0)");
         EXPECT_EQ(handled[0].calls,
                   Cat({{"PlayerRemoveMissionItem(0, 172)", "PlayerGiveGlobalExperience(0, 500, false, -1, true)",
                         "ResourceAddSecondaryResource(0, 500)", "UnitGetPosition(Unit#6, 0, (10, 20, 0.5))",

@@ -141,9 +141,9 @@ TEST(Primer_Op_6_Reminders, TheQuestStepClosedByTheSameNodePromptsOnce)
     m.PlayStream(m.Stream(1));
     const std::vector<op6::Handling> tags = op6::Reports(m.b, from, 131);
     ASSERT_EQ(tags.size(), 4u);
-    EXPECT_EQ(tags[2].report, "Event(131, 7, 0, 0)");
+    EXPECT_EQ(tags[2].report, "Event(BSE_DIALOGUE_LINE, 7, 0, 0)");
     EXPECT_EQ(std::count(tags[2].calls.begin(), tags[2].calls.end(), Line(7070)), 1);
-    EXPECT_EQ(tags[3].report, "Event(131, 9, 0, 0)");
+    EXPECT_EQ(tags[3].report, "Event(BSE_DIALOGUE_LINE, 9, 0, 0)");
     const std::size_t later = m.b.JournalSize();
     m.b.Advance(11);
     const std::vector<op6::Handling> timers = op6::Reports(m.b, later, 0);

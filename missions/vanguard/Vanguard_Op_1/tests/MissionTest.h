@@ -151,7 +151,7 @@ public:
     // index of that report; fails when the tag never comes.
     std::size_t AwaitTag(std::uint32_t tag, std::size_t from)
     {
-        const std::string report = "Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", ";
+        const std::string report = "Event(BSE_DIALOGUE_LINE, " + std::to_string(tag) + ", ";
         for (int n = 0;; ++n) {
             for (std::size_t i = from; i < b.JournalSize(); ++i)
                 if (b.JournalEntry(i).method < 0 && b.JournalText(i).rfind(report, 0) == 0)

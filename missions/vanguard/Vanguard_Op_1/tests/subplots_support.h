@@ -12,6 +12,7 @@
 #include "BSEvent.h"
 #include "CallText.h"
 #include "vhost/Battle.h"
+#include "vhost/Player.h"
 #include "vhost/CampaignHost.h"
 
 namespace subplots {
@@ -152,7 +153,7 @@ public:
     {
         const std::size_t mark = Mark();
         Fire(code, a1, a2, a3);
-        return HandlerCalls(mark, "Event(" + std::to_string(code) + ", ");
+        return HandlerCalls(mark, "Event(" + std::string(vhost::CodeName(code)) + ", ");
     }
     // The calls made by the handler of the first report from `mark` on whose
     // journal line starts with `report`.
@@ -188,7 +189,7 @@ public:
     // the calls its handler made; fails when the tag never comes.
     Calls TagCalls(std::uint32_t tag, std::size_t from)
     {
-        const std::string report = "Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", ";
+        const std::string report = "Event(BSE_DIALOGUE_LINE, " + std::to_string(tag) + ", ";
         for (int n = 0; !Reported(from, report); ++n) {
             if (n == 80 || !b.RunNextTimer()) {
                 ADD_FAILURE() << "dialogue tag " << tag << " never reported";
@@ -201,7 +202,7 @@ public:
     // How many times the host reported dialogue tag `tag` from `from` on.
     std::size_t TagReports(std::uint32_t tag, std::size_t from = 0) const
     {
-        const std::string report = "Event(" + std::to_string(BSE_DIALOGUE_LINE) + ", " + std::to_string(tag) + ", ";
+        const std::string report = "Event(BSE_DIALOGUE_LINE, " + std::to_string(tag) + ", ";
         std::size_t n = 0;
         for (const std::string& line : b.Journal(from))
             n += line.rfind(report, 0) == 0 ? 1 : 0;
@@ -228,7 +229,7 @@ public:
     {
         const std::size_t mark = Mark();
         RunTimer(timer);
-        return HandlerCalls(mark, "Event(0, " + std::to_string(timer) + ", ");
+        return HandlerCalls(mark, "Event(BSE_COUNTDOWN_TIMER_EXPIRED, " + std::to_string(timer) + ", ");
     }
     // The seconds a pending timer was armed with (its due time less now).
     double TimerDelay(std::uint32_t timer) const
