@@ -44,8 +44,8 @@ public:
     StateFieldWriter& Int(const int& v) { return Step(m_Ok && StateWriteInt(m_File, v)); }
     StateFieldWriter& Float(const float& v) { return Step(m_Ok && StateWriteFloat(m_File, v)); }
     StateFieldWriter& Flag(const bool& v) { return Step(m_Ok && StateWriteFlag(m_File, v)); }
-    // A byte that holds 0 or 1.
-    StateFieldWriter& Flag(const unsigned char& v) { return Step(m_Ok && StateWriteFlag(m_File, v != 0)); }
+    // A byte as it lies.
+    StateFieldWriter& Byte(const unsigned char& v) { return Step(m_Ok && m_File.Write(&v, 1, 1, false)); }
     StateFieldWriter& Vector(const L_Vector& v) { return Step(m_Ok && StateWriteVector(m_File, v)); }
     StateFieldWriter& String(const L_String& v) { return Step(m_Ok && StateWriteString(m_File, v)); }
 
@@ -116,11 +116,11 @@ public:
     StateFieldReader& Int(int& v) { return Step(m_Ok && StateReadInt(m_File, v)); }
     StateFieldReader& Float(float& v) { return Step(m_Ok && StateReadFloat(m_File, v)); }
     StateFieldReader& Flag(bool& v) { return Step(m_Ok && StateReadFlag(m_File, v)); }
-    StateFieldReader& Flag(unsigned char& v)
+    StateFieldReader& Byte(unsigned char& v)
     {
-        bool b = false;
-        if (Flag(b).Ok())
-            v = b ? 1 : 0;
+        unsigned char stored = 0;
+        if (Step(m_Ok && m_File.Read(&stored, 1, 1)).Ok())
+            v = stored;
         return *this;
     }
     StateFieldReader& Vector(L_Vector& v) { return Step(m_Ok && StateReadVector(m_File, v)); }
@@ -232,7 +232,7 @@ public:
     Gate& Float(float& v, float absent) { return Field(v, absent, &StateFieldReader::Float); }
     Gate& Flag(bool& v, bool absent)
     {
-        return Field(v, absent, static_cast<StateFieldReader& (StateFieldReader::*)(bool&)>(&StateFieldReader::Flag));
+        return Field(v, absent, &StateFieldReader::Flag);
     }
 
 private:

@@ -16,7 +16,7 @@ constexpr unsigned int kAbsentWord = 0xFFFFFFFFu;
 struct Block {
     unsigned int id = 0;
     bool flag = false;
-    unsigned char byteFlag = 0;
+    unsigned char byteFlag = 0; // a byte kept as it lies
     float ratio = 0.0f;
     unsigned int counted[3] = {};
     unsigned int packed[2] = {};
@@ -31,7 +31,7 @@ struct Block {
 template <class Fields>
 void BlockFields(Fields& b, Block& s)
 {
-    b.Word(s.id).Flag(s.flag).Flag(s.byteFlag).Float(s.ratio);
+    b.Word(s.id).Flag(s.flag).Byte(s.byteFlag).Float(s.ratio);
     b.Counted(s.counted);
     b.Packed(s.packed);
     b.List(s.list, s.listCount);
@@ -45,7 +45,7 @@ Block Filled()
     Block s;
     s.id = 0x11223344u;
     s.flag = true;
-    s.byteFlag = 1;
+    s.byteFlag = 0xA5;
     s.ratio = 1.5f;
     s.counted[0] = 7;
     s.counted[1] = 8;
@@ -65,7 +65,7 @@ Block Filled()
 // What a block of each version holds, byte for byte.
 Bytes Stored(unsigned int version)
 {
-    Bytes b = Concat({Le32(version), Le32(0x11223344u), {1}, {1}, {0x00, 0x00, 0xC0, 0x3F}, Le32(3), Le32(7),
+    Bytes b = Concat({Le32(version), Le32(0x11223344u), {1}, {0xA5}, {0x00, 0x00, 0xC0, 0x3F}, Le32(3), Le32(7),
                       Le32(8), Le32(9), Le32(21), Le32(22), Le32(2), Le32(31), Le32(32), Le32(1)});
     if (version >= 2)
         b = Concat({b, Le32(40)});
@@ -150,7 +150,7 @@ TEST(StateFields, EachVersionReadsItsFieldsAndDefaultsTheLaterOnes)
         EXPECT_EQ(r.Version(), c.version);
         EXPECT_EQ(file.GetPosition(), bytes.size()) << "the whole block is read, nothing past it";
         EXPECT_EQ(s.id, 0x11223344u);
-        EXPECT_EQ(s.byteFlag, 1);
+        EXPECT_EQ(s.byteFlag, 0xA5);
         EXPECT_EQ(s.ratio, 1.5f);
         EXPECT_EQ(s.counted[2], 9u);
         EXPECT_EQ(s.packed[1], 22u);
