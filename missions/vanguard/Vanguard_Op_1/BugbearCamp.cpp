@@ -9,11 +9,6 @@
 
 namespace {
 
-bool Is(unsigned int reported, unsigned int stored)
-{
-    return stored != 0 && reported == stored;
-}
-
 bool IsCrateBugbear(unsigned int unit)
 {
     return Is(unit, g_CrateBugbear1) || Is(unit, g_CrateBugbear2);
@@ -30,12 +25,7 @@ bool IsCaveBugbear(unsigned int unit)
 
 void LeaderOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 293);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 295);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 294);
+    SetOverrideByDifficulty(bsi, g_Difficulty, unit, 293, 295, 294);
 }
 
 // The camp guards the leader brings, by difficulty.
@@ -340,12 +330,7 @@ void OnScriptPathDone(BattleScriptInterface* bsi, unsigned int unit)
 // The camp's bugbears fight by the difficulty's override set.
 void BugbearOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 22);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 296);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 297);
+    SetOverrideByDifficulty(bsi, g_Difficulty, unit, 22, 296, 297);
 }
 
 void BugbearCampHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2)

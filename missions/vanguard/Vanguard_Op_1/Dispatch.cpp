@@ -5,21 +5,6 @@
 
 namespace {
 
-// A report names one of the mission's units only when that unit exists: an
-// ID the mission never assigned (0) matches no report.
-bool Is(unsigned int reported, unsigned int stored)
-{
-    return stored != 0 && reported == stored;
-}
-
-bool IsCaveBugbear(unsigned int unit, unsigned int count)
-{
-    for (unsigned int i = 0; i < count; ++i)
-        if (Is(unit, g_CaveBugbears[i]))
-            return true;
-    return false;
-}
-
 // The wizard guide is looked at (or asks to be): he starts his talk.
 void WizardGuideAnimationDone(BattleScriptInterface* bsi)
 {
@@ -50,7 +35,7 @@ void OnUnitNearWaypoint(BattleScriptInterface* bsi, unsigned int unit, unsigned 
         bsi->UnitFaceWaypoint(unit, WP_VILLAGE, true, false);
     } else if (Is(unit, g_BarbarianReporter)) {
         MessengerHandler(bsi, BSE_UNIT_NEAR_WAYPOINT, unit, waypoint);
-    } else if (IsCaveBugbear(unit, 4)) {
+    } else if (IsOneOf(unit, g_CaveBugbears, 4)) {
         if (waypoint == WP_BUGBEARS_GO)
             BugbearCampHandler(bsi, BSE_UNIT_NEAR_WAYPOINT, unit, waypoint);
         else

@@ -9,12 +9,7 @@ namespace {
 
 void EttinOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 21);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 17);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 339);
+    SetOverrideByDifficulty(bsi, g_Difficulty, unit, 21, 17, 339);
 }
 
 void CreateForestEttin(BattleScriptInterface* bsi, unsigned int slot, unsigned int waypoint)

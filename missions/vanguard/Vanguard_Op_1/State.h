@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "BattleScriptInterface.h"
+#include "CampaignHelpers.h"
 #include "L_Random.h"
 #include "L_String.h"
 #include "L_Vector.h"
@@ -18,11 +19,6 @@
 
 constexpr unsigned int MISSION_TYPE_VANGUARD_OP_1 = 0;
 constexpr unsigned int MISSION_TYPE_MARSHBORN_OP_1 = 18;
-
-// g_Difficulty (the host's difficulty level).
-constexpr unsigned int DIFFICULTY_NORMAL = 0;
-constexpr unsigned int DIFFICULTY_EASY = 1;
-constexpr unsigned int DIFFICULTY_HARD = 2;
 
 // What UnitSetNPCDialogueState takes.
 enum NPC_DIALOGUE_STATE : unsigned int {

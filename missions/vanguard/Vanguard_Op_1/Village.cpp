@@ -263,16 +263,7 @@ void FreeVillage(BattleScriptInterface* bsi)
     bsi->RegisterResourcesTooLowForUnitProduction(0);
     EnableObjective(bsi, 132, WP_MARKER_UNDERWORLD, true);
 
-    if (g_Difficulty == DIFFICULTY_EASY) {
-        bsi->ResourceSetZerths(0, 1200.0f);
-        bsi->ResourceSetSecondaryResource(0, 1500.0f);
-    } else if (g_Difficulty == DIFFICULTY_NORMAL) {
-        bsi->ResourceSetZerths(0, 900.0f);
-        bsi->ResourceSetSecondaryResource(0, 1200.0f);
-    } else if (g_Difficulty == DIFFICULTY_HARD) {
-        bsi->ResourceSetZerths(0, 600.0f);
-        bsi->ResourceSetSecondaryResource(0, 900.0f);
-    }
+    SetResourcesByDifficulty(bsi, g_Difficulty, 0, {1200, 1500}, {900, 1200}, {600, 900});
 
     bsi->MissionObjectiveMarkAsComplete(3, true);
     bsi->PlayerSetPopulationCapacity(0, 6);
