@@ -140,7 +140,7 @@ void FrostGiantHitByWeapon(BattleScriptInterface* bsi, unsigned int unit)
         return;
     g_GiantHitByWeapon = true;
     bsi->UnitEnableEffectAttachments(g_FrostGiant, true, 34);
-    bsi->RegisterCountdownGameTimer(100, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_GIANT_HIT_COOLDOWN, 5.0f, NONE_ID);
     bsi->UnitDamageUnit(g_FrostGiant, 325.0f);
 }
 
