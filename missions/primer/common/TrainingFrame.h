@@ -127,6 +127,15 @@ void TrainingSetupFirstFamily(BattleScriptInterface* bsi, unsigned int missionTy
 // tail included.
 void TrainingSetupSecondFamily(BattleScriptInterface* bsi, unsigned int missionType);
 
+// ---- The end of the battle ------------------------------------------------------
+
+// EndGame (won, cause) the first time it is called in a battle; every later
+// call does nothing, so the battle ends once whatever reports follow.
+void TrainingEndGame(BattleScriptInterface* bsi, bool won, BSEvent cause);
+bool TrainingBattleEnded();
+// Both Setup sequences and TrainingLoad call it: the battle has not ended.
+void TrainingBattleBegins();
+
 // ---- Saved block -------------------------------------------------------------------
 
 // The version every training mission writes and the only one it reads.
@@ -174,6 +183,7 @@ bool TrainingLoad(BattleScriptInterface* bsi, L_File& file, unsigned int mission
     fields(block);
     if (!block.Ok())
         return false;
+    TrainingBattleBegins();
     TrainingAfterLoad(bsi, missionType);
     return true;
 }
