@@ -188,6 +188,18 @@ bool TrainingLoad(BattleScriptInterface* bsi, L_File& file, unsigned int mission
     return true;
 }
 
+// A block of reserved words only: the field list of Primer_Op_1, _2, _5
+// and _6.
+template <unsigned int N>
+struct ReservedWordFields {
+    unsigned int (&words)[N];
+    template <class Block>
+    void operator()(Block& b) const
+    {
+        b.Words(words);
+    }
+};
+
 // The same block given as a table of fields: where each lives and its
 // width in bytes (4 for a word, 1 for a flag byte).
 struct TrainingBlockField {
