@@ -4,19 +4,12 @@
 #include "Primer_Op_1.h"
 #include "TrainingFrame.h"
 
-namespace {
-const TrainingBlockField kBlock[kReservedWordCount] = {
-    {&g_Reserved[0], 4}, {&g_Reserved[1], 4}, {&g_Reserved[2], 4}, {&g_Reserved[3], 4}, {&g_Reserved[4], 4},
-};
-} // namespace
-
-extern "C" bool Save(const BattleScriptInterface* bsi, L_File& file)
+extern "C" bool Save(const BattleScriptInterface*, L_File& file)
 {
-    (void)bsi;
-    return TrainingSave(file, kBlock, kReservedWordCount);
+    return TrainingSave(file, ReservedWordFields{g_Reserved});
 }
 
 extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 {
-    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_1, kBlock, kReservedWordCount);
+    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_1, ReservedWordFields{g_Reserved});
 }

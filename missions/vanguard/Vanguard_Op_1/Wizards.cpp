@@ -28,17 +28,20 @@ void BossTriggerReached(BattleScriptInterface* bsi)
 {
     LaunchCubeAttackCinematic(bsi);
 
-    bsi->DialogueCreateMonologueStream(true, g_StreamIDs[40], false, true, false);
-    DialogueStreamNodeParams node;
-    node.speakerUnit = g_WizardGuide;
-    node.line = 10056;
-    node.eventTag2 = 98;
-    bsi->DialogueAddNodeToDialogueStream(g_StreamIDs[40], node);
-    bsi->RegisterDialogueLine(98);
-    StartStream(bsi, 40);
+    // A guide the player never met (ID 0) has no parting words.
+    if (g_WizardGuide != 0) {
+        bsi->DialogueCreateMonologueStream(true, g_StreamIDs[40], false, true, false);
+        DialogueStreamNodeParams node;
+        node.speakerUnit = g_WizardGuide;
+        node.line = 10056;
+        node.eventTag2 = 98;
+        bsi->DialogueAddNodeToDialogueStream(g_StreamIDs[40], node);
+        bsi->RegisterDialogueLine(98);
+        StartStream(bsi, 40);
+    }
 
     bsi->RegisterNumOfKillsForUnit(g_Cube, 1, BSE_OPERATOR_GREATER_OR_EQUAL);
-    bsi->RegisterCountdownGameTimer(104, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_WIZARD_GUIDE_LEAVES, 5.0f, NONE_ID);
 }
 
 // The guide heads for `stop` and waits there for the player.
@@ -90,7 +93,7 @@ void GuardsOpenTheWay(BattleScriptInterface* bsi)
     bsi->ObjectConnectJumpLinks(first, second);
     bsi->UnitSetNPCDialogueState(g_UnderworldGuard1, NPC_DIALOGUE_STATE_NONE);
     bsi->UnitSetNPCDialogueState(g_UnderworldGuard2, NPC_DIALOGUE_STATE_NONE);
-    bsi->RegisterCountdownGameTimer(95, 20.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_UNDERWORLD_GUARD_REMINDER, 20.0f, NONE_ID);
 }
 
 void GuardsTalk(BattleScriptInterface* bsi, unsigned int guard)
