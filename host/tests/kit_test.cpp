@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "BattleScriptInterface.h"
+#include "L_String.h"
 #include "vhost/testing/JournalFile.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -66,6 +68,44 @@ TEST(HostKit, InOrderMatcherWantsTheOrderAndAllowsOthersBetween)
     EXPECT_THAT(calls, ::testing::Not(vtest::ContainsInOrder({"D()"})));
     EXPECT_THAT(calls, ::testing::IsSupersetOf(vtest::LinesLike({"C(*)", "A(1)"})));
     EXPECT_THAT(calls, ::testing::Contains(vtest::CallTo("B")));
+}
+
+// The battle fixture's readers of created things, results, timers and
+// dialogue streams, on calls made straight to the facade.
+TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
+{
+    using ::testing::ElementsAre;
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    BattleScriptInterface* f = m.b.Facade();
+    unsigned int first = 0, second = 0, stream = 0;
+    const unsigned int wp = f->GetMapWaypointID(L_String("WP_A"));
+    f->UnitCreate(12, 2, first, wp, false, true);
+    f->UnitCreate(13, 2, second, wp, false, true);
+    EXPECT_NE(first, second);
+    EXPECT_THAT(m.AllCreatedBy("UnitCreate(*", 2), ElementsAre(first, second));
+    EXPECT_THAT(m.AllCreatedBy("UnitCreate(13, *", 2), ElementsAre(second));
+    EXPECT_THAT(m.AllCreatedBy("UnitCreate(*", 2, m.Mark()), ::testing::IsEmpty());
+    EXPECT_EQ(m.CreatedBy("UnitCreate(13, *", 2), second);
+    EXPECT_EQ(m.IdOf(m.Name(first)), first);
+    EXPECT_EQ(m.Name(wp), "WP_A");
+    EXPECT_EQ(m.Name(vhost::kNone), "-1");
+
+    const unsigned int sound = f->SoundPlaySound(5, 1.0f, 0.0f, -1.0f, false);
+    f->SoundPlaySound(6, 1.0f, 0.0f, -1.0f, false);
+    EXPECT_EQ(m.ResultOf("SoundPlaySound(5, *"), m.Name(sound));
+    EXPECT_EQ(m.ResultOf("SoundPlaySound(7, *"), "");
+
+    f->RegisterCountdownGameTimer(7, 2.5f, -1);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(7), 2.5);
+    EXPECT_EQ(m.TimerDelay(8), -1.0);
+
+    f->DialogueCreateMonologueStream(true, stream, false, false, false);
+    f->DialogueStartDialogueStream(stream);
+    const Lines started = vtest::Mission::StartedStreams(m.CallsSince(0));
+    ASSERT_THAT(started, ElementsAre(m.Name(stream)));
+    EXPECT_THAT(m.StreamLines(started[0]), ::testing::IsEmpty());
+    EXPECT_EQ(m.StreamSpeaker(started[0]), "");
+    EXPECT_EQ(m.StreamActor(started[0]), 0u);
 }
 
 // An expected-journal file written to a temporary place.
