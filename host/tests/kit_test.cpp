@@ -108,6 +108,21 @@ TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
     EXPECT_EQ(m.StreamActor(started[0]), 0u);
 }
 
+// Saves through the kit: a plain save resumes, and a save, load and save
+// again gives the same block.
+TEST(HostKit, SavesGoThroughTheKit)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    const std::string path = m.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
+    vtest::Bytes before, after;
+    std::string error;
+    EXPECT_TRUE(vtest::Mission::SaveLoadSave(m.b, m.TempPath("again.sav"), before, after, &error)) << error;
+    EXPECT_EQ(before, after);
+}
+
 // An expected-journal file written to a temporary place.
 std::string WriteJournal(vtest::Mission& m, const std::string& text)
 {

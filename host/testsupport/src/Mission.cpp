@@ -251,6 +251,27 @@ void Mission::SaveAndLoad()
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
 }
 
+std::string Mission::SaveGameFailingAt(unsigned int failWriteAt)
+{
+    const std::string path = TempPath("failing.sav");
+    return b.SaveGame(path, nullptr, failWriteAt) ? path : std::string();
+}
+
+bool Mission::LoadGameFailingAt(const std::string& path, unsigned int failReadAt)
+{
+    return b.LoadGame(path, nullptr, failReadAt);
+}
+
+bool Mission::SaveLoadSave(vhost::Battle& battle, const std::string& path, Bytes& before, Bytes& after,
+                           std::string* error)
+{
+    const bool ok = battle.SaveGame(path, error) && vhost::Battle::ReadSavedBlock(path, before, error) &&
+                    battle.LoadGame(path, error) && battle.SaveGame(path, error) &&
+                    vhost::Battle::ReadSavedBlock(path, after, error);
+    std::remove(path.c_str());
+    return ok;
+}
+
 void Mission::Script(const std::vector<std::string>& lines)
 {
     vhost::ScriptRunner runner(b, TempPath("script.sav"));

@@ -101,6 +101,17 @@ public:
     // Saves and resumes in a fresh plug-in; both must succeed.
     void SaveAndLoad();
 
+    // A saved game written to a path of this test, the `failWriteAt`-th
+    // write failing (0: none); its path, or "" when the save failed.
+    std::string SaveGameFailingAt(unsigned int failWriteAt);
+    // Resumes the saved game at `path` in a fresh plug-in, the
+    // `failReadAt`-th read failing (0: none); whether Load accepted it.
+    bool LoadGameFailingAt(const std::string& path, unsigned int failReadAt);
+    // On any battle (one mission-host plays, say): saves, resumes in a fresh
+    // plug-in and saves again; `before` and `after` get the two blocks.
+    static bool SaveLoadSave(vhost::Battle& battle, const std::string& path, Bytes& before, Bytes& after,
+                             std::string* error);
+
     // Runs walkthrough-script lines (reports by name, wait, answer, skip);
     // the test fails at a line that does not run.
     void Script(const std::vector<std::string>& lines);
