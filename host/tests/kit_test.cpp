@@ -146,6 +146,17 @@ TEST(HostKit, AJournalFileChecksTheCallsSinceItsMark)
     vtest::CheckJournalFile(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so", good);
 }
 
+TEST(HostKit, AJournalFileCanCheckOnlyTheLinesOfAPattern)
+{
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    vtest::Mission holder(plugin);
+    const std::string only = WriteJournal(holder, "mark\nsetup\nexpect calls as set of SetScript*\n  SetScriptStatus(1)\n"
+                                                  "expect calls exactly of Nothing*\n");
+    vtest::CheckJournalFile(plugin, only);
+    const std::string wrong = WriteJournal(holder, "mark\nsetup\nexpect calls as set of SetScript*\n  SetScriptStatus(3)\n");
+    EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, wrong), "SetScriptStatus(3)");
+}
+
 TEST(HostKit, AJournalFileThatDiffersFails)
 {
     vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
