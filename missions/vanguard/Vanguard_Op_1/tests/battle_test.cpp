@@ -886,3 +886,96 @@ TEST(VanguardOp1DialogueStreams, NothingUnassignedIsUsedWhenTheHeartFallsFirst)
 }
 
 }  // namespace
+
+// ---- The registration sweep ------------------------------------------------------
+//
+// At three points of the story every pending registration is reported on
+// its own in a fresh battle and must do something (a call, an arming, a
+// disarming, the end), except the reports listed here as meant to do nothing.
+
+namespace {
+
+// Meant to do nothing from the start of play on.
+const std::vector<std::string> kQuietAlways = {
+    // The opening launcher's two timers have no reaction.
+    "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 22, *", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 23, *",
+    // Player 0 at these standing triggers has no row.
+    "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_FAERIE_RING_1, 10)", "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_SPIRIT, 10)",
+    "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_WIZ_GO_2, 5)", "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_UNDERWORLD_ENTRANCE, 5)",
+    "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_FAERIE_RING_2, 20)", "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_BUGBEARS_1, 18)",
+    // The camp's second approach: the camp scene answers "WP_BUGBEAR_CAMP" only.
+    "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_BUGBEARS_GO, 10)",
+    // Reports that only set a flag (selection, move order, a unit produced).
+    "Event(BSE_ANY_PLAYER_UNIT_SELECTED, *", "Event(BSE_ANY_PLAYER_UNIT_IN_MOVE_ORDER, *", "Event(BSE_UNIT_PRODUCED, *",
+    // A combat order has no row.
+    "Event(BSE_ANY_PLAYER_UNIT_GIVEN_COMBAT_ORDER, *",
+    // The merchant giant's death is armed and ignored.
+    "Event(BSE_UNIT_KILLED, FROST_GIANT, *",
+    // The stored resource counts only once the mayor gave his task.
+    "Event(BSE_TOTAL_SECONDARY_RESOURCE_STORED, *",
+};
+
+// Meant to do nothing once the camp's bugbears are out or the camp is beaten.
+const std::vector<std::string> kQuietAtTheCamp = {
+    // The end of the camp's soft cinematic only sets a flag.
+    "Event(BSE_SOFT_CINEMATIC_DONE, 76, *",
+    // A crate bugbear's attack order calls the building bugbears once.
+    "Event(BSE_UNIT_HAS_ATTACK_ORDER, *",
+    // Once the camp is beaten the end of a path leashes nobody.
+    "Event(BSE_UNIT_FINISHED_SCRIPT_PATH, *",
+    // Camp bugbears killed after the leader came only count.
+    "Event(BSE_UNIT_KILLED, Unit#*",
+    // The empty cave slots (-1) are sent to the mine too; no unit -1 arrives.
+    "Event(BSE_UNIT_NEAR_WAYPOINT, -1, WP_CRATE_BUGBEAR_1, *",
+    // A building raised only sets a flag.
+    "Event(BSE_BUILDING_CONSTRUCTED, *",
+};
+
+std::vector<std::string> Quiet(std::initializer_list<const std::vector<std::string>*> lists)
+{
+    std::vector<std::string> out;
+    for (const auto* l : lists)
+        out.insert(out.end(), l->begin(), l->end());
+    return out;
+}
+
+std::unique_ptr<vtest::Mission> AtStartOfPlay()
+{
+    auto m = std::make_unique<Mission>();
+    m->Start();
+    return m;
+}
+
+TEST(VanguardOp1Sweep, AtTheStartOfPlay)
+{
+    EXPECT_THAT(vtest::SweepArmed(AtStartOfPlay, kQuietAlways), ::testing::IsEmpty());
+}
+
+std::unique_ptr<vtest::Mission> CampBeaten()
+{
+    auto m = std::make_unique<Mission>();
+    m->Start();
+    ClearVillage(*m);
+    BeatCamp(*m);
+    return m;
+}
+
+TEST(VanguardOp1Sweep, OnceTheCampIsBeaten)
+{
+    EXPECT_THAT(vtest::SweepArmed(CampBeaten, Quiet({&kQuietAlways, &kQuietAtTheCamp})), ::testing::IsEmpty());
+}
+
+std::unique_ptr<vtest::Mission> VillageFreed()
+{
+    auto m = std::make_unique<Mission>();
+    m->Start();
+    FreeTheVillage(*m);
+    return m;
+}
+
+TEST(VanguardOp1Sweep, OnceTheVillageIsFreed)
+{
+    EXPECT_THAT(vtest::SweepArmed(VillageFreed, Quiet({&kQuietAlways, &kQuietAtTheCamp})), ::testing::IsEmpty());
+}
+
+} // namespace
