@@ -185,6 +185,19 @@ void Mission::SaveAndLoad()
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
 }
 
+bool Mission::SaveGame(unsigned failWriteAt, std::string* path)
+{
+    const std::string p = TempPath("game.sav");
+    if (path)
+        *path = p;
+    return b.SaveGame(p, nullptr, failWriteAt);
+}
+
+bool Mission::LoadGame(const std::string& path, unsigned failReadAt)
+{
+    return b.LoadGame(path, nullptr, failReadAt);
+}
+
 void Mission::Script(const std::vector<std::string>& lines)
 {
     vhost::ScriptRunner runner(b, TempPath("script.sav"));
