@@ -253,11 +253,24 @@ void Mission::SaveAndLoad()
 
 std::string Mission::SaveGameFailingAt(unsigned int failWriteAt)
 {
-    const std::string path = TempPath("failing.sav");
-    return b.SaveGame(path, nullptr, failWriteAt) ? path : std::string();
+    std::string path;
+    return SaveGame(failWriteAt, &path) ? path : std::string();
+}
+
+bool Mission::SaveGame(unsigned failWriteAt, std::string* path)
+{
+    const std::string p = TempPath("game.sav");
+    if (path)
+        *path = p;
+    return b.SaveGame(p, nullptr, failWriteAt);
 }
 
 bool Mission::LoadGameFailingAt(const std::string& path, unsigned int failReadAt)
+{
+    return LoadGame(path, failReadAt);
+}
+
+bool Mission::LoadGame(const std::string& path, unsigned failReadAt)
 {
     return b.LoadGame(path, nullptr, failReadAt);
 }

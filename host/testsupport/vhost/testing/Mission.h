@@ -100,6 +100,13 @@ public:
     bool LoadBlock(const Bytes& block);
     // Saves and resumes in a fresh plug-in; both must succeed.
     void SaveAndLoad();
+    // Saves the game to a fresh file (its path in `path` when given) with
+    // the k-th write of the mission's Save failing (0: none); whether the
+    // save succeeded.
+    bool SaveGame(unsigned failWriteAt = 0, std::string* path = nullptr);
+    // Resumes the saved game at `path` in a fresh plug-in with the k-th read
+    // of the mission's Load failing (0: none); whether it loaded.
+    bool LoadGame(const std::string& path, unsigned failReadAt = 0);
 
     // A saved game written to a path of this test, the `failWriteAt`-th
     // write failing (0: none); its path, or "" when the save failed.
