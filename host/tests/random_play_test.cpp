@@ -3,7 +3,6 @@
 // seed a failure names replays it, and the sound mission passes while being
 // won, lost, saved and loaded.
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +18,16 @@ using vhost::RunVerdict;
 std::string Fixture(const std::string& fault)
 {
     return vtest::FixturePath(("Fixture_" + fault).c_str());
+}
+
+// The rest of the line of `text` that begins with `prefix` ("" when none).
+std::string LineAfter(const std::string& text, const std::string& prefix)
+{
+    const std::size_t at = text.find(prefix);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + prefix.size();
+    return text.substr(from, text.find('\n', from) - from);
 }
 
 RandomPlayRun FixtureRun(const std::string& fault, const std::string& savePath, unsigned reports = 3000)
@@ -189,13 +198,13 @@ TEST(LoadRobustness, AnAcceptedMutationThatLeadsToAnAnomalyIsFoundWithItsSeed)
     const vhost::LoadVerdict v =
         vhost::CheckMutations(Fixture("TrustsCount"), saves, 1, 200, 60, vhost::RandomPlayLimits{}, files.Path("mut"));
     ASSERT_FALSE(v.ok);
-    const std::string& first = v.failures[0];
+    const std::string first = v.failures[0];
     EXPECT_NE(first.find("accepted, then anomaly: EndGame called again"), std::string::npos) << first;
 
     // The seed it names replays it alone.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(first, m, std::regex("mutation seed ([0-9]+)"))) << first;
-    const vhost::LoadVerdict again = vhost::CheckMutations(Fixture("TrustsCount"), saves, std::stoull(m[1]), 1, 60,
+    const std::string seed = LineAfter(first, "mutation seed ");
+    ASSERT_FALSE(seed.empty()) << first;
+    const vhost::LoadVerdict again = vhost::CheckMutations(Fixture("TrustsCount"), saves, std::stoull(seed), 1, 60,
                                                            vhost::RandomPlayLimits{}, files.Path("mut"));
     ASSERT_FALSE(again.ok);
     EXPECT_EQ(again.failures[0], first);
@@ -234,17 +243,19 @@ TEST(MissionHostFuzz, AFailureNamesTheSeedThatReplaysIt)
     const std::string plugin = Fixture("EndsTwice");
     const vtest::HostRun r = vtest::MissionHost("fuzz " + plugin + " --seed 5 --reports 3000 --difficulty hard");
     EXPECT_EQ(r.status, 1) << r.output;
-    std::smatch m;
-    const std::regex replay("replay: mission-host (fuzz (\\S+) --difficulty hard --seed [0-9]+ --battles 1)\n");
-    ASSERT_TRUE(std::regex_search(r.output, m, replay)) << r.output;
-    EXPECT_EQ(m[2], plugin);
-    std::smatch failed;
-    ASSERT_TRUE(std::regex_search(r.output, failed, std::regex("FAILED [^\n]*\n"))) << r.output;
-    EXPECT_NE(failed.str().find("EndGame called again"), std::string::npos) << failed.str();
+    const std::string replay = LineAfter(r.output, "replay: mission-host ");
+    const std::string head = "fuzz " + plugin + " --difficulty hard --seed ";
+    ASSERT_EQ(replay.rfind(head, 0), 0u) << r.output;
+    const std::string seed = replay.substr(head.size(), replay.find(' ', head.size()) - head.size());
+    ASSERT_FALSE(seed.empty()) << r.output;
+    EXPECT_EQ(seed.find_first_not_of("0123456789"), std::string::npos) << r.output;
+    EXPECT_EQ(replay, head + seed + " --battles 1");
+    const std::string failed = "FAILED " + LineAfter(r.output, "FAILED ");
+    EXPECT_NE(failed.find("EndGame called again"), std::string::npos) << r.output;
 
-    const vtest::HostRun again = vtest::MissionHost(m[1]);
+    const vtest::HostRun again = vtest::MissionHost(replay);
     EXPECT_EQ(again.status, 1) << again.output;
-    EXPECT_NE(again.output.find(failed.str()), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find(failed), std::string::npos) << again.output;
     // A single battle prints its steps.
     EXPECT_NE(again.output.find("steps:\n"), std::string::npos) << again.output;
 }

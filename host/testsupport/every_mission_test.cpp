@@ -8,7 +8,7 @@
 // Seeded, so a run is the same every time; the counts are small enough for
 // CI under the sanitizers. For long runs set the environment:
 //   VELQUOR_RANDOM_PLAY_REPORTS  reports per mission and difficulty (default 1000)
-//   VELQUOR_LOAD_MUTATIONS       mutations per mission (default 150)
+//   VELQUOR_LOAD_MUTATIONS       mutations per mission (default 250)
 //   VELQUOR_FUZZ_SEED            the first seed (default 1)
 // or use mission-host fuzz, which a failure names with the seed that replays it.
 #include <cstdlib>
@@ -162,7 +162,7 @@ public:
                 GTEST_SKIP() << m_Skip;
             return;
         }
-        const unsigned count = static_cast<unsigned>(EnvNumber("VELQUOR_LOAD_MUTATIONS", 150));
+        const unsigned count = static_cast<unsigned>(EnvNumber("VELQUOR_LOAD_MUTATIONS", 250));
         const vhost::LoadVerdict v = vhost::CheckMutations(m_Mission.plugin, m_Saves, Seed(), count, 100,
                                                            vhost::RandomPlayLimits{}, Scratch(m_Mission.name, "mut"));
         EXPECT_TRUE(v.ok) << Failures(v) << "\nreplay: mission-host fuzz " << m_Mission.name << " --walkthrough "
