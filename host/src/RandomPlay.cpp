@@ -136,7 +136,6 @@ struct RandomPlayer::Impl {
     std::string savePath;
     SaveSwitch saving;
     bool haveSave = false;
-    bool savedWithSavingOn = true;
     unsigned steps = 0;
     std::size_t anomaliesSeen = 0;
     // The current step's bounds, which the journal hook enforces.
@@ -334,7 +333,6 @@ bool RandomPlayer::Step()
                 break;
             }
             s.haveSave = true;
-            s.savedWithSavingOn = savingOn;
             ++m_Verdict.saves;
             break;
         case Load:
@@ -343,7 +341,8 @@ bool RandomPlayer::Step()
                 m_Verdict.failure = "the mission's own save was refused: " + error;
                 break;
             }
-            s.saving.Reset(b, s.savedWithSavingOn);
+            // Saves are only made while saving is on.
+            s.saving.Reset(b, true);
             ++m_Verdict.loads;
             break;
         }
