@@ -1,6 +1,7 @@
 // The journal's canonical text.
 #include <gtest/gtest.h>
 
+#include "BattleScriptInterface.h"
 #include "TestSupport.h"
 
 namespace {
