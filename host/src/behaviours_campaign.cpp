@@ -276,21 +276,34 @@ const DialogueNodeRecord* FindDialogueNode(const Battle& battle, std::uint32_t i
 
 std::string DialogueNodeText(const Battle& battle, const DialogueNodeRecord& node)
 {
-    std::string text = "line " + IdText(battle, node.line) + ", speaker " + IdText(battle, node.speaker);
+    // Built by appending only: GCC 12 at -O3 takes a literal put in front
+    // of a temporary string for an overlapping copy (-Wrestrict).
+    std::string text = "line ";
+    text += IdText(battle, node.line);
+    text += ", speaker ";
+    text += IdText(battle, node.speaker);
+    auto field = [&text](const char* label, long long value) {
+        text += label;
+        text += std::to_string(value);
+    };
     if (node.actor != kNone)
-        text += ", actor " + std::to_string(node.actor);
+        field(", actor ", node.actor);
     if (node.animation != -1)
-        text += ", animation " + std::to_string(node.animation);
+        field(", animation ", node.animation);
     if (node.tag1 != kNone)
-        text += ", tag1 " + std::to_string(node.tag1);
+        field(", tag1 ", node.tag1);
     if (node.tag2 != kNone)
-        text += ", tag " + std::to_string(node.tag2);
-    std::string slots;
-    for (int i = 0; i < 8; ++i)
-        if (node.slots[i] != kNone)
-            slots += " " + std::to_string(i) + "=" + std::to_string(node.slots[i]);
-    if (!slots.empty())
-        text += ", slots" + slots;
+        field(", tag ", node.tag2);
+    bool first = true;
+    for (int i = 0; i < 8; ++i) {
+        if (node.slots[i] == kNone)
+            continue;
+        text += first ? ", slots " : " ";
+        first = false;
+        text += std::to_string(i);
+        text += '=';
+        text += std::to_string(node.slots[i]);
+    }
     return text;
 }
 
