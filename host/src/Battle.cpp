@@ -151,7 +151,6 @@ Battle::Battle() : m_Facade(new BattleScriptInterface)
     std::memset(static_cast<void*>(m_Facade.get()), 0, sizeof(BattleScriptInterface));
     m_Facade->m_Host = this;
     InstallBehaviours();
-    InstallRegisteredBehaviours(*this);
 }
 
 Battle::~Battle()
@@ -735,7 +734,10 @@ Value Battle::DefaultBehaviour(Call& call)
 
 void Battle::InstallBehaviours()
 {
-    SetBehaviour("EndGame", [this](Call& c) {
+    // The battle's own behaviours, then the host's list, all through one
+    // set, which refuses a second behaviour for a method.
+    BehaviourSet set(*this);
+    set.Add("EndGame", [this](Call& c) {
         ++m_EndCount;
         if (m_EndCount == 1) {
             m_Won = c.B(0);
@@ -754,15 +756,15 @@ void Battle::InstallBehaviours()
         }
         return Value();
     };
-    SetBehaviour("WaitGameTime", wait);
-    SetBehaviour("WaitSystemTime", wait);
-    SetBehaviour("GetSystemTime", [this](Call&) {
+    set.Add("WaitGameTime", wait);
+    set.Add("WaitSystemTime", wait);
+    set.Add("GetSystemTime", [this](Call&) {
         return Value::U(m_SystemBaseMs + static_cast<std::uint32_t>(std::llround(m_SystemTime * 1000.0)));
     });
-    SetBehaviour("GetGameTime", [this](Call&) {
+    set.Add("GetGameTime", [this](Call&) {
         return Value::U(static_cast<std::uint32_t>(std::llround(m_GameTime * 1000.0)));
     });
-    SetBehaviour("DialoguePlayLine", [this](Call& c) {
+    set.Add("DialoguePlayLine", [this](Call& c) {
         // The long overload carries the text and background colours right
         // after the line number; the wait flag and delay follow them.
         const int k = c.argc() >= 2 && c.arg(2).kind == Kind::Color ? 2 : 0;
@@ -775,8 +777,9 @@ void Battle::InstallBehaviours()
         }
         return Value::U(static_cast<std::uint32_t>(std::lround(len * 1000.0f)));
     });
-    SetBehaviour("DialogueGetDialogueLineLengthInSeconds",
-                 [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+    set.Add("DialogueGetDialogueLineLengthInSeconds",
+            [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+    InstallHostBehaviours(set);
 }
 
 // ---- Journal ---------------------------------------------------------------------
