@@ -106,6 +106,8 @@ std::string Utf8(const char16_t* s, unsigned int n)
         if (c >= 0xD800 && c < 0xDC00 && k + 1 < n && s[k + 1] >= 0xDC00 && s[k + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[k + 1] - 0xDC00);
             ++k;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD; // half a pair has no character: the replacement one keeps the text UTF-8
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -817,11 +819,26 @@ std::string Battle::ValueText(const Value& v) const
     }
     case Kind::Bool: return v.b ? "true" : "false";
     case Kind::Str: {
+        // Quoted text: a quote or backslash escaped, and a control character
+        // too (\n, \r, \t, else \xHH), so that every call stays one line.
         std::string out = "\"";
         for (char c : m_Strings[v.u]) {
-            if (c == '"' || c == '\\')
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
                 out += '\\';
-            out += c;
+                out += c;
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else if (u < 0x20 || u == 0x7F) {
+                std::snprintf(buf, sizeof buf, "\\x%02X", u);
+                out += buf;
+            } else {
+                out += c;
+            }
         }
         return out + "\"";
     }
