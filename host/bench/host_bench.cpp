@@ -5,6 +5,7 @@
 #include <ostream>
 #include <streambuf>
 
+#include "BattleScriptInterface.h"
 #include "vhost/Battle.h"
 #include "vhost/Player.h"
 

@@ -106,6 +106,8 @@ std::string Utf8(const char16_t* s, unsigned int n)
         if (c >= 0xD800 && c < 0xDC00 && k + 1 < n && s[k + 1] >= 0xDC00 && s[k + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[k + 1] - 0xDC00);
             ++k;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD; // half a pair has no character: the replacement one keeps the text UTF-8
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -151,7 +153,6 @@ Battle::Battle() : m_Facade(new BattleScriptInterface)
     std::memset(static_cast<void*>(m_Facade.get()), 0, sizeof(BattleScriptInterface));
     m_Facade->m_Host = this;
     InstallBehaviours();
-    InstallRegisteredBehaviours(*this);
 }
 
 Battle::~Battle()
@@ -745,7 +746,10 @@ Value Battle::DefaultBehaviour(Call& call)
 
 void Battle::InstallBehaviours()
 {
-    SetBehaviour("EndGame", [this](Call& c) {
+    // The battle's own behaviours, then the host's list, all through one
+    // set, which refuses a second behaviour for a method.
+    BehaviourSet set(*this);
+    set.Add("EndGame", [this](Call& c) {
         ++m_EndCount;
         if (m_EndCount == 1) {
             m_Won = c.B(0);
@@ -764,15 +768,15 @@ void Battle::InstallBehaviours()
         }
         return Value();
     };
-    SetBehaviour("WaitGameTime", wait);
-    SetBehaviour("WaitSystemTime", wait);
-    SetBehaviour("GetSystemTime", [this](Call&) {
+    set.Add("WaitGameTime", wait);
+    set.Add("WaitSystemTime", wait);
+    set.Add("GetSystemTime", [this](Call&) {
         return Value::U(m_SystemBaseMs + static_cast<std::uint32_t>(std::llround(m_SystemTime * 1000.0)));
     });
-    SetBehaviour("GetGameTime", [this](Call&) {
+    set.Add("GetGameTime", [this](Call&) {
         return Value::U(static_cast<std::uint32_t>(std::llround(m_GameTime * 1000.0)));
     });
-    SetBehaviour("DialoguePlayLine", [this](Call& c) {
+    set.Add("DialoguePlayLine", [this](Call& c) {
         // The long overload carries the text and background colours right
         // after the line number; the wait flag and delay follow them.
         const int k = c.argc() >= 2 && c.arg(2).kind == Kind::Color ? 2 : 0;
@@ -785,8 +789,9 @@ void Battle::InstallBehaviours()
         }
         return Value::U(static_cast<std::uint32_t>(std::lround(len * 1000.0f)));
     });
-    SetBehaviour("DialogueGetDialogueLineLengthInSeconds",
-                 [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+    set.Add("DialogueGetDialogueLineLengthInSeconds",
+            [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+    InstallHostBehaviours(set);
 }
 
 // ---- Journal ---------------------------------------------------------------------
@@ -824,11 +829,26 @@ std::string Battle::ValueText(const Value& v) const
     }
     case Kind::Bool: return v.b ? "true" : "false";
     case Kind::Str: {
+        // Quoted text: a quote or backslash escaped, and a control character
+        // too (\n, \r, \t, else \xHH), so that every call stays one line.
         std::string out = "\"";
         for (char c : m_Strings[v.u]) {
-            if (c == '"' || c == '\\')
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
                 out += '\\';
-            out += c;
+                out += c;
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else if (u < 0x20 || u == 0x7F) {
+                std::snprintf(buf, sizeof buf, "\\x%02X", u);
+                out += buf;
+            } else {
+                out += c;
+            }
         }
         return out + "\"";
     }

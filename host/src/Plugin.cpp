@@ -1,5 +1,7 @@
 #include "vhost/Plugin.h"
 
+#include "BattleScriptInterface.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>

@@ -16,8 +16,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BattleScriptInterface.h"
+#include "BSEvent.h"
 #include "vhost/Value.h"
+
+// The facade's class is declared, not defined, here: only a source that
+// calls facade methods includes BattleScriptInterface.h (and with it the
+// method table), so adding a method rebuilds only what calls the facade.
+class BattleScriptInterface;
+class L_File;
 
 namespace vhost {
 

@@ -5,9 +5,20 @@
 #include <memory>
 #include <string>
 
-#include "BattleScriptInterface.h"
+#include "BSEvent.h"
+
+class BattleScriptInterface;
+class L_File;
 
 namespace vhost {
+
+// The six entry points as the facade stores them (its SetupFunc ... LoadFunc).
+using SetupFunc = void (*)(BattleScriptInterface*);
+using EventFunc = void (*)(BattleScriptInterface*, BSEvent, unsigned int, unsigned int, unsigned int);
+using SkipFunc = void (*)(BattleScriptInterface*);
+using AbortFunc = void (*)(BattleScriptInterface*);
+using SaveFunc = bool (*)(const BattleScriptInterface*, L_File&);
+using LoadFunc = bool (*)(BattleScriptInterface*, L_File&);
 
 class Plugin {
 public:
@@ -21,12 +32,12 @@ public:
     // Any exported symbol of the library (nullptr when absent).
     void* Symbol(const char* name) const;
 
-    BattleScriptInterface::SetupFunc setup = nullptr;
-    BattleScriptInterface::EventFunc event = nullptr;
-    BattleScriptInterface::SkipFunc skip = nullptr;
-    BattleScriptInterface::AbortFunc abort = nullptr;
-    BattleScriptInterface::SaveFunc save = nullptr;
-    BattleScriptInterface::LoadFunc load = nullptr;
+    SetupFunc setup = nullptr;
+    EventFunc event = nullptr;
+    SkipFunc skip = nullptr;
+    AbortFunc abort = nullptr;
+    SaveFunc save = nullptr;
+    LoadFunc load = nullptr;
 
 private:
     Plugin() = default;

@@ -2,6 +2,7 @@
 // journals/setup.journal), the registration sweep at the start, Skip and
 // Abort, the saved block through real L_File objects, what the host answers
 // for this mission, and mission-host playing it to the win.
+#include "BattleScriptInterface.h"
 #include "L_Vector.h"
 #include "PrimerOp1Test.h"
 #include "vhost/testing/BlockFile.h"

@@ -1,4 +1,5 @@
 // The opening, the underworld lesson and the trap-and-rest lesson.
+#include "BattleScriptInterface.h"
 #include "Primer5Fixture.h"
 #include "L_Color.h"
 
