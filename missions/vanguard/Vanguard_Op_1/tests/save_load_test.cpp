@@ -436,6 +436,12 @@ struct WalkthroughCase {
     const char* outcome;
 };
 
+// The case as test listings show it, not as raw bytes.
+void PrintTo(const WalkthroughCase& c, std::ostream* os)
+{
+    *os << c.script << (*c.extra ? " " : "") << c.extra;
+}
+
 class VanguardOp1Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
 
 TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
