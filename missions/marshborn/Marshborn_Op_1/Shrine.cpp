@@ -133,6 +133,10 @@ void TalkToShaman(BattleScriptInterface* bsi)
     MissionState& s = State;
     if (!s.ShamanMet) {
         MeetShaman(bsi);
+    } else if (s.ShrineRestored) {
+        // The shrine stands restored and its keeper has joined the player:
+        // a talk still pending from before has nothing left to give.
+        return;
     } else if (s.HasBothMissionItems) {
         BuildFinalOfferingStream(bsi);
         FaceShaman(bsi);
@@ -155,6 +159,8 @@ void TalkToShaman(BattleScriptInterface* bsi)
 void MakeFirstOffering(BattleScriptInterface* bsi)
 {
     MissionState& s = State;
+    if (s.FirstOfferingMade)
+        return;
     s.FirstOfferingMade = 1;
     BeginOfferingScene(bsi);
     bsi->PlayerRemoveMissionItem(0, s.HasMissionItem52 ? 52 : 51);
@@ -168,6 +174,10 @@ void MakeFirstOffering(BattleScriptInterface* bsi)
 void RestoreShrine(BattleScriptInterface* bsi)
 {
     MissionState& s = State;
+    // The shaman's talk may be registered twice (at the meeting and after
+    // it), so one talk can arm the final offering twice: it is made once.
+    if (s.ShrineRestored)
+        return;
     s.ShrineRestored = 1;
     BeginOfferingScene(bsi);
     if (!s.FirstOfferingMade || s.HasMissionItem52) {
