@@ -62,6 +62,7 @@ void WakeTomb(Mission& m)
     const std::size_t at = m.Mark();
     m.Fire(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
     m.AwaitTag(38, at);
+    m.RunTimer(40);
     m.RunTimer(46);
 }
 
@@ -76,8 +77,16 @@ void OpenCrypt(Mission& m)
 void RaiseNextCryptUndead(Mission& m)
 {
     m.KillField("LastCryptSpawn");
+    m.RunTimer(55);
     m.RunTimer(56);
     m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CRYPT_ROGUE_TARGET"), 1);
+}
+
+void HurtPikeCreature(Mission& m, std::uint32_t pike)
+{
+    const auto armed = m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, pike);
+    ASSERT_TRUE(armed.has_value()) << m.Name(pike) << " is not watched";
+    m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, pike, armed->a[1]);
 }
 
 void KillPikeCreatures(Mission& m)
@@ -86,7 +95,7 @@ void KillPikeCreatures(Mission& m)
     for (std::uint32_t i = 0; i < 12; ++i)
         pikes.push_back(m.Saved("PikeCreatures", i));
     for (std::uint32_t pike : pikes)
-        m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, pike);
+        HurtPikeCreature(m, pike);
     for (std::uint32_t pike : pikes)
         m.Fire(BSE_UNIT_KILLED, pike);
 }

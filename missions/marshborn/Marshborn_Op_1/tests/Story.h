@@ -63,6 +63,8 @@ void WakeTomb(Mission& m);
 void OpenCrypt(Mission& m);
 // The next undead raised from the plate after the last one died.
 void RaiseNextCryptUndead(Mission& m);
+// A pike creature hurt below its armed percentage.
+void HurtPikeCreature(Mission& m, std::uint32_t pike);
 // The twelve pike creatures woken and killed.
 void KillPikeCreatures(Mission& m);
 // The gate broken: the final assault armed.
