@@ -2,7 +2,10 @@
 // IDs the host validates, refused blocks and failing files.
 #include "Story.h"
 
+#include <sstream>
 #include <utility>
+
+#include "vhost/Player.h"
 
 using namespace m1;
 using m1test::CountOf;
@@ -231,6 +234,55 @@ TEST(MarshbornOp1SaveLoad, LoadClearsTheTaughtPlayersSilence)
     EXPECT_THAT(m.TimerCalls(7), HasLine("AddHint(108)"));
     // The lesson flags themselves are kept: hint 14 stays silent.
     EXPECT_THAT(m.TimerCalls(3), NoLine("AddHint(14)"));
+}
+
+} // namespace
+
+namespace {
+
+std::string VictoryScript()
+{
+    return std::string(MARSHBORN_OP_1_WALKTHROUGHS) + "/victory.txt";
+}
+
+// At every step of the way to victory the block survives a save and a load:
+// the resumed game saves the same bytes.
+TEST(MarshbornOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
+{
+    Mission paths;
+    std::size_t steps = 0;
+    vhost::PlayOptions o;
+    o.mission = MARSHBORN_OP_1_PLUGIN;
+    o.script = VictoryScript();
+    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
+        ++steps;
+        Bytes before, after;
+        std::string error;
+        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
+        EXPECT_TRUE(ok) << line << ": " << error;
+        EXPECT_EQ(after, before) << "after: " << line;
+        return ok;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Outcome: won (cause 29"), std::string::npos);
+    EXPECT_GT(steps, 100u);
+}
+
+// Resumed in a fresh plug-in after every step, the story still ends won, once.
+TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
+{
+    vhost::PlayOptions o;
+    o.mission = MARSHBORN_OP_1_PLUGIN;
+    o.script = VictoryScript();
+    o.reloadEachStep = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    const std::string story = out.str();
+    EXPECT_NE(story.find("Outcome: won (cause 29"), std::string::npos);
+    EXPECT_EQ(story.find("]    EndGame("), story.rfind("]    EndGame("));
+    EXPECT_EQ(story.find("MissionObjectiveMarkAsComplete(140, true)"),
+              story.rfind("MissionObjectiveMarkAsComplete(140, true)"));
 }
 
 } // namespace
