@@ -24,6 +24,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallDialogueBackgroundBehaviours(set);
     InstallCampaignBehaviours(set);
     InstallReplacementBehaviours(set);
+    InstallLookupBehaviours(set);
 }
 
 } // namespace vhost

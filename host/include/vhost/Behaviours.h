@@ -40,6 +40,20 @@ private:
     std::set<int> m_Taken; // method ids
 };
 
+// Behaviours of behaviours_replacements.cpp and behaviours_lookups.cpp:
+//   ObjectReplaceObject        a fresh object ("Object#n") as its result
+//   BuildingGetBuildingIDByJointIndex
+//                              a fresh building ("Building#n") through the
+//                              out-parameter
+//   GetMapWaypointID, GetObjectID
+//                              the name's stable ID (all-ones when declared
+//                              absent), returned or written to the ID
+//                              out-parameter, as the overload has it
+//   UnitGetFirstUnitOfType     the out-parameter form writes none
+// A result answer for a method whose overload returns nothing and hands
+// back one ID through an out-parameter lands in that out-parameter (so one
+// answer serves both forms of a look-up).
+
 // The list: every behaviour file's installer, in order.
 void InstallHostBehaviours(BehaviourSet& set);
 
@@ -49,5 +63,6 @@ void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town
 void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
 void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
 void InstallReplacementBehaviours(BehaviourSet& set);         // behaviours_replacements.cpp
+void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
 
 } // namespace vhost

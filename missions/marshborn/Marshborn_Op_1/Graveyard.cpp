@@ -42,7 +42,8 @@ void ArmGraveyardTrigger(BattleScriptInterface* bsi)
 
 void StartGraveyardMonologue(BattleScriptInterface* bsi)
 {
-    const unsigned int speaker = bsi->UnitGetFirstUnitOfType(0, 226);
+    unsigned int speaker = NONE_ID;
+    bsi->UnitGetFirstUnitOfType(0, 226, speaker);
     if (speaker == NONE_ID)
         return;
     unsigned int& stream = State.DialogueStreams[STREAM_GRAVEYARD];

@@ -8,12 +8,16 @@ namespace {
 
 unsigned int Object(BattleScriptInterface* bsi, const char* name)
 {
-    return bsi->GetObjectID(Name(name));
+    unsigned int id = NONE_ID;
+    bsi->GetObjectID(Name(name), id);
+    return id;
 }
 
 unsigned int LookUp(BattleScriptInterface* bsi, const char* name)
 {
-    return bsi->GetMapWaypointID(Name(name));
+    unsigned int id = NONE_ID;
+    bsi->GetMapWaypointID(Name(name), id);
+    return id;
 }
 
 // The ten patrol routes of the maze: their lengths, then the spawn entries,

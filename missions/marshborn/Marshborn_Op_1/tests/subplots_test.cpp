@@ -504,9 +504,9 @@ TEST(MarshbornOp1Graveyard, NoSkinkNoSkeletons)
 {
     Mission m;
     m.Start();
-    m.b.Answer("UnitGetFirstUnitOfType", Value::U(kNone));
+    // No skink of the player: the host writes none into the speaker.
     const Calls calls = m.FireAndCalls(BSE_UNIT_TYPE_NEAR_WAYPOINT, 226, m.Id("WP_GRAVEYARD_ACTIVATE"));
-    EXPECT_THAT(calls, ::testing::ElementsAre(vtest::Line("UnitGetFirstUnitOfType(0, 226)")));
+    EXPECT_THAT(calls, ::testing::ElementsAre(vtest::Line("UnitGetFirstUnitOfType(0, 226, -1)")));
 }
 
 TEST(MarshbornOp1Graveyard, SkeletonsRiseInTheOrderOfTheirTimers)
