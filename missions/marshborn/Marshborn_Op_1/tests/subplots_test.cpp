@@ -3,6 +3,7 @@
 #include "Story.h"
 
 #include "BattleScriptInterface.h"
+#include "L_Random.h"
 
 using namespace m1;
 using vtest::ContainsInOrder;
@@ -498,6 +499,58 @@ TEST(MarshbornOp1Shrine, FinalOfferingIsMadeOnce)
     EXPECT_EQ(m.Saved("ShrineRestored"), 1u);
 }
 
+TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
+{
+    Mission m;
+    m.Start();
+    // The first talk meets the shaman and gives his tasks.
+    std::size_t at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    EXPECT_THAT(m.Since(at), HasLine("UnitCreate(147, 1, *, WP_CRYPT_ROGUE_SPAWN, false, true)"));
+    const std::string tasks = m.Name(m.Saved("DialogueStreams", 8));
+    EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + tasks + ")"));
+    m.AwaitTag(51, at);
+    // With one item the offering talk comes once; later talks wait (slot 9).
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
+    const std::string offering = m.Name(m.Saved("DialogueStreams", 10));
+    const std::string waiting = m.Name(m.Saved("DialogueStreams", 9));
+    at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + offering + ")"));
+    EXPECT_EQ(m.Saved("OfferingTalkDone"), 1u);
+    m.AwaitTag(52, at);
+    const Calls first = m.TimerCalls(57);
+    EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, true, true)", "HideCinematicBars(0)",
+                                        "PlayerRemoveMissionItem(0, 51)", "MissionObjectiveMarkAsComplete(64, true)",
+                                        "WaitGameTime(2)", "ObjectReplaceObject(*, 894, 0, false)",
+                                        "CinematicEndSoftCinematicMode()"}));
+    at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    const Calls later = m.Since(at);
+    EXPECT_THAT(later, HasLine("DialogueStartDialogueStream(" + waiting + ")"));
+    EXPECT_THAT(later, NoLine("DialogueStartDialogueStream(" + offering + ")"));
+    EXPECT_THAT(later, HasLine("RegisterDialogueWithNPC(*)"));
+}
+
+TEST(MarshbornOp1Streams, ArchersFirstLineByDifficulty)
+{
+    for (std::uint32_t d : {kEasy, kNormal, kHard}) {
+        SCOPED_TRACE(vtest::DifficultyName(d));
+        Mission m(d);
+        m.Start();
+        const Calls calls = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_FORTIFIED_BRIDGE_TRIGGER"), 10);
+        const std::string archer = m.SavedName("BridgeArcher1");
+        EXPECT_THAT(calls, ContainsInOrder({"PlaceTownGrid(EXPANSION_GRID, 0, true)",
+                                            "DialogueCreateMonologueStream(true, *, false, false, false)",
+                                            "DialogueAddNodeToDialogueStream(*, {" +
+                                                std::string(d == kEasy ? "11000" : "11010") + ", " + archer +
+                                                ", 39, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
+                                            "DialogueAddNodeToDialogueStream(*, {11005, " + archer +
+                                                ", 39, -1, 22, -1, [-1, 635, -1, 2882, -1, 417, -1, -1]})",
+                                            "DialogueStartDialogueStream(*)", "RegisterDialogueLine(22)"}));
+    }
+}
+
 // ---- The graveyard ----------------------------------------------------------------
 
 TEST(MarshbornOp1Graveyard, NoSkinkNoSkeletons)
@@ -523,6 +576,32 @@ TEST(MarshbornOp1Graveyard, SkeletonsRiseInTheOrderOfTheirTimers)
     ASSERT_EQ(spawns.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i)
         EXPECT_THAT(spawns[i], vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", *)"));
+}
+
+// Each skeleton turns to a point drawn from the mission's generator, which
+// Setup seeded from the tick count and which drew the baskets before.
+TEST(MarshbornOp1Graveyard, SkeletonFacingsFollowTheSeed)
+{
+    L_Random random;
+    random.Seed(kTick);
+    std::vector<std::uint32_t> contents(8, kNone);
+    for (std::uint32_t i = 0; i < 8;) {
+        const int k = random.Range(0, 7);
+        if (contents[k] == kNone)
+            contents[k] = i++;
+    }
+    Mission m;
+    m.Start();
+    m.b.Answer("UnitGetFirstUnitOfType", Value::U(m.Saved("Skinks", 0)));
+    const std::size_t at = m.Mark();
+    m.Fire(BSE_UNIT_TYPE_NEAR_WAYPOINT, 226, m.Id("WP_GRAVEYARD_ACTIVATE"));
+    m.AwaitTag(61, at);
+    m.RunTimer(36);
+    const Calls faces = vtest::Matching(m.Since(at), "UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_*, false, false)");
+    ASSERT_EQ(faces.size(), 10u);
+    for (const std::string& face : faces)
+        EXPECT_THAT(face, vtest::Line("UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_" + std::to_string(random.Range(0, 9) + 1) +
+                                      ", false, false)"));
 }
 
 // ---- The gate and the end ----------------------------------------------------------
