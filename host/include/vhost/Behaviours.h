@@ -5,6 +5,14 @@
 //   static vhost::BehaviourInstaller install([](vhost::Battle& b) {
 //       b.SetBehaviour("UnitIsUnitAlive", [&b](vhost::Call& c) { ... });
 //   });
+//
+// Behaviours of host/src/behaviours_world_facts.cpp (kept with the battle):
+//   UnitCreate...          the created unit's type is remembered
+//   UnitGetType            that type (0 for units the mission did not create)
+//   ObjectPlayAnimation / ObjectIsObjectInAnimationState
+//                          an object is in the state of its last animation
+//   UnitGetFirstUnitNearWaypoint  none (all-ones) through its out-parameter
+//   BuildingGetNumBuildingsOwnedByPlayer  0 through its out-parameter
 #pragma once
 
 #include "vhost/Battle.h"
