@@ -67,11 +67,19 @@ public:
         return n;
     }
 
+    // The item-7 route from ToGuardian: the guardian falls, the keeper gets
+    // the item and the archer rises; gives the archer.
+    std::uint32_t ToArcher(std::uint32_t keeper, std::uint32_t guardian);
+    // The guide's walk and the column scene (timers 79, 48, 80): gives the
+    // first column as the scene left it.
+    std::uint32_t ToColumnScene();
+
     // The grave keeper's quest up to the spirit guardian's first words:
     // gives the keeper and the guardian.
     void ToGuardian(std::uint32_t& keeper, std::uint32_t& guardian);
-    // From ToGuardian through the spell on the keeper to the devil's rise:
-    // gives the devil.
+    // From ToGuardian through the spell on the keeper to the devil's rise
+    // and its words (tag 23, which arms timers 103, 104 and 106): gives the
+    // devil.
     std::uint32_t ToDevil(std::uint32_t keeper);
 };
 
@@ -93,8 +101,32 @@ inline std::uint32_t V2::ToDevil(std::uint32_t keeper)
     const std::size_t mark = Mark();
     Fire(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458);
     AwaitTag(25, mark);
-    RunTimer(102);
-    return Created("UnitCreateWithStateAnimState(162, *)", mark);
+    AwaitReport(vtest::TimerReportLine(102), mark); // after the undead crumble (timers 92 to 101)
+    const std::uint32_t devil = Created("UnitCreateWithStateAnimState(162, *)", mark);
+    RunTimer(105);
+    AwaitTag(23, mark);
+    return devil;
+}
+
+inline std::uint32_t V2::ToArcher(std::uint32_t keeper, std::uint32_t guardian)
+{
+    const std::size_t mark = Mark();
+    Fire(BSE_UNIT_KILLED, guardian);
+    Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 7, kNone);
+    b.AnswerFor("PlayerHasPickupItem", {vhost::Value::U(0), vhost::Value::U(7)}, vhost::Value::B(true));
+    Fire(BSE_DIALOGUE_WITH_NPC, keeper);
+    AwaitTag(14, mark);
+    b.ClearAnswers("PlayerHasPickupItem");
+    return Created("UnitCreateWithStateAnimState(115, *)", mark);
+}
+
+inline std::uint32_t V2::ToColumnScene()
+{
+    const std::size_t mark = Mark();
+    RunTimer(79);
+    RunTimer(48);
+    RunTimer(80);
+    return Created("UnitCreateAtLocationExactWithScale(128, *)", mark);
 }
 
 } // namespace vanguard2
