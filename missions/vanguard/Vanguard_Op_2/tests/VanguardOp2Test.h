@@ -33,9 +33,14 @@ inline std::string Timer(std::uint32_t timer)
 // The mission in a battle at a difficulty, set up.
 class V2 : public vtest::Mission {
 public:
-    explicit V2(std::uint32_t difficulty = vtest::kNormal) : vtest::Mission(VANGUARD_OP_2_PLUGIN, difficulty)
+    // Set up; with `startPlay` the opening has played and the party has
+    // arrived, so that later timers are not overtaken by the opening's waits.
+    explicit V2(std::uint32_t difficulty = vtest::kNormal, bool startPlay = true)
+        : vtest::Mission(VANGUARD_OP_2_PLUGIN, difficulty)
     {
         Setup();
+        if (startPlay)
+            StartPlay();
     }
 
     // Lets the opening play and the party arrive (timers 0 and 3).

@@ -5,130 +5,12 @@
 #include <cstring>
 
 #include "L_File.h"
+#include "BlockLayout.h"
 #include "VanguardOp2Test.h"
 #include "vhost/testing/BlockFile.h"
 
 namespace vanguard2 {
 namespace {
-
-// The block's layout after the version word: each field's width and count,
-// in order, and the version it came with.
-struct Field {
-    const char* name;
-    unsigned width; // 4 (u32, f32) or 1 (byte)
-    unsigned count;
-    unsigned since;
-};
-
-const std::vector<Field>& Layout()
-{
-    static const std::vector<Field> fields = {
-        {"objectivesPopPending", 4, 1, 1}, {"soundLevel1", 4, 1, 1}, {"soundLevel2", 4, 1, 1},
-        {"soundLevel3", 4, 1, 1}, {"soundLevel4", 4, 1, 1}, {"champion", 4, 1, 1},
-        {"objective11Enabled", 1, 1, 1}, {"difficulty", 4, 1, 1}, {"event145Seen", 1, 1, 1},
-        {"ironGolem", 4, 1, 1}, {"golemPads", 4, 4, 1}, {"techniqueHintGiven", 1, 1, 1},
-        {"techniqueUsed", 1, 1, 1}, {"pillar", 4, 1, 1}, {"mummy", 4, 1, 1}, {"pillarToppled", 1, 1, 1},
-        {"sarcophagus", 4, 1, 1}, {"potionAnalyzer", 4, 1, 1}, {"ancientSpirit", 4, 1, 1},
-        {"spiritItemLost", 4, 1, 1}, {"spiritGreeted", 1, 1, 1}, {"crazyWizard", 4, 1, 1},
-        {"demonDoor", 4, 1, 1}, {"doorDemon", 4, 1, 1}, {"portcullisSwitch", 4, 1, 1},
-        {"portcullisDoor", 4, 1, 1}, {"secretLibrary", 4, 1, 1}, {"libraryPlaceOfPower", 4, 1, 1},
-        {"demonSlain", 1, 1, 1}, {"wizardItemGained", 1, 1, 1}, {"wizardQuestTaken", 1, 1, 1},
-        {"revenants", 4, 3, 1}, {"braziers", 4, 3, 1}, {"spiritRiteStep", 4, 1, 1},
-        {"revenantsSlain", 4, 1, 1}, {"chimeStatue", 4, 1, 1}, {"chimeSound", 4, 1, 1},
-        {"ambientSound", 4, 1, 1}, {"statues", 4, 4, 1}, {"statueGuards", 4, 4, 1},
-        {"statue1Broken", 1, 1, 1}, {"statue2Broken", 1, 1, 1}, {"vampiresSlain", 4, 1, 1},
-        {"ambushSpawned", 4, 1, 1}, {"spareWord1", 4, 1, 1}, {"sunroofObjects", 4, 3, 1},
-        {"sunroofVampires", 4, 3, 1}, {"ambushVampires", 4, 5, 1}, {"townGrid", 4, 1, 1},
-        {"iceTrap", 4, 1, 1}, {"graveKeeper", 4, 1, 1}, {"spareWord2", 4, 1, 1},
-        {"portcullisGate", 4, 1, 1}, {"guide", 4, 1, 1}, {"graveQuestGiven", 1, 1, 1},
-        {"spiritGuardian", 4, 1, 1}, {"column1", 4, 1, 1}, {"column2", 4, 1, 1},
-        {"forgePieces", 4, 3, 1}, {"forgePiecesUsed", 4, 1, 1}, {"forgeHintGiven", 1, 1, 1},
-        {"forgeDone", 1, 1, 1}, {"riteSound", 4, 1, 1}, {"sceneSound1", 4, 1, 1}, {"sceneSound2", 4, 1, 1},
-        {"sceneSound3", 4, 1, 1}, {"sceneSounds", 4, 4, 1}, {"spareWord3", 4, 1, 1},
-        {"valeSpeaker", 4, 1, 1}, {"guardRespawns", 4, 4, 1}, {"statue3Broken", 1, 1, 1},
-        {"statue4Broken", 1, 1, 1}, {"drumOfWar", 4, 1, 1}, {"guardianGreeted", 1, 1, 1},
-        {"graveKeeperSlain", 1, 1, 1}, {"templeWarrior", 4, 1, 1}, {"risenUndead", 4, 10, 1},
-        {"guardsSlain", 4, 1, 1}, {"analyzerUses", 4, 1, 1}, {"summonedDevil", 4, 1, 1},
-        {"devilSlain", 1, 1, 1}, {"tablet", 4, 1, 1}, {"golemAwakened", 1, 1, 2},
-        {"secretLibraryDoor", 4, 1, 3}, {"guardianWounded", 1, 1, 3}, {"devilSceneDone", 1, 1, 3},
-        {"analyzerReward", 4, 1, 4},
-    };
-    return fields;
-}
-
-// The byte offset of a field's element in a block (the version word first).
-std::size_t Offset(const std::string& name, unsigned element = 0)
-{
-    std::size_t at = 4;
-    for (const Field& f : Layout()) {
-        if (name == f.name)
-            return at + element * f.width;
-        at += f.width * f.count;
-    }
-    ADD_FAILURE() << "no field " << name;
-    return 0;
-}
-
-std::size_t BlockSize(unsigned version)
-{
-    std::size_t size = 4;
-    for (const Field& f : Layout())
-        if (f.since <= version)
-            size += f.width * f.count;
-    return size;
-}
-
-// The number of L_File calls a block of the version takes (one per element).
-unsigned ElementCount(unsigned version)
-{
-    unsigned n = 1;
-    for (const Field& f : Layout())
-        if (f.since <= version)
-            n += f.count;
-    return n;
-}
-
-std::uint32_t WordAt(const Bytes& block, std::size_t at)
-{
-    return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | static_cast<std::uint32_t>(block[at + 3]) << 24;
-}
-
-void SetWord(Bytes& block, std::size_t at, std::uint32_t w)
-{
-    for (int k = 0; k < 4; ++k)
-        block[at + k] = static_cast<unsigned char>(w >> (8 * k));
-}
-
-// A block of the version whose every word is distinct (0x5A000000 + its
-// offset) and whose flags alternate 1 and 0; sound levels are plain floats.
-Bytes DistinctBlock(unsigned version)
-{
-    Bytes block(BlockSize(version), 0);
-    SetWord(block, 0, version);
-    std::size_t at = 4;
-    unsigned flag = 1;
-    for (const Field& f : Layout()) {
-        if (f.since > version)
-            continue;
-        for (unsigned e = 0; e < f.count; ++e, at += f.width) {
-            if (f.width == 1) {
-                block[at] = static_cast<unsigned char>(flag);
-                flag ^= 1;
-            } else {
-                SetWord(block, at, 0x5A000000u + static_cast<std::uint32_t>(at));
-            }
-        }
-    }
-    const float levels[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    for (unsigned k = 0; k < 4; ++k) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &levels[k], 4);
-        SetWord(block, Offset("soundLevel1") + 4 * k, bits);
-    }
-    // A stored difficulty the mission reads as a level.
-    SetWord(block, Offset("difficulty"), 0);
-    return block;
-}
 
 TEST(VanguardOp2SaveLoad, LayoutOfTheVersionsAddsUpToTheirSizes)
 {
@@ -140,7 +22,7 @@ TEST(VanguardOp2SaveLoad, LayoutOfTheVersionsAddsUpToTheirSizes)
 
 TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
 {
-    V2 m(vtest::kHard);
+    V2 m(vtest::kHard, false);
     const Bytes block = m.SaveBlock();
     ASSERT_EQ(block.size(), 438u);
     EXPECT_EQ(WordAt(block, 0), 4u);
@@ -342,7 +224,7 @@ TEST(VanguardOp2SaveLoad, BuildingTypeThirteenStaysOnOnlyAfterTheForge)
 
 TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne)
 {
-    V2 m;
+    V2 m(vtest::kNormal, false);
     m.StartPlay(); // the opening's launcher armed timer 1 and left the objectives pending
     m.SaveAndLoad();
     const Lines calls = m.TimerCalls(1);

@@ -23,7 +23,7 @@ class VanguardOp2SetupLevels : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(VanguardOp2SetupLevels, WatchesAndSpawnsFollowTheLevel)
 {
     const LevelCase& c = GetParam();
-    V2 m(c.difficulty);
+    V2 m(c.difficulty, false);
     const Lines calls = m.CallsSince(0);
     EXPECT_EQ(m.PendingFor(BSE_UNIT_KILLED, m.Id("CARYATID_COLUMN_2")), c.secondColumnWatched ? 1u : 0u);
     EXPECT_EQ(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_VAMP_SPAWN_3")).has_value(), c.hardVampireWatched);
