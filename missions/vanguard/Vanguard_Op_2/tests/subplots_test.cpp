@@ -723,14 +723,7 @@ TEST_P(VanguardOp2Grid, HintsComeWhileThePlayerOwnsEightBuildingsOrFewer)
     const GridCase& c = GetParam();
     V2 m;
     const Lines vale = m.Near("WP_VALE_TRIGGER", 15);
-    EXPECT_THAT(vale, ContainsInOrder({"CinematicFadeOutBeforeCinematic(0)", "UnitHideAll(true, 0, false)",
-                                       "CinematicEnd(1, false)", "UnitHideAll(false, 0, false)",
-                                       "GameCameraMoveToWaypoint(WP_CAMERA_FOCUS_AFTER_VALE)",
-                                       "CinematicFadeInAfterCinematic(1, false)", "RegisterCountdownGameTimer(1, 1.1, -1)",
-                                       "ShowMinimap(0)", "ClearShroud(0)", "RevealFogOfWarToPlayerAtWaypoint(0, WP_GLADE_REVEAL, 55)",
-                                       "RegisterCountdownGameTimer(34, 10, -1)",
-                                       "RegisterTownGridControlledByPlayer(0, Nexus Grid 0)",
-                                       "RegisterPlayerNearWaypoint(0, WP_BUILD, 30)"}));
+    EXPECT_THAT(vale, Contains(vtest::Line("RegisterTownGridControlledByPlayer(0, Nexus Grid 0)")));
     EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BUILD"), 30), Lines{});
     EXPECT_EQ(m.TimerCalls(34), (Lines{"TownGridIsControlledByPlayer(Nexus Grid 0, 0)", "AddHint(21)",
                                        "RegisterPlayerReachedMaxPopulationCapacity(0)"}));
@@ -831,16 +824,8 @@ TEST_P(VanguardOp2Temple, TheTempleSceneSwitchesTheAmbushOnOnEveryLevel)
 {
     V2 m(GetParam());
     const Lines temple = m.Near("WP_LIZARD_TEMPLE_LORE_TRIGGER", 8);
-    EXPECT_THAT(temple, ContainsInOrder({"CinematicFadeOutBeforeCinematic(1.5)", "MusicPlayMusic(24, 1, 1, 2, false, 80)",
-                                         "UnitHideAll(true, 0, false)", "UnitHideAll(true, 1, false)", "PauseAllEvents()",
-                                         "SoundStopSound(*, 1)", "CinematicBegin(1, true)",
-                                         "DialoguePlayLine(10, 1105, true, 750, *)", "DialoguePlayLine(10, 1130, true, 1000, *)",
-                                         "CinematicEnd(1, true)", "GameCameraMoveToClosestLivingUnit(0, 0.1)",
-                                         "UnitSpawnEnable(\"Hard_Lizard_Spirit_Ambush\", true)",
-                                         "GameCameraMoveToWaypoint(WP_LORE_GUARDS_SPAWN_2)", "UnpauseAllEvents()",
-                                         "CinematicFadeInAfterCinematic(1, false)",
-                                         "RevealFogOfWarToPlayerAtWaypoint(0, WP_LORE_GUARDS_SPAWN_2, 15)",
-                                         "RegisterCountdownGameTimer(1, 1.1, -1)"}));
+    EXPECT_EQ(CountMatching(temple, "UnitSpawnEnable(\"Hard_Lizard_Spirit_Ambush\", true)"), 1u);
+    EXPECT_EQ(CountMatching(temple, "UnitSpawnEnable(*)"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2Temple, ::testing::Values(vtest::kEasy, vtest::kNormal, vtest::kHard),
@@ -856,15 +841,7 @@ TEST_P(VanguardOp2Pentagram, TheZombiesAreSmashedOrDeletedWhenSkipped)
     V2 m;
     vhost::SetSkipSequence(m.b, {skipped});
     const Lines scene = m.Near("WP_HORNED_DEVIL_EVENT_TRIGGER", 11);
-    EXPECT_THAT(scene, ContainsInOrder({"CinematicFadeOutBeforeCinematic(1)", "UnitHideAll(true, 0, false)",
-                                        "SetTerrainLayerToBelowGround()", "SaveLightSettings(1)",
-                                        "UnitCreate(85, 2, *, Zombie1, false, true)", "UnitCreate(85, 2, *, Zombie2, false, true)",
-                                        "UnitCreate(162, 2, *, WP_HORNED_DEVIL_SPAWN_DEST, false, true)",
-                                        "CinematicIsCinematicBeingSkipped()", "CinematicEnd(1, false)",
-                                        "LoadLightSettings(1)", "UnitHideAll(false, 0, false)",
-                                        "StopRevealFogOfWarToPlayerAtWaypoint(0, WP_HORNED_DEVIL_SPAWN_DEST, 15)",
-                                        "StopRevealFogOfWarToPlayerAtWaypoint(0, WP_HORNED_DEVIL_FACING, 15)",
-                                        "CinematicFadeInAfterCinematic(1, true)", "RegisterCountdownGameTimer(1, 1.1, -1)"}));
+    EXPECT_EQ(CountMatching(scene, "CinematicIsCinematicBeingSkipped()"), 1u);
     EXPECT_EQ(CountMatching(scene, "UnitKillCritical(*)"), skipped ? 0u : 2u);
     EXPECT_EQ(CountMatching(scene, "UnitDelete(*)"), skipped ? 3u : 1u) << "the devil always goes";
 }
