@@ -158,11 +158,16 @@ void UndeadCrumble(BattleScriptInterface* bsi, unsigned int timer)
     if (timer == TIMER_UNDEAD_CRUMBLE_1 || timer == TIMER_UNDEAD_CRUMBLE_3 || timer == TIMER_UNDEAD_CRUMBLE_5 ||
         timer == TIMER_UNDEAD_CRUMBLE_7)
         bsi->CameraJitterFull(1.0f, 0.5f, 0.0f);
-    // The first, third, fifth, sixth and seventh die critically.
-    if (n == 0 || n == 2 || n == 4 || n == 5 || n == 6)
+    // The first, third, fifth, sixth and seventh die critically. An undead
+    // that never rose (the spell came before the quest talk) is no unit of
+    // the mission's, and nothing is killed in its place.
+    if (risenUndead[n] == 0) {
+        // nothing to kill
+    } else if (n == 0 || n == 2 || n == 4 || n == 5 || n == 6) {
         bsi->UnitKillCritical(risenUndead[n]);
-    else
+    } else {
         bsi->UnitKill(risenUndead[n]);
+    }
     if (timer == TIMER_UNDEAD_CRUMBLE_10)
         bsi->RegisterCountdownGameTimer(TIMER_DEVIL_RISES, 2.0f, NONE_ID);
     else

@@ -2,11 +2,13 @@
 // would bring it out.
 #include "L_Random.h"
 #include "VanguardOp2Test.h"
+#include "vhost/testing/MissionTest.h"
 
 namespace vanguard2 {
 namespace {
 
 using vhost::Value;
+using vtest::CountMatching;
 
 // ---- The second column's death, watched once -------------------------------
 
@@ -207,6 +209,45 @@ TEST(VanguardOp2DevilSlainEarly, TheReturningGuardianCanBeTalkedToAndTheBattleWo
         ++n;
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// ---- The spell before the quest talk -------------------------------------------
+
+TEST(VanguardOp2UndeadCrumble, UndeadThatNeverRoseAreNotKilled)
+{
+    V2 m;
+    std::size_t mark = m.Mark();
+    m.Near("WP_GRAVE_KEEPER_QUEST_TRIGGER", 7);
+    const std::uint32_t keeper = m.Created("UnitCreate(75, *)", mark);
+    // Spell 458 at once, before anyone talked to him: no undead have risen.
+    mark = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458);
+    m.AwaitTag(25, mark);
+    m.AwaitReport(vtest::TimerReportLine(102), mark);
+    const Lines calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitKillCritical(*)"), 0u);
+    EXPECT_EQ(vtest::Matching(calls, "UnitKill(*)"), Lines{"UnitKill(" + m.b.NameOf(keeper) + ")"});
+    EXPECT_EQ(CountMatching(calls, "CameraJitterFull(1, 0.5, 0)"), 4u) << "the ground still shakes";
+    EXPECT_THAT(calls, Contains(vtest::Line("UnitCreateWithStateAnimState(162, 2, *, WP_GRAVE_KEEPER_SPAWN, 74, false, true)")));
+}
+
+TEST(VanguardOp2UndeadCrumble, RisenUndeadDieInOrderSomeCritically)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    const Lines risen = vtest::Matching(m.CallsSince(0), "UnitCreateWithStateAnimState(*, 2, *, WP_UNDEAD_SPAWN_*)");
+    ASSERT_EQ(risen.size(), 10u);
+    const std::size_t mark = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458);
+    m.AwaitReport(vtest::TimerReportLine(102), mark);
+    Lines expected;
+    for (std::size_t n = 0; n < 10; ++n) {
+        const bool critical = n == 0 || n == 2 || n == 4 || n == 5 || n == 6;
+        expected.push_back(std::string(critical ? "UnitKillCritical(" : "UnitKill(") + vtest::ArgOf(risen[n], 2) + ")");
+    }
+    EXPECT_EQ(vtest::Only(m.CallsSince(mark), {"UnitKillCritical(Unit*", "UnitKill(Unit*"}),
+              vtest::Cat({Lines{"UnitKill(" + m.b.NameOf(keeper) + ")"}, expected}));
 }
 
 } // namespace
