@@ -553,6 +553,16 @@ bool Battle::IsKnownId(std::uint32_t id) const
     return m_Names.count(id) != 0;
 }
 
+std::vector<std::uint32_t> Battle::KnownIds() const
+{
+    std::vector<std::uint32_t> out;
+    out.reserve(m_Names.size());
+    for (const auto& entry : m_Names)
+        out.push_back(entry.first);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // ---- Answers -------------------------------------------------------------------
 
 static std::vector<int> IdsOrThrow(const std::string& method)

@@ -170,6 +170,8 @@ public:
     // without handing out a new one.
     std::optional<std::uint32_t> FindNamed(const std::string& name) const;
     bool IsKnownId(std::uint32_t id) const;
+    // Every ID the map has named or the mission has created, in order.
+    std::vector<std::uint32_t> KnownIds() const;
 
     // ---- Answers --------------------------------------------------------
     // What a method answers: for every call, or for calls whose first

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -223,7 +224,10 @@ public:
     std::string Path(const std::string& name)
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string p = ::testing::TempDir() + m_Prefix + "_" + info->name() + "_" + name;
+        // A parameterised test's name holds a '/', which no file name can.
+        std::string test = info->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        std::string p = ::testing::TempDir() + m_Prefix + "_" + test + "_" + name;
         m_Files.push_back(p);
         return p;
     }
