@@ -94,7 +94,7 @@ TEST_P(RandomPlayFinds, TheFaultAndItsSeedReplaysIt)
 
 INSTANTIATE_TEST_SUITE_P(Faults, RandomPlayFinds,
                          ::testing::Values(FaultCase{"EndsTwice", "anomaly: EndGame called again"},
-                                           FaultCase{"ReportAfterEnd", "anomaly: report after the end: Event(140"},
+                                           FaultCase{"ReportAfterEnd", "anomaly: report after the end: Event(BSE_SOFT_CINEMATIC_DONE"},
                                            FaultCase{"TimerRunaway", "ran past its time bound"},
                                            FaultCase{"RefusesOwnSave", "the mission's own save was refused"}),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.fault); });
