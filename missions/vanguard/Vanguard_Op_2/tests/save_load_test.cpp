@@ -60,7 +60,8 @@ TEST(VanguardOp2SaveLoad, SaveValidatesTheStoredUnitsInOrderAndKeepsARewrittenID
     const Bytes block = DistinctBlock(4);
     ASSERT_TRUE(m.LoadBlock(block));
 
-    // The IDs as the spec orders them: their values in the loaded block.
+    // The stored units in the order Save validates them: their values in the
+    // loaded block.
     const std::vector<std::pair<const char*, unsigned>> order = {
         {"champion", 1}, {"ironGolem", 1}, {"mummy", 1}, {"ancientSpirit", 1}, {"crazyWizard", 1},
         {"doorDemon", 1}, {"revenants", 3}, {"statueGuards", 4}, {"sunroofVampires", 3},
