@@ -1,6 +1,7 @@
 // Vanguard_Op_2: the faults the mission mends, each shown in the play that
 // would bring it out.
 #include "L_Random.h"
+#include "BlockLayout.h"
 #include "VanguardOp2Test.h"
 #include "vhost/testing/MissionTest.h"
 
@@ -209,6 +210,30 @@ TEST(VanguardOp2DevilSlainEarly, TheReturningGuardianCanBeTalkedToAndTheBattleWo
         ++n;
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// ---- A respawn count past five from a saved game ---------------------------------
+
+TEST(VanguardOp2GuardRespawns, ACountPastFiveFromASavedGameBringsNoMoreGuards)
+{
+    V2 m;
+    m.Near("WP_LORE_GUARDS_SPAWN_2", 5);
+    m.RunTimer(44);
+    std::size_t mark = m.Mark();
+    m.RunTimer(45);
+    const std::uint32_t guard1 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_1, *)", mark);
+    const std::uint32_t guard2 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_2, *)", mark);
+    Bytes block = m.SaveBlock();
+    SetWord(block, Offset("guardRespawns", 0), 7);
+    SetWord(block, Offset("guardRespawns", 1), 4);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Fire(BSE_UNIT_KILLED, guard1);
+    EXPECT_EQ(m.TimerCalls(46), Lines{}) << "seven returns are past five: no more";
+    m.Fire(BSE_UNIT_KILLED, guard2);
+    EXPECT_EQ(m.TimerCalls(46), (Lines{"ObjectPlayAnimation(VORM_STATUE_2, 0, -1, false)",
+                                       "RegisterCountdownGameTimer(87, 2, -1)"}))
+        << "four returns: the fifth may come";
+    EXPECT_THAT(m.TimerCalls(87), Contains(vtest::Line("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_2, false, true)")));
 }
 
 // ---- The spell before the quest talk -------------------------------------------
