@@ -251,8 +251,15 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
         };
     }
 
+    battle.SetTimeLimit(options.maxTime);
     out << "Playing " << path << "\n";
     battle.Setup();
+    if (options.reloadEachStep && !battle.SavingEnabled()) {
+        err << "mission-host: " << options.mission
+            << " switches saving off in Setup (EnableSaveLoad(false)): the game cannot save it, so "
+               "--reload-each-step has nothing to reload\n";
+        return 2;
+    }
 
     const std::string savePath = SaveFilePath();
     bool saved = false;
@@ -279,7 +286,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     } cleanup{savePath};
 
     // The walkthrough, line by line.
-    for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
+    for (std::size_t n = 0; n < script.size() && !battle.Ended() && battle.GameTime() < options.maxTime; ++n) {
         std::string line = StripComment(script[n]);
         auto bad = [&](const std::string& why) {
             err << "mission-host: " << options.script << ":" << n + 1 << ": " << why << "\n";
@@ -300,6 +307,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
         } else if (w[0] == "skip") {
             battle.Skip();
         } else if (w[0] == "save" && w.size() == 1) {
+            if (!battle.SavingEnabled())
+                return bad("cannot save here: the mission has switched saving off (EnableSaveLoad(false))");
             if (!save())
                 return 1;
         } else if (w[0] == "load" && w.size() == 1) {
@@ -353,7 +362,9 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             }
             battle.Fire(*code, a[0], a[1], a[2]);
         }
-        if (options.reloadEachStep && !battle.Ended() && !(save() && load()))
+        // Where the mission has switched saving off for a while, the player
+        // cannot save, and the step is not reloaded.
+        if (options.reloadEachStep && !battle.Ended() && battle.SavingEnabled() && !(save() && load()))
             return 1;
         if (options.afterEachLine && !battle.Ended() && !options.afterEachLine(battle, script[n])) {
             err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";

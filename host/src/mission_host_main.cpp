@@ -18,14 +18,20 @@ const char kUsage[] =
     "                   wait SECONDS         let game time pass\n"
     "                   answer METHOD [ARG...] = VALUE\n"
     "                   skip\n"
-    "                   save / load          save; resume the last save in a fresh plug-in\n"
+    "                   save / load          save (a bad line where the mission has saving off); resume\n"
+    "                                        the last save in a fresh plug-in\n"
     "                 without a script, a simulated player reports what the mission armed, oldest first\n"
-    "  --max-time S   stop after S seconds of game time (default 7200)\n"
-    "  --reload-each-step  save and resume in a fresh plug-in after every script line\n"
+    "  --max-time S   stop after S seconds of game time (default 7200); no report is delivered past it,\n"
+    "                 even within one script line\n"
+    "  --reload-each-step  save and resume in a fresh plug-in after every script line; lines after which\n"
+    "                 the mission has saving switched off (EnableSaveLoad(false)) are not reloaded, and a\n"
+    "                 mission that switches saving off in Setup is refused (exit status 2)\n"
     "  --quiet        print only the outcome\n"
     "\n"
     "Prints every facade call as it happens and ends with the outcome. Exit status: 0 won, 1 lost or not\n"
-    "finished, 2 bad input. Missions are looked up in $VELQUOR_PLUGIN_DIR, else the build's plug-in directory.\n";
+    "finished, 2 bad input (a script's save where the mission has saving off, or --reload-each-step on a\n"
+    "mission that switches saving off, included). Missions are looked up in $VELQUOR_PLUGIN_DIR, else the\n"
+    "build's plug-in directory.\n";
 }
 
 int main(int argc, char** argv)

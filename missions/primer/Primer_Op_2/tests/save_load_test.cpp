@@ -8,7 +8,7 @@ namespace {
 class PrimerOp2Save : public PrimerOp2 {
 protected:
     std::string Path(const std::string& name) { return m_Files.Path(name); }
-    Bytes SavedBlock() { return vtest::SavedBlock(b, Path("saved")); }
+    Bytes SavedBlock() { return vtest::SavedBlockIgnoringSwitch(b, Path("saved")); }
     // Loads a game whose block is `block`; returns Load's result and the
     // calls it made.
     bool LoadBlock(const Bytes& block, Lines* calls = nullptr)
@@ -72,10 +72,10 @@ TEST_F(PrimerOp2Save, LoadRefusesOtherVersionsAndShortBlocks)
 TEST_F(PrimerOp2Save, AFailedWriteOrReadFailsTheSaveOrLoad)
 {
     const std::string good = Path("good");
-    ASSERT_TRUE(b.SaveGame(good));
+    ASSERT_TRUE(b.SaveGameIgnoringSwitch(good));
     for (unsigned k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_FALSE(b.SaveGame(Path("fail_write"), nullptr, k));
+        EXPECT_FALSE(b.SaveGameIgnoringSwitch(Path("fail_write"), nullptr, k));
         EXPECT_FALSE(b.LoadGame(good, nullptr, k));
     }
     EXPECT_TRUE(b.LoadGame(good));

@@ -11,14 +11,14 @@ protected:
     std::string Path(const std::string& name) { return m_Files.Path(name); }
     // A new file each time.
     std::string NewPath(const std::string& name) { return Path(name + std::to_string(m_Files.Made())); }
-    Bytes SavedBlock() { return vtest::SavedBlock(b, NewPath("saved")); }
+    Bytes SavedBlock() { return vtest::SavedBlockIgnoringSwitch(b, NewPath("saved")); }
     // Saves and resumes the game in a fresh copy of the plug-in; returns
     // the calls Load made.
     Lines SaveAndResume()
     {
         const std::string path = NewPath("resume");
         std::string error;
-        EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+        EXPECT_TRUE(b.SaveGameIgnoringSwitch(path, &error)) << error;
         const std::size_t from = b.JournalSize();
         EXPECT_TRUE(b.LoadGame(path, &error)) << error;
         m_Mark = b.JournalSize() - 1;
@@ -90,10 +90,10 @@ TEST_F(PrimerOp3Save, LoadRefusesOtherVersionsAndShortBlocks)
 TEST_F(PrimerOp3Save, AFailedWriteOrReadFailsTheSaveOrLoad)
 {
     const std::string good = Path("good");
-    ASSERT_TRUE(b.SaveGame(good));
+    ASSERT_TRUE(b.SaveGameIgnoringSwitch(good));
     for (unsigned k = 1; k <= 15; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_FALSE(b.SaveGame(Path("fail_write"), nullptr, k));
+        EXPECT_FALSE(b.SaveGameIgnoringSwitch(Path("fail_write"), nullptr, k));
         EXPECT_FALSE(b.LoadGame(good, nullptr, k));
     }
     EXPECT_TRUE(b.LoadGame(good));

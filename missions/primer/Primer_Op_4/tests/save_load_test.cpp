@@ -32,7 +32,7 @@ Bytes Block(unsigned int version, unsigned char baseReached, unsigned int grid, 
 Bytes Saved(vhost::Battle& b, const std::string& name)
 {
     const std::string path = TempPath(name);
-    const Bytes block = vtest::SavedBlock(b, path);
+    const Bytes block = vtest::SavedBlockIgnoringSwitch(b, path);
     std::remove(path.c_str());
     return block;
 }
@@ -133,8 +133,8 @@ TEST(Primer_Op_4_SaveLoad, AFailedWriteFailsTheSave)
     for (unsigned int k = 1; k <= 6; ++k) {
         op4::Mission m;
         const std::string path = TempPath("fail.sav");
-        EXPECT_FALSE(m.b.SaveGame(path, nullptr, k)) << "write " << k;
-        EXPECT_TRUE(m.b.SaveGame(path, nullptr, 7)) << "a seventh write never comes";
+        EXPECT_FALSE(m.b.SaveGameIgnoringSwitch(path, nullptr, k)) << "write " << k;
+        EXPECT_TRUE(m.b.SaveGameIgnoringSwitch(path, nullptr, 7)) << "a seventh write never comes";
         std::remove(path.c_str());
     }
 }

@@ -80,7 +80,7 @@ TEST_F(Primer5Save, SaveRightAfterSetupWritesVersionOneAndFourZeroWords)
 {
     b.Setup();
     std::string error;
-    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    ASSERT_TRUE(b.SaveGameIgnoringSwitch(path, &error)) << error;
     const std::vector<unsigned char> expected = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Block(), expected);
 }
@@ -99,7 +99,7 @@ TEST_F(Primer5Save, LoadKeepsTheReservedWordsAndRepeatsOnlyLookupsAndNarrator)
                                     "SoundEnableNarratorEvents(false)"}}));
 
     // What was loaded is written back byte for byte.
-    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    ASSERT_TRUE(b.SaveGameIgnoringSwitch(path, &error)) << error;
     EXPECT_EQ(Block(), block);
 }
 

@@ -22,7 +22,7 @@ Bytes Block(unsigned int version, const std::vector<unsigned int>& words)
 Bytes Saved(vhost::Battle& b)
 {
     const std::string path = TempPath("saved.sav");
-    const Bytes block = vtest::SavedBlock(b, path);
+    const Bytes block = vtest::SavedBlockIgnoringSwitch(b, path);
     std::remove(path.c_str());
     return block;
 }
