@@ -176,7 +176,7 @@ bool PlayerMayReport(const Registration& r)
 
 void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
 {
-    out << std::defaultfloat;
+    out << std::defaultfloat << std::setprecision(6);
     if (!b.Ended()) {
         out << "Outcome: not finished within " << maxTime << " s of game time\n";
         return;
