@@ -1,4 +1,7 @@
 // Saved games: the host's own state followed by the mission's block.
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +50,19 @@ bool ReadHeader(L_File& file, std::string& snapshot)
     snapshot.resize(n);
     return file.Read(snapshot.data(), 1, n);
 }
+// Puts the finished file at `path` in one step, so that `path` always holds
+// a whole saved game. An existing file is swapped out rather than renamed
+// over: on some file systems renaming over a file first writes the new one
+// out to the disk, which would cost a walkthrough that saves at every step
+// more than all the rest of its work.
+bool Replace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        std::remove(from.c_str()); // now the old file
+        return true;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 } // namespace
 
 bool Battle::SaveGame(const std::string& path, std::string* error, unsigned int failWriteAt)
@@ -83,7 +99,7 @@ bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned 
         std::remove(tmp.c_str());
         return Fail(error, saved ? "cannot close " + tmp : "the mission's Save failed");
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!Replace(tmp, path)) {
         std::remove(tmp.c_str());
         return Fail(error, "cannot write " + path);
     }
