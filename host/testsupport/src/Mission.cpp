@@ -230,7 +230,7 @@ Bytes Mission::SaveBlock()
     const std::string path = TempPath("block.sav");
     std::string error;
     Bytes block;
-    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    EXPECT_TRUE(Save(path, &error)) << error;
     EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
     return block;
 }
@@ -247,7 +247,7 @@ void Mission::SaveAndLoad()
 {
     const std::string path = TempPath("game.sav");
     std::string error;
-    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    ASSERT_TRUE(Save(path, &error)) << error;
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
 }
 
@@ -257,12 +257,18 @@ std::string Mission::SaveGameFailingAt(unsigned int failWriteAt)
     return SaveGame(failWriteAt, &path) ? path : std::string();
 }
 
+bool Mission::Save(const std::string& path, std::string* error, unsigned int failWriteAt)
+{
+    return m_IgnoreSavingSwitch ? b.SaveGameIgnoringSwitch(path, error, failWriteAt)
+                                : b.SaveGame(path, error, failWriteAt);
+}
+
 bool Mission::SaveGame(unsigned failWriteAt, std::string* path)
 {
     const std::string p = TempPath("game.sav");
     if (path)
         *path = p;
-    return b.SaveGame(p, nullptr, failWriteAt);
+    return Save(p, nullptr, failWriteAt);
 }
 
 bool Mission::LoadGameFailingAt(const std::string& path, unsigned int failReadAt)

@@ -130,8 +130,16 @@ public:
     // A fresh temporary path for this test, removed with the fixture.
     std::string TempPath(const std::string& name);
 
+    // Saves even where the mission has switched saving off: the training
+    // missions do so in Setup, and their tests still check what their Save
+    // and Load entry points write and read. Nothing else should need it.
+    void SaveEvenWhenSwitchedOff() { m_IgnoreSavingSwitch = true; }
+
 private:
+    bool Save(const std::string& path, std::string* error, unsigned int failWriteAt = 0);
+
     std::vector<std::string> m_Temps;
+    bool m_IgnoreSavingSwitch = false;
 };
 
 // The registration sweep: for each registration pending in the battle that

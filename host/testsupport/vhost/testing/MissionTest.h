@@ -246,6 +246,15 @@ inline Bytes SavedBlock(vhost::Battle& b, const std::string& path)
     return ReadBlock(path);
 }
 
+// The same for a mission that switches saving off, whose Save the game never
+// calls: for tests of its Save and Load entry points only.
+inline Bytes SavedBlockIgnoringSwitch(vhost::Battle& b, const std::string& path)
+{
+    std::string error;
+    EXPECT_TRUE(b.SaveGameIgnoringSwitch(path, &error)) << error;
+    return ReadBlock(path);
+}
+
 // Writes a saved game whose block is `block` at `path` and resumes it; `from`
 // gets the journal index where the calls of the resumed game begin.
 inline bool LoadBlock(vhost::Battle& b, const std::string& path, const Bytes& block, std::size_t* from = nullptr)
