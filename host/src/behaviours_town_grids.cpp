@@ -8,11 +8,10 @@
 
 namespace vhost {
 
-namespace {
-
-void Install(Battle& b)
+void InstallTownGridBehaviours(BehaviourSet& set)
 {
-    b.SetBehaviour("PlaceTownGridBuilding", [&b](Call& c) {
+    Battle& b = set.battle();
+    set.Add("PlaceTownGridBuilding", [&b](Call& c) {
         for (int i = 0; i < c.argc(); ++i) {
             if (c.arg(i).out && c.arg(i).kind == Kind::U32) {
                 c.SetOut(i, Value::U(b.Create("Building")));
@@ -25,9 +24,5 @@ void Install(Battle& b)
         return Value();
     });
 }
-
-BehaviourInstaller install(Install);
-
-} // namespace
 
 } // namespace vhost

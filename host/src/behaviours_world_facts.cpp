@@ -72,50 +72,49 @@ WorldFacts& FactsOf(Battle& b)
     return b.Extension<WorldFacts>("world-facts");
 }
 
-void Install(Battle& b)
+} // namespace
+
+void InstallWorldFactBehaviours(BehaviourSet& set)
 {
-    FactsOf(b); // known to saved games from the start
+    Battle& b = set.battle();
+    FactsOf(b); // made by the installer, so that saved games carry it
 
     // Every unit-creating method takes the type first and the new unit's
     // out-parameter third.
     for (const char* method : {"UnitCreate", "UnitCreateWithScale", "UnitCreateWithStateAnimState",
                                "UnitCreateWithStateAnimStateAndScale", "UnitCreateAtLocationExactWithScale",
                                "UnitCreateAtExactWaypointLocationWithScale"}) {
-        b.SetBehaviour(method, [&b](Call& c) {
+        set.Add(method, [&b](Call& c) {
             const std::uint32_t unit = b.Create("Unit");
             c.SetOut(2, Value::U(unit));
             FactsOf(b).unitTypes[unit] = c.U(0);
             return Value();
         });
     }
-    b.SetBehaviour("UnitGetType", [&b](Call& c) {
+    set.Add("UnitGetType", [&b](Call& c) {
         const auto& types = FactsOf(b).unitTypes;
         const auto it = types.find(c.U(0));
         return Value::U(it == types.end() ? 0 : it->second);
     });
 
-    b.SetBehaviour("ObjectPlayAnimation", [&b](Call& c) {
+    set.Add("ObjectPlayAnimation", [&b](Call& c) {
         FactsOf(b).objectStates[c.U(0)] = c.U(1);
         return Value();
     });
-    b.SetBehaviour("ObjectIsObjectInAnimationState", [&b](Call& c) {
+    set.Add("ObjectIsObjectInAnimationState", [&b](Call& c) {
         const auto& states = FactsOf(b).objectStates;
         const auto it = states.find(c.U(0));
         return Value::B(it != states.end() && it->second == c.U(1));
     });
 
-    b.SetBehaviour("UnitGetFirstUnitNearWaypoint", [](Call& c) {
+    set.Add("UnitGetFirstUnitNearWaypoint", [](Call& c) {
         c.SetOut(3, Value::U(kNone));
         return Value();
     });
-    b.SetBehaviour("BuildingGetNumBuildingsOwnedByPlayer", [](Call& c) {
+    set.Add("BuildingGetNumBuildingsOwnedByPlayer", [](Call& c) {
         c.SetOut(1, Value::U(0));
         return Value();
     });
 }
-
-BehaviourInstaller install(Install);
-
-} // namespace
 
 } // namespace vhost
