@@ -27,6 +27,8 @@ bool StateWriteWords(L_File& file, const unsigned int* values, unsigned int n);
 bool StateWriteInts(L_File& file, const int* values, unsigned int n);
 bool StateWriteFlags(L_File& file, const bool* values, unsigned int n);
 bool StateWriteVector(L_File& file, const L_Vector& value);
+// n words in one call (width 4, count n).
+bool StateWritePackedWords(L_File& file, const unsigned int* values, unsigned int n);
 bool StateWriteString(L_File& file, const L_String& value);
 
 // Each read leaves its target alone when it fails.
@@ -41,6 +43,8 @@ bool StateReadFlags(L_File& file, bool* values, unsigned int n);
 // The fourth word is read and dropped: it carries nothing and stays zero.
 bool StateReadVector(L_File& file, L_Vector& value);
 bool StateReadString(L_File& file, L_String& value);
+// n words in one call; the targets change only when the whole call succeeds.
+bool StateReadPackedWords(L_File& file, unsigned int* values, unsigned int n);
 
 // Writes fields in order until one fails, and nothing after it, so a Save
 // can list its fields and return Ok() at the end.

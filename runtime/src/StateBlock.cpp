@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,14 @@ bool StateWriteVector(L_File& file, const L_Vector& value)
     return file.Write(bytes, 16, 1);
 }
 
+bool StateWritePackedWords(L_File& file, const unsigned int* values, unsigned int n)
+{
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 4);
+    for (unsigned int i = 0; i < n; ++i)
+        PutU32(bytes.data() + static_cast<std::size_t>(i) * 4, values[i]);
+    return file.Write(bytes.data(), 4, n, false);
+}
+
 bool StateWriteString(L_File& file, const L_String& value)
 {
     return value.Save(file);
@@ -223,4 +232,14 @@ bool StateReadVector(L_File& file, L_Vector& value)
 bool StateReadString(L_File& file, L_String& value)
 {
     return value.Load(file);
+}
+
+bool StateReadPackedWords(L_File& file, unsigned int* values, unsigned int n)
+{
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 4);
+    if (!file.Read(bytes.data(), 4, n))
+        return false;
+    for (unsigned int i = 0; i < n; ++i)
+        values[i] = GetU32(bytes.data() + static_cast<std::size_t>(i) * 4);
+    return true;
 }

@@ -6,18 +6,17 @@ namespace {
 
 void OnTimer(BattleScriptInterface* bsi, unsigned int timer)
 {
-    switch (timer) {
+    switch (static_cast<Timer>(timer)) {
     case TIMER_MISSION_START: Opening(bsi); break;
     case TIMER_SCROLL_REMINDER: ScrollReminder(bsi); break;
-    case TIMER_STEP_3: AfterScrollPause(bsi); break;
-    case TIMER_STEP_4: ShowTheSpot(bsi); break;
+    case TIMER_AFTER_SCROLL_PAUSE: AfterScrollPause(bsi); break;
+    case TIMER_SHOW_THE_SPOT: ShowTheSpot(bsi); break;
     case TIMER_SPOT_REMINDER: SpotReminder(bsi); break;
     case TIMER_SELECT_REMINDER: SelectReminder(bsi); break;
     case TIMER_MOVE_REMINDER: MoveReminder(bsi); break;
     case TIMER_SELECT_SIX_REMINDER: SelectSixReminder(bsi); break;
     case TIMER_GROUP_REMINDER: GroupReminder(bsi); break;
     case TIMER_BRIDGE_REMINDER: BridgeReminder(bsi); break;
-    default: break;
     }
 }
 

@@ -78,7 +78,7 @@ void Scrolled(BattleScriptInterface* bsi)
     g_Scrolled = true;
     NarratorLine(bsi, 3020);
     NarratorLine(bsi, 3025, 3000);
-    ArmTimer(bsi, TIMER_STEP_3, 3.0f);
+    ArmTimer(bsi, TIMER_AFTER_SCROLL_PAUSE, 3.0f);
 }
 
 // 3. A pause, more on the camera, another pause.
@@ -86,7 +86,7 @@ void AfterScrollPause(BattleScriptInterface* bsi)
 {
     NarratorLine(bsi, 3030);
     NarratorLine(bsi, 3035);
-    ArmTimer(bsi, TIMER_STEP_4, 3.0f);
+    ArmTimer(bsi, TIMER_SHOW_THE_SPOT, 3.0f);
 }
 
 // 4. The red flag is marked on the minimap; the player is to bring its

@@ -40,11 +40,14 @@ extern bool g_Counted[1 + kReinforcementCount];
 constexpr unsigned int kReservedWordCount = 5;
 extern unsigned int g_Reserved[kReservedWordCount];
 
-enum : unsigned int {
+// Countdown timers. The mission's timer dispatch switches over all of them
+// without a default, so a timer without a case, or two with one number,
+// does not compile.
+enum Timer : unsigned int {
     TIMER_MISSION_START = 1,
     TIMER_SCROLL_REMINDER = 2,
-    TIMER_STEP_3 = 3,
-    TIMER_STEP_4 = 4,
+    TIMER_AFTER_SCROLL_PAUSE = 3,
+    TIMER_SHOW_THE_SPOT = 4,
     TIMER_SPOT_REMINDER = 5,
     TIMER_SELECT_REMINDER = 6,
     TIMER_MOVE_REMINDER = 7,

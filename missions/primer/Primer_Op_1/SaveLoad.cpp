@@ -5,18 +5,21 @@
 #include "TrainingFrame.h"
 
 namespace {
-const TrainingBlockField kBlock[kReservedWordCount] = {
-    {&g_Reserved[0], 4}, {&g_Reserved[1], 4}, {&g_Reserved[2], 4}, {&g_Reserved[3], 4}, {&g_Reserved[4], 4},
-};
+
+template <class Block>
+void Fields(Block& b)
+{
+    b.Words(g_Reserved);
+}
+
 } // namespace
 
-extern "C" bool Save(const BattleScriptInterface* bsi, L_File& file)
+extern "C" bool Save(const BattleScriptInterface*, L_File& file)
 {
-    (void)bsi;
-    return TrainingSave(file, kBlock, kReservedWordCount);
+    return TrainingSave(file, Fields<StateFieldWriter>);
 }
 
 extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 {
-    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_1, kBlock, kReservedWordCount);
+    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_1, Fields<StateFieldReader>);
 }

@@ -7,14 +7,24 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     (void)a3;
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
-        if (a1 == TIMER_MISSION_START)
-            OnOpening(bsi);
-        else if (a1 >= TIMER_FIGHT_FIRST_LINES && a1 <= TIMER_FIGHT_RETARGET)
-            OnFightTimer(bsi, a1);
-        else if (a1 >= TIMER_ATTACK_MOVE_BEGIN && a1 <= TIMER_AFTER_BUGBEAR)
-            OnAttackMoveTimer(bsi, a1);
-        else if (a1 >= TIMER_SPELL_BEGIN && a1 <= TIMER_MISSION_WON)
-            OnSpellTimer(bsi, a1);
+        switch (static_cast<Timer>(a1)) {
+        case TIMER_MISSION_START: OnOpening(bsi); break;
+        case TIMER_FIGHT_FIRST_LINES:
+        case TIMER_FIGHT_FOG_OFF:
+        case TIMER_FIGHT_ENEMIES_COME:
+        case TIMER_FIGHT_RETARGET: OnFightTimer(bsi, a1); break;
+        case TIMER_ATTACK_MOVE_BEGIN:
+        case TIMER_ATTACK_MOVE_SELECT:
+        case TIMER_ATTACK_MOVE_REMINDER:
+        case TIMER_ATTACK_MOVE_CORRECTION:
+        case TIMER_AFTER_BUGBEAR: OnAttackMoveTimer(bsi, a1); break;
+        case TIMER_SPELL_BEGIN:
+        case TIMER_SPELL_SELECT_REMINDER:
+        case TIMER_SPELL_CAST_REMINDER:
+        case TIMER_FINAL_FIGHT:
+        case TIMER_FINAL_FIGHT_AGAIN:
+        case TIMER_MISSION_WON: OnSpellTimer(bsi, a1); break;
+        }
         break;
 
     case BSE_UNIT_SELECTED:

@@ -46,7 +46,10 @@ extern bool g_FinalFightWon;
 // The four reserved words of the state block.
 extern unsigned int g_Reserved[4];
 
-enum : unsigned int {
+// Countdown timers. The mission's timer dispatch switches over all of them
+// without a default, so a timer without a case, or two with one number,
+// does not compile.
+enum Timer : unsigned int {
     TIMER_MISSION_START = 0,
     TIMER_FIGHT_FIRST_LINES = 3,
     TIMER_FIGHT_FOG_OFF = 4,

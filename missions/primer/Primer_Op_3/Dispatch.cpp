@@ -58,10 +58,10 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
 {
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
-        if (a1 == TIMER_MISSION_START)
-            OnOpening(bsi);
-        else if (a1 == TIMER_STAGE_REMINDER)
-            OnStageReminder(bsi, a3);
+        switch (static_cast<Timer>(a1)) {
+        case TIMER_MISSION_START: OnOpening(bsi); break;
+        case TIMER_STAGE_REMINDER: OnStageReminder(bsi, a3); break;
+        }
         break;
 
     case BSE_PLAYER_NEAR_WAYPOINT:

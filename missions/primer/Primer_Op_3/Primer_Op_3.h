@@ -44,7 +44,10 @@ extern unsigned char g_PotionLost;
 extern bool g_ScrollPickedUp;
 extern bool g_PotionPickedUp;
 
-enum : unsigned int {
+// Countdown timers. The mission's timer dispatch switches over all of them
+// without a default, so a timer without a case, or two with one number,
+// does not compile.
+enum Timer : unsigned int {
     TIMER_MISSION_START = 0,
     TIMER_STAGE_REMINDER = 10,
 };

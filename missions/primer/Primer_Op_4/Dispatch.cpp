@@ -43,7 +43,7 @@ const FollowUp kFollowUps[] = {
 
 void OnTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned int userValue)
 {
-    switch (timer) {
+    switch (static_cast<Timer>(timer)) {
     case TIMER_MISSION_START:
         Opening(bsi);
         break;
@@ -52,8 +52,6 @@ void OnTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned int userVa
         break;
     case TIMER_FOLLOW_UP:
         OnFollowUp(bsi, userValue);
-        break;
-    default:
         break;
     }
 }

@@ -22,7 +22,10 @@ extern unsigned char g_BaseReached;
 extern unsigned int g_TownGrid;
 extern unsigned int g_Reserved[2];
 
-enum : unsigned int {
+// Countdown timers. The mission's timer dispatch switches over all of them
+// without a default, so a timer without a case, or two with one number,
+// does not compile.
+enum Timer : unsigned int {
     TIMER_MISSION_START = 0,
     TIMER_STAGE_REMINDER = 4,
     TIMER_FOLLOW_UP = 5,

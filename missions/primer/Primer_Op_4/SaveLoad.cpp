@@ -5,19 +5,20 @@
 
 namespace {
 
-const TrainingBlockField kBlock[] = {
-    {&g_BaseReached, 1}, {&g_TownGrid, 4}, {&g_Reserved[0], 4}, {&g_Stage, 4}, {&g_Reserved[1], 4},
-};
-constexpr unsigned int kBlockFields = sizeof kBlock / sizeof kBlock[0];
+template <class Block>
+void Fields(Block& b)
+{
+    b.Byte(g_BaseReached).Word(g_TownGrid).Word(g_Reserved[0]).Word(g_Stage).Word(g_Reserved[1]);
+}
 
 } // namespace
 
-extern "C" bool Save(const BattleScriptInterface* bsi, L_File& file)
+extern "C" bool Save(const BattleScriptInterface*, L_File& file)
 {
-    return TrainingSave(file, kBlock, kBlockFields);
+    return TrainingSave(file, Fields<StateFieldWriter>);
 }
 
 extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 {
-    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_4, kBlock, kBlockFields);
+    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_4, Fields<StateFieldReader>);
 }

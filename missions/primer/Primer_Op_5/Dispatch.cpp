@@ -53,24 +53,39 @@ static void MissionEnd(BattleScriptInterface* bsi, unsigned int timer)
 static void TimerExpired(BattleScriptInterface* bsi, unsigned int timer, unsigned int a2, unsigned int a3)
 {
     const BSEvent code = BSE_COUNTDOWN_TIMER_EXPIRED;
-    if (timer == TIMER_MISSION_START || timer == TIMER_FIRST_LINES || timer == TIMER_FOG_OFF)
-        Opening(bsi, timer);
-    else if (timer >= TIMER_UNDERWORLD_BEGIN && timer <= TIMER_TOP_REMINDER)
-        UnderworldLesson(bsi, code, timer);
-    else if (timer >= TIMER_TRAP_BEGIN && timer <= TIMER_DISARM_REMINDER)
-        TrapAndRestLesson(bsi, code, timer, a2, a3);
-    else if (timer == TIMER_POP_BEGIN)
-        PlaceOfPowerLesson(bsi, code, timer);
-    else if (timer == TIMER_EXPANSION_BEGIN)
-        ExpansionLesson(bsi, code, timer);
-    else if (timer >= TIMER_KEEP_BEGIN && timer <= TIMER_DEMOLISH_REMINDER)
-        KeepLesson(bsi, code, timer);
-    else if (timer == TIMER_KINGS_SCREEN_BEGIN || timer == TIMER_KINGS_SCREEN_REMINDER)
-        KingsScreenLesson(bsi, code, timer);
-    else if (timer >= TIMER_RESISTANCE_BEGIN && timer <= TIMER_HURT_B_REMINDER)
-        DamageResistanceLesson(bsi, code, timer);
-    else if (timer == TIMER_CLOSING_LINES || timer == TIMER_MISSION_WON)
-        MissionEnd(bsi, timer);
+    switch (static_cast<Timer>(timer)) {
+    case TIMER_MISSION_START:
+    case TIMER_FIRST_LINES:
+    case TIMER_FOG_OFF: Opening(bsi, timer); break;
+    case TIMER_UNDERWORLD_BEGIN:
+    case TIMER_UNDERWORLD_REMINDER:
+    case TIMER_IN_UNDERWORLD:
+    case TIMER_BACK_ON_TOP:
+    case TIMER_TOP_REMINDER: UnderworldLesson(bsi, code, timer); break;
+    case TIMER_TRAP_BEGIN:
+    case TIMER_REST_UNITS:
+    case TIMER_TRAP_WENT_OFF:
+    case TIMER_REST_REMINDER:
+    case TIMER_DISARM_REMINDER: TrapAndRestLesson(bsi, code, timer, a2, a3); break;
+    case TIMER_POP_BEGIN: PlaceOfPowerLesson(bsi, code, timer); break;
+    case TIMER_EXPANSION_BEGIN: ExpansionLesson(bsi, code, timer); break;
+    case TIMER_KEEP_BEGIN:
+    case TIMER_REPAIR_REMINDER:
+    case TIMER_DEMOLISH_REMINDER: KeepLesson(bsi, code, timer); break;
+    case TIMER_KINGS_SCREEN_BEGIN:
+    case TIMER_KINGS_SCREEN_REMINDER: KingsScreenLesson(bsi, code, timer); break;
+    case TIMER_RESISTANCE_BEGIN:
+    case TIMER_UNIT_A:
+    case TIMER_SELECT_A_REMINDER:
+    case TIMER_BUGBEAR:
+    case TIMER_BUGBEAR_WAY_OPEN:
+    case TIMER_UNIT_B:
+    case TIMER_SELECT_B_REMINDER:
+    case TIMER_ATTACK_B:
+    case TIMER_HURT_B_REMINDER: DamageResistanceLesson(bsi, code, timer); break;
+    case TIMER_CLOSING_LINES:
+    case TIMER_MISSION_WON: MissionEnd(bsi, timer); break;
+    }
 }
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)

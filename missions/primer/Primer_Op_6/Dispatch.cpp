@@ -64,10 +64,19 @@ const StepRow* FindStep(unsigned int timer)
 
 void OnTimer(BattleScriptInterface* bsi, unsigned int timer)
 {
-    if (timer == TIMER_MISSION_START)
-        Opening(bsi);
-    else
-        OnReminder(bsi, timer);
+    switch (static_cast<Timer>(timer)) {
+    case TIMER_MISSION_START: Opening(bsi); break;
+    case TIMER_CHARACTER_SEEN_REMINDER:
+    case TIMER_TALK_REMINDER:
+    case TIMER_TAG_4_REMINDER:
+    case TIMER_QUEST_REMINDER:
+    case TIMER_QUEST_SUMMARY_REMINDER:
+    case TIMER_DIALOGUE_HISTORY_REMINDER:
+    case TIMER_UNDERWORLD_REMINDER:
+    case TIMER_GUARD_REMINDER:
+    case TIMER_LORE_REMINDER:
+    case TIMER_REWARD_TALK_REMINDER: OnReminder(bsi, timer); break;
+    }
 }
 
 void OnTalk(BattleScriptInterface* bsi)

@@ -46,7 +46,10 @@ extern bool g_RewardTalkStarted;
 extern unsigned int g_Reserved[5];
 
 // Timers: the start and one reminder per taught step.
-enum : unsigned int {
+// Countdown timers. The mission's timer dispatch switches over all of them
+// without a default, so a timer without a case, or two with one number,
+// does not compile.
+enum Timer : unsigned int {
     TIMER_MISSION_START = 1,
     TIMER_CHARACTER_SEEN_REMINDER = 2,
     TIMER_TALK_REMINDER = 3,

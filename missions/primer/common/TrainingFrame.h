@@ -17,12 +17,12 @@
 //
 //   void Setup(BattleScriptInterface* bsi) { TrainingSetupFirstFamily(bsi, MISSION_TYPE_PRIMER_OP_1); }
 //
-// and its Save and Load hand the frame the list of its block's fields:
+// and its Save and Load hand the frame its block's field list (StateFields.h):
 //
-//   static const TrainingBlockField kBlock[] = {{&g_Reserved[0], 4}, ...};
-//   bool Save(const BattleScriptInterface*, L_File& f) { return TrainingSave(f, kBlock, 5); }
+//   template <class Block> void Fields(Block& b) { b.Words(g_Reserved); }
+//   bool Save(const BattleScriptInterface*, L_File& f) { return TrainingSave(f, Fields<StateFieldWriter>); }
 //   bool Load(BattleScriptInterface* bsi, L_File& f)
-//   { return TrainingLoad(bsi, f, MISSION_TYPE_PRIMER_OP_1, kBlock, 5); }
+//   { return TrainingLoad(bsi, f, MISSION_TYPE_PRIMER_OP_1, Fields<StateFieldReader>); }
 //
 // The first family's Setup (Primer_Op_1, _3, _6) fades with L_COLOR_BLACK,
 // so it lives in its own object (TrainingSetupFirstFamily.cpp) that a
@@ -30,8 +30,7 @@
 #pragma once
 
 #include "BattleScriptInterface.h"
-
-class L_File;
+#include "StateFields.h"
 
 // The Enum_MissionType value of each training mission.
 enum : unsigned int {
@@ -130,13 +129,6 @@ void TrainingSetupSecondFamily(BattleScriptInterface* bsi, unsigned int missionT
 
 // ---- Saved block -------------------------------------------------------------------
 
-// One field of a mission's block: where it lives and its width in bytes
-// (4 for a word, 1 for a flag).
-struct TrainingBlockField {
-    void* data;
-    unsigned int width;
-};
-
 // The version every training mission writes and the only one it reads.
 constexpr unsigned int TRAINING_STATE_VERSION = 1;
 
@@ -152,25 +144,46 @@ constexpr unsigned int TRAINING_STATE_VERSION = 1;
 //   Primer_Op_5  4 reserved words                                   16 bytes
 //   Primer_Op_6  5 reserved words                                   20 bytes
 // A reserved word is a global that only Save writes and only Load reads.
-// IDs are written as they are (no ValidateID).
+// IDs are written as they are (no ValidateID); flags are bytes kept as
+// they lie.
 
-// Writes the version (1) and then each field, one L_File::Write of
-// (width, count 1) each, without flushing; false at the first failed
-// write, true after the last.
-bool TrainingSave(L_File& file, const TrainingBlockField* fields, unsigned int fieldCount);
+// What Load re-runs: LookupWaypoints, the mission's narrator set-up and
+// SoundEnableNarratorEvents(false). Nothing else: no mission type, no
+// LookupObjects, no EnableSaveLoad, no timer, no line.
+void TrainingAfterLoad(BattleScriptInterface* bsi, unsigned int missionType);
+
+// Writes the version (1) and then the mission's fields, one L_File::Write
+// each, without flushing; false at the first failed write, true after the
+// last.
+template <class FieldList>
+bool TrainingSave(L_File& file, FieldList fields)
+{
+    StateFieldWriter block(file, TRAINING_STATE_VERSION);
+    fields(block);
+    return block.Ok();
+}
 
 // Reads the version (false unless the read succeeds and it is exactly 1,
 // before any field is read), then each field in order into its global
-// (false at the first failed read; fields read so far keep the new
-// values). Then LookupWaypoints, the mission's narrator set-up and
-// SoundEnableNarratorEvents(false); true. Nothing else: no mission type,
-// no LookupObjects, no EnableSaveLoad, no timer, no line.
-//
-// A mission whose block holds a value it later uses to index something
-// checks that value itself before calling anything that indexes with it.
+// (false at the first failed read or refused value; fields read so far
+// keep the new values). Then TrainingAfterLoad; true.
+template <class FieldList>
+bool TrainingLoad(BattleScriptInterface* bsi, L_File& file, unsigned int missionType, FieldList fields)
+{
+    StateFieldReader block(file, TRAINING_STATE_VERSION, TRAINING_STATE_VERSION);
+    fields(block);
+    if (!block.Ok())
+        return false;
+    TrainingAfterLoad(bsi, missionType);
+    return true;
+}
+
+// The same block given as a table of fields: where each lives and its
+// width in bytes (4 for a word, 1 for a flag byte).
+struct TrainingBlockField {
+    void* data;
+    unsigned int width;
+};
+bool TrainingSave(L_File& file, const TrainingBlockField* fields, unsigned int fieldCount);
 bool TrainingLoad(BattleScriptInterface* bsi, L_File& file, unsigned int missionType,
                   const TrainingBlockField* fields, unsigned int fieldCount);
-// The two halves of TrainingLoad, for a mission that checks its fields in
-// between: reading the block, and what Load re-runs.
-bool TrainingReadBlock(L_File& file, const TrainingBlockField* fields, unsigned int fieldCount);
-void TrainingAfterLoad(BattleScriptInterface* bsi, unsigned int missionType);

@@ -57,7 +57,7 @@ void EndBarricadeScene(BattleScriptInterface* bsi)
     bsi->MusicStopMusic(3.0f);
     bsi->SoundStopSound(g_SceneSounds[0], 7.0f);
     bsi->SoundStopSound(g_SceneSounds[2], 1.0f);
-    Next(bsi, 13, 15.0f);
+    Next(bsi, TIMER_MUSIC_AFTER_BARRICADE_SCENE, 15.0f);
     bsi->EnableSilhouettes();
     bsi->EnableFogOfWar();
     g_BarricadeSceneActive = false;
@@ -77,32 +77,32 @@ void EndBarricadeScene(BattleScriptInterface* bsi)
 void SceneTimer(BattleScriptInterface* bsi, unsigned int timer)
 {
     switch (timer) {
-    case 18:
+    case TIMER_BARRICADE_SCENE_MUSIC:
         bsi->MusicPlayMusic(3, 1, 1.0f, 0.3f, false, 0.0f);
         g_SceneSounds[0] = bsi->SoundPlaySound(1212, 0.3f, 7.0f, -1.0f, false);
         g_SceneSounds[2] = bsi->SoundPlaySound(90, 0.2f, 1.0f, -1.0f, false);
-        Next(bsi, 1181, 2.0f);
+        Next(bsi, TIMER_BARRICADE_SCENE_BLOWS_1, 2.0f);
         break;
-    case 1181:
+    case TIMER_BARRICADE_SCENE_BLOWS_1:
         Blows(bsi, 0.6f, 0.55f, 0.45f, 0.2f);
-        Next(bsi, 1186, 2.0f);
+        Next(bsi, TIMER_BARRICADE_SCENE_BLOWS_2, 2.0f);
         break;
-    case 1186:
+    case TIMER_BARRICADE_SCENE_BLOWS_2:
         if (CampQuiet())
             Blows(bsi, 0.7f, 0.65f, 0.45f, 0.2f);
-        Next(bsi, 1194, 1.8f);
+        Next(bsi, TIMER_BARRICADE_SCENE_BLOWS_3, 1.8f);
         break;
-    case 1194:
+    case TIMER_BARRICADE_SCENE_BLOWS_3:
         if (CampQuiet())
             Blows(bsi, 0.7f, 0.75f, 0.55f, 0.3f);
-        Next(bsi, 1202, 1.5f);
+        Next(bsi, TIMER_BARRICADE_SCENE_BLOWS_4, 1.5f);
         break;
-    case 1202:
+    case TIMER_BARRICADE_SCENE_BLOWS_4:
         if (CampQuiet())
             Blows(bsi, 0.8f, 0.75f, 0.65f, 0.3f);
-        Next(bsi, 1210, 1.5f);
+        Next(bsi, TIMER_BARRICADE_SCENE_ETTIN_WALKS_UP, 1.5f);
         break;
-    case 1210:
+    case TIMER_BARRICADE_SCENE_ETTIN_WALKS_UP:
         if (CampQuiet()) {
             bsi->CameraFollowPath(Name("CP_BARRICADE"));
             Sound(bsi, 2102, 1.0f);
@@ -113,31 +113,31 @@ void SceneTimer(BattleScriptInterface* bsi, unsigned int timer)
         bsi->UnitMoveWaypoint(g_BarricadeEttin, WP_ETTIN_GO_1, true, true, false, true);
         bsi->RegisterUnitNearWaypoint(g_BarricadeEttin, WP_ETTIN_GO_1, 1);
         break;
-    case 1220:
+    case TIMER_BARRICADE_SCENE_ETTIN_STRIKES:
         bsi->UnitPlayAnimationOnce(g_BarricadeEttin, 71, NONE_ID);
-        Next(bsi, 1222, 0.8f);
+        Next(bsi, TIMER_BARRICADE_SCENE_BARRICADE_SHAKES, 0.8f);
         break;
-    case 1222:
+    case TIMER_BARRICADE_SCENE_BARRICADE_SHAKES:
         bsi->ObjectPlayAnimation(g_Barricade, 0, NONE_ID, false);
         if (CampQuiet())
             Sound(bsi, 1259, -1.0f);
-        Next(bsi, 1228, 1.0f);
+        Next(bsi, TIMER_BARRICADE_SCENE_PAUSE, 1.0f);
         break;
-    case 1228: Next(bsi, 1229, 2.0f); break;
-    case 1229:
+    case TIMER_BARRICADE_SCENE_PAUSE: Next(bsi, TIMER_BARRICADE_SCENE_ETTIN_GOES_BACK, 2.0f); break;
+    case TIMER_BARRICADE_SCENE_ETTIN_GOES_BACK:
         bsi->CameraSetFarClipPlane(100.0f);
         if (CampQuiet())
             Sound(bsi, 1259, -1.0f);
         bsi->CameraSetFarClipPlane(100.0f);
         bsi->UnitMoveWaypoint(g_BarricadeEttin, WP_ETTIN_GO_3, true, false, false, true);
-        Next(bsi, 1237, 2.0f);
+        Next(bsi, TIMER_BARRICADE_SCENE_GUARD_LINE, 2.0f);
         break;
-    case 1237:
+    case TIMER_BARRICADE_SCENE_GUARD_LINE:
         if (CampQuiet())
             GuardSpeaks(bsi, 10008, NONE_ID, 84);
-        Next(bsi, 1251, 4.0f);
+        Next(bsi, TIMER_BARRICADE_SCENE_END, 4.0f);
         break;
-    case 1251: EndBarricadeScene(bsi); break;
+    case TIMER_BARRICADE_SCENE_END: EndBarricadeScene(bsi); break;
     default: break;
     }
 }
@@ -153,11 +153,11 @@ void EttinPacingArrival(BattleScriptInterface* bsi, unsigned int waypoint)
         return;
     unsigned int timer;
     if (waypoint == WP_ETTIN_GO_1)
-        timer = 64;
+        timer = TIMER_PACING_ETTIN_FACES_BARRICADE;
     else if (waypoint == WP_ETTIN_GO_2)
-        timer = 65;
+        timer = TIMER_PACING_ETTIN_TO_POST_1;
     else if (waypoint == WP_ETTIN_GO_3)
-        timer = 66;
+        timer = TIMER_PACING_ETTIN_TO_POST_2;
     else
         return;
     // It waits 5 to 10 s at each post.
@@ -173,25 +173,25 @@ void EttinWalksTo(BattleScriptInterface* bsi, unsigned int waypoint)
 void PacingTimer(BattleScriptInterface* bsi, unsigned int timer)
 {
     // The barricade shakes from a blow already struck, whatever happened since.
-    if (timer == 28) {
+    if (timer == TIMER_BARRICADE_SHAKES) {
         bsi->ObjectPlayAnimation(g_Barricade, 0, NONE_ID, false);
-        Next(bsi, 68, 2.0f);
+        Next(bsi, TIMER_PACING_ETTIN_TO_POST_3, 2.0f);
         return;
     }
     if (g_BarricadePassed)
         return;
     switch (timer) {
-    case 64:
+    case TIMER_PACING_ETTIN_FACES_BARRICADE:
         bsi->UnitFaceWaypoint(g_BarricadeEttin, WP_BARRICADE, true, false);
-        Next(bsi, 67, 0.2f);
+        Next(bsi, TIMER_PACING_ETTIN_STRIKES, 0.2f);
         break;
-    case 67:
+    case TIMER_PACING_ETTIN_STRIKES:
         bsi->UnitPlayAnimationOnce(g_BarricadeEttin, 71, NONE_ID);
-        Next(bsi, 28, 0.7f);
+        Next(bsi, TIMER_BARRICADE_SHAKES, 0.7f);
         break;
-    case 68: EttinWalksTo(bsi, WP_ETTIN_GO_3); break;
-    case 66: EttinWalksTo(bsi, WP_ETTIN_GO_2); break;
-    case 65: EttinWalksTo(bsi, WP_ETTIN_GO_1); break;
+    case TIMER_PACING_ETTIN_TO_POST_3: EttinWalksTo(bsi, WP_ETTIN_GO_3); break;
+    case TIMER_PACING_ETTIN_TO_POST_2: EttinWalksTo(bsi, WP_ETTIN_GO_2); break;
+    case TIMER_PACING_ETTIN_TO_POST_1: EttinWalksTo(bsi, WP_ETTIN_GO_1); break;
     default: break;
     }
 }
@@ -265,7 +265,7 @@ void BeginBarricadeScene(BattleScriptInterface* bsi)
     bsi->CameraSetFarClipPlane(70.0f);
     // For the scene the ettin is on the guards' side.
     bsi->UnitChangePlayer(g_BarricadeEttin, 2);
-    Next(bsi, 63, 2.0f);
+    Next(bsi, TIMER_BARRICADE_SCENE_FIRST_SHOT, 2.0f);
 }
 
 void BarricadeSceneFirstShot(BattleScriptInterface* bsi)
@@ -273,7 +273,7 @@ void BarricadeSceneFirstShot(BattleScriptInterface* bsi)
     bsi->CameraMoveToCamWaypoint(Name("CWP_Barricade_View"), 3.0f, 1, true, true);
     if (CampQuiet())
         GuardSpeaks(bsi, 10006, 10007, NONE_ID);
-    Next(bsi, 18, 5.0f);
+    Next(bsi, TIMER_BARRICADE_SCENE_MUSIC, 5.0f);
 }
 
 void BarricadeSceneFilter(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2)
@@ -282,7 +282,7 @@ void BarricadeSceneFilter(BattleScriptInterface* bsi, BSEvent code, unsigned int
         SceneTimer(bsi, value1);
     } else if (code == BSE_UNIT_NEAR_WAYPOINT && value1 == g_BarricadeEttin && value2 == WP_ETTIN_GO_1) {
         bsi->UnitFaceWaypoint(g_BarricadeEttin, WP_BARRICADE, true, false);
-        Next(bsi, 1220, 1.0f);
+        Next(bsi, TIMER_BARRICADE_SCENE_ETTIN_STRIKES, 1.0f);
     }
 }
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-bool Is(unsigned int reported, unsigned int stored)
-{
-    return stored != 0 && reported == stored;
-}
-
 bool IsCrateBugbear(unsigned int unit)
 {
     return Is(unit, g_CrateBugbear1) || Is(unit, g_CrateBugbear2);
@@ -30,12 +25,7 @@ bool IsCaveBugbear(unsigned int unit)
 
 void LeaderOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 293);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 295);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 294);
+    SetOverrideByDifficulty(bsi, g_Difficulty, unit, 293, 295, 294);
 }
 
 // The camp guards the leader brings, by difficulty.
@@ -76,7 +66,7 @@ void CampScene(BattleScriptInterface* bsi)
     g_CampSceneStarted = true;
     bsi->RegisterSoftCinematicDone(76);
     bsi->CameraFollowPath(Name("CP_BUGBEAR_CAMP"), 2.0f, 1);
-    bsi->RegisterCountdownGameTimer(71, 1.5f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_RELEASE_CRATE_BUGBEARS, 1.5f, NONE_ID);
 }
 
 // Tag 99 (or timer 74 once the camp scene is over): the first crate drops.
@@ -85,7 +75,7 @@ void DropFirstCrate(BattleScriptInterface* bsi)
     bsi->UnitFollowScriptPath(g_CrateBugbear1, Name("UP_BUGBEAR_DROP_CRATE_2"), 71, false, false, -1.0f);
     bsi->RegisterUnitFinishedScriptPath(g_CrateBugbear1);
     g_CrateDropped = true;
-    bsi->RegisterCountdownGameTimer(101, 1.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_CRATE_BUGBEAR_2_DROPS, 1.0f, NONE_ID);
 }
 
 // Timer 74: the crate bugbears have stopped talking about their crates.
@@ -104,7 +94,7 @@ void CrateTalkOver(BattleScriptInterface* bsi)
 // The building bugbears come out once the crate bugbears fight or fall.
 void CallBuildingBugbears(BattleScriptInterface* bsi)
 {
-    bsi->RegisterCountdownGameTimer(43, 8.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_BUILDING_BUGBEAR_1, 8.0f, NONE_ID);
     g_BuildingBugbearsCalled = true;
     g_CaveBugbearsSent = true;
 }
@@ -155,7 +145,7 @@ void LeaderComes(BattleScriptInterface* bsi)
         bsi->UnitGuardWaypoint(g_CampBugbears[i], WP_BUGBEAR_CAMP, true, false);
     }
 
-    bsi->RegisterCountdownGameTimer(45, 1.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_NEXT_OUT_OF_CAVE, 1.0f, NONE_ID);
     if (!BarricadeSpeaks())
         PlayOneNodeMonologue(bsi, g_CaveBugbears[0], 10004, 78);
 }
@@ -176,7 +166,7 @@ void NextOutOfCave(BattleScriptInterface* bsi)
     if (g_NextCaveBugbear < CAVE_BUGBEAR_COUNT && g_CaveBugbears[g_NextCaveBugbear] != NONE_ID) {
         SendOutCave(bsi, g_CaveBugbears[g_NextCaveBugbear], true);
         ++g_NextCaveBugbear;
-        bsi->RegisterCountdownGameTimer(45, 1.0f, NONE_ID);
+        bsi->RegisterCountdownGameTimer(TIMER_NEXT_OUT_OF_CAVE, 1.0f, NONE_ID);
         ++g_CaveBugbearsOut;
         return;
     }
@@ -191,7 +181,7 @@ void MineCollapses(BattleScriptInterface* bsi)
     g_MineCollapsed = true;
     bsi->ObjectPlayAnimation(g_Mine, 0, NONE_ID, false);
     bsi->SetRoadblockPassability(1, false);
-    bsi->RegisterCountdownGameTimer(91, 1.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_MINE_COLLAPSE_DAMAGE, 1.0f, NONE_ID);
 }
 
 // The leader is dead: the camp is beaten and the cave bugbears flee.
@@ -199,7 +189,7 @@ void CampBeaten(BattleScriptInterface* bsi)
 {
     if (g_VillageReached)
         bsi->UnitSetNPCDialogueState(g_Mayor, NPC_DIALOGUE_STATE_QUEST_DONE);
-    bsi->RegisterCountdownGameTimer(102, 15.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_MINE_COLLAPSE_AFTER_LEADER, 15.0f, NONE_ID);
 
     unsigned int nearCamp = 0;
     bsi->UnitGetNumUnitsNearWaypoint(1, WP_BUGBEARS_GO, 10.0f, nearCamp);
@@ -221,54 +211,54 @@ void CampBeaten(BattleScriptInterface* bsi)
         bsi->UnitMoveWaypoint(slot, WP_CRATE_BUGBEAR_1, true, false, false, true);
         bsi->RegisterUnitNearWaypoint(slot, WP_CRATE_BUGBEAR_1, 7);
     }
-    bsi->RegisterCountdownGameTimer(92, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_97, 5.0f, NONE_ID);
     if (g_MayorGreeted) {
         bsi->MissionObjectiveEnable(3, bsi->GetPlayer(0), NONE_ID, true, false);
         bsi->MissionObjectiveEnable(4, bsi->GetPlayer(0), NONE_ID, false, false);
         bsi->MissionObjectiveMarkAsComplete(4, false);
     }
     bsi->RemoveMinimapMarker(WP_BUGBEARS_GO, 1);
-    bsi->RegisterCountdownGameTimer(87, 3.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_FLEEING_BUGBEARS_TO_MINE, 3.0f, NONE_ID);
     bsi->MusicPlayMusic(11, 1, 0.75f, 3.0f, false, 0.0f);
-    bsi->RegisterCountdownGameTimer(92, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_97, 5.0f, NONE_ID);
 }
 
 void OnCampTimer(BattleScriptInterface* bsi, unsigned int timer)
 {
     switch (timer) {
-    case 71:
+    case TIMER_RELEASE_CRATE_BUGBEARS:
         ReleaseCrateBugbears(bsi);
-        bsi->RegisterCountdownGameTimer(73, 6.0f, NONE_ID);
+        bsi->RegisterCountdownGameTimer(TIMER_CRATE_BUGBEARS_TALK, 6.0f, NONE_ID);
         break;
-    case 73:
+    case TIMER_CRATE_BUGBEARS_TALK:
         if (!g_CampSceneDone)
             StartStream(bsi, 33);
         break;
-    case 80:
+    case TIMER_CRATE_BUGBEAR_2_WALKS:
         bsi->UnitFollowScriptPath(g_CrateBugbear2, Name("UP_CRATE_BUGBEAR_1"), 71, false, false, -1.0f);
         bsi->RegisterUnitFinishedScriptPath(g_CrateBugbear2);
         break;
-    case 74: CrateTalkOver(bsi); break;
-    case 101:
+    case TIMER_CRATE_TALK_OVER: CrateTalkOver(bsi); break;
+    case TIMER_CRATE_BUGBEAR_2_DROPS:
         bsi->UnitFollowScriptPath(g_CrateBugbear2, Name("UP_BUGBEAR_DROP_CRATE_1"), 71, false, false, -1.0f);
         bsi->RegisterUnitFinishedScriptPath(g_CrateBugbear2);
         break;
-    case 43:
+    case TIMER_BUILDING_BUGBEAR_1:
         SendOutBuildingBugbear(bsi, 80, g_BuildingBugbear1);
-        bsi->RegisterCountdownGameTimer(72, 1.0f, NONE_ID);
+        bsi->RegisterCountdownGameTimer(TIMER_BUILDING_BUGBEAR_2, 1.0f, NONE_ID);
         if (!BarricadeSpeaks())
             PrepareUnstartedLine(bsi, false, g_BuildingBugbear1, 10008);
         break;
-    case 72: SendOutBuildingBugbear(bsi, 79, g_BuildingBugbear2); break;
-    case 45: NextOutOfCave(bsi); break;
-    case 87:
+    case TIMER_BUILDING_BUGBEAR_2: SendOutBuildingBugbear(bsi, 79, g_BuildingBugbear2); break;
+    case TIMER_NEXT_OUT_OF_CAVE: NextOutOfCave(bsi); break;
+    case TIMER_FLEEING_BUGBEARS_TO_MINE:
         // Every 3 s the fleeing bugbears near the camp are sent to the mine.
         if (g_CaveBugbearsEscaped < 4) {
             bsi->UnitMoveAllUnitsInRadiusWaypoint(6, WP_BUGBEARS_GO, 20.0f, WP_CRATE_BUGBEAR_1, true, true);
-            bsi->RegisterCountdownGameTimer(87, 3.0f, NONE_ID);
+            bsi->RegisterCountdownGameTimer(TIMER_FLEEING_BUGBEARS_TO_MINE, 3.0f, NONE_ID);
         }
         break;
-    case 102:
+    case TIMER_MINE_COLLAPSE_AFTER_LEADER:
         if (g_CaveBugbearsOut != 0 && !g_MineCollapsed) {
             bsi->UnitChangePlayer(g_CaveBugbears[0], 1);
             bsi->UnitChangePlayer(g_CaveBugbears[1], 1);
@@ -305,7 +295,7 @@ void OnScriptPathDone(BattleScriptInterface* bsi, unsigned int unit)
     if (!g_CaveBugbearsSent) {
         if (!g_CrateDropped) {
             bsi->UnitPlayAnimationLooped(unit, 73, NONE_ID);
-            bsi->RegisterCountdownGameTimer(74, 1.0f, NONE_ID);
+            bsi->RegisterCountdownGameTimer(TIMER_CRATE_TALK_OVER, 1.0f, NONE_ID);
         } else {
             if (IsCrateBugbear(unit)) {
                 bsi->UnitPlayAnimationOnce(unit, 72, NONE_ID);
@@ -340,12 +330,7 @@ void OnScriptPathDone(BattleScriptInterface* bsi, unsigned int unit)
 // The camp's bugbears fight by the difficulty's override set.
 void BugbearOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 22);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 296);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 297);
+    SetOverrideByDifficulty(bsi, g_Difficulty, unit, 22, 296, 297);
 }
 
 void BugbearCampHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2)

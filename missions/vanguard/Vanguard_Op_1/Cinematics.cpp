@@ -18,8 +18,8 @@ void LaunchOpeningCinematic(BattleScriptInterface* bsi)
     bsi->RegisterCountdownGameTimer(TIMER_CINEMATIC_RESTORE, 1.1f, NONE_ID);
     bsi->GameCameraScrollToWayPoint(WP_GAME_CAMERA, 0.0f);
     // Timers 22 and 23 have no reaction; they are armed all the same.
-    bsi->RegisterCountdownGameTimer(22, 30.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(23, 40.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_OPENING_SPARE_1, 30.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_OPENING_SPARE_2, 40.0f, NONE_ID);
     bsi->CinematicFadeInAfterCinematicWithoutWait(2.0f, false);
 }
 
@@ -60,15 +60,15 @@ void StartEttinSoftCinematic(BattleScriptInterface* bsi)
     bsi->CinematicBeginSoftCinematicModeWithWaypointThreshold(WP_TRIGGER_ETTINS, 30.0f, true, false, true);
     bsi->CameraFollowPath(L_String("CP_Game_to_Ettins"), 2.0f, 1);
 
-    bsi->RegisterCountdownGameTimer(46, 7.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(89, 3.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(90, 8.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_ETTIN_SCENE_GAME_CAMERA, 7.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_ETTIN_SCENE_MOVE_1, 3.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_ETTIN_SCENE_MOVE_2, 8.0f, NONE_ID);
 
     // Both sounds start fading out at once.
     bsi->SoundStopSound(g_SceneSounds[0], 10.0f);
     bsi->SoundStopSound(g_SceneSounds[1], 15.0f);
 
-    bsi->RegisterCountdownGameTimer(44, 10.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_ETTIN_SCENE_CAMERA_TO_GAME, 10.0f, NONE_ID);
     bsi->RegisterSoftCinematicDone(0);
     bsi->RegisterPlayerNearWaypoint(0, WP_ETTIN_STOP_1, 10);
     bsi->RegisterPlayerNearWaypoint(0, WP_ETTIN_STOP_2, 10);
@@ -101,5 +101,5 @@ void ReleaseCrateBugbears(BattleScriptInterface* bsi)
 
     bsi->UnitFollowScriptPath(g_CrateBugbear1, L_String("UP_CRATE_BUGBEAR_2"), 71, false, false, -1.0f);
     bsi->RegisterUnitFinishedScriptPath(g_CrateBugbear1);
-    bsi->RegisterCountdownGameTimer(80, 2.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_CRATE_BUGBEAR_2_WALKS, 2.0f, NONE_ID);
 }

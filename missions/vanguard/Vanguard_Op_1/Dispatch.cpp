@@ -5,21 +5,6 @@
 
 namespace {
 
-// A report names one of the mission's units only when that unit exists: an
-// ID the mission never assigned (0) matches no report.
-bool Is(unsigned int reported, unsigned int stored)
-{
-    return stored != 0 && reported == stored;
-}
-
-bool IsCaveBugbear(unsigned int unit, unsigned int count)
-{
-    for (unsigned int i = 0; i < count; ++i)
-        if (Is(unit, g_CaveBugbears[i]))
-            return true;
-    return false;
-}
-
 // The wizard guide is looked at (or asks to be): he starts his talk.
 void WizardGuideAnimationDone(BattleScriptInterface* bsi)
 {
@@ -50,7 +35,7 @@ void OnUnitNearWaypoint(BattleScriptInterface* bsi, unsigned int unit, unsigned 
         bsi->UnitFaceWaypoint(unit, WP_VILLAGE, true, false);
     } else if (Is(unit, g_BarbarianReporter)) {
         MessengerHandler(bsi, BSE_UNIT_NEAR_WAYPOINT, unit, waypoint);
-    } else if (IsCaveBugbear(unit, 4)) {
+    } else if (IsOneOf(unit, g_CaveBugbears, 4)) {
         if (waypoint == WP_BUGBEARS_GO)
             BugbearCampHandler(bsi, BSE_UNIT_NEAR_WAYPOINT, unit, waypoint);
         else
@@ -147,7 +132,7 @@ void OnUnitInViewOfCamera(BattleScriptInterface* bsi, unsigned int unit)
     if (Is(unit, g_WoundedRanger)) {
         bsi->RegisterUnitHealthAbovePercentage(g_WoundedRanger, 51);
         StartStream(bsi, 25);
-        bsi->RegisterCountdownGameTimer(17, 30.0f, NONE_ID);
+        bsi->RegisterCountdownGameTimer(TIMER_HINT_HEAL_RANGER, 30.0f, NONE_ID);
     } else if (Is(unit, g_BarricadeGuard1)) {
         if (!g_BarricadePassed)
             BeginBarricadeScene(bsi);
@@ -203,99 +188,116 @@ void RestartMusic(BattleScriptInterface* bsi)
 
 void OnCountdownTimer(BattleScriptInterface* bsi, unsigned int timer)
 {
-    switch (timer) {
+    // On the enumeration and without a default, so that a named timer
+    // without a case does not compile either; other numbers do nothing.
+    switch (static_cast<Timer>(timer)) {
     case TIMER_START_OF_PLAY: StartOfPlay(bsi); break;
     case TIMER_CINEMATIC_RESTORE:
         bsi->CinematicRestoreSound(g_SavedSoundLevels[0], g_SavedSoundLevels[1], g_SavedSoundLevels[2],
                                    g_SavedSoundLevels[3], 3.0f);
         break;
     case TIMER_MUSIC_AFTER_LOAD: RestartMusic(bsi); break;
-    case 13: bsi->MusicPlayMusic(7, 1, 0.75f, 3.0f, false, 80.0f); break;
-    case 15:
+    case TIMER_MUSIC_AFTER_BARRICADE_SCENE: bsi->MusicPlayMusic(7, 1, 0.75f, 3.0f, false, 80.0f); break;
+    case TIMER_HINT_PRODUCE_UNIT:
         if (!g_UnitProduced && !bsi->HasMissionBeenCompleted(MISSION_TYPE_MARSHBORN_OP_1) && !g_Hint8Shown) {
             g_Hint8Shown = true;
             bsi->AddHint(8);
         }
         break;
-    case 16:
+    case TIMER_HINT_CONSTRUCT_BUILDING:
         if (!g_BuildingConstructed && !g_Hint0Shown) {
             g_Hint0Shown = true;
             bsi->AddHint(0);
         }
         break;
-    case 17:
+    case TIMER_HINT_HEAL_RANGER:
         if (!g_RangersHealed)
             bsi->AddHint(9);
         break;
-    case 19: bsi->AddHint(10); break;
-    case 20:
+    case TIMER_HINT_RANGERS_JOINED: bsi->AddHint(10); break;
+    case TIMER_HINT_START_TRAINING:
         if (!g_TrainingStarted)
             bsi->AddHint(11);
         break;
-    case 21:
+    case TIMER_HINT_FAERIE_RING:
         if (!g_ContextActionUsed)
             bsi->AddHint(13);
         break;
-    case 32: bsi->RegisterPlayerNearWaypoint(0, WP_FROST_GIANT, 15); break;
-    case 36:
+    case TIMER_ARM_FROST_GIANT_TRIGGER: bsi->RegisterPlayerNearWaypoint(0, WP_FROST_GIANT, 15); break;
+    case TIMER_HINT_AFTER_VILLAGE_FREED:
         if (!g_Event93Seen)
             bsi->AddHint(1);
         break;
-    case 39: MessengerHandler(bsi, BSE_COUNTDOWN_TIMER_EXPIRED, 39); break;
-    case 43:
-    case 45:
-    case 71:
-    case 72:
-    case 73:
-    case 74:
-    case 80:
-    case 87:
-    case 101:
-    case 102: BugbearCampHandler(bsi, BSE_COUNTDOWN_TIMER_EXPIRED, timer); break;
-    case 44:
+    case TIMER_MESSENGER_CAMERA: MessengerHandler(bsi, BSE_COUNTDOWN_TIMER_EXPIRED, TIMER_MESSENGER_CAMERA); break;
+    case TIMER_BUILDING_BUGBEAR_1:
+    case TIMER_NEXT_OUT_OF_CAVE:
+    case TIMER_RELEASE_CRATE_BUGBEARS:
+    case TIMER_BUILDING_BUGBEAR_2:
+    case TIMER_CRATE_BUGBEARS_TALK:
+    case TIMER_CRATE_TALK_OVER:
+    case TIMER_CRATE_BUGBEAR_2_WALKS:
+    case TIMER_FLEEING_BUGBEARS_TO_MINE:
+    case TIMER_CRATE_BUGBEAR_2_DROPS:
+    case TIMER_MINE_COLLAPSE_AFTER_LEADER: BugbearCampHandler(bsi, BSE_COUNTDOWN_TIMER_EXPIRED, timer); break;
+    case TIMER_ETTIN_SCENE_CAMERA_TO_GAME:
         bsi->CameraFollowPath(Name("CP_Ettins_to_Game"));
-        bsi->RegisterCountdownGameTimer(88, 2.0f, NONE_ID);
+        bsi->RegisterCountdownGameTimer(TIMER_ETTIN_SCENE_END, 2.0f, NONE_ID);
         break;
-    case 46:
+    case TIMER_ETTIN_SCENE_GAME_CAMERA:
         if (!bsi->CinematicIsCinematicBeingSkipped() && !g_SoftScene0Done)
             bsi->CameraFollowPath(Name("CP_Ettins_Game_Cam"));
         break;
-    case 63: BarricadeSceneFirstShot(bsi); break;
-    case 28:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 68: BarricadeHandler(bsi, BSE_COUNTDOWN_TIMER_EXPIRED, timer); break;
-    case 82:
+    case TIMER_BARRICADE_SCENE_FIRST_SHOT: BarricadeSceneFirstShot(bsi); break;
+    case TIMER_BARRICADE_SHAKES:
+    case TIMER_PACING_ETTIN_FACES_BARRICADE:
+    case TIMER_PACING_ETTIN_TO_POST_1:
+    case TIMER_PACING_ETTIN_TO_POST_2:
+    case TIMER_PACING_ETTIN_STRIKES:
+    case TIMER_PACING_ETTIN_TO_POST_3: BarricadeHandler(bsi, BSE_COUNTDOWN_TIMER_EXPIRED, timer); break;
+    case TIMER_UNDERWORLD_GUARDS_FACE:
         bsi->UnitFaceWaypoint(g_UnderworldGuard1, WP_GUARDS_FACE, false, false);
         bsi->UnitFaceWaypoint(g_UnderworldGuard2, WP_GUARDS_FACE, false, false);
         break;
-    case 88: EndEttinScene(bsi); break;
-    case 89:
-    case 90: MoveEttinsInScene(bsi, timer); break;
-    case 91: MineCollapseDamage(bsi); break;
-    case 92:
+    case TIMER_ETTIN_SCENE_END: EndEttinScene(bsi); break;
+    case TIMER_ETTIN_SCENE_MOVE_1:
+    case TIMER_ETTIN_SCENE_MOVE_2: MoveEttinsInScene(bsi, timer); break;
+    case TIMER_MINE_COLLAPSE_DAMAGE: MineCollapseDamage(bsi); break;
+    case TIMER_HINT_97:
         if (!g_Hint97Shown) {
             g_Hint97Shown = true;
             bsi->AddHint(97);
         }
         break;
-    case 94: bsi->AddHint(108); break;
-    case 95: UnderworldGuardReminder(bsi); break;
-    case 97:
+    case TIMER_HINT_108: bsi->AddHint(108); break;
+    case TIMER_UNDERWORLD_GUARD_REMINDER: UnderworldGuardReminder(bsi); break;
+    case TIMER_RANGERS_FACE:
         bsi->UnitFaceWaypoint(g_WoundedRanger, WP_RANGERS_FACE, true, false);
         bsi->UnitFaceWaypoint(g_Rangers[2], WP_RANGERS_FACE, true, false);
         break;
-    case 100: FrostGiantHitCooldownOver(bsi); break;
-    case 104:
+    case TIMER_GIANT_HIT_COOLDOWN: FrostGiantHitCooldownOver(bsi); break;
+    case TIMER_WIZARD_GUIDE_LEAVES:
         StopStream(bsi, 40);
         if (g_WizardGuide != 0) { // never met: nobody to wave
             bsi->UnitPlayAnimationOnce(g_WizardGuide, 11, -1);
             bsi->RegisterAnimationComplete(g_WizardGuide, 11);
         }
         break;
-    default: break;
+    // Armed by the opening, with no reaction of their own.
+    case TIMER_OPENING_SPARE_1:
+    case TIMER_OPENING_SPARE_2:
+    // The barricade scene's own chain: BarricadeSceneFilter has seen them.
+    case TIMER_BARRICADE_SCENE_MUSIC:
+    case TIMER_BARRICADE_SCENE_BLOWS_1:
+    case TIMER_BARRICADE_SCENE_BLOWS_2:
+    case TIMER_BARRICADE_SCENE_BLOWS_3:
+    case TIMER_BARRICADE_SCENE_BLOWS_4:
+    case TIMER_BARRICADE_SCENE_ETTIN_WALKS_UP:
+    case TIMER_BARRICADE_SCENE_ETTIN_STRIKES:
+    case TIMER_BARRICADE_SCENE_BARRICADE_SHAKES:
+    case TIMER_BARRICADE_SCENE_PAUSE:
+    case TIMER_BARRICADE_SCENE_ETTIN_GOES_BACK:
+    case TIMER_BARRICADE_SCENE_GUARD_LINE:
+    case TIMER_BARRICADE_SCENE_END: break;
     }
 }
 

@@ -9,12 +9,7 @@ namespace {
 
 void EttinOverride(BattleScriptInterface* bsi, unsigned int unit)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(unit, 21);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(unit, 17);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(unit, 339);
+    SetOverrideByDifficulty(bsi, g_Difficulty, unit, 21, 17, 339);
 }
 
 void CreateForestEttin(BattleScriptInterface* bsi, unsigned int slot, unsigned int waypoint)
@@ -68,7 +63,7 @@ void RangersGreet(BattleScriptInterface* bsi)
 {
     bsi->RegisterUnitHealthAbovePercentage(g_WoundedRanger, 51.0f);
     StartStream(bsi, 25); // carries tag 107
-    bsi->RegisterCountdownGameTimer(17, 30.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_HEAL_RANGER, 30.0f, NONE_ID);
 }
 
 // The faerie asks the player to look at her; being seen keeps her.
@@ -142,7 +137,7 @@ void HeartDestroyed(BattleScriptInterface* bsi)
     bsi->ObjectConnectJumpLinks(g_FaerieRing1, g_FaerieRing0);
     bsi->RegisterObjectContextAction(g_FaerieRing1, 5);
     bsi->RegisterObjectContextAction(g_FaerieRing0, 5);
-    bsi->RegisterCountdownGameTimer(21, 1.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_FAERIE_RING, 1.0f, NONE_ID);
     StartStream(bsi, 39);
     if (g_Faerie != 0)
         bsi->UnitSetNPCDialogueState(g_Faerie, NPC_DIALOGUE_STATE_NONE);
@@ -218,11 +213,11 @@ void ForestEttinsReturn(BattleScriptInterface* bsi)
 
 void MoveEttinsInScene(BattleScriptInterface* bsi, unsigned int timer)
 {
-    if (timer == 89) {
+    if (timer == TIMER_ETTIN_SCENE_MOVE_1) {
         MoveIfThere(bsi, g_Ettins[0], WP_ETTIN_1_GOB);
         if (g_Difficulty == DIFFICULTY_HARD)
             MoveIfThere(bsi, g_Ettins[2], WP_ETTIN_2_GOB);
-    } else if (timer == 90) {
+    } else if (timer == TIMER_ETTIN_SCENE_MOVE_2) {
         MoveIfThere(bsi, g_Ettins[1], WP_ETTIN_2_GOB);
         if (NormalOrHard())
             MoveIfThere(bsi, g_Ettins[3], WP_ETTIN_4_GOB);
@@ -268,7 +263,7 @@ void OnForestEttinKilled(BattleScriptInterface* bsi, unsigned int unit)
         return;
     g_EttinsDefeated = true;
     bsi->MissionObjectiveMarkAsComplete(1, true);
-    bsi->RegisterCountdownGameTimer(32, 3.0f, NONE_ID); // arms the frost giant's trigger
+    bsi->RegisterCountdownGameTimer(TIMER_ARM_FROST_GIANT_TRIGGER, 3.0f, NONE_ID); // arms the frost giant's trigger
 }
 
 void RangersApproached(BattleScriptInterface* bsi)
@@ -295,9 +290,9 @@ void RangersJoin(BattleScriptInterface* bsi)
     bsi->MissionObjectiveMarkAsComplete(9, true);
     bsi->RemoveMinimapMarker(WP_RANGERS, 1);
     bsi->EnableBuildingType(1, true);
-    bsi->RegisterCountdownGameTimer(97, 1.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(19, 10.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(20, 10.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_RANGERS_FACE, 1.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_RANGERS_JOINED, 10.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_START_TRAINING, 10.0f, NONE_ID);
     bsi->RegisterUnitTrainingStartedForType(0, 146);
     bsi->UnitSetNPCDialogueState(g_WoundedRanger, NPC_DIALOGUE_STATE_NONE);
     for (unsigned int ranger : g_Rangers)

@@ -19,19 +19,6 @@ void EndBattle(BattleScriptInterface* bsi, bool won, BSEvent cause)
     bsi->EndGame(won, cause);
 }
 
-bool Is(unsigned int reported, unsigned int stored)
-{
-    return stored != 0 && reported == stored;
-}
-
-bool IsOneOf(unsigned int unit, const unsigned int* stored, unsigned int count)
-{
-    for (unsigned int i = 0; i < count; ++i)
-        if (Is(unit, stored[i]))
-            return true;
-    return false;
-}
-
 // Player 0 within 15 of the merchant: the giant has his say.
 void MerchantGiantSpeaks(BattleScriptInterface* bsi)
 {
@@ -100,12 +87,7 @@ void Victory(BattleScriptInterface* bsi, BSEvent code)
 
 void WolfOverride(BattleScriptInterface* bsi, unsigned int wolf)
 {
-    if (g_Difficulty == DIFFICULTY_EASY)
-        bsi->UnitSetOverrideParameters(wolf, 345);
-    else if (g_Difficulty == DIFFICULTY_NORMAL)
-        bsi->UnitSetOverrideParameters(wolf, 347);
-    else if (g_Difficulty == DIFFICULTY_HARD)
-        bsi->UnitSetOverrideParameters(wolf, 346);
+    SetOverrideByDifficulty(bsi, g_Difficulty, wolf, 345, 347, 346);
 }
 
 void MerchantGiantHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2,
@@ -158,7 +140,7 @@ void FrostGiantHitByWeapon(BattleScriptInterface* bsi, unsigned int unit)
         return;
     g_GiantHitByWeapon = true;
     bsi->UnitEnableEffectAttachments(g_FrostGiant, true, 34);
-    bsi->RegisterCountdownGameTimer(100, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_GIANT_HIT_COOLDOWN, 5.0f, NONE_ID);
     bsi->UnitDamageUnit(g_FrostGiant, 325.0f);
 }
 

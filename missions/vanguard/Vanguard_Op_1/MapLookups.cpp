@@ -564,12 +564,12 @@ void RegisterTriggers(BattleScriptInterface* bsi)
     bsi->RegisterUnitProduced(0, 1, 0, NONE_ID);
     bsi->RegisterPlayerNearWaypoint(0, WP_FAERIE_TRIGGER_1, 12);
     bsi->RegisterPlayerNearWaypoint(0, WP_FAERIE_TRIGGER_2, 20);
-    bsi->RegisterCountdownGameTimer(82, 1.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_UNDERWORLD_GUARDS_FACE, 1.0f, NONE_ID);
     bsi->RegisterObjectDestroyed(g_Bramble1);
     bsi->RegisterZerthsBelowAmount(0, 25);
     bsi->RegisterUnitKilled(g_MerchantGiant);
-    bsi->RegisterCountdownGameTimer(39, 2.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(94, 8.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_MESSENGER_CAMERA, 2.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_108, 8.0f, NONE_ID);
     bsi->RegisterPlayerNearWaypoint(0, WP_POTION_MERCHANT, 15);
     bsi->RegisterPlayerNearWaypoint(0, WP_POTION_MERCHANT, 40);
 

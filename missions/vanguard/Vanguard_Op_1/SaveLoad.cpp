@@ -2,7 +2,7 @@
 // Load reads blocks of versions 1 to 7 and gives the fields that later
 // versions added their defaults.
 #include "State.h"
-#include "StateBlock.h"
+#include "StateFields.h"
 
 namespace {
 
@@ -30,151 +30,119 @@ void ValidateStoredIDs(const BattleScriptInterface* bsi)
         bsi->ValidateID(*id);
 }
 
-// Rows 2 to 31 of the block.
-template <class Stream>
-void Rows2To31(Stream& s)
+// The block, in order: one list for Save and Load.
+template <class Block>
+void Fields(Block& b)
 {
-    s.Word(g_GiantWolf1).Word(g_GiantWolf2);
-    s.Flag(g_EttinSceneShown).Flag(g_BarricadeEttinCharged).Flag(g_SavedClothEnabled);
-    s.Float(g_SavedTerrainLodScale);
-    for (float& level : g_SavedSoundLevels)
-        s.Float(level);
-    s.Word(g_Difficulty).Word(g_ReservedID_A).Word(g_FirstStopWizard);
-    s.Flag(g_CampDefeated).Flag(g_ReservedFlag_A).Flag(g_ReservedFlag_B).Flag(g_MayorGreeted).Flag(g_VillageFreed);
-    s.Flag(g_ReservedFlag_C);
-    s.Word(g_TownGrid).Word(g_ReservedWord_A).Word(g_ReservedID_B).Word(g_VinesDecal1).Word(g_VinesDecal2);
-    s.Word(g_UnderworldGuard1).Word(g_UnderworldGuard2).Word(g_Cube).Word(g_BugbearKills).Word(g_WizardGuide);
-    s.Word(g_SecondWizard);
+    b.Counted(g_StreamIDs);
+    b.Word(g_GiantWolf1).Word(g_GiantWolf2);
+    b.Flag(g_EttinSceneShown).Flag(g_BarricadeEttinCharged).Flag(g_SavedClothEnabled);
+    b.Float(g_SavedTerrainLodScale).Floats(g_SavedSoundLevels);
+    b.Word(g_Difficulty).Word(g_ReservedID_A).Word(g_FirstStopWizard);
+    b.Flag(g_CampDefeated).Flag(g_ReservedFlag_A).Flag(g_ReservedFlag_B).Flag(g_MayorGreeted).Flag(g_VillageFreed);
+    b.Flag(g_ReservedFlag_C);
+    b.Word(g_TownGrid).Word(g_ReservedWord_A).Word(g_ReservedID_B).Word(g_VinesDecal1).Word(g_VinesDecal2);
+    b.Word(g_UnderworldGuard1).Word(g_UnderworldGuard2).Word(g_Cube).Word(g_BugbearKills).Word(g_WizardGuide);
+    b.Word(g_SecondWizard);
+    b.Counted(g_Rangers).Counted(g_Ettins);
+    b.Word(g_HeartBody).Word(g_HeartHead).Word(g_FrostGiant).Word(g_ReservedWord_B);
+    b.Flag(g_ReservedFlag_D);
+    b.Word(g_ReservedID_C).Word(g_ReservedWord_C).Word(g_ReservedWord_D);
+    b.Flag(g_SecondWizardGreeted).Flag(g_EttinsDefeated);
+    b.Word(g_EttinKills).Word(g_BarricadeGuard1).Word(g_BarricadeGuard2).Word(g_Mayor);
+    b.Flag(g_ReservedFlag_E).Flag(g_ReservedFlag_F);
+    b.Words(g_FaerieSounds);
+    b.Word(g_Champion).Word(g_ReservedID_D);
+    b.Words(g_OpeningUnits);
+    b.Word(g_ReservedID_E).Word(g_ReservedID_F).Word(g_FaerieRing1).Word(g_FaerieRing0);
+    b.Flag(g_ReservedFlag_G);
+    b.Word(g_BarricadeEttin);
+    b.Flag(g_BarricadePassed);
+    b.Word(g_ReservedWord_E);
+    b.Flag(g_SecondaryGoalReached).Flag(g_BuildingConstructed).Flag(g_TrainingStarted).Flag(g_UnitProduced);
+    b.Flag(g_ContextActionUsed).Flag(g_UnitSelected).Flag(g_MoveOrderGiven).Flag(g_WizardGuideSpawned);
+    b.Flag(g_PickupItemLost);
+    b.Word(g_ReservedWord_F).Word(g_Barricade);
+    b.Flag(g_BarricadeEttinKilled).Flag(g_BarricadeReached);
+    b.Words(g_VillageBugbears);
+    b.Word(g_VillageBugbearKills);
+    b.Flag(g_VillageCleared).Flag(g_MayorQuestGivenLater).Flag(g_MayorQuestGivenFirst).Flag(g_MayorQuestGiven);
+    b.Flag(g_VillageRewardGiven).Flag(g_JumpLinkOpened).Flag(g_BarricadeSceneDone).Flag(g_ReservedFlag_H);
+    b.Flag(g_WizardGuideAtLastStop);
+    b.Word(g_Peasant0).Word(g_Peasant1);
+    b.Flag(g_BarricadeSceneActive);
+    b.Float(g_SceneFarClipPlane);
+    b.Word(g_Cleric0).Word(g_Cleric1);
+    b.Flag(g_Event93Seen);
+    b.Word(g_CrateBugbear1).Word(g_CrateBugbear2).Word(g_BuildingBugbear1).Word(g_BuildingBugbear2);
+    b.Word(g_BugbearLeader);
+    // The cave bugbear slots go in one piece, without a count.
+    b.Packed(g_CaveBugbears);
+    b.Word(g_Mine);
+    b.Flag(g_CaveBugbearsSent);
+    b.Word(g_CampKills).Word(g_CaveBugbearsEscaped);
+    b.Flag(g_ReservedFlag_I).Flag(g_ReservedFlag_J);
+    b.Word(g_ReservedWord_G).Word(g_ReservedWord_H);
+    b.Flag(g_GiantAreaReached);
+    // The next cave bugbear to send out indexes g_CaveBugbears.
+    b.Index(g_NextCaveBugbear, CAVE_BUGBEAR_COUNT).Word(g_OpeningHero);
+    b.Flag(g_SoftScene0Done).Flag(g_WizardGuideCreated).Flag(g_GuardsTalkRearmed);
+    b.Float(g_SavedFarClipPlane);
+    b.Flag(g_ReservedFlag_K).Flag(g_Hint0Shown).Flag(g_Hint8Shown).Flag(g_ReservedFlag_L).Flag(g_ReservedFlag_M);
+    b.Flag(g_CampSceneDone).Flag(g_VillageReached);
+    b.Word(g_Faerie).Word(g_Faerie1).Word(g_Faerie2);
+    b.Flag(g_ReservedFlag_N).Flag(g_Faerie2Chosen);
+    b.Words(g_EttinTrees);
+    b.Flag(g_FaerieMet);
+    b.Word(g_CinematicBugbear).Word(g_CaveBugbearsOut);
+    b.Flag(g_CaveBugbearEscaped);
+    b.Word(g_Bramble1);
+    b.Flag(g_RangersHealed).Flag(g_Hint97Shown);
+    b.Word(g_WoundedRanger).Word(g_BarbarianReporter);
+    b.Words(g_SceneSounds);
+
+    b.Since(
+        2,
+        [&] {
+            b.Flag(g_GiantSceneStarted);
+            b.Word(g_MerchantGiant).Word(g_GiantKillCount);
+            b.Flag(g_CubeScoredKill).Flag(g_GiantHitByWeapon);
+            b.Words(g_CampBugbears);
+            b.Word(g_BugbearsCreated);
+            b.Flag(g_PickupHintShown).Flag(g_CrateDropped).Flag(g_CampResourceTask).Flag(g_CrateBugbearsArrived);
+            b.Flag(g_BuildingBugbearsCalled).Flag(g_MineCollapsed);
+        },
+        [&] {
+            g_GiantSceneStarted = false;
+            g_MerchantGiant = NONE_ID;
+            g_GiantKillCount = 0;
+            g_CubeScoredKill = false;
+            g_GiantHitByWeapon = false;
+            for (unsigned int& guard : g_CampBugbears)
+                guard = NONE_ID;
+            g_BugbearsCreated = 0;
+            g_PickupHintShown = false;
+            g_CrateDropped = false;
+            g_CampResourceTask = false;
+            g_CrateBugbearsArrived = false;
+            g_BuildingBugbearsCalled = false;
+            g_MineCollapsed = false;
+        });
+    b.Since(3).Word(g_ClericTalks, 0);
+    b.Since(4).Flag(g_CampSceneStarted, false).Word(g_Ettin0, NONE_ID).Word(g_Potion, NONE_ID);
+    b.Since(5).Word(g_EttinStopPending, 1);
+    b.Since(6).Flag(g_LowZerthsHintShown, false);
+    b.Since(7).Flag(g_ZerthLoreGiven, false);
 }
-
-// Rows 34 to 105, up to the cave bugbears.
-template <class Stream>
-void Rows34To105(Stream& s)
-{
-    s.Word(g_HeartBody).Word(g_HeartHead).Word(g_FrostGiant).Word(g_ReservedWord_B);
-    s.Flag(g_ReservedFlag_D);
-    s.Word(g_ReservedID_C).Word(g_ReservedWord_C).Word(g_ReservedWord_D);
-    s.Flag(g_SecondWizardGreeted).Flag(g_EttinsDefeated);
-    s.Word(g_EttinKills).Word(g_BarricadeGuard1).Word(g_BarricadeGuard2).Word(g_Mayor);
-    s.Flag(g_ReservedFlag_E).Flag(g_ReservedFlag_F);
-    for (unsigned int& sound : g_FaerieSounds)
-        s.Word(sound);
-    s.Word(g_Champion).Word(g_ReservedID_D);
-    for (unsigned int& unit : g_OpeningUnits)
-        s.Word(unit);
-    s.Word(g_ReservedID_E).Word(g_ReservedID_F).Word(g_FaerieRing1).Word(g_FaerieRing0);
-    s.Flag(g_ReservedFlag_G);
-    s.Word(g_BarricadeEttin);
-    s.Flag(g_BarricadePassed);
-    s.Word(g_ReservedWord_E);
-    s.Flag(g_SecondaryGoalReached).Flag(g_BuildingConstructed).Flag(g_TrainingStarted).Flag(g_UnitProduced);
-    s.Flag(g_ContextActionUsed).Flag(g_UnitSelected).Flag(g_MoveOrderGiven).Flag(g_WizardGuideSpawned);
-    s.Flag(g_PickupItemLost);
-    s.Word(g_ReservedWord_F).Word(g_Barricade);
-    s.Flag(g_BarricadeEttinKilled).Flag(g_BarricadeReached);
-    for (unsigned int& bugbear : g_VillageBugbears)
-        s.Word(bugbear);
-    s.Word(g_VillageBugbearKills);
-    s.Flag(g_VillageCleared).Flag(g_MayorQuestGivenLater).Flag(g_MayorQuestGivenFirst).Flag(g_MayorQuestGiven);
-    s.Flag(g_VillageRewardGiven).Flag(g_JumpLinkOpened).Flag(g_BarricadeSceneDone).Flag(g_ReservedFlag_H);
-    s.Flag(g_WizardGuideAtLastStop);
-    s.Word(g_Peasant0).Word(g_Peasant1);
-    s.Flag(g_BarricadeSceneActive);
-    s.Float(g_SceneFarClipPlane);
-    s.Word(g_Cleric0).Word(g_Cleric1);
-    s.Flag(g_Event93Seen);
-    s.Word(g_CrateBugbear1).Word(g_CrateBugbear2).Word(g_BuildingBugbear1).Word(g_BuildingBugbear2);
-    s.Word(g_BugbearLeader);
-}
-
-// Rows 107 to 155, after the cave bugbears.
-template <class Stream>
-void Rows107To155(Stream& s)
-{
-    s.Word(g_Mine);
-    s.Flag(g_CaveBugbearsSent);
-    s.Word(g_CampKills).Word(g_CaveBugbearsEscaped);
-    s.Flag(g_ReservedFlag_I).Flag(g_ReservedFlag_J);
-    s.Word(g_ReservedWord_G).Word(g_ReservedWord_H);
-    s.Flag(g_GiantAreaReached);
-    s.Word(g_NextCaveBugbear).Word(g_OpeningHero);
-    s.Flag(g_SoftScene0Done).Flag(g_WizardGuideCreated).Flag(g_GuardsTalkRearmed);
-    s.Float(g_SavedFarClipPlane);
-    s.Flag(g_ReservedFlag_K).Flag(g_Hint0Shown).Flag(g_Hint8Shown).Flag(g_ReservedFlag_L).Flag(g_ReservedFlag_M);
-    s.Flag(g_CampSceneDone).Flag(g_VillageReached);
-    s.Word(g_Faerie).Word(g_Faerie1).Word(g_Faerie2);
-    s.Flag(g_ReservedFlag_N).Flag(g_Faerie2Chosen);
-    for (unsigned int& tree : g_EttinTrees)
-        s.Word(tree);
-    s.Flag(g_FaerieMet);
-    s.Word(g_CinematicBugbear).Word(g_CaveBugbearsOut);
-    s.Flag(g_CaveBugbearEscaped);
-    s.Word(g_Bramble1);
-    s.Flag(g_RangersHealed).Flag(g_Hint97Shown);
-    s.Word(g_WoundedRanger).Word(g_BarbarianReporter);
-    for (unsigned int& sound : g_SceneSounds)
-        s.Word(sound);
-}
-
-template <class Stream>
-void Version2Fields(Stream& s)
-{
-    s.Flag(g_GiantSceneStarted);
-    s.Word(g_MerchantGiant).Word(g_GiantKillCount);
-    s.Flag(g_CubeScoredKill).Flag(g_GiantHitByWeapon);
-    for (unsigned int& guard : g_CampBugbears)
-        s.Word(guard);
-    s.Word(g_BugbearsCreated);
-    s.Flag(g_PickupHintShown).Flag(g_CrateDropped).Flag(g_CampResourceTask).Flag(g_CrateBugbearsArrived);
-    s.Flag(g_BuildingBugbearsCalled).Flag(g_MineCollapsed);
-}
-
-// The writer takes values; these adapters let one field list serve both ways.
-struct Writer {
-    StateBlockWriter w;
-    explicit Writer(L_File& file) : w(file) {}
-    Writer& Word(unsigned int& v) { w.Word(v); return *this; }
-    Writer& Flag(bool& v) { w.Flag(v); return *this; }
-    Writer& Float(float& v) { w.Float(v); return *this; }
-    bool Ok() const { return w.Ok(); }
-};
-
-struct Reader {
-    StateBlockReader r;
-    explicit Reader(L_File& file) : r(file) {}
-    Reader& Word(unsigned int& v) { r.Word(v); return *this; }
-    Reader& Flag(bool& v) { r.Flag(v); return *this; }
-    Reader& Float(float& v) { r.Float(v); return *this; }
-    bool Ok() const { return r.Ok(); }
-};
 
 } // namespace
 
 extern "C" bool Save(const BattleScriptInterface* bsi, L_File& file)
 {
     ValidateStoredIDs(bsi);
-
-    Writer head(file);
-    head.w.Word(StateVersion).CountedWords(g_StreamIDs, STREAM_COUNT);
-    Rows2To31(head);
-    head.w.CountedWords(g_Rangers, RANGER_COUNT).CountedWords(g_Ettins, ETTIN_COUNT);
-    Rows34To105(head);
-    if (!head.Ok())
-        return false;
-
-    // The cave bugbear slots go in one piece, without a count.
-    if (!file.Write(g_CaveBugbears, 4, CAVE_BUGBEAR_COUNT, false))
-        return false;
-
-    Writer tail(file);
-    Rows107To155(tail);
-    Version2Fields(tail);
-    tail.w.Word(g_ClericTalks);
-    tail.w.Flag(g_CampSceneStarted).Word(g_Ettin0).Word(g_Potion);
-    tail.w.Word(g_EttinStopPending);
-    tail.w.Flag(g_LowZerthsHintShown);
-    tail.w.Flag(g_ZerthLoreGiven);
-    return tail.Ok();
+    StateFieldWriter block(file, StateVersion);
+    Fields(block);
+    return block.Ok();
 }
 
 extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
@@ -183,84 +151,11 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
     bsi->SetMissionType(MISSION_TYPE_VANGUARD_OP_1);
     g_Random.Seed(bsi->GetSystemTime());
 
-    unsigned int version = 0;
-    if (!StateReadWord(file, version) || version < OLDEST_VERSION || version > StateVersion)
-        return false;
-
-    Reader head(file);
-    head.r.CountedWords(g_StreamIDs, STREAM_COUNT);
-    Rows2To31(head);
-    head.r.CountedWords(g_Rangers, RANGER_COUNT).CountedWords(g_Ettins, ETTIN_COUNT);
-    Rows34To105(head);
-    if (!head.Ok())
-        return false;
-
-    if (!file.Read(g_CaveBugbears, 4, CAVE_BUGBEAR_COUNT))
-        return false;
-
-    // The rest, then the fields each later version added, gate by gate: an
-    // older block gives those fields their defaults. A failed read ends the
-    // load there, before any later gate reads or gives a default.
-    Reader tail(file);
-    Rows107To155(tail);
-    if (!tail.Ok())
-        return false;
-    if (version >= 2) {
-        Version2Fields(tail);
-        if (!tail.Ok())
-            return false;
-    } else {
-        g_GiantSceneStarted = false;
-        g_MerchantGiant = NONE_ID;
-        g_GiantKillCount = 0;
-        g_CubeScoredKill = false;
-        g_GiantHitByWeapon = false;
-        for (unsigned int& guard : g_CampBugbears)
-            guard = NONE_ID;
-        g_BugbearsCreated = 0;
-        g_PickupHintShown = false;
-        g_CrateDropped = false;
-        g_CampResourceTask = false;
-        g_CrateBugbearsArrived = false;
-        g_BuildingBugbearsCalled = false;
-        g_MineCollapsed = false;
-    }
-    if (version >= 3) {
-        if (!tail.r.Word(g_ClericTalks).Ok())
-            return false;
-    } else {
-        g_ClericTalks = 0;
-    }
-    if (version >= 4) {
-        if (!tail.r.Flag(g_CampSceneStarted).Word(g_Ettin0).Word(g_Potion).Ok())
-            return false;
-    } else {
-        g_CampSceneStarted = false;
-        g_Ettin0 = NONE_ID;
-        g_Potion = NONE_ID;
-    }
-    if (version >= 5) {
-        if (!tail.r.Word(g_EttinStopPending).Ok())
-            return false;
-    } else {
-        g_EttinStopPending = 1;
-    }
-    if (version >= 6) {
-        if (!tail.r.Flag(g_LowZerthsHintShown).Ok())
-            return false;
-    } else {
-        g_LowZerthsHintShown = false;
-    }
-    if (version >= 7) {
-        if (!tail.r.Flag(g_ZerthLoreGiven).Ok())
-            return false;
-    } else {
-        g_ZerthLoreGiven = false;
-    }
-
-    // The next cave bugbear to send out indexes g_CaveBugbears: a block that
-    // points past the slots is refused.
-    if (g_NextCaveBugbear >= CAVE_BUGBEAR_COUNT)
+    // An older block gives the fields later versions added their defaults;
+    // a failed read ends the load there, before any later default.
+    StateFieldReader block(file, OLDEST_VERSION, StateVersion);
+    Fields(block);
+    if (!block.Ok())
         return false;
 
     LookupWaypoints(bsi);

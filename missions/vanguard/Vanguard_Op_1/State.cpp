@@ -252,16 +252,7 @@ extern "C" void Setup(BattleScriptInterface* bsi)
 
     bsi->ResourceSetSecondaryResource(0, 1500);
     bsi->ResourceSetZerths(0, 1000);
-    if (g_Difficulty == DIFFICULTY_EASY) {
-        bsi->ResourceSetZerths(0, 800);
-        bsi->ResourceSetSecondaryResource(0, 0);
-    } else if (g_Difficulty == DIFFICULTY_NORMAL) {
-        bsi->ResourceSetZerths(0, 500);
-        bsi->ResourceSetSecondaryResource(0, 0);
-    } else if (g_Difficulty == DIFFICULTY_HARD) {
-        bsi->ResourceSetZerths(0, 300);
-        bsi->ResourceSetSecondaryResource(0, 0);
-    }
+    SetResourcesByDifficulty(bsi, g_Difficulty, 0, {800, 0}, {500, 0}, {300, 0});
 
     bsi->SetMissionType(MISSION_TYPE_VANGUARD_OP_1);
     bsi->RegisterCountdownGameTimer(TIMER_START_OF_PLAY, 0.1f, NONE_ID);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "BattleScriptInterface.h"
+#include "CampaignHelpers.h"
 #include "L_Random.h"
 #include "L_String.h"
 #include "L_Vector.h"
@@ -18,11 +19,6 @@
 
 constexpr unsigned int MISSION_TYPE_VANGUARD_OP_1 = 0;
 constexpr unsigned int MISSION_TYPE_MARSHBORN_OP_1 = 18;
-
-// g_Difficulty (the host's difficulty level).
-constexpr unsigned int DIFFICULTY_NORMAL = 0;
-constexpr unsigned int DIFFICULTY_EASY = 1;
-constexpr unsigned int DIFFICULTY_HARD = 2;
 
 // What UnitSetNPCDialogueState takes.
 enum NPC_DIALOGUE_STATE : unsigned int {
@@ -34,10 +30,78 @@ enum NPC_DIALOGUE_STATE : unsigned int {
 
 constexpr unsigned int NONE_ID = 0xFFFFFFFFu; // "no unit / no object"
 
-// Countdown timers with a name of their own (the others are used by number).
-constexpr unsigned int TIMER_START_OF_PLAY = 0;
-constexpr unsigned int TIMER_CINEMATIC_RESTORE = 1;
-constexpr unsigned int TIMER_MUSIC_AFTER_LOAD = 2;
+// Countdown timers, by number: every timer the mission arms has a name
+// here, and OnCountdownTimer (Dispatch.cpp) has a case for every name, so
+// two sub-plots given one number do not compile (a duplicate case label).
+enum Timer : unsigned int {
+    // Start, cinematics and music.
+    TIMER_START_OF_PLAY = 0,
+    TIMER_CINEMATIC_RESTORE = 1,
+    TIMER_MUSIC_AFTER_LOAD = 2,
+    TIMER_MUSIC_AFTER_BARRICADE_SCENE = 13,
+    TIMER_OPENING_SPARE_1 = 22,
+    TIMER_OPENING_SPARE_2 = 23,
+    // Hints.
+    TIMER_HINT_PRODUCE_UNIT = 15,
+    TIMER_HINT_CONSTRUCT_BUILDING = 16,
+    TIMER_HINT_HEAL_RANGER = 17,
+    TIMER_HINT_RANGERS_JOINED = 19,
+    TIMER_HINT_START_TRAINING = 20,
+    TIMER_HINT_FAERIE_RING = 21,
+    TIMER_HINT_AFTER_VILLAGE_FREED = 36,
+    TIMER_HINT_97 = 92,
+    TIMER_HINT_108 = 94,
+    // The village and its messenger.
+    TIMER_MESSENGER_CAMERA = 39,
+    // The bugbear camp.
+    TIMER_RELEASE_CRATE_BUGBEARS = 71,
+    TIMER_CRATE_BUGBEARS_TALK = 73,
+    TIMER_CRATE_BUGBEAR_2_WALKS = 80,
+    TIMER_CRATE_TALK_OVER = 74,
+    TIMER_CRATE_BUGBEAR_2_DROPS = 101,
+    TIMER_BUILDING_BUGBEAR_1 = 43,
+    TIMER_BUILDING_BUGBEAR_2 = 72,
+    TIMER_NEXT_OUT_OF_CAVE = 45,
+    TIMER_FLEEING_BUGBEARS_TO_MINE = 87,
+    TIMER_MINE_COLLAPSE_AFTER_LEADER = 102,
+    TIMER_MINE_COLLAPSE_DAMAGE = 91,
+    // The barricade: the ettin pacing behind it.
+    TIMER_PACING_ETTIN_FACES_BARRICADE = 64,
+    TIMER_PACING_ETTIN_STRIKES = 67,
+    TIMER_BARRICADE_SHAKES = 28,
+    TIMER_PACING_ETTIN_TO_POST_3 = 68,
+    TIMER_PACING_ETTIN_TO_POST_2 = 66,
+    TIMER_PACING_ETTIN_TO_POST_1 = 65,
+    // The barricade scene, one timer after the other (the scene filter handles all but the first shot).
+    TIMER_BARRICADE_SCENE_FIRST_SHOT = 63,
+    TIMER_BARRICADE_SCENE_MUSIC = 18,
+    TIMER_BARRICADE_SCENE_BLOWS_1 = 1181,
+    TIMER_BARRICADE_SCENE_BLOWS_2 = 1186,
+    TIMER_BARRICADE_SCENE_BLOWS_3 = 1194,
+    TIMER_BARRICADE_SCENE_BLOWS_4 = 1202,
+    TIMER_BARRICADE_SCENE_ETTIN_WALKS_UP = 1210,
+    TIMER_BARRICADE_SCENE_ETTIN_STRIKES = 1220,
+    TIMER_BARRICADE_SCENE_BARRICADE_SHAKES = 1222,
+    TIMER_BARRICADE_SCENE_PAUSE = 1228,
+    TIMER_BARRICADE_SCENE_ETTIN_GOES_BACK = 1229,
+    TIMER_BARRICADE_SCENE_GUARD_LINE = 1237,
+    TIMER_BARRICADE_SCENE_END = 1251,
+    // Wizards and underworld guards.
+    TIMER_UNDERWORLD_GUARDS_FACE = 82,
+    TIMER_UNDERWORLD_GUARD_REMINDER = 95,
+    TIMER_WIZARD_GUIDE_LEAVES = 104,
+    // Forest ettins and rangers.
+    TIMER_ETTIN_SCENE_CAMERA_TO_GAME = 44,
+    TIMER_ETTIN_SCENE_GAME_CAMERA = 46,
+    TIMER_ETTIN_SCENE_END = 88,
+    TIMER_ETTIN_SCENE_MOVE_1 = 89,
+    TIMER_ETTIN_SCENE_MOVE_2 = 90,
+    TIMER_ARM_FROST_GIANT_TRIGGER = 32,
+    TIMER_RANGERS_FACE = 97,
+    // Frost giant.
+    TIMER_GIANT_HIT_COOLDOWN = 100,
+};
+
 
 // The saved block.
 constexpr unsigned int StateVersion = 7;

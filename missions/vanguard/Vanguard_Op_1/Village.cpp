@@ -154,7 +154,7 @@ void MayorDialogueLine(BattleScriptInterface* bsi, unsigned int tag)
         }
         bsi->MissionObjectiveSelect(3);
         bsi->UnitSetNPCDialogueState(g_Mayor, NPC_DIALOGUE_STATE_QUEST_ACTIVE);
-        bsi->RegisterCountdownGameTimer(92, 5.0f, NONE_ID);
+        bsi->RegisterCountdownGameTimer(TIMER_HINT_97, 5.0f, NONE_ID);
         break;
     case 106:
         EnableObjective(bsi, 3, NONE_ID, false);
@@ -172,7 +172,7 @@ void MessengerHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int val
 {
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
-        if (value1 == 39)
+        if (value1 == TIMER_MESSENGER_CAMERA)
             MessengerSetsOff(bsi);
         break;
     case BSE_DIALOGUE_LINE:
@@ -263,16 +263,7 @@ void FreeVillage(BattleScriptInterface* bsi)
     bsi->RegisterResourcesTooLowForUnitProduction(0);
     EnableObjective(bsi, 132, WP_MARKER_UNDERWORLD, true);
 
-    if (g_Difficulty == DIFFICULTY_EASY) {
-        bsi->ResourceSetZerths(0, 1200.0f);
-        bsi->ResourceSetSecondaryResource(0, 1500.0f);
-    } else if (g_Difficulty == DIFFICULTY_NORMAL) {
-        bsi->ResourceSetZerths(0, 900.0f);
-        bsi->ResourceSetSecondaryResource(0, 1200.0f);
-    } else if (g_Difficulty == DIFFICULTY_HARD) {
-        bsi->ResourceSetZerths(0, 600.0f);
-        bsi->ResourceSetSecondaryResource(0, 900.0f);
-    }
+    SetResourcesByDifficulty(bsi, g_Difficulty, 0, {1200, 1500}, {900, 1200}, {600, 900});
 
     bsi->MissionObjectiveMarkAsComplete(3, true);
     bsi->PlayerSetPopulationCapacity(0, 6);
@@ -288,10 +279,10 @@ void FreeVillage(BattleScriptInterface* bsi)
     bsi->UnitMoveWaypoint(g_Cleric1, WP_VILLAGE_PATROL_2, true, false, false, true);
 
     // The teaching hints of the new base.
-    bsi->RegisterCountdownGameTimer(15, 7.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(16, 9.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(36, 5.0f, NONE_ID);
-    bsi->RegisterCountdownGameTimer(92, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_PRODUCE_UNIT, 7.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_CONSTRUCT_BUILDING, 9.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_AFTER_VILLAGE_FREED, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_HINT_97, 5.0f, NONE_ID);
 
     bsi->UnitSetNPCDialogueState(g_Mayor, NPC_DIALOGUE_STATE_NONE);
     g_VillageFreed = true;

@@ -38,7 +38,7 @@ void BossTriggerReached(BattleScriptInterface* bsi)
     StartStream(bsi, 40);
 
     bsi->RegisterNumOfKillsForUnit(g_Cube, 1, BSE_OPERATOR_GREATER_OR_EQUAL);
-    bsi->RegisterCountdownGameTimer(104, 5.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_WIZARD_GUIDE_LEAVES, 5.0f, NONE_ID);
 }
 
 // The guide heads for `stop` and waits there for the player.
@@ -90,7 +90,7 @@ void GuardsOpenTheWay(BattleScriptInterface* bsi)
     bsi->ObjectConnectJumpLinks(first, second);
     bsi->UnitSetNPCDialogueState(g_UnderworldGuard1, NPC_DIALOGUE_STATE_NONE);
     bsi->UnitSetNPCDialogueState(g_UnderworldGuard2, NPC_DIALOGUE_STATE_NONE);
-    bsi->RegisterCountdownGameTimer(95, 20.0f, NONE_ID);
+    bsi->RegisterCountdownGameTimer(TIMER_UNDERWORLD_GUARD_REMINDER, 20.0f, NONE_ID);
 }
 
 void GuardsTalk(BattleScriptInterface* bsi, unsigned int guard)

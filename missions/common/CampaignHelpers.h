@@ -1,0 +1,78 @@
+// Small helpers every campaign mission would otherwise write again: telling
+// whether a report names one of the mission's units, and choosing by the
+// difficulty level.
+#pragma once
+
+#include "BattleScriptInterface.h"
+
+// The host's difficulty levels.
+constexpr unsigned int DIFFICULTY_NORMAL = 0;
+constexpr unsigned int DIFFICULTY_EASY = 1;
+constexpr unsigned int DIFFICULTY_HARD = 2;
+
+// A report names one of the mission's units only when that unit exists: an
+// ID the mission never assigned (0) matches no report.
+inline bool Is(unsigned int reported, unsigned int stored)
+{
+    return stored != 0 && reported == stored;
+}
+
+// Is for each of `count` stored IDs.
+inline bool IsOneOf(unsigned int reported, const unsigned int* stored, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i)
+        if (Is(reported, stored[i]))
+            return true;
+    return false;
+}
+
+template <unsigned int N>
+bool IsOneOf(unsigned int reported, const unsigned int (&stored)[N])
+{
+    return IsOneOf(reported, stored, N);
+}
+
+// What `difficulty` picks of the easy, normal and hard values; `other` for a
+// level none of them names.
+template <class T>
+T ByDifficulty(unsigned int difficulty, T easy, T normal, T hard, T other)
+{
+    switch (difficulty) {
+    case DIFFICULTY_EASY:
+        return easy;
+    case DIFFICULTY_NORMAL:
+        return normal;
+    case DIFFICULTY_HARD:
+        return hard;
+    default:
+        return other;
+    }
+}
+
+// UnitSetOverrideParameters (unit, the set of the difficulty); a level none
+// names sets nothing.
+inline void SetOverrideByDifficulty(BattleScriptInterface* bsi, unsigned int difficulty, unsigned int unit,
+                                    unsigned int easy, unsigned int normal, unsigned int hard)
+{
+    constexpr unsigned int none = 0xFFFFFFFFu;
+    const unsigned int set = ByDifficulty(difficulty, easy, normal, hard, none);
+    if (set != none)
+        bsi->UnitSetOverrideParameters(unit, set);
+}
+
+// The player's zerths, then secondary resource, as the difficulty sets
+// them; a level none names sets nothing.
+struct DifficultyResources {
+    float zerths;
+    float secondary;
+};
+inline void SetResourcesByDifficulty(BattleScriptInterface* bsi, unsigned int difficulty, unsigned int player,
+                                     DifficultyResources easy, DifficultyResources normal, DifficultyResources hard)
+{
+    const DifficultyResources none = {-1.0f, -1.0f};
+    const DifficultyResources r = ByDifficulty(difficulty, easy, normal, hard, none);
+    if (r.zerths < 0.0f)
+        return;
+    bsi->ResourceSetZerths(player, r.zerths);
+    bsi->ResourceSetSecondaryResource(player, r.secondary);
+}
