@@ -274,7 +274,8 @@ void EndingCinematic(BattleScriptInterface* bsi)
     Wait(bsi, 0.5f);
     Line(bsi, 20, 1205, 1000, e1, TALK, 0);
 
-    const float d = Length(bsi, 11, 1215) + Length(bsi, 19, 1225) + 1.25f;
+    const float first = Length(bsi, 11, 1215); // asked in this order
+    const float d = first + Length(bsi, 19, 1225) + 1.25f;
     bsi->CameraFollowPath(Name("CP_END_CIN_SHOT_1"), d);
     for (unsigned int unit : {e5, e6, e1, e3})
         bsi->UnitPlayAnimationOnce(unit, 85, NONE_ID);
