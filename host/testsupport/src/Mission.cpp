@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <algorithm>
 #include <set>
@@ -193,6 +196,47 @@ void Mission::Script(const std::vector<std::string>& lines)
         const vhost::ScriptRunner::Status status = runner.Run(line, &why);
         ASSERT_EQ(status, vhost::ScriptRunner::Done) << line << ": " << why;
     }
+}
+
+Lines ReadWalkthrough(const std::string& path)
+{
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    Lines lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void PlayReloadingEveryLine(Mission& m, const Lines& script)
+{
+    for (const std::string& line : script) {
+        m.Script({line});
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const std::size_t text = line.find_first_not_of(" \t");
+        if (m.b.Ended() || text == std::string::npos || line[text] == '#')
+            continue;
+        const Bytes saved = m.SaveBlock();
+        ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;
+        ASSERT_EQ(m.SaveBlock(), saved) << "a save right after the load differs, after " << line;
+    }
+}
+
+HostRun PlayWithMissionHost(const std::string& plugin, const std::string& script, const std::string& extra)
+{
+    const std::string command =
+        std::string(VELQUOR_MISSION_HOST) + " play " + plugin + " --quiet " + extra + " --script " + script + " 2>&1";
+    HostRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 void Mission::ExpectNoAnomalies() const

@@ -94,6 +94,22 @@ private:
     std::vector<std::string> m_Temps;
 };
 
+// A walkthrough script's lines as the file holds them (the script runner
+// passes over comments and blank lines).
+Lines ReadWalkthrough(const std::string& path);
+
+// Plays a walkthrough on a battle; after every line that leaves the battle
+// going, saves, resumes the save in a fresh plug-in and saves again: the
+// two blocks must be equal (every saved variable survives a load).
+void PlayReloadingEveryLine(Mission& m, const Lines& script);
+
+// mission-host play as a player runs it (quiet), with extra options.
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+HostRun PlayWithMissionHost(const std::string& plugin, const std::string& script, const std::string& extra = "");
+
 // The registration sweep: for each registration pending in the battle that
 // `make` builds, a fresh battle is built the same way and that one report
 // is fired with its armed values (0 where it fixed none; a timer is let run

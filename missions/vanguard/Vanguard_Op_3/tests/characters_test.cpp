@@ -4,6 +4,7 @@
 // spirit and the thrall.
 #include "Vanguard3.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct ChampionCase {
     std::uint32_t type;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const ChampionCase& c, std::ostream* os)
+{
+    *os << "champion type " << c.type;
+}
 
 class VanguardOp3StartOfPlay : public ::testing::TestWithParam<ChampionCase> {};
 

@@ -6,6 +6,7 @@
 #include "Vanguard3.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct ChainCase {
     const char* name;
     std::vector<int> order; // 0 summon, 1 her death, 2 the spawn eliminated
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VanguardOp3MedusaChain : public ::testing::TestWithParam<ChainCase> {};
 
@@ -183,6 +189,11 @@ struct BonusCase {
     std::size_t awarded;           // enable-and-complete pairs
 };
 
+void PrintTo(const BonusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VanguardOp3CaptiveBonus : public ::testing::TestWithParam<BonusCase> {};
 
 TEST_P(VanguardOp3CaptiveBonus, Objective150ComesForEitherPlayerWithNoOneNearTheGate)
@@ -210,6 +221,11 @@ struct SpawnCase {
     std::size_t asked;
     bool done;
 };
+
+void PrintTo(const SpawnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VanguardOp3LizardForces : public ::testing::TestWithParam<SpawnCase> {};
 
@@ -485,6 +501,11 @@ struct HorseCase {
     const char* horse;        // "" when none rears
     const char* watchedAgain; // "" when nothing is watched again
 };
+
+void PrintTo(const HorseCase& c, std::ostream* os)
+{
+    *os << c.waypoint;
+}
 
 class VanguardOp3Horses : public ::testing::TestWithParam<HorseCase> {};
 

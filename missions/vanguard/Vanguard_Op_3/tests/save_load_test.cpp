@@ -3,6 +3,7 @@
 // writes, and a game saved with every goal met winning on load.
 #include "Vanguard3.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ struct FlagCase {
     void (*play)(Mission&);
     std::size_t at;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VanguardOp3SavedFlags : public ::testing::TestWithParam<FlagCase> {};
 
@@ -184,6 +190,11 @@ struct StreamCountCase {
     std::uint32_t count;
 };
 
+void PrintTo(const StreamCountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VanguardOp3StreamCount : public ::testing::TestWithParam<StreamCountCase> {};
 
 TEST_P(VanguardOp3StreamCount, LoadsTheSlotsItHoldsAndTheFieldsAfterThem)
@@ -223,6 +234,11 @@ struct VersionCase {
     std::size_t size;
     bool bossGroupDone;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VanguardOp3OlderVersion : public ::testing::TestWithParam<VersionCase> {};
 
