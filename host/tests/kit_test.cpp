@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "BattleScriptInterface.h"
+#include "L_String.h"
 #include "vhost/testing/JournalFile.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -68,6 +70,59 @@ TEST(HostKit, InOrderMatcherWantsTheOrderAndAllowsOthersBetween)
     EXPECT_THAT(calls, ::testing::Contains(vtest::CallTo("B")));
 }
 
+// The battle fixture's readers of created things, results, timers and
+// dialogue streams, on calls made straight to the facade.
+TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
+{
+    using ::testing::ElementsAre;
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    BattleScriptInterface* f = m.b.Facade();
+    unsigned int first = 0, second = 0, stream = 0;
+    const unsigned int wp = f->GetMapWaypointID(L_String("WP_A"));
+    f->UnitCreate(12, 2, first, wp, false, true);
+    f->UnitCreate(13, 2, second, wp, false, true);
+    EXPECT_NE(first, second);
+    EXPECT_THAT(m.AllCreatedBy("UnitCreate(*", 2), ElementsAre(first, second));
+    EXPECT_THAT(m.AllCreatedBy("UnitCreate(13, *", 2), ElementsAre(second));
+    EXPECT_THAT(m.AllCreatedBy("UnitCreate(*", 2, m.Mark()), ::testing::IsEmpty());
+    EXPECT_EQ(m.CreatedBy("UnitCreate(13, *", 2), second);
+    EXPECT_EQ(m.IdOf(m.Name(first)), first);
+    EXPECT_EQ(m.Name(wp), "WP_A");
+    EXPECT_EQ(m.Name(vhost::kNone), "-1");
+
+    const unsigned int sound = f->SoundPlaySound(5, 1.0f, 0.0f, -1.0f, false);
+    f->SoundPlaySound(6, 1.0f, 0.0f, -1.0f, false);
+    EXPECT_EQ(m.ResultOf("SoundPlaySound(5, *"), m.Name(sound));
+    EXPECT_EQ(m.ResultOf("SoundPlaySound(7, *"), "");
+
+    f->RegisterCountdownGameTimer(7, 2.5f, -1);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(7), 2.5);
+    EXPECT_EQ(m.TimerDelay(8), -1.0);
+
+    f->DialogueCreateMonologueStream(true, stream, false, false, false);
+    f->DialogueStartDialogueStream(stream);
+    const Lines started = vtest::Mission::StartedStreams(m.CallsSince(0));
+    ASSERT_THAT(started, ElementsAre(m.Name(stream)));
+    EXPECT_THAT(m.StreamLines(started[0]), ::testing::IsEmpty());
+    EXPECT_EQ(m.StreamSpeaker(started[0]), "");
+    EXPECT_EQ(m.StreamActor(started[0]), 0u);
+}
+
+// Saves through the kit: a plain save resumes, and a save, load and save
+// again gives the same block.
+TEST(HostKit, SavesGoThroughTheKit)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    const std::string path = m.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
+    vtest::Bytes before, after;
+    std::string error;
+    EXPECT_TRUE(vtest::Mission::SaveLoadSave(m.b, m.TempPath("again.sav"), before, after, &error)) << error;
+    EXPECT_EQ(before, after);
+}
+
 // An expected-journal file written to a temporary place.
 std::string WriteJournal(vtest::Mission& m, const std::string& text)
 {
@@ -89,6 +144,17 @@ TEST(HostKit, AJournalFileChecksTheCallsSinceItsMark)
                                           "expect journal as set\n"
                                           "  SetScriptStatus(*)\n");
     vtest::CheckJournalFile(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so", good);
+}
+
+TEST(HostKit, AJournalFileCanCheckOnlyTheLinesOfAPattern)
+{
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    vtest::Mission holder(plugin);
+    const std::string only = WriteJournal(holder, "mark\nsetup\nexpect calls as set of SetScript*\n  SetScriptStatus(1)\n"
+                                                  "expect calls exactly of Nothing*\n");
+    vtest::CheckJournalFile(plugin, only);
+    const std::string wrong = WriteJournal(holder, "mark\nsetup\nexpect calls as set of SetScript*\n  SetScriptStatus(3)\n");
+    EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, wrong), "SetScriptStatus(3)");
 }
 
 TEST(HostKit, AJournalFileThatDiffersFails)

@@ -54,12 +54,14 @@ struct Expectation {
     int line = 0;
     std::string what; // "calls" or "journal"
     std::string how;  // "exactly", "in order", "as set"
+    std::string of;   // only the lines matching this pattern are checked ("" = all)
     std::vector<std::string> patterns;
 };
 
 void Check(const Expectation& e, const Lines& lines, const std::string& where)
 {
-    SCOPED_TRACE(where + ":" + std::to_string(e.line) + ": expect " + e.what + " " + e.how);
+    SCOPED_TRACE(where + ":" + std::to_string(e.line) + ": expect " + e.what + " " + e.how +
+                 (e.of.empty() ? "" : " of " + e.of));
     using ::testing::ElementsAreArray;
     using ::testing::UnorderedElementsAreArray;
     if (e.how == "exactly")
@@ -125,6 +127,11 @@ void CheckJournalFile(const std::string& plugin, const std::string& file)
             words >> e.what;
             std::getline(words, e.how);
             e.how = Trim(e.how);
+            const std::size_t of = e.how.find(" of ");
+            if (of != std::string::npos) {
+                e.of = Trim(e.how.substr(of + 4));
+                e.how = Trim(e.how.substr(0, of));
+            }
             ASSERT_TRUE(e.what == "calls" || e.what == "journal") << where << ": expect calls|journal ...";
             ASSERT_TRUE(e.how == "exactly" || e.how == "in order" || e.how == "as set")
                 << where << ": expect ... exactly|in order|as set";
@@ -138,7 +145,8 @@ void CheckJournalFile(const std::string& plugin, const std::string& file)
                     e.patterns.push_back(next);
             }
             Mission& b = battle();
-            Check(e, e.what == "calls" ? b.CallsSince(mark) : b.JournalSince(mark), file);
+            const Lines lines = e.what == "calls" ? b.CallsSince(mark) : b.JournalSince(mark);
+            Check(e, e.of.empty() ? lines : Matching(lines, e.of), file);
         } else {
             battle();
             std::string why;

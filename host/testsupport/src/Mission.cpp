@@ -149,6 +149,72 @@ std::uint32_t Mission::CreatedBy(const std::string& pattern, std::size_t arg, st
     return vhost::kNone;
 }
 
+std::vector<std::uint32_t> Mission::AllCreatedBy(const std::string& pattern, std::size_t arg, std::size_t from)
+{
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = from; i < b.JournalSize(); ++i) {
+        if (b.JournalEntry(i).method < 0)
+            continue;
+        const std::string line = b.JournalText(i);
+        if (LineMatches(line, pattern))
+            out.push_back(IdOf(ArgOf(line, arg)));
+    }
+    return out;
+}
+
+std::string Mission::Name(std::uint32_t id) const
+{
+    if (id == vhost::kNone)
+        return "-1";
+    const std::string name = b.NameOf(id);
+    return name.empty() ? std::to_string(id) : name;
+}
+
+std::string Mission::ResultOf(const std::string& pattern) const
+{
+    for (std::size_t i = b.JournalSize(); i-- > 0;)
+        if (b.JournalEntry(i).method >= 0 && LineMatches(b.JournalText(i), pattern))
+            return b.ResultText(i);
+    return "";
+}
+
+double Mission::TimerDelay(std::uint32_t timer) const
+{
+    const auto reg = b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, timer);
+    return reg ? reg->due - b.GameTime() : -1.0;
+}
+
+Lines Mission::StartedStreams(const Lines& calls)
+{
+    Lines out;
+    for (const std::string& c : calls)
+        if (MethodOf(c) == "DialogueStartDialogueStream")
+            out.push_back(ArgOf(c, 0));
+    return out;
+}
+
+std::vector<std::uint32_t> Mission::StreamLines(const std::string& stream)
+{
+    return vhost::StreamLines(b, IdOf(stream));
+}
+
+std::vector<std::uint32_t> Mission::StreamTags(const std::string& stream)
+{
+    return vhost::StreamTags(b, IdOf(stream));
+}
+
+std::string Mission::StreamSpeaker(const std::string& stream)
+{
+    const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, IdOf(stream));
+    return s && !s->nodes.empty() ? Name(s->nodes.front().speaker) : "";
+}
+
+std::uint32_t Mission::StreamActor(const std::string& stream)
+{
+    const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, IdOf(stream));
+    return s && !s->nodes.empty() ? s->nodes.front().actor : 0;
+}
+
 std::string Mission::TempPath(const std::string& name)
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -186,6 +252,40 @@ void Mission::SaveAndLoad()
     std::string error;
     ASSERT_TRUE(b.SaveGame(path, &error)) << error;
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+}
+
+std::string Mission::SaveGameFailingAt(unsigned int failWriteAt)
+{
+    std::string path;
+    return SaveGame(failWriteAt, &path) ? path : std::string();
+}
+
+bool Mission::SaveGame(unsigned failWriteAt, std::string* path)
+{
+    const std::string p = TempPath("game.sav");
+    if (path)
+        *path = p;
+    return b.SaveGame(p, nullptr, failWriteAt);
+}
+
+bool Mission::LoadGameFailingAt(const std::string& path, unsigned int failReadAt)
+{
+    return LoadGame(path, failReadAt);
+}
+
+bool Mission::LoadGame(const std::string& path, unsigned failReadAt)
+{
+    return b.LoadGame(path, nullptr, failReadAt);
+}
+
+bool Mission::SaveLoadSave(vhost::Battle& battle, const std::string& path, Bytes& before, Bytes& after,
+                           std::string* error)
+{
+    const bool ok = battle.SaveGame(path, error) && vhost::Battle::ReadSavedBlock(path, before, error) &&
+                    battle.LoadGame(path, error) && battle.SaveGame(path, error) &&
+                    vhost::Battle::ReadSavedBlock(path, after, error);
+    std::remove(path.c_str());
+    return ok;
 }
 
 void Mission::Script(const std::vector<std::string>& lines)

@@ -198,7 +198,7 @@ void AtTheBridge(BattleScriptInterface* bsi)
     g_AtTheBridge = true;
     for (unsigned int line = 3170; line <= 3205; line += 5)
         NarratorLine(bsi, line);
-    bsi->EndGame(true, BSE_NO_EVENT);
+    TrainingEndGame(bsi, true, BSE_NO_EVENT);
 }
 
 // ---- Selection counting (step 7 on) ------------------------------------------------

@@ -75,7 +75,7 @@ void OnMissionWon(BattleScriptInterface* bsi)
     NarratorLine(bsi, 3785);
     NarratorLine(bsi, 3790);
     NarratorLine(bsi, 3795);
-    bsi->EndGame(true, BSE_NO_EVENT);
+    TrainingEndGame(bsi, true, BSE_NO_EVENT);
 }
 
 } // namespace

@@ -37,5 +37,5 @@ void OnUnitHealed(BattleScriptInterface* bsi)
     g_Stage = 15;
     for (unsigned int line : {4380u, 4382u, 3775u, 4390u, 4395u, 4400u, 4405u})
         NarratorLine(bsi, line);
-    bsi->EndGame(true, BSE_UNIT_HEALTH_ABOVE_PERCENTAGE);
+    TrainingEndGame(bsi, true, BSE_UNIT_HEALTH_ABOVE_PERCENTAGE);
 }

@@ -59,7 +59,7 @@ void ItemsCheck(BattleScriptInterface* bsi)
         NarratorLine(bsi, 4395);
         NarratorLine(bsi, 4400);
         NarratorLine(bsi, 4405);
-        bsi->EndGame(true, BSE_OBJECT_DESTROYED);
+        TrainingEndGame(bsi, true, BSE_OBJECT_DESTROYED);
         return;
     }
     g_Stage = 12;

@@ -30,6 +30,8 @@ void OpenOnlyTheBuildingsGroup(BattleScriptInterface* bsi)
 
 void BaseReached(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_BASE_REACHED))
+        return;
     static const unsigned int kLines[] = {5341, 5345, 5350, 5360, 5365, 5370, 5135,
                                           5140, 5145, 5150, 5155, 5375, 5380};
     g_Stage = 9;
@@ -44,6 +46,8 @@ void BaseReached(BattleScriptInterface* bsi)
 
 void BaseConstructionStarted(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_BASE_CONSTRUCTION_STARTED))
+        return;
     g_Stage = 10;
     bsi->EnableBuildingType(BUILDING_TYPE_FIRST, false);
     SayLineRange(bsi, 5390, 5420);
@@ -53,6 +57,8 @@ void BaseConstructionStarted(BattleScriptInterface* bsi)
 
 void SecondTechniqueLearned(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_SECOND_TECHNIQUE_LEARNED))
+        return;
     g_Stage = 11;
     SayLineRange(bsi, 5430, 5460);
     bsi->EnableUnitType(0, UNIT_TYPE_CHAMPION, true);
@@ -66,6 +72,8 @@ void SecondTechniqueLearned(BattleScriptInterface* bsi)
 
 void ChampionInProduction(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_CHAMPION_IN_PRODUCTION))
+        return;
     static const unsigned int kLines[] = {5475, 5480, 5482};
     g_Stage = 12;
     bsi->EnableUnitType(0, UNIT_TYPE_CHAMPION, false);
@@ -76,6 +84,8 @@ void ChampionInProduction(BattleScriptInterface* bsi)
 
 void ChampionTrained(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_CHAMPION_TRAINED))
+        return;
     g_Stage = 13;
     SayLineRange(bsi, 5490, 5555);
     bsi->EnableUnitType(0, UNIT_TYPE_FURTHER, true);
@@ -87,6 +97,8 @@ void ChampionTrained(BattleScriptInterface* bsi)
 
 void FurtherUnitInProduction(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_FURTHER_UNIT_IN_PRODUCTION))
+        return;
     g_Stage = 14;
     SayLineRange(bsi, 5565, 5570);
     bsi->RegisterNumUnitsOnSide(0, 1, UNIT_TYPE_FURTHER, BSE_OPERATOR_GREATER_OR_EQUAL, UNIT_TYPE_FURTHER);
@@ -97,6 +109,8 @@ void FurtherUnitInProduction(BattleScriptInterface* bsi)
 // opened. The archon is not kept.
 void FurtherUnitTrained(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_FURTHER_UNIT_TRAINED))
+        return;
     g_Stage = 15;
     bsi->EnableUnitType(0, UNIT_TYPE_FURTHER, false);
     SayLineRange(bsi, 5580, 5615);
@@ -113,12 +127,16 @@ void FurtherUnitTrained(BattleScriptInterface* bsi)
 
 void SpecialBuildingStarted(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_SPECIAL_BUILDING_STARTED))
+        return;
     g_Stage = 16;
     NarratorLine(bsi, 5670);
 }
 
 void SpecialBuildingConstructed(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_SPECIAL_BUILDING_CONSTRUCTED))
+        return;
     g_Stage = 16;
     SayLineRange(bsi, 5675, 5720);
     bsi->BuildingSetWallUpgradeButtonShouldFadeIn(true);
@@ -129,7 +147,9 @@ void SpecialBuildingConstructed(BattleScriptInterface* bsi)
 
 void WallsUpgrading(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_WALLS_UPGRADING))
+        return;
     g_Stage = 17;
     SayLineRange(bsi, 5725, 5765);
-    bsi->EndGame(true, BSE_NUM_TOWN_GRID_WALLS_UPGRADING);
+    TrainingEndGame(bsi, true, BSE_NUM_TOWN_GRID_WALLS_UPGRADING);
 }

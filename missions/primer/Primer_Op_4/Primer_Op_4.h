@@ -64,6 +64,33 @@ void ArmFollowUp(BattleScriptInterface* bsi, unsigned int followUp);
 void OnStageReminder(BattleScriptInterface* bsi, unsigned int stage);
 void OnFollowUp(BattleScriptInterface* bsi, unsigned int followUp);
 
+// Each lesson step runs once in a plug-in's life. A report delivered again
+// (a damaged block took the player back through steps already taken, which
+// armed their triggers a second time) does nothing the second time, so the
+// repetition stops there and the last lesson is armed once.
+enum Step : unsigned int {
+    STEP_FIRST_CONSTRUCTION_STARTED,
+    STEP_FIRST_BUILDING_CONSTRUCTED,
+    STEP_SOLDIER_IN_PRODUCTION,
+    STEP_FIRST_SOLDIER_TRAINED,
+    STEP_TECHNIQUE_STARTED,
+    STEP_FIRST_TECHNIQUE_LEARNED,
+    STEP_SECOND_SOLDIER_IN_PRODUCTION,
+    STEP_SECOND_SOLDIER_TRAINED,
+    STEP_BASE_REACHED,
+    STEP_BASE_CONSTRUCTION_STARTED,
+    STEP_SECOND_TECHNIQUE_LEARNED,
+    STEP_CHAMPION_IN_PRODUCTION,
+    STEP_CHAMPION_TRAINED,
+    STEP_FURTHER_UNIT_IN_PRODUCTION,
+    STEP_FURTHER_UNIT_TRAINED,
+    STEP_SPECIAL_BUILDING_STARTED,
+    STEP_SPECIAL_BUILDING_CONSTRUCTED,
+    STEP_WALLS_UPGRADING,
+    STEP_COUNT
+};
+bool FirstTime(Step step);
+
 // Building and production (Production.cpp).
 void Opening(BattleScriptInterface* bsi);
 void FirstConstructionStarted(BattleScriptInterface* bsi);

@@ -39,6 +39,8 @@ void Opening(BattleScriptInterface* bsi)
 
 void FirstConstructionStarted(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_FIRST_CONSTRUCTION_STARTED))
+        return;
     g_Stage = 2;
     bsi->EnableBuildingType(BUILDING_TYPE_FIRST, false);
     SayLineRange(bsi, 5035, 5055);
@@ -48,6 +50,8 @@ void FirstConstructionStarted(BattleScriptInterface* bsi)
 
 void FirstBuildingConstructed(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_FIRST_BUILDING_CONSTRUCTED))
+        return;
     g_Stage = 3;
     NarratorLine(bsi, 5065);
     bsi->EnableUnitType(0, UNIT_TYPE_SOLDIER, true);
@@ -58,6 +62,8 @@ void FirstBuildingConstructed(BattleScriptInterface* bsi)
 
 void SoldierInProduction(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_SOLDIER_IN_PRODUCTION))
+        return;
     g_Stage = 4;
     SayLineRange(bsi, 5080, 5095);
     bsi->RegisterNumUnitsOnSide(0, 1, 1, BSE_OPERATOR_GREATER_OR_EQUAL, UNIT_TYPE_SOLDIER);
@@ -66,6 +72,8 @@ void SoldierInProduction(BattleScriptInterface* bsi)
 
 void FirstSoldierTrained(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_FIRST_SOLDIER_TRAINED))
+        return;
     static const unsigned int kLines[] = {5105, 5110, 5115, 5215};
     g_Stage = 5;
     SayLines(bsi, kLines, 4);
@@ -77,6 +85,8 @@ void FirstSoldierTrained(BattleScriptInterface* bsi)
 
 void TechniqueStarted(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_TECHNIQUE_STARTED))
+        return;
     g_Stage = 6;
     SayLineRange(bsi, 5290, 5300);
     bsi->RegisterTechniqueLearned(0, TECHNIQUE_FIRST);
@@ -85,6 +95,8 @@ void TechniqueStarted(BattleScriptInterface* bsi)
 
 void FirstTechniqueLearned(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_FIRST_TECHNIQUE_LEARNED))
+        return;
     g_Stage = 7;
     SayLineRange(bsi, 5310, 5320);
     bsi->RegisterUnitTypeInProduction(UNIT_TYPE_SOLDIER, 0);
@@ -96,12 +108,16 @@ void FirstTechniqueLearned(BattleScriptInterface* bsi)
 // quiets the stage-7 reminder) and says the training line again.
 void SecondSoldierInProduction(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_SECOND_SOLDIER_IN_PRODUCTION))
+        return;
     g_Stage = 8;
     NarratorLine(bsi, 5080);
 }
 
 void SecondSoldierTrained(BattleScriptInterface* bsi)
 {
+    if (!FirstTime(STEP_SECOND_SOLDIER_TRAINED))
+        return;
     g_Stage = 8;
     SayLineRange(bsi, 5120, 5130);
     bsi->RegisterPlayerNearWaypoint(0, WP_BASE, 32);

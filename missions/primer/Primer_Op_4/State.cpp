@@ -63,3 +63,12 @@ void ArmFollowUp(BattleScriptInterface* bsi, unsigned int followUp)
 {
     bsi->RegisterCountdownGameTimer(TIMER_FOLLOW_UP, 2.0f, followUp);
 }
+
+bool FirstTime(Step step)
+{
+    static bool taken[STEP_COUNT] = {};
+    if (taken[step])
+        return false;
+    taken[step] = true;
+    return true;
+}

@@ -46,7 +46,7 @@ static void MissionEnd(BattleScriptInterface* bsi, unsigned int timer)
         NarratorLine(bsi, 6810);
         ArmTimer(bsi, TIMER_MISSION_WON, 2.0f);
     } else if (timer == TIMER_MISSION_WON) {
-        bsi->EndGame(true, BSE_NO_EVENT);
+        TrainingEndGame(bsi, true, BSE_NO_EVENT);
     }
 }
 

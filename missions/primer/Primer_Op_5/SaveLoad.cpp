@@ -3,22 +3,12 @@
 #include "Primer_Op_5.h"
 #include "TrainingFrame.h"
 
-namespace {
-
-template <class Block>
-void Fields(Block& b)
-{
-    b.Words(g_Reserved);
-}
-
-} // namespace
-
 extern "C" bool Save(const BattleScriptInterface*, L_File& file)
 {
-    return TrainingSave(file, Fields<StateFieldWriter>);
+    return TrainingSave(file, ReservedWordFields{g_Reserved});
 }
 
 extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 {
-    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_5, Fields<StateFieldReader>);
+    return TrainingLoad(bsi, file, MISSION_TYPE_PRIMER_OP_5, ReservedWordFields{g_Reserved});
 }

@@ -49,5 +49,5 @@ void RewardGiven(BattleScriptInterface* bsi)
     Say(bsi, 7265);
     Say(bsi, 7270, 800);
     Say(bsi, 7275);
-    bsi->EndGame(true, BSE_NO_EVENT);
+    TrainingEndGame(bsi, true, BSE_NO_EVENT);
 }

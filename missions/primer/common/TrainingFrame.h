@@ -127,6 +127,15 @@ void TrainingSetupFirstFamily(BattleScriptInterface* bsi, unsigned int missionTy
 // tail included.
 void TrainingSetupSecondFamily(BattleScriptInterface* bsi, unsigned int missionType);
 
+// ---- The end of the battle ------------------------------------------------------
+
+// EndGame (won, cause) the first time it is called in a battle; every later
+// call does nothing, so the battle ends once whatever reports follow.
+void TrainingEndGame(BattleScriptInterface* bsi, bool won, BSEvent cause);
+bool TrainingBattleEnded();
+// Both Setup sequences and TrainingLoad call it: the battle has not ended.
+void TrainingBattleBegins();
+
 // ---- Saved block -------------------------------------------------------------------
 
 // The version every training mission writes and the only one it reads.
@@ -174,9 +183,22 @@ bool TrainingLoad(BattleScriptInterface* bsi, L_File& file, unsigned int mission
     fields(block);
     if (!block.Ok())
         return false;
+    TrainingBattleBegins();
     TrainingAfterLoad(bsi, missionType);
     return true;
 }
+
+// A block of reserved words only: the field list of Primer_Op_1, _2, _5
+// and _6.
+template <unsigned int N>
+struct ReservedWordFields {
+    unsigned int (&words)[N];
+    template <class Block>
+    void operator()(Block& b) const
+    {
+        b.Words(words);
+    }
+};
 
 // The same block given as a table of fields: where each lives and its
 // width in bytes (4 for a word, 1 for a flag byte).

@@ -8,6 +8,7 @@
 
 void TrainingSetupFirstFamily(BattleScriptInterface* bsi, unsigned int missionType)
 {
+    TrainingBattleBegins();
     bsi->EnableCheckForEndGame(false);
     bsi->SetScriptStatus(-1);
     bsi->FadeScreen(L_COLOR_BLACK, 0.0f);

@@ -41,6 +41,7 @@ void SecondFamilyTail(BattleScriptInterface* bsi, unsigned int missionType)
 
 void TrainingSetupSecondFamily(BattleScriptInterface* bsi, unsigned int missionType)
 {
+    TrainingBattleBegins();
     const bool op4 = missionType == MISSION_TYPE_PRIMER_OP_4;
     const float resources = missionType == MISSION_TYPE_PRIMER_OP_2 ? 0.0f : 5000.0f;
 

@@ -28,14 +28,17 @@ void BossTriggerReached(BattleScriptInterface* bsi)
 {
     LaunchCubeAttackCinematic(bsi);
 
-    bsi->DialogueCreateMonologueStream(true, g_StreamIDs[40], false, true, false);
-    DialogueStreamNodeParams node;
-    node.speakerUnit = g_WizardGuide;
-    node.line = 10056;
-    node.eventTag2 = 98;
-    bsi->DialogueAddNodeToDialogueStream(g_StreamIDs[40], node);
-    bsi->RegisterDialogueLine(98);
-    StartStream(bsi, 40);
+    // A guide the player never met (ID 0) has no parting words.
+    if (g_WizardGuide != 0) {
+        bsi->DialogueCreateMonologueStream(true, g_StreamIDs[40], false, true, false);
+        DialogueStreamNodeParams node;
+        node.speakerUnit = g_WizardGuide;
+        node.line = 10056;
+        node.eventTag2 = 98;
+        bsi->DialogueAddNodeToDialogueStream(g_StreamIDs[40], node);
+        bsi->RegisterDialogueLine(98);
+        StartStream(bsi, 40);
+    }
 
     bsi->RegisterNumOfKillsForUnit(g_Cube, 1, BSE_OPERATOR_GREATER_OR_EQUAL);
     bsi->RegisterCountdownGameTimer(TIMER_WIZARD_GUIDE_LEAVES, 5.0f, NONE_ID);

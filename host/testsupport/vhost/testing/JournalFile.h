@@ -8,7 +8,8 @@
 //   setup                         the game calls Setup
 //   skip                          the player skips a cinematic
 //   mark                          what follows is checked from here on
-//   expect WHAT HOW               the lines since the last mark, checked
+//   expect WHAT HOW [of PATTERN]  the lines since the last mark (only those
+//                                 matching PATTERN, when given), checked
 //                                 against the indented lines below it
 //   anything else                 a walkthrough line run as mission-host runs
 //                                 it: a report the mission armed (by code or

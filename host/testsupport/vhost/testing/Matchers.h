@@ -3,6 +3,7 @@
 //   EXPECT_THAT(calls, ElementsAreArray(LinesLike({"A(1)", "B(*)"})));
 //   EXPECT_THAT(calls, IsSupersetOf(LinesLike({...})));
 //   EXPECT_THAT(calls, ContainsInOrder({"A(1)", "C(*)"}));   // others may come between
+//   EXPECT_THAT(calls, HasLine("A(*)"));  EXPECT_THAT(calls, NoLine("B(2)"));
 #pragma once
 
 #include <gmock/gmock.h>
@@ -25,6 +26,16 @@ MATCHER_P(Line, pattern, "is a journal line like \"" + std::string(pattern) + "\
 MATCHER_P(CallTo, method, "is a call to " + std::string(method))
 {
     return MethodOf(arg) == method;
+}
+
+// Some line / no line matches the pattern.
+inline auto HasLine(const std::string& pattern)
+{
+    return ::testing::Contains(Line(pattern));
+}
+inline auto NoLine(const std::string& pattern)
+{
+    return ::testing::Not(::testing::Contains(Line(pattern)));
 }
 
 // One Line matcher per pattern, for ElementsAreArray, IsSupersetOf,

@@ -68,8 +68,30 @@ public:
     // journal index `from` created through its out-parameter `arg`
     // (UnitCreate's third argument, say); kNone (and a failure) when none.
     std::uint32_t CreatedBy(const std::string& pattern, std::size_t arg, std::size_t from = 0);
+    // Every thing created through argument `arg` by the calls matching
+    // `pattern` at or after journal index `from`, in order.
+    std::vector<std::uint32_t> AllCreatedBy(const std::string& pattern, std::size_t arg, std::size_t from = 0);
     // The ID a journal value stands for (a map name in quotes, "Unit#3", a number).
     std::uint32_t IdOf(const std::string& journalValue) const;
+    // The journal's text for an ID: the map name, the created thing
+    // ("Unit#3"), "-1" for none, else the number.
+    std::string Name(std::uint32_t id) const;
+    // What the last call matching `pattern` returned, as the journal shows
+    // it; "" when no call matches.
+    std::string ResultOf(const std::string& pattern) const;
+    // The seconds until the first pending registration of the timer
+    // reports; -1 when it is not armed.
+    double TimerDelay(std::uint32_t timer) const;
+
+    // Dialogue streams, by their journal value ("Dialogue#4"): the streams
+    // that DialogueStartDialogueStream calls among `calls` started, in
+    // order; a stream's lines and tags, node by node; its first node's
+    // speaker (as the journal names it, "" for no stream) and actor.
+    static Lines StartedStreams(const Lines& calls);
+    std::vector<std::uint32_t> StreamLines(const std::string& stream);
+    std::vector<std::uint32_t> StreamTags(const std::string& stream);
+    std::string StreamSpeaker(const std::string& stream);
+    std::uint32_t StreamActor(const std::string& stream);
 
     // Saves the game; the mission's block.
     Bytes SaveBlock();
@@ -78,6 +100,24 @@ public:
     bool LoadBlock(const Bytes& block);
     // Saves and resumes in a fresh plug-in; both must succeed.
     void SaveAndLoad();
+    // Saves the game to a fresh file (its path in `path` when given) with
+    // the k-th write of the mission's Save failing (0: none); whether the
+    // save succeeded.
+    bool SaveGame(unsigned failWriteAt = 0, std::string* path = nullptr);
+    // Resumes the saved game at `path` in a fresh plug-in with the k-th read
+    // of the mission's Load failing (0: none); whether it loaded.
+    bool LoadGame(const std::string& path, unsigned failReadAt = 0);
+
+    // A saved game written to a path of this test, the `failWriteAt`-th
+    // write failing (0: none); its path, or "" when the save failed.
+    std::string SaveGameFailingAt(unsigned int failWriteAt);
+    // Resumes the saved game at `path` in a fresh plug-in, the
+    // `failReadAt`-th read failing (0: none); whether Load accepted it.
+    bool LoadGameFailingAt(const std::string& path, unsigned int failReadAt);
+    // On any battle (one mission-host plays, say): saves, resumes in a fresh
+    // plug-in and saves again; `before` and `after` get the two blocks.
+    static bool SaveLoadSave(vhost::Battle& battle, const std::string& path, Bytes& before, Bytes& after,
+                             std::string* error);
 
     // Runs walkthrough-script lines (reports by name, wait, answer, skip);
     // the test fails at a line that does not run.

@@ -1,27 +1,27 @@
 // Saving and resuming Vanguard_Op_1: the version-7 block, older blocks,
 // refused blocks and failing files.
-#include "MissionTest.h"
-#include "StateLayout.h"
+#include "Story.h"
 
 #include <fstream>
-#include <functional>
-#include <optional>
 #include <sstream>
 
 #include "L_Random.h"
 #include "vhost/Player.h"
+#include "vhost/testing/MissionTest.h"
+
+using namespace v1;
+using v1test::Get;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+using vtest::NoLine;
 
 namespace {
 
-using v1test::Get;
-using v1test::Mission;
-using vhost::Value;
-
 // A saved block with every field of a version-7 block after Setup.
-TEST(SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
+TEST(VanguardOp1SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
 {
-    Mission m(2);
-    m.Start(137);
+    Mission m(kHard, 137);
+    m.Start();
     const auto block = m.SaveBlock();
 
     ASSERT_EQ(block.size(), 714u);
@@ -48,7 +48,7 @@ TEST(SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
 
     // Fresh counters and slots.
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(Get(block, "g_CaveBugbears[" + std::to_string(i) + "]"), v1test::kNone);
+        EXPECT_EQ(Get(block, "g_CaveBugbears[" + std::to_string(i) + "]"), kNone);
     EXPECT_EQ(Get(block, "g_NextCaveBugbear"), 1u);
     EXPECT_EQ(Get(block, "g_CaveBugbearsOut"), 1u);
     EXPECT_EQ(Get(block, "g_EttinStopPending"), 1u);
@@ -63,7 +63,7 @@ TEST(SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
         EXPECT_NE(Get(block, "g_StreamIDs[" + std::to_string(i) + "]"), 0u) << i;
 }
 
-TEST(SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
+TEST(VanguardOp1SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 {
     Mission m;
     m.Start();
@@ -82,7 +82,7 @@ TEST(SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 
     // The stored IDs in their order; the grid, decals, rings, heart, barricade,
     // mine, trees, sounds and streams are not validated.
-    const auto calls = v1test::Named(m.Calls(mark), "ValidateID");
+    const auto calls = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
     ASSERT_EQ(calls.size(), 63u);
     EXPECT_EQ(calls[0], "ValidateID(0)"); // g_GiantWolf1: no wolf yet
     EXPECT_EQ(calls[7], "ValidateID(UNIT_CUBE)");
@@ -91,39 +91,39 @@ TEST(SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
     EXPECT_EQ(calls[55], "ValidateID(UNIT_BARBARIAN_REPORTER)");
     EXPECT_EQ(calls[61], "ValidateID(Ettin 0)");
     EXPECT_EQ(calls[62], "ValidateID(Resource Item - Potion of Cure Light Wounds 0)");
-    EXPECT_FALSE(v1test::Has(calls, "ValidateID(Nexus Grid 0)"));
-    EXPECT_FALSE(v1test::Has(calls, "ValidateID(OBJECT_MINE)"));
+    EXPECT_THAT(calls, NoLine("ValidateID(Nexus Grid 0)"));
+    EXPECT_THAT(calls, NoLine("ValidateID(OBJECT_MINE)"));
 
     // The variable itself now holds the new ID.
     m.b.ClearAnswers("ValidateID");
     EXPECT_EQ(Get(m.SaveBlock(), "g_Mayor"), 0x1234u);
 }
 
-TEST(SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)
+TEST(VanguardOp1SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)
 {
-    Mission m(1);
-    m.Start(139);
+    Mission m(kEasy, 139);
+    m.Start();
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTHS_2"), 7);  // sets g_ZerthLoreGiven
     m.Fire(BSE_ANY_PLAYER_UNIT_SELECTED);
     const auto block = m.SaveBlock();
 
     const std::size_t mark = m.Mark();
     ASSERT_TRUE(m.LoadBlock(block));
-    const auto calls = m.Calls(mark);
-    EXPECT_TRUE(v1test::InOrder(calls, {"SetMissionType(0)", "GetSystemTime()", "GetMapWaypointID(\"WP_BARRICADE\")",
+    const auto calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({"SetMissionType(0)", "GetSystemTime()", "GetMapWaypointID(\"WP_BARRICADE\")",
                                         "DialogueEnableSpeech()", "DialogueLoadActor(10)",
                                         "EnableUnitExperienceAccumulation(false)",
                                         "RegisterCountdownGameTimer(2, 0.1, -1)"}));
-    EXPECT_EQ(v1test::Count(calls, "GetMapWaypointID("), 170u);
+    EXPECT_EQ(CountMatching(calls, "GetMapWaypointID(*"), 170u);
     // Load neither replays Setup nor arms the start of play again.
-    EXPECT_FALSE(v1test::Has(calls, "UnitCreate("));
-    EXPECT_FALSE(v1test::Has(calls, "RegisterCountdownGameTimer(0,"));
+    EXPECT_THAT(calls, NoLine("UnitCreate(*"));
+    EXPECT_THAT(calls, NoLine("RegisterCountdownGameTimer(0,*"));
 
     EXPECT_EQ(m.SaveBlock(), block);
 
     const std::size_t music = m.Mark();
     EXPECT_TRUE(m.b.RunNextTimer());
-    EXPECT_TRUE(v1test::InOrder(m.Calls(music), {"MusicStopMusic(1)", "MusicClearPlaylist()",
+    EXPECT_THAT(m.CallsSince(music), ContainsInOrder({"MusicStopMusic(1)", "MusicClearPlaylist()",
                                                  "MusicSetMusicPlayList(true, 7, 8, 9, 10, 11, 12, 15, -1, -1, -1)",
                                                  "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"}));
 }
@@ -131,7 +131,7 @@ TEST(SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)
 // Older blocks: a version-7 block cut after the last field of the version,
 // with the version word changed. Fields that later versions added get their
 // defaults.
-TEST(SaveLoad, OlderVersionsLoadWithTheirDefaults)
+TEST(VanguardOp1SaveLoad, OlderVersionsLoadWithTheirDefaults)
 {
     Mission source;
     source.Start();
@@ -151,7 +151,7 @@ TEST(SaveLoad, OlderVersionsLoadWithTheirDefaults)
     };
     const std::uint32_t merchant = Get(block, "g_MerchantGiant");
     const std::uint32_t ettin0 = Get(block, "g_Ettin0");
-    const std::uint32_t none = v1test::kNone;
+    const std::uint32_t none = kNone;
     const Expect table[] = {
         {"g_MerchantGiant", {0, none, merchant, merchant, merchant, merchant, merchant, merchant}},
         {"g_CampBugbears[0]", {0, none, 0, 0, 0, 0, 0, 0}},
@@ -189,7 +189,7 @@ TEST(SaveLoad, OlderVersionsLoadWithTheirDefaults)
 // read and stops there. What was read keeps its new value; the fields a later
 // version added are neither read nor given their defaults, so they keep what
 // the freshly loaded library held (0), not -1 or 1.
-TEST(SaveLoad, FailedReadInAnOlderBlockGivesNoDefaults)
+TEST(VanguardOp1SaveLoad, FailedReadInAnOlderBlockGivesNoDefaults)
 {
     std::vector<unsigned char> block;
     {
@@ -224,7 +224,7 @@ TEST(SaveLoad, FailedReadInAnOlderBlockGivesNoDefaults)
     }
 }
 
-TEST(SaveLoad, VersionsOutsideOneToSevenAreRefused)
+TEST(VanguardOp1SaveLoad, VersionsOutsideOneToSevenAreRefused)
 {
     Mission source;
     source.Start();
@@ -237,7 +237,7 @@ TEST(SaveLoad, VersionsOutsideOneToSevenAreRefused)
 }
 
 // Counts larger than the arrays: the extra elements are read and dropped.
-TEST(SaveLoad, LargerCountsAreReadAndDropped)
+TEST(VanguardOp1SaveLoad, LargerCountsAreReadAndDropped)
 {
     Mission source;
     source.Start();
@@ -261,7 +261,7 @@ TEST(SaveLoad, LargerCountsAreReadAndDropped)
     EXPECT_EQ(m.SaveBlock(), block);
 }
 
-TEST(SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
+TEST(VanguardOp1SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
 {
     Mission source;
     source.Start();
@@ -280,7 +280,7 @@ TEST(SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
 
 // The next cave bugbear indexes the six slots: a block that points past
 // them is refused.
-TEST(SaveLoad, NextCaveBugbearPastTheSlotsIsRefused)
+TEST(VanguardOp1SaveLoad, NextCaveBugbearPastTheSlotsIsRefused)
 {
     Mission source;
     source.Start();
@@ -296,37 +296,34 @@ TEST(SaveLoad, NextCaveBugbearPastTheSlotsIsRefused)
     }
 }
 
-TEST(SaveLoad, EveryFailedReadFailsTheLoad)
+TEST(VanguardOp1SaveLoad, EveryFailedReadFailsTheLoad)
 {
     Mission source;
     source.Start();
-    const std::string path = v1test::TempPath("reads.sav");
-    ASSERT_TRUE(source.b.SaveGame(path));
+    const std::string path = source.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
 
     // Fail the k-th read for every k until a load goes through: every read
     // of the block must be checked.
     unsigned int k = 1;
     for (; k < 1000; ++k) {
         Mission m;
-        if (m.b.LoadGame(path, nullptr, k))
+        if (m.LoadGameFailingAt(path, k))
             break;
     }
-    std::remove(path.c_str());
     // One read per field and per counted element, the cave bugbears in one:
     // 226 reads, so the 227th is the first that is never made.
     EXPECT_EQ(k, 227u);
 }
 
-TEST(SaveLoad, EveryFailedWriteFailsTheSave)
+TEST(VanguardOp1SaveLoad, EveryFailedWriteFailsTheSave)
 {
     Mission m;
     m.Start();
-    const std::string path = v1test::TempPath("writes.sav");
     unsigned int k = 1;
     for (; k < 1000; ++k)
-        if (m.b.SaveGame(path, nullptr, k))
+        if (!m.SaveGameFailingAt(k).empty())
             break;
-    std::remove(path.c_str());
     EXPECT_EQ(k, 227u);
 }
 
@@ -336,23 +333,20 @@ namespace {
 
 // At every step of the way to victory the block survives a save and a load:
 // the resumed game saves the same bytes.
-TEST(SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
+TEST(VanguardOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
     // mission-host follows the walkthrough; after every line the block is
     // saved, loaded into a fresh plug-in and saved again.
+    Mission paths;
     std::size_t steps = 0, won = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_1_PLUGIN;
-    o.script = std::string(VANGUARD_OP_1_WALKTHROUGH_DIR) + "/victory.txt";
+    o.script = std::string(VANGUARD_OP_1_WALKTHROUGHS) + "/victory.txt";
     o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
         ++steps;
-        const std::string path = v1test::TempPath("step.sav");
-        std::vector<unsigned char> before, after;
+        Bytes before, after;
         std::string error;
-        bool ok = b.SaveGame(path, &error) && vhost::Battle::ReadSavedBlock(path, before, &error) &&
-                  b.LoadGame(path, &error) && b.SaveGame(path, &error) &&
-                  vhost::Battle::ReadSavedBlock(path, after, &error);
-        std::remove(path.c_str());
+        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
         EXPECT_TRUE(ok) << line << ": " << error;
         EXPECT_EQ(after, before) << "after: " << line;
         return ok;
@@ -403,7 +397,7 @@ std::uint32_t ClericLine(Mission& m)
 
 // The mission's draws come from its generator seeded with the host's clock
 // at setup and again at load, so a test that sets the clock knows them.
-TEST(SaveLoad, RandomDrawsFollowTheHostClock)
+TEST(VanguardOp1SaveLoad, RandomDrawsFollowTheHostClock)
 {
     Mission m;
     m.b.SetSystemTimeMs(777000);
@@ -429,3 +423,54 @@ TEST(SaveLoad, RandomDrawsFollowTheHostClock)
 }
 
 }  // namespace
+
+// The Vanguard_Op_1 walkthroughs played by mission-host, as a player would
+// run them: the victory (also with a save and load after every step) and
+// each defeat.
+namespace {
+
+struct WalkthroughCase {
+    const char* script;
+    const char* extra;
+    int status;
+    const char* outcome;
+};
+
+class VanguardOp1Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
+
+TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
+{
+    const WalkthroughCase& c = GetParam();
+    const vtest::HostRun run =
+        vtest::PlayWalkthrough(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
+    // No second end, no report after the end, no script line the mission had not armed.
+    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp1, VanguardOp1Walkthrough,
+    ::testing::Values(WalkthroughCase{"victory.txt", "", 0, "won (cause 7 BSE_UNIT_KILLED)"},
+                      WalkthroughCase{"victory.txt", "--reload-each-step", 0, "won (cause 7 BSE_UNIT_KILLED)"},
+                      WalkthroughCase{"defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
+                      WalkthroughCase{"defeat_no_resources.txt", "", 1,
+                           "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"},
+                      WalkthroughCase{"defeat_no_resources.txt", "--reload-each-step", 1,
+                           "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"}),
+    [](const ::testing::TestParamInfo<WalkthroughCase>& info) {
+        std::string name;
+        bool upper = true;
+        for (const char* p = info.param.script; *p && *p != '.'; ++p) {
+            if (*p == '_') {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(*p - 'a' + 'A') : *p;
+            upper = false;
+        }
+        return name + (*info.param.extra ? "Reloaded" : "");
+    });
+
+} // namespace
