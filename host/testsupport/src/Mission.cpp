@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 #include <cstdlib>
 #include <algorithm>
 #include <set>
@@ -321,22 +319,6 @@ void PlayReloadingEveryLine(Mission& m, const Lines& script)
         ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;
         ASSERT_EQ(m.SaveBlock(), saved) << "a save right after the load differs, after " << line;
     }
-}
-
-HostRun PlayWithMissionHost(const std::string& plugin, const std::string& script, const std::string& extra)
-{
-    const std::string command =
-        std::string(VELQUOR_MISSION_HOST) + " play " + plugin + " --quiet " + extra + " --script " + script + " 2>&1";
-    HostRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        run.output += buffer.data();
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 void Mission::ExpectNoAnomalies() const

@@ -143,13 +143,6 @@ Lines ReadWalkthrough(const std::string& path);
 // two blocks must be equal (every saved variable survives a load).
 void PlayReloadingEveryLine(Mission& m, const Lines& script);
 
-// mission-host play as a player runs it (quiet), with extra options.
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-HostRun PlayWithMissionHost(const std::string& plugin, const std::string& script, const std::string& extra = "");
-
 // The registration sweep: for each registration pending in the battle that
 // `make` builds, a fresh battle is built the same way and that one report
 // is fired with its armed values (0 where it fixed none; a timer is let run

@@ -3,6 +3,7 @@
 // bonuses; the defeat; and the walkthroughs, played by mission-host and
 // with a save and load after every line.
 #include "Vanguard3.h"
+#include "vhost/testing/MissionTest.h"
 
 #include <ostream>
 #include <string>
@@ -292,8 +293,8 @@ class VanguardOp3Walkthrough : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(VanguardOp3Walkthrough, MissionHostReachesItsOutcome)
 {
     const WalkCase& c = GetParam();
-    const vtest::HostRun run = vtest::PlayWithMissionHost(
-        VANGUARD_OP_3_PLUGIN, std::string(VANGUARD_OP_3_WALKTHROUGHS) + "/" + c.script, c.extra);
+    const vtest::HostRun run =
+        vtest::PlayWalkthrough(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
