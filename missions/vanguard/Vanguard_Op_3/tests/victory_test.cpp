@@ -326,3 +326,36 @@ TEST(VanguardOp3WalkthroughSaves, EverySavedVariableSurvivesALoadAfterEveryLine)
 }
 
 } // namespace
+
+namespace {
+
+std::unique_ptr<v3test::Mission> StartedForSweep()
+{
+    return v3test::Started(vtest::kNormal, 140);
+}
+
+// Reports meant to change only the mission's own counters and flags, or
+// nothing, at the start of play; every other armed report must act.
+const std::vector<std::string> kQuietAtStart = {
+    // One goal building or unit down: a count, no call until the goal is met.
+    "Event(BSE_BUILDING_DESTROYED, Tribal Defender *",
+    "Event(BSE_UNIT_KILLED, UNIT_REDFANG, *",
+    // A spell on the medusa only withholds bonus 151 at the end.
+    "Event(BSE_SPELL_ACTIVATED_ON_UNIT, *",
+    // The cage guards' deaths and the champion at the genie change nothing.
+    "Event(BSE_UNIT_KILLED, Unit#7, *",
+    "Event(BSE_UNIT_KILLED, Unit#8, *",
+    "Event(BSE_UNIT_NEAR_WAYPOINT, Unit#12, WP_GENIE, *",
+    // Only horse 1's rearing leads the horses' cycle.
+    "Event(BSE_ANIMATION_COMPLETE, PALADIN_HORSE_2, 72, *",
+    "Event(BSE_ANIMATION_COMPLETE, PALADIN_HORSE_3, 72, *",
+    // The adventurer's arrival line (tag 6) has no step.
+    "Event(BSE_DIALOGUE_LINE, 6, *",
+};
+
+TEST(VanguardOp3Sweep, AtTheStartOfPlayEveryOtherArmedReportActs)
+{
+    EXPECT_THAT(vtest::SweepArmed(StartedForSweep, kQuietAtStart), ::testing::IsEmpty());
+}
+
+} // namespace
