@@ -180,14 +180,35 @@ void LizardForcesEvent(BattleScriptInterface* bsi, unsigned int code, unsigned i
     }
 }
 
+namespace {
+
+// The boss and each of the two defender buildings the mission knows: a game
+// saved before those buildings were part of the goal holds none for them
+// (all-ones), and needs the boss alone, or it could never be won.
+unsigned int BossGroupNeeded()
+{
+    return 1 + (tribalDefender5 != NONE_ID ? 1 : 0) + (tribalDefender2 != NONE_ID ? 1 : 0);
+}
+
+} // namespace
+
 void TribalBossGroupEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int a1)
 {
     if ((code == BSE_UNIT_KILLED && a1 == tribalBoss) ||
         (code == BSE_BUILDING_DESTROYED && (a1 == tribalDefender5 || a1 == tribalDefender2)))
         ++tribalBossGroupKills;
-    if (tribalBossGroupKills >= 3) {
+    if (tribalBossGroupKills >= BossGroupNeeded()) {
         bsi->MissionObjectiveMarkAsComplete(21, true);
         tribalBossGroupDone = true;
         CheckVictory(bsi, code);
+    }
+}
+
+void TribalBossGroupAfterLoad(BattleScriptInterface* bsi)
+{
+    // The boss of an older game may have fallen before it was saved.
+    if (!tribalBossGroupDone && tribalBossGroupKills >= BossGroupNeeded()) {
+        bsi->MissionObjectiveMarkAsComplete(21, true);
+        tribalBossGroupDone = true;
     }
 }

@@ -69,6 +69,7 @@ void OnCountdownTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned i
         bsi->MusicSetMusicPlayList(true, 17, 18, 19, 20, 21, 22, NONE_ID, NONE_ID, NONE_ID, NONE_ID);
         bsi->MusicStartMusic();
         bsi->MusicSetThemeVolume(1, 0.9f);
+        TribalBossGroupAfterLoad(bsi);
         CheckVictory(bsi, BSE_COUNTDOWN_TIMER_EXPIRED);
         break;
     case TIMER_FREE_CAPTIVE:

@@ -258,6 +258,7 @@ bool FreeCaptive(BattleScriptInterface* bsi); // whether the battle has ended
 void ScoutingRangerEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, unsigned int y);
 void LizardForcesEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int a1);
 void TribalBossGroupEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int a1);
+void TribalBossGroupAfterLoad(BattleScriptInterface* bsi);
 
 // Temple, archons, traps and mummies (Temple.cpp).
 void TempleEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int waypoint);

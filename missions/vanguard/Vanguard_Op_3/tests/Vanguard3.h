@@ -168,6 +168,17 @@ inline void DestroyBossGroup(Mission& m)
     m.Fire(BSE_BUILDING_DESTROYED, m.Id("Tribal Defender 2"));
 }
 
+// The captive, the medusa and the lizard forces: every goal but the two
+// tribal ones.
+inline void GoalsButTheTribalOnes(Mission& m)
+{
+    FreeTheCaptive(m);
+    SummonCobras(m);
+    EliminateCobras(m);
+    KillMedusa(m);
+    EliminateLizardForces(m);
+}
+
 // The ID of the unit the first matching creation made (its third argument).
 inline std::uint32_t Created(Mission& m, const std::string& pattern, std::size_t from = 0)
 {

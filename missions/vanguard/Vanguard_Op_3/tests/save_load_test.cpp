@@ -11,6 +11,8 @@ namespace {
 
 using namespace v3test;
 using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using ::testing::Not;
 using vtest::CallTo;
 using vtest::Line;
@@ -287,18 +289,55 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3OlderVersion,
                              return std::string(info.param.name);
                          });
 
-TEST(VanguardOp3SaveLoad, AVersion1GameNoLongerCountsDefenders5And2ForTheBossGroup)
+// A version-1 game knows neither defender 5 nor 2 (all-ones): their
+// buildings no longer count for the boss group, and the boss alone meets
+// that goal, so that such a game can still be won.
+Bytes Version1Block(Mission& m)
 {
-    auto m = Started();
-    const Bytes saved = m->SaveBlock();
+    const Bytes saved = m.SaveBlock();
     Bytes block(saved.begin(), saved.begin() + 429);
     PutWord(block, AT_VERSION, 1);
-    ASSERT_TRUE(m->LoadBlock(block));
+    return block;
+}
+
+TEST(VanguardOp3SaveLoad, AVersion1GameMeetsTheBossGroupGoalWithTheBossAlone)
+{
+    auto m = Started();
+    GoalsButTheTribalOnes(*m);
+    ASSERT_TRUE(m->LoadBlock(Version1Block(*m)));
+    DestroyDefenders(*m);
+    EXPECT_THAT(m->TimerCalls(2), Not(Contains(Line("MissionObjectiveMarkAsComplete(21, *)"))));
+    EXPECT_FALSE(m->b.Ended());
+    // Destroyed now, the two buildings count for nothing.
+    EXPECT_THAT(m->FireAndCalls(BSE_BUILDING_DESTROYED, m->Id("Tribal Defender 5")),
+                Not(Contains(Line("MissionObjectiveMarkAsComplete(21, *)"))));
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_BOSS_GROUP_KILLS), 0u);
+    const Lines calls = m->FireAndCalls(BSE_UNIT_KILLED, m->Id("UNIT_REDFANG"));
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"MissionObjectiveMarkAsComplete(21, true)", "EndGame(true, 7)"}));
+    EXPECT_EQ(m->b.EndGameCount(), 1);
+}
+
+TEST(VanguardOp3SaveLoad, AVersion1GameSavedAfterTheBossFellMeetsTheGoalOnLoad)
+{
+    auto m = Started();
     m->Fire(BSE_UNIT_KILLED, m->Id("UNIT_REDFANG"));
-    m->Fire(BSE_BUILDING_DESTROYED, m->Id("Tribal Defender 5"));
-    const Lines calls = m->FireAndCalls(BSE_BUILDING_DESTROYED, m->Id("Tribal Defender 2"));
-    EXPECT_THAT(calls, Not(Contains(Line("MissionObjectiveMarkAsComplete(21, *)"))));
-    EXPECT_EQ(WordAt(m->SaveBlock(), AT_BOSS_GROUP_KILLS), 1u);
+    Bytes block = Version1Block(*m);
+    ASSERT_EQ(WordAt(block, AT_BOSS_GROUP_KILLS), 1u);
+    ASSERT_EQ(block[AT_BOSS_GROUP_DONE], 0u);
+    ASSERT_TRUE(m->LoadBlock(block));
+    EXPECT_THAT(m->TimerCalls(2), Contains(Line("MissionObjectiveMarkAsComplete(21, true)")));
+    EXPECT_EQ(m->SaveBlock()[AT_BOSS_GROUP_DONE], 1u);
+}
+
+TEST(VanguardOp3SaveLoad, AVersion4GameStillNeedsTheBossAndBothDefenders)
+{
+    auto m = Started();
+    m->Fire(BSE_UNIT_KILLED, m->Id("UNIT_REDFANG"));
+    ASSERT_TRUE(m->LoadBlock(m->SaveBlock()));
+    EXPECT_THAT(m->TimerCalls(2), Not(Contains(Line("MissionObjectiveMarkAsComplete(21, *)"))));
+    EXPECT_THAT(m->FireAndCalls(BSE_BUILDING_DESTROYED, m->Id("Tribal Defender 2")), IsEmpty());
+    EXPECT_THAT(m->FireAndCalls(BSE_BUILDING_DESTROYED, m->Id("Tribal Defender 5")),
+                ElementsAre("MissionObjectiveMarkAsComplete(21, true)"));
 }
 
 // A block is 130 reads and 130 writes: the version, the count, 22 streams,
