@@ -346,6 +346,7 @@ void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2
     case BSE_BUILDING_KILLED:
     case BSE_BUILDING_DESTROYED:
     case BSE_OBJECT_DESTROYED:
+    case BSE_UNIT_SPAWN_ELIMINATED:
         MarkDead(a1);
         break;
     case BSE_UNIT_SELECTED: {

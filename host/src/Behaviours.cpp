@@ -24,6 +24,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallDialogueBackgroundBehaviours(set);
     InstallCampaignBehaviours(set);
     InstallWorldFactBehaviours(set);
+    InstallSpawnAndObjectBehaviours(set);
 }
 
 } // namespace vhost

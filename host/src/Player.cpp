@@ -52,7 +52,8 @@ bool IsName(const std::string& t)
     if (t.empty())
         return false;
     for (char c : t)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' '))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '-' ||
+              static_cast<unsigned char>(c) >= 0x80)) // spawn names hold hyphens and dashes
             return false;
     return true;
 }

@@ -51,5 +51,6 @@ void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_camp
 // Created units' types, objects' animation states, the out-parameters of
 // UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
 void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
+void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
 
 } // namespace vhost

@@ -30,6 +30,14 @@
 //                       a fresh sound instance ("Sound#n")
 //   PlayerGetSelectedChampionType
 //                       the champion in Settings (137 unless changed)
+// Behaviours (host/src/behaviours_spawns_objects.cpp):
+//   IsUnitSpawnEliminated
+//                       a spawn (by ID or by name) is eliminated once its
+//                       elimination (code 158) has been reported
+//   ObjectReplaceObject a fresh object ID ("Replacement#n"), returned
+//   GetChampionType     the champion in Settings, as PlayerGetSelectedChampionType
+//   UnitGetFirstUnitNearWaypoint
+//                       none (all-ones) through the out-parameter
 // A test's answers for these methods still take precedence.
 #pragma once
 

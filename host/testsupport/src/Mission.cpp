@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <algorithm>
 #include <set>
@@ -298,6 +299,31 @@ void Mission::Script(const std::vector<std::string>& lines)
         std::string why;
         const vhost::ScriptRunner::Status status = runner.Run(line, &why);
         ASSERT_EQ(status, vhost::ScriptRunner::Done) << line << ": " << why;
+    }
+}
+
+Lines ReadWalkthrough(const std::string& path)
+{
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    Lines lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void PlayReloadingEveryLine(Mission& m, const Lines& script)
+{
+    for (const std::string& line : script) {
+        m.Script({line});
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const std::size_t text = line.find_first_not_of(" \t");
+        if (m.b.Ended() || text == std::string::npos || line[text] == '#')
+            continue;
+        const Bytes saved = m.SaveBlock();
+        ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;
+        ASSERT_EQ(m.SaveBlock(), saved) << "a save right after the load differs, after " << line;
     }
 }
 

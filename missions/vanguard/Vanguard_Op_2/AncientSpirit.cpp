@@ -223,7 +223,7 @@ void RevenantSlain(BattleScriptInterface* bsi, unsigned int revenant)
 {
     revenantsSlain += 1;
     if (Is(revenant, revenants[2]) && bsi->UnitIsUnitAlive(ancientSpirit)) {
-        bsi->PlayerGiveMissionItem(0, ITEM_SPIRIT, 1);
+        bsi->PlayerGiveMissionItem(0, ITEM_SPIRIT, true);
         bsi->UnitSetNPCDialogueState(ancientSpirit, NPC_QUEST_DONE);
         bsi->RegisterDialogueWithNPC(ancientSpirit);
         bsi->RegisterPlayerLostPickupItem(0, ITEM_SPIRIT, NONE_ID);

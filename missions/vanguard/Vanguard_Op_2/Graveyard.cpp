@@ -398,7 +398,7 @@ bool GraveyardTag(BattleScriptInterface* bsi, unsigned int tag, NextTimer& next)
         return true;
     case 21:
         bsi->MissionObjectiveEnable(145, bsi->GetPlayer(0), WP_GRAVE_KEEPER_QUEST_TRIGGER, true, false);
-        bsi->PlayerGiveMissionItem(0, ITEM_DRUM_TOKEN, 1);
+        bsi->PlayerGiveMissionItem(0, ITEM_DRUM_TOKEN, true);
         bsi->UnitSetNPCDialogueState(spiritGuardian, NPC_QUEST_ACTIVE);
         return true;
     case 22: // the guardian's thanks

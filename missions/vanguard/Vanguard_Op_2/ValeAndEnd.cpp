@@ -59,7 +59,7 @@ void TrapHint(BattleScriptInterface* bsi, unsigned int timer, NextTimer& next)
 
 void HandOverReward(BattleScriptInterface* bsi)
 {
-    bsi->PlayerGiveMissionItem(0, analyzerReward, 1);
+    bsi->PlayerGiveMissionItem(0, analyzerReward, true);
     bsi->ObjectPlayAnimation(potionAnalyzer, 30, NONE_ID, false);
     bsi->SoundPlaySoundAtWaypoint(519, WP_POTION_SPAWN, -1.0f, 0.0f, -1.0f, false);
     // The analyzer takes the next cast only now, so that one draw at a time
@@ -209,7 +209,7 @@ void ForgePieceUsed(BattleScriptInterface* bsi, unsigned int piece, NextTimer& n
     bsi->ObjectPlayAnimation(piece, 1, NONE_ID, false);
     bsi->ObjectSetContextTargetable(piece, false);
     if (forgePiecesUsed < FORGE_PIECE_COUNT) {
-        bsi->PlayerGiveMissionItem(0, ITEM_FORGE_PIECE, 1);
+        bsi->PlayerGiveMissionItem(0, ITEM_FORGE_PIECE, true);
     } else if (forgePiecesUsed == FORGE_PIECE_COUNT) {
         bsi->PlayerRemoveMissionItem(0, ITEM_FORGE_PIECE);
         bsi->PlayerRemoveMissionItem(0, ITEM_FORGE_PIECE);
@@ -234,7 +234,7 @@ void AnalyzerSpell(BattleScriptInterface* bsi, NextTimer& next)
         bsi->ObjectPlayAnimation(potionAnalyzer, 0, NONE_ID, false);
         next.Set(TIMER_ANALYZER_REWARD, 3.0f);
     } else {
-        bsi->PlayerGiveMissionItem(0, ITEM_ANALYZER_REFUSED, 1);
+        bsi->PlayerGiveMissionItem(0, ITEM_ANALYZER_REFUSED, true);
         bsi->RegisterSpellActivatedOnObject(potionAnalyzer, SPELL_ANALYZER);
         bsi->AddGameMessageText(1195, NONE_ID);
     }

@@ -142,6 +142,15 @@ private:
     bool m_IgnoreSavingSwitch = false;
 };
 
+// A walkthrough script's lines as the file holds them (the script runner
+// passes over comments and blank lines).
+Lines ReadWalkthrough(const std::string& path);
+
+// Plays a walkthrough on a battle; after every line that leaves the battle
+// going, saves, resumes the save in a fresh plug-in and saves again: the
+// two blocks must be equal (every saved variable survives a load).
+void PlayReloadingEveryLine(Mission& m, const Lines& script);
+
 // The registration sweep: for each registration pending in the battle that
 // `make` builds, a fresh battle is built the same way and that one report
 // is fired with its armed values (0 where it fixed none; a timer is let run

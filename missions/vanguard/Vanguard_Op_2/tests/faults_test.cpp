@@ -87,7 +87,7 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
         const Lines handOver = m.TimerCalls(53);
         ASSERT_FALSE(handOver.empty());
-        EXPECT_EQ(handOver.front(), "PlayerGiveMissionItem(0, " + std::to_string(item) + ", 1)");
+        EXPECT_EQ(handOver.front(), "PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)");
         EXPECT_EQ(vtest::CountMatching(handOver, "RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)"),
                   use < 4 ? 1u : 0u);
     }
@@ -100,7 +100,7 @@ TEST(VanguardOp2Analyzer, AnItemThePlayerCannotTakeGivesItemEightySixAndStaysArm
     const std::uint32_t analyzer = m.Id("POTION_ANALYZER");
     m.b.Answer("PlayerCanReceiveMissionItem", Value::B(false));
     const Lines cast = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer, 369);
-    EXPECT_THAT(cast, vtest::ContainsInOrder({"PlayerGiveMissionItem(0, 86, 1)",
+    EXPECT_THAT(cast, vtest::ContainsInOrder({"PlayerGiveMissionItem(0, 86, true)",
                                               "RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)",
                                               "AddGameMessageText(1195, -1)"}));
     EXPECT_FALSE(m.TimerArmed(53));

@@ -309,7 +309,7 @@ TEST_F(VanguardOp2Spirit, TheRiteRaisesTheRevenantsOneByOneAndTheItemGoesBack)
     m.Fire(BSE_UNIT_KILLED, revenants[0]);
     m.Fire(BSE_UNIT_KILLED, revenants[1]);
     const Lines third = m.FireAndCalls(BSE_UNIT_KILLED, revenants[2]);
-    EXPECT_THAT(third, ContainsInOrder({"PlayerGiveMissionItem(0, 8, 1)", "RegisterDialogueWithNPC(*)",
+    EXPECT_THAT(third, ContainsInOrder({"PlayerGiveMissionItem(0, 8, true)", "RegisterDialogueWithNPC(*)",
                                         "RegisterPlayerLostPickupItem(0, 8, -1)",
                                         "ObjectPlayAnimation(Brazier 6, 24, -1, false)", "FadeScreen(0, 0, 0, 0, 3)"}));
     m.b.AnswerFor("PlayerHasPickupItem", {Value::U(0), Value::U(8)}, Value::B(true));
@@ -777,10 +777,10 @@ TEST(VanguardOp2Vale, ThreeForgePiecesUnlockTheBuilding)
     EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("STEELFORGE_PIECE_2"), 45),
               (Lines{"AddHint(32)", "RegisterCountdownGameTimer(63, 2, -1)",
                      "ObjectPlayAnimation(STEELFORGE_PIECE_2, 1, -1, false)",
-                     "ObjectSetContextTargetable(STEELFORGE_PIECE_2, false)", "PlayerGiveMissionItem(0, 121, 1)"}));
+                     "ObjectSetContextTargetable(STEELFORGE_PIECE_2, false)", "PlayerGiveMissionItem(0, 121, true)"}));
     EXPECT_EQ(m.TimerCalls(63), (Lines{"MissionObjectiveEnable(51, -1, -1, true, false)", "MissionObjectiveSelect(51)"}));
     EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("STEELFORGE_PIECE_1"), 45).back(),
-              "PlayerGiveMissionItem(0, 121, 1)");
+              "PlayerGiveMissionItem(0, 121, true)");
     EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("STEELFORGE_PIECE_3"), 45),
               (Lines{"ObjectPlayAnimation(STEELFORGE_PIECE_3, 1, -1, false)",
                      "ObjectSetContextTargetable(STEELFORGE_PIECE_3, false)", "PlayerRemoveMissionItem(0, 121)",
