@@ -256,7 +256,10 @@ TEST_P(VanguardOp4Treasure, RewardTalkByTreasureLeftAndGivenOnce)
     for (const vhost::Registration& r : m.b.Pending())
         leaderTalks += r.code == BSE_DIALOGUE_WITH_NPC && r.a[0] == m.Saved("g_TrappedDuergar[0]");
     EXPECT_EQ(leaderTalks, 2u);
-    const Calls reward = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved("g_TrappedDuergar[0]"));
+    // One talk reaches both; the reward is given once.
+    const std::size_t talk = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("g_TrappedDuergar[0]"));
+    const Calls reward = m.CallsSince(talk);
     EXPECT_EQ(StreamEntries(m, reward), std::vector<int>{c.stream});
     EXPECT_EQ(CountMatching(reward, "MissionObjectiveMarkAsComplete(48, true)"), 1u);
     EXPECT_EQ(CountMatching(reward, "UnitChangePlayer(*, 0)"), 4u);
