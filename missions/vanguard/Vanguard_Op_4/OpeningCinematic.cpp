@@ -6,7 +6,7 @@
 void WaitOutLine(BattleScriptInterface* bsi, unsigned int lengthMs, unsigned int waitedMs)
 {
     if (lengthMs > waitedMs)
-        WaitSystem(bsi, static_cast<float>(lengthMs - waitedMs) * 0.001f);
+        WaitSystem(bsi, static_cast<float>(lengthMs - waitedMs) / 1000.0f);
 }
 
 void OpeningCinematic(BattleScriptInterface* bsi)
