@@ -5,12 +5,20 @@
 # by default and exports exactly the eighteen names of the plug-in contract
 # (see plugin.exports). It is compiled without GNU unique symbols so that
 # unloading really unloads it and a second load starts from fresh statics.
+#
+# A plug-in built into the plug-in directory (no OUTPUT_DIR) is a mission:
+# its name is appended to the global property VELQUOR_MISSIONS and the
+# directory that declared it (where its walkthrough/ lies) is kept in its
+# target property VELQUOR_MISSION_DIR, so that the tests every mission gets
+# find it. Test plug-ins give an OUTPUT_DIR and stay out of that list.
 set(VELQUOR_EXPORT_LIST ${CMAKE_CURRENT_LIST_DIR}/plugin.exports)
 
 function(velquor_add_plugin name)
   cmake_parse_arguments(P "NO_COLOR_CONSTANTS" "OUTPUT_DIR" "SOURCES" ${ARGN})
+  set(is_mission FALSE)
   if(NOT P_OUTPUT_DIR)
     set(P_OUTPUT_DIR ${VELQUOR_PLUGIN_DIR})
+    set(is_mission TRUE)
   endif()
   set(objs $<TARGET_OBJECTS:velquor_runtime> $<TARGET_OBJECTS:velquor_plugin_frame>)
   if(NOT P_NO_COLOR_CONSTANTS)
@@ -33,4 +41,8 @@ function(velquor_add_plugin name)
     -Wl,-z,now)
   # The facade's host methods come from the host library.
   target_link_libraries(${name} PRIVATE velquor_host)
+  if(is_mission)
+    set_property(GLOBAL APPEND PROPERTY VELQUOR_MISSIONS ${name})
+    set_property(TARGET ${name} PROPERTY VELQUOR_MISSION_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
 endfunction()

@@ -106,6 +106,8 @@ std::string Utf8(const char16_t* s, unsigned int n)
         if (c >= 0xD800 && c < 0xDC00 && k + 1 < n && s[k + 1] >= 0xDC00 && s[k + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[k + 1] - 0xDC00);
             ++k;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD; // half a pair has no character: the replacement one keeps the text UTF-8
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -151,7 +153,6 @@ Battle::Battle() : m_Facade(new BattleScriptInterface)
     std::memset(static_cast<void*>(m_Facade.get()), 0, sizeof(BattleScriptInterface));
     m_Facade->m_Host = this;
     InstallBehaviours();
-    InstallRegisteredBehaviours(*this);
 }
 
 Battle::~Battle()
@@ -196,14 +197,15 @@ void Battle::Enter()
 {
     if (!m_Plugin)
         throw std::logic_error("no plug-in attached");
-    ++m_Depth;
+    if (m_Depth++ == 0)
+        m_CallStart = m_GameTime;
 }
 
 void Battle::Leave()
 {
     if (--m_Depth > 0)
         return;
-    DeliverDue();
+    DeliverDue(m_CallStart, m_GameTime);
 }
 
 void Battle::Setup()
@@ -211,13 +213,6 @@ void Battle::Setup()
     Enter();
     m_Facade->m_Setup(m_Facade.get());
     Leave();
-}
-
-void Battle::Event(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
-{
-    Registration r;
-    r.code = code;
-    Deliver(r, a1, a2, a3);
 }
 
 void Battle::Skip()
@@ -382,20 +377,43 @@ void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2
     Leave();
 }
 
-void Battle::DeliverDue()
+// One step's deliveries. `target` is the time the step was meant to reach
+// and `horizon` how far its deliveries go: every queued report, then every
+// timer and scheduled report due by the horizon, in due order, the clock
+// moved on to each one's due time. A handler that begins by the target
+// extends the horizon to where it leaves the clock (what falls due while it
+// plays comes after it); a late one does not, so handlers whose lines keep
+// more reminders due than they can play cannot keep the step going.
+void Battle::DeliverDue(double target, double horizon)
 {
-    static thread_local int draining = 0;
-    if (draining)
+    if (m_Draining)
         return;
-    ++draining;
-    try {
-        for (;;) {
-            if (!m_Queued.empty()) {
-                Report r = m_Queued.front();
-                m_Queued.erase(m_Queued.begin());
-                Fire(r);
-                continue;
-            }
+    m_Draining = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_Draining};
+    // Timers re-armed to report at once, again and again, would hold the
+    // clock still for ever: past this many deliveries at one game time the
+    // step gives up and says so.
+    constexpr int kMaxAtOneTime = 100000;
+    int atOneTime = 0;
+    double lastTime = m_GameTime;
+    horizon = std::min(horizon, m_TimeLimit);
+    for (;;) {
+        if (m_GameTime != lastTime) {
+            lastTime = m_GameTime;
+            atOneTime = 0;
+        } else if (++atOneTime > kMaxAtOneTime) {
+            m_Anomalies.emplace_back("reports keep falling due without game time passing; the step stopped");
+            break;
+        }
+        const bool onTime = m_GameTime <= target;
+        if (!m_Queued.empty()) {
+            Report r = m_Queued.front();
+            m_Queued.erase(m_Queued.begin());
+            Fire(r);
+        } else {
             // Once the battle is over the game's clock no longer runs
             // timers; only a report fired on purpose still arrives (and
             // shows as an anomaly).
@@ -403,34 +421,41 @@ void Battle::DeliverDue()
                 break;
             auto best = m_Pending.end();
             for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it)
-                if (it->timer && it->due <= m_GameTime &&
+                if (it->timer && it->due <= horizon &&
                     (best == m_Pending.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)))
                     best = it;
             auto sched = m_Scheduled.end();
             for (auto it = m_Scheduled.begin(); it != m_Scheduled.end(); ++it)
-                if (it->due <= m_GameTime &&
+                if (it->due <= horizon &&
                     (sched == m_Scheduled.end() || it->due < sched->due || (it->due == sched->due && it->seq < sched->seq)))
                     sched = it;
             const bool timerFirst = best != m_Pending.end() &&
                                     (sched == m_Scheduled.end() || best->due < sched->due ||
                                      (best->due == sched->due && best->seq < sched->seq));
+            if (!timerFirst && sched == m_Scheduled.end())
+                break;
+            const double due = timerFirst ? best->due : sched->due;
+            if (due > m_GameTime) {
+                m_SystemTime += due - m_GameTime;
+                m_GameTime = due;
+            }
+            const bool began = m_GameTime <= target;
             if (timerFirst) {
                 Registration r = *best;
                 m_Pending.erase(best);
                 Deliver(r, r.a[0], 0, r.a[2]);
-            } else if (sched != m_Scheduled.end()) {
+            } else {
                 Report r = sched->report;
                 m_Scheduled.erase(sched);
                 Fire(r);
-            } else {
-                break;
             }
+            if (began)
+                horizon = std::max(horizon, std::min(m_GameTime, m_TimeLimit));
+            continue;
         }
-    } catch (...) {
-        --draining;
-        throw;
+        if (onTime)
+            horizon = std::max(horizon, std::min(m_GameTime, m_TimeLimit));
     }
-    --draining;
 }
 
 // ---- Time ----------------------------------------------------------------------
@@ -456,16 +481,8 @@ void Battle::AdvanceTo(double time)
 {
     if (InsideCall())
         throw std::logic_error("time can only be advanced between calls");
-    for (;;) {
-        std::optional<double> due = NextTimerDue();
-        if (!due || *due > time || Ended())
-            break;
-        if (*due > m_GameTime) {
-            m_SystemTime += *due - m_GameTime;
-            m_GameTime = *due;
-        }
-        DeliverDue();
-    }
+    time = std::min(time, m_TimeLimit);
+    DeliverDue(time, time);
     if (time > m_GameTime) {
         m_SystemTime += time - m_GameTime;
         m_GameTime = time;
@@ -480,7 +497,7 @@ void Battle::Advance(double seconds)
 bool Battle::RunNextTimer()
 {
     std::optional<double> due = NextTimerDue();
-    if (!due)
+    if (!due || *due > m_TimeLimit)
         return false;
     AdvanceTo(std::max(*due, m_GameTime));
     return true;
@@ -551,6 +568,16 @@ const DialogueNodeRecord* Battle::Node(std::uint32_t index) const
 bool Battle::IsKnownId(std::uint32_t id) const
 {
     return m_Names.count(id) != 0;
+}
+
+std::vector<std::uint32_t> Battle::KnownIds() const
+{
+    std::vector<std::uint32_t> out;
+    out.reserve(m_Names.size());
+    for (const auto& entry : m_Names)
+        out.push_back(entry.first);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // ---- Answers -------------------------------------------------------------------
@@ -735,7 +762,10 @@ Value Battle::DefaultBehaviour(Call& call)
 
 void Battle::InstallBehaviours()
 {
-    SetBehaviour("EndGame", [this](Call& c) {
+    // The battle's own behaviours, then the host's list, all through one
+    // set, which refuses a second behaviour for a method.
+    BehaviourSet set(*this);
+    set.Add("EndGame", [this](Call& c) {
         ++m_EndCount;
         if (m_EndCount == 1) {
             m_Won = c.B(0);
@@ -746,6 +776,11 @@ void Battle::InstallBehaviours()
         }
         return Value();
     });
+    // Whether the player may save the game (SaveGame refuses while off).
+    SetBehaviour("EnableSaveLoad", [this](Call& c) {
+        m_SavingEnabled = c.B(0);
+        return Value();
+    });
     auto wait = [this](Call& c) {
         double s = c.F(0);
         if (s > 0) {
@@ -754,15 +789,15 @@ void Battle::InstallBehaviours()
         }
         return Value();
     };
-    SetBehaviour("WaitGameTime", wait);
-    SetBehaviour("WaitSystemTime", wait);
-    SetBehaviour("GetSystemTime", [this](Call&) {
+    set.Add("WaitGameTime", wait);
+    set.Add("WaitSystemTime", wait);
+    set.Add("GetSystemTime", [this](Call&) {
         return Value::U(m_SystemBaseMs + static_cast<std::uint32_t>(std::llround(m_SystemTime * 1000.0)));
     });
-    SetBehaviour("GetGameTime", [this](Call&) {
+    set.Add("GetGameTime", [this](Call&) {
         return Value::U(static_cast<std::uint32_t>(std::llround(m_GameTime * 1000.0)));
     });
-    SetBehaviour("DialoguePlayLine", [this](Call& c) {
+    set.Add("DialoguePlayLine", [this](Call& c) {
         // The long overload carries the text and background colours right
         // after the line number; the wait flag and delay follow them.
         const int k = c.argc() >= 2 && c.arg(2).kind == Kind::Color ? 2 : 0;
@@ -775,8 +810,9 @@ void Battle::InstallBehaviours()
         }
         return Value::U(static_cast<std::uint32_t>(std::lround(len * 1000.0f)));
     });
-    SetBehaviour("DialogueGetDialogueLineLengthInSeconds",
-                 [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+    set.Add("DialogueGetDialogueLineLengthInSeconds",
+            [this](Call& c) { return Value::F(LineLength(c.U(0), c.U(1))); });
+    InstallHostBehaviours(set);
 }
 
 // ---- Journal ---------------------------------------------------------------------
@@ -814,11 +850,26 @@ std::string Battle::ValueText(const Value& v) const
     }
     case Kind::Bool: return v.b ? "true" : "false";
     case Kind::Str: {
+        // Quoted text: a quote or backslash escaped, and a control character
+        // too (\n, \r, \t, else \xHH), so that every call stays one line.
         std::string out = "\"";
         for (char c : m_Strings[v.u]) {
-            if (c == '"' || c == '\\')
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
                 out += '\\';
-            out += c;
+                out += c;
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\r') {
+                out += "\\r";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else if (u < 0x20 || u == 0x7F) {
+                std::snprintf(buf, sizeof buf, "\\x%02X", u);
+                out += buf;
+            } else {
+                out += c;
+            }
         }
         return out + "\"";
     }

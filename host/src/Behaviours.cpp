@@ -1,26 +1,29 @@
 #include "vhost/Behaviours.h"
 
-#include <vector>
+#include <stdexcept>
+#include <utility>
 
 namespace vhost {
 
-namespace {
-std::vector<void (*)(Battle&)>& Installers()
+void BehaviourSet::Add(const std::string& method, Behaviour behaviour)
 {
-    static std::vector<void (*)(Battle&)> list;
-    return list;
+    const std::vector<int> ids = MethodIds(method);
+    if (ids.empty())
+        throw std::invalid_argument("no facade method named " + method);
+    for (int id : ids)
+        if (m_Taken.count(id))
+            throw std::logic_error("a second host behaviour for " + method);
+    m_Taken.insert(ids.begin(), ids.end());
+    m_Battle.SetBehaviour(method, std::move(behaviour));
 }
-} // namespace
 
-BehaviourInstaller::BehaviourInstaller(void (*install)(Battle&))
+void InstallHostBehaviours(BehaviourSet& set)
 {
-    Installers().push_back(install);
-}
-
-void InstallRegisteredBehaviours(Battle& battle)
-{
-    for (auto* install : Installers())
-        install(battle);
+    InstallUnitBehaviours(set);
+    InstallTownGridBehaviours(set);
+    InstallDialogueBackgroundBehaviours(set);
+    InstallCampaignBehaviours(set);
+    InstallWorldStateBehaviours(set);
 }
 
 } // namespace vhost

@@ -112,8 +112,9 @@ int FirstOut(Call& c)
     return -1;
 }
 
-void InstallStreams(Battle& b, CampaignState* s)
+void InstallStreams(BehaviourSet& set, CampaignState* s)
 {
+    Battle& b = set.battle();
     auto create = [&b, s](Call& c, bool monologue) {
         const std::uint32_t id = b.Create("Dialogue");
         DialogueStreamRecord record;
@@ -128,17 +129,17 @@ void InstallStreams(Battle& b, CampaignState* s)
             c.SetOut(out, Value::U(id));
         return Value();
     };
-    b.SetBehaviour("DialogueCreateMonologueStream", [create](Call& c) { return create(c, true); });
-    b.SetBehaviour("DialogueCreateDialogueStream", [create](Call& c) { return create(c, false); });
+    set.Add("DialogueCreateMonologueStream", [create](Call& c) { return create(c, true); });
+    set.Add("DialogueCreateDialogueStream", [create](Call& c) { return create(c, false); });
 
-    b.SetBehaviour("DialogueAddNodeToDialogueStream", [&b, s](Call& c) {
+    set.Add("DialogueAddNodeToDialogueStream", [&b, s](Call& c) {
         auto it = s->streams.find(c.U(0));
         const DialogueNodeRecord* node = c.arg(1).kind == Kind::Node ? b.Node(c.arg(1).u) : nullptr;
         if (it != s->streams.end() && node)
             it->second.nodes.push_back(*node);
         return Value();
     });
-    b.SetBehaviour("DialogueStartDialogueStream", [&b, s](Call& c) {
+    set.Add("DialogueStartDialogueStream", [&b, s](Call& c) {
         auto it = s->streams.find(c.U(0));
         if (it == s->streams.end())
             return Value();
@@ -159,7 +160,7 @@ void InstallStreams(Battle& b, CampaignState* s)
         }
         return Value();
     });
-    b.SetBehaviour("DialogueStopDialogueStream", [s](Call& c) {
+    set.Add("DialogueStopDialogueStream", [s](Call& c) {
         auto it = s->streams.find(c.U(0));
         if (it != s->streams.end())
             ++it->second.stops;
@@ -167,14 +168,14 @@ void InstallStreams(Battle& b, CampaignState* s)
     });
 }
 
-void InstallSettings(Battle& b, CampaignState* s)
+void InstallSettings(BehaviourSet& behaviours, CampaignState* s)
 {
     CampaignSettings& set = s->settings;
-    b.SetBehaviour("CameraSetFarClipPlane", [&set](Call& c) {
+    behaviours.Add("CameraSetFarClipPlane", [&set](Call& c) {
         set.farClipPlane = c.F(0);
         return Value();
     });
-    b.SetBehaviour("CameraGetFarClipPlane", [&set](Call& c) {
+    behaviours.Add("CameraGetFarClipPlane", [&set](Call& c) {
         // Given as the result, or through an out-parameter.
         const int out = FirstOut(c);
         if (out >= 0) {
@@ -183,51 +184,56 @@ void InstallSettings(Battle& b, CampaignState* s)
         }
         return Value::F(set.farClipPlane);
     });
-    b.SetBehaviour("CinematicPrepareSound", [&set](Call& c) {
+    behaviours.Add("CinematicPrepareSound", [&set](Call& c) {
         for (int i = 0; i < 4 && i < c.argc(); ++i)
             if (c.arg(i).out)
                 c.SetOut(i, Value::F(set.soundLevels[i]));
         return Value();
     });
-    b.SetBehaviour("CinematicRestoreSound", [&set](Call& c) {
+    behaviours.Add("CinematicRestoreSound", [&set](Call& c) {
         for (int i = 0; i < 4 && i < c.argc(); ++i)
             set.soundLevels[i] = c.F(i);
         return Value();
     });
-    b.SetBehaviour("EnableCloth", [&set](Call& c) {
+    behaviours.Add("EnableCloth", [&set](Call& c) {
         const bool before = set.clothEnabled;
         set.clothEnabled = c.B(0);
         return Value::B(before);
     });
-    b.SetBehaviour("SetHyperTerrainMaxDistanceROAMLevelsScale", [&set](Call& c) {
+    behaviours.Add("SetHyperTerrainMaxDistanceROAMLevelsScale", [&set](Call& c) {
         const float before = set.terrainLodScale;
         set.terrainLodScale = c.F(0);
         return Value::F(before);
     });
-    b.SetBehaviour("SetVisibleTerrainLayer", [&set](Call& c) {
+    behaviours.Add("SetVisibleTerrainLayer", [&set](Call& c) {
         set.visibleLayer = static_cast<L_TERRAIN_LAYER>(static_cast<int>(c.U(0)));
         return Value();
     });
-    b.SetBehaviour("SetTerrainLayerToAboveGround", [&set](Call&) {
+    behaviours.Add("SetTerrainLayerToAboveGround", [&set](Call&) {
         set.visibleLayer = L_TERRAIN_LAYER_ABOVE_GROUND;
         return Value();
     });
-    b.SetBehaviour("SetTerrainLayerToBelowGround", [&set](Call&) {
+    behaviours.Add("SetTerrainLayerToBelowGround", [&set](Call&) {
         set.visibleLayer = L_TERRAIN_LAYER_BELOW_GROUND;
         return Value();
     });
-    b.SetBehaviour("GetVisibleTerrainLayer",
-                   [&set](Call&) { return Value::I(static_cast<int>(set.visibleLayer)); });
-    b.SetBehaviour("PlayerGetSelectedChampionType", [&set](Call&) { return Value::U(set.championType); });
+    behaviours.Add("GetVisibleTerrainLayer", [&set](Call&) { return Value::I(static_cast<int>(set.visibleLayer)); });
+    behaviours.Add("PlayerGetSelectedChampionType", [&set](Call&) { return Value::U(set.championType); });
 }
 
-void Install(Battle& b)
-{
-    CampaignState* s = &StateOf(b);
-    InstallStreams(b, s);
-    InstallSettings(b, s);
+} // namespace
 
-    b.SetBehaviour("CinematicEndSoftCinematicMode", [&b](Call&) {
+// The extension is made here, so a saved game's campaign state has
+// somewhere to go; the behaviours hold it by pointer (the battle owns it
+// for its whole life).
+void InstallCampaignBehaviours(BehaviourSet& set)
+{
+    Battle& b = set.battle();
+    CampaignState* s = &StateOf(b);
+    InstallStreams(set, s);
+    InstallSettings(set, s);
+
+    set.Add("CinematicEndSoftCinematicMode", [&b](Call&) {
         // Reported after the call, once per id whose registration is pending.
         std::vector<std::uint32_t> ids;
         for (const Registration& r : b.Pending())
@@ -245,7 +251,7 @@ void Install(Battle& b)
         }
         return Value();
     });
-    b.SetBehaviour("CinematicIsCinematicBeingSkipped", [s](Call&) {
+    set.Add("CinematicIsCinematicBeingSkipped", [s](Call&) {
         if (s->skips.empty())
             return Value::B(false);
         const bool skip = s->skips.front();
@@ -253,11 +259,11 @@ void Install(Battle& b)
         return Value::B(skip);
     });
     auto sound = [&b](Call&) { return Value::U(b.Create("Sound")); };
-    b.SetBehaviour("SoundPlaySound", sound);
-    b.SetBehaviour("SoundPlaySoundAtWaypoint", sound);
+    set.Add("SoundPlaySound", sound);
+    set.Add("SoundPlaySoundAtWaypoint", sound);
 }
 
-BehaviourInstaller install(Install);
+namespace {
 
 std::string IdText(const Battle& b, std::uint32_t id)
 {
@@ -276,21 +282,34 @@ const DialogueNodeRecord* FindDialogueNode(const Battle& battle, std::uint32_t i
 
 std::string DialogueNodeText(const Battle& battle, const DialogueNodeRecord& node)
 {
-    std::string text = "line " + IdText(battle, node.line) + ", speaker " + IdText(battle, node.speaker);
+    // Built by appending only: GCC 12 at -O3 takes a literal put in front
+    // of a temporary string for an overlapping copy (-Wrestrict).
+    std::string text = "line ";
+    text += IdText(battle, node.line);
+    text += ", speaker ";
+    text += IdText(battle, node.speaker);
+    auto field = [&text](const char* label, long long value) {
+        text += label;
+        text += std::to_string(value);
+    };
     if (node.actor != kNone)
-        text += ", actor " + std::to_string(node.actor);
+        field(", actor ", node.actor);
     if (node.animation != -1)
-        text += ", animation " + std::to_string(node.animation);
+        field(", animation ", node.animation);
     if (node.tag1 != kNone)
-        text += ", tag1 " + std::to_string(node.tag1);
+        field(", tag1 ", node.tag1);
     if (node.tag2 != kNone)
-        text += ", tag " + std::to_string(node.tag2);
-    std::string slots;
-    for (int i = 0; i < 8; ++i)
-        if (node.slots[i] != kNone)
-            slots += " " + std::to_string(i) + "=" + std::to_string(node.slots[i]);
-    if (!slots.empty())
-        text += ", slots" + slots;
+        field(", tag ", node.tag2);
+    bool first = true;
+    for (int i = 0; i < 8; ++i) {
+        if (node.slots[i] == kNone)
+            continue;
+        text += first ? ", slots " : " ";
+        first = false;
+        text += std::to_string(i);
+        text += '=';
+        text += std::to_string(node.slots[i]);
+    }
     return text;
 }
 

@@ -4,9 +4,11 @@
 //   DialogueGetInGameBackgroundColor     writes the colour last set (at first
 //                                        transparent black, the word 0)
 //   DialogueGetInGameBackgroundMaxAlpha  the maximum alpha last set (at first 0)
+// Both are battle state, kept in an extension so a saved game carries them.
 // A test's answers for the getters still take precedence.
 #include <cstdint>
-#include <memory>
+#include <cstring>
+#include <sstream>
 
 #include "vhost/Behaviours.h"
 
@@ -14,32 +16,55 @@ namespace vhost {
 
 namespace {
 
-struct DialogueBackground {
+struct DialogueBackground : BattleExtension {
     std::uint32_t color = 0;
     float maxAlpha = 0.0f;
+
+    // "colour alpha-bits": the alpha as its bit pattern, so it comes back exactly.
+    std::string Save() const override
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &maxAlpha, sizeof bits);
+        return std::to_string(color) + ' ' + std::to_string(bits);
+    }
+
+    bool Load(const std::string& text) override
+    {
+        std::istringstream in(text);
+        std::uint32_t c = 0, bits = 0;
+        char extra = 0;
+        if (!(in >> c >> bits) || in >> extra)
+            return false;
+        color = c;
+        std::memcpy(&maxAlpha, &bits, sizeof bits);
+        return true;
+    }
 };
 
-void Install(Battle& b)
+DialogueBackground& StateOf(Battle& b)
 {
-    auto background = std::make_shared<DialogueBackground>();
-    b.SetBehaviour("DialogueSetInGameBackgroundColor", [background](Call& c) {
-        background->color = c.U(0);
-        return Value();
-    });
-    b.SetBehaviour("DialogueGetInGameBackgroundColor", [background](Call& c) {
-        c.SetOut(0, Value::C(background->color));
-        return Value();
-    });
-    b.SetBehaviour("DialogueSetInGameBackgroundMaxAlpha", [background](Call& c) {
-        background->maxAlpha = c.F(0);
-        return Value();
-    });
-    b.SetBehaviour("DialogueGetInGameBackgroundMaxAlpha",
-                   [background](Call&) { return Value::F(background->maxAlpha); });
+    return b.Extension<DialogueBackground>("dialogue-background");
 }
 
-BehaviourInstaller install(Install);
-
 } // namespace
+
+void InstallDialogueBackgroundBehaviours(BehaviourSet& set)
+{
+    Battle& b = set.battle();
+    StateOf(b); // made now, so a saved game's state has somewhere to go
+    set.Add("DialogueSetInGameBackgroundColor", [&b](Call& c) {
+        StateOf(b).color = c.U(0);
+        return Value();
+    });
+    set.Add("DialogueGetInGameBackgroundColor", [&b](Call& c) {
+        c.SetOut(0, Value::C(StateOf(b).color));
+        return Value();
+    });
+    set.Add("DialogueSetInGameBackgroundMaxAlpha", [&b](Call& c) {
+        StateOf(b).maxAlpha = c.F(0);
+        return Value();
+    });
+    set.Add("DialogueGetInGameBackgroundMaxAlpha", [&b](Call&) { return Value::F(StateOf(b).maxAlpha); });
+}
 
 } // namespace vhost

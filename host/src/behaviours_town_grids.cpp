@@ -79,15 +79,18 @@ struct TownGrids : BattleExtension {
     }
 };
 
-void Install(Battle& b)
+} // namespace
+
+void InstallTownGridBehaviours(BehaviourSet& set)
 {
+    Battle& b = set.battle();
     TownGrids* t = &b.Extension<TownGrids>("town-grids");
 
-    b.SetBehaviour("PlaceTownGrid", [t](Call& c) {
+    set.Add("PlaceTownGrid", [t](Call& c) {
         t->owners[c.U(0)] = c.U(1);
         return Value();
     });
-    b.SetBehaviour("PlaceTownGridBuilding", [&b, t](Call& c) {
+    set.Add("PlaceTownGridBuilding", [&b, t](Call& c) {
         const std::uint32_t building = b.Create("Building");
         const auto owner = t->owners.find(c.U(0));
         t->buildings.push_back({building, owner == t->owners.end() ? kNone : owner->second, c.U(2)});
@@ -102,24 +105,20 @@ void Install(Battle& b)
             return Value::U(building);
         return Value();
     });
-    b.SetBehaviour("BuildingGetNumBuildingsOfType", [t](Call& c) {
+    set.Add("BuildingGetNumBuildingsOfType", [t](Call& c) {
         c.SetOut(2, Value::U(static_cast<std::uint32_t>(t->Of(c.U(0), c.U(1)).size())));
         return Value();
     });
-    b.SetBehaviour("BuildingGetBuildingOfTypeAtIndex", [t](Call& c) {
+    set.Add("BuildingGetBuildingOfTypeAtIndex", [t](Call& c) {
         const auto ids = t->Of(c.U(0), c.U(1));
         c.SetOut(3, Value::U(c.U(2) < ids.size() ? ids[c.U(2)] : kNone));
         return Value();
     });
-    b.SetBehaviour("BuildingGetFirstBuildingOfType", [t](Call& c) {
+    set.Add("BuildingGetFirstBuildingOfType", [t](Call& c) {
         const auto ids = t->Of(c.U(0), c.U(1));
         c.SetOut(2, Value::U(ids.empty() ? kNone : ids.front()));
         return Value();
     });
 }
-
-BehaviourInstaller install(Install);
-
-} // namespace
 
 } // namespace vhost

@@ -30,14 +30,17 @@ void PositionOf(const std::string& name, float& x, float& y)
     y = static_cast<float>(16 + (h >> 16 & 0x1FFu) % 480);
 }
 
-void Install(Battle& b)
+} // namespace
+
+void InstallUnitBehaviours(BehaviourSet& set)
 {
-    b.SetBehaviour("UnitIsUnitAlive", [&b](Call& c) {
+    Battle& b = set.battle();
+    set.Add("UnitIsUnitAlive", [&b](Call& c) {
         const std::uint32_t unit = c.U(0);
         return Value::B(unit != kNone && !b.IsDead(unit));
     });
 
-    b.SetBehaviour("GetWaypoint", [&b](Call& c) {
+    set.Add("GetWaypoint", [&b](Call& c) {
         std::string name = c.arg(0).kind == Kind::Str ? c.Str(0) : b.NameOf(c.U(0));
         float pos[3] = {0.0f, 0.0f, 0.0f};
         if (!name.empty())
@@ -59,9 +62,5 @@ void Install(Battle& b)
         return Value();
     });
 }
-
-BehaviourInstaller install(Install);
-
-} // namespace
 
 } // namespace vhost

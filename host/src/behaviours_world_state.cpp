@@ -94,26 +94,29 @@ void PositionOf(const std::string& name, float& x, float& y)
     y = static_cast<float>(16 + (h >> 16 & 0x1FFu) % 480);
 }
 
-void Install(Battle& b)
+} // namespace
+
+void InstallWorldStateBehaviours(BehaviourSet& set)
 {
+    Battle& b = set.battle();
     WorldState* s = &StateOf(b);
 
-    b.SetBehaviour("MissionObjectiveMarkAsComplete", [s](Call& c) {
+    set.Add("MissionObjectiveMarkAsComplete", [s](Call& c) {
         s->completeObjectives.insert(c.U(0));
         return Value();
     });
-    b.SetBehaviour("MissionObjectivesIsComplete",
+    set.Add("MissionObjectivesIsComplete",
                    [s](Call& c) { return Value::B(s->completeObjectives.count(c.U(0)) != 0); });
 
-    b.SetBehaviour("PlayerGiveMissionItem", [s](Call& c) {
+    set.Add("PlayerGiveMissionItem", [s](Call& c) {
         ++s->pickups[{c.U(0), c.U(1)}];
         return Value();
     });
-    b.SetBehaviour("PlayerRemoveMissionItem", [s](Call& c) {
+    set.Add("PlayerRemoveMissionItem", [s](Call& c) {
         s->pickups.erase({c.U(0), c.U(1)});
         return Value();
     });
-    b.SetBehaviour("PlayerGetTotalPickupItemsOfType", [s](Call& c) {
+    set.Add("PlayerGetTotalPickupItemsOfType", [s](Call& c) {
         const auto it = s->pickups.find({c.U(0), c.U(1)});
         return Value::U(it == s->pickups.end() ? 0 : it->second);
     });
@@ -123,10 +126,10 @@ void Install(Battle& b)
             b.MarkDead(c.U(0));
         return Value();
     };
-    b.SetBehaviour("UnitDelete", gone);
-    b.SetBehaviour("UnitKillCritical", gone);
+    set.Add("UnitDelete", gone);
+    set.Add("UnitKillCritical", gone);
 
-    b.SetBehaviour("UnitGeneratorCreate", [&b](Call& c) {
+    set.Add("UnitGeneratorCreate", [&b](Call& c) {
         for (int i = 0; i < c.argc(); ++i) {
             if (c.arg(i).out) {
                 c.SetOut(i, Value::U(b.Create("Generator")));
@@ -135,9 +138,9 @@ void Install(Battle& b)
         }
         return Value();
     });
-    b.SetBehaviour("ObjectReplaceObject", [&b](Call&) { return Value::U(b.Create("Replacement")); });
+    set.Add("ObjectReplaceObject", [&b](Call&) { return Value::U(b.Create("Replacement")); });
 
-    b.SetBehaviour("ObjectGetPosition", [&b](Call& c) {
+    set.Add("ObjectGetPosition", [&b](Call& c) {
         const std::string name = b.NameOf(c.U(0));
         float pos[2] = {0.0f, 0.0f};
         if (!name.empty())
@@ -154,12 +157,8 @@ void Install(Battle& b)
         return Value();
     });
 
-    b.SetBehaviour("CinematicIsScriptCameraEnabled", [](Call&) { return Value::B(true); });
+    set.Add("CinematicIsScriptCameraEnabled", [](Call&) { return Value::B(true); });
 }
-
-BehaviourInstaller install(Install);
-
-} // namespace
 
 void SetPickupCount(Battle& battle, std::uint32_t player, std::uint32_t item, std::uint32_t count)
 {

@@ -1,9 +1,16 @@
 // mission-host: plays a mission headless against the replacement host.
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "vhost/Player.h"
+#include "vhost/Plugin.h"
+#include "vhost/RandomPlay.h"
 
 namespace {
 const char kUsage[] =
@@ -18,14 +25,196 @@ const char kUsage[] =
     "                   wait SECONDS         let game time pass\n"
     "                   answer METHOD [ARG...] = VALUE\n"
     "                   skip\n"
-    "                   save / load          save; resume the last save in a fresh plug-in\n"
+    "                   save / load          save (a bad line where the mission has saving off); resume\n"
+    "                                        the last save in a fresh plug-in\n"
     "                 without a script, a simulated player reports what the mission armed, oldest first\n"
-    "  --max-time S   stop after S seconds of game time (default 7200)\n"
-    "  --reload-each-step  save and resume in a fresh plug-in after every script line\n"
+    "  --max-time S   stop after S seconds of game time (default 7200); no report is delivered past it,\n"
+    "                 even within one script line\n"
+    "  --reload-each-step  save and resume in a fresh plug-in after every script line; lines after which\n"
+    "                 the mission has saving switched off (EnableSaveLoad(false)) are not reloaded, and a\n"
+    "                 mission that switches saving off in Setup is refused (exit status 2)\n"
     "  --quiet        print only the outcome\n"
     "\n"
     "Prints every facade call as it happens and ends with the outcome. Exit status: 0 won, 1 lost or not\n"
-    "finished, 2 bad input. Missions are looked up in $VELQUOR_PLUGIN_DIR, else the build's plug-in directory.\n";
+    "finished, 2 bad input (a script's save where the mission has saving off, or --reload-each-step on a\n"
+    "mission that switches saving off, included). Missions are looked up in $VELQUOR_PLUGIN_DIR, else the\n"
+    "build's plug-in directory.\n"
+    "\n"
+    "usage: mission-host fuzz MISSION [--seed N] [--reports N] [--difficulty easy|normal|hard]... [--battles N]\n"
+    "                        [--walkthrough FILE [--mutations N] [--no-play]] [--steps N] [--step-bound SECONDS]\n"
+    "                        [--verbose]\n"
+    "\n"
+    "  Random play: battles from Setup, driven only by what the mission armed (reports of its pending\n"
+    "  registrations, timers, time waited, saves and loads while it lets the player save), until N reports\n"
+    "  (default 100000) were delivered at each difficulty (default: all three). Battle k plays with seed N + k.\n"
+    "  Fails on an anomaly (a second EndGame, a report after the end), a step past its time bound or a\n"
+    "  refused load of the mission's own save, and prints the seed that replays the failing battle.\n"
+    "  --seed N        the first battle's seed (default: from the clock, printed)\n"
+    "  --battles N     at most N battles per difficulty (--battles 1 with a failure's seed replays it)\n"
+    "  --steps N       steps a battle may take before it is left unfinished (default 300)\n"
+    "  --step-bound S  game seconds a step may run past the time it asked for (default 1800)\n"
+    "  --walkthrough FILE  load robustness too: saves after every line of FILE (while the mission lets the\n"
+    "                  player save); every truncation of every block must be refused, and each of\n"
+    "                  --mutations N (default 1000) seeded mutations refused or, accepted, played on soundly\n"
+    "  --no-play       only the load checks\n"
+    "  --verbose       print the steps of every failing battle with the journal's last lines (always on\n"
+    "                  with --battles 1)\n"
+    "  Exit status: 0 nothing found, 1 a failure, 2 bad input.\n";
+
+// mission-host fuzz: random play and load robustness.
+int Fuzz(int argc, char** argv)
+{
+    const std::string mission = argv[2];
+    std::uint64_t seed = static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+    bool seedGiven = false;
+    unsigned long reports = 100000, battles = 0, mutations = 1000;
+    std::vector<unsigned> difficulties;
+    std::string walkthrough;
+    bool play = true, verbose = false;
+    vhost::RandomPlayLimits limits;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto number = [&](unsigned long& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "mission-host: " << a << " needs a number\n";
+                return false;
+            }
+            char* end = nullptr;
+            out = std::strtoul(argv[++i], &end, 10);
+            if (*end || !*argv[i]) {
+                std::cerr << "mission-host: " << a << " needs a number, not " << argv[i] << "\n";
+                return false;
+            }
+            return true;
+        };
+        unsigned long n = 0;
+        if (a == "--seed") {
+            if (!number(n))
+                return 2;
+            seed = n;
+            seedGiven = true;
+        } else if (a == "--reports") {
+            if (!number(reports))
+                return 2;
+        } else if (a == "--battles") {
+            if (!number(battles))
+                return 2;
+        } else if (a == "--mutations") {
+            if (!number(mutations))
+                return 2;
+        } else if (a == "--steps") {
+            if (!number(n) || n == 0)
+                return 2;
+            limits.stepsPerBattle = static_cast<unsigned>(n);
+        } else if (a == "--step-bound") {
+            if (!number(n) || n == 0)
+                return 2;
+            limits.stepBound = static_cast<double>(n);
+        } else if (a == "--difficulty") {
+            const auto d = i + 1 < argc ? vhost::ParseDifficulty(argv[i + 1]) : std::nullopt;
+            if (!d) {
+                std::cerr << "mission-host: --difficulty needs easy, normal or hard\n";
+                return 2;
+            }
+            ++i;
+            difficulties.push_back(*d);
+        } else if (a == "--walkthrough") {
+            if (i + 1 >= argc) {
+                std::cerr << "mission-host: --walkthrough needs a file\n";
+                return 2;
+            }
+            walkthrough = argv[++i];
+        } else if (a == "--no-play") {
+            play = false;
+        } else if (a == "--verbose") {
+            verbose = true;
+        } else {
+            std::cerr << "mission-host: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (difficulties.empty())
+        difficulties = {vhost::kDifficultyEasy, vhost::kDifficultyNormal, vhost::kDifficultyHard};
+    if (battles == 1)
+        verbose = true;
+    std::string error;
+    const std::string plugin = vhost::ResolveMission(mission, &error);
+    if (plugin.empty()) {
+        std::cerr << "mission-host: " << error << "\n";
+        return 2;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string scratch =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/mission-host-fuzz-" + std::to_string(getpid());
+    if (!seedGiven)
+        std::cout << "seed " << seed << "\n";
+
+    bool ok = true;
+    if (play) {
+        for (unsigned d : difficulties) {
+            vhost::RandomPlayRun run;
+            run.plugin = plugin;
+            run.difficulty = d;
+            run.seed = seed;
+            run.reports = static_cast<unsigned>(reports);
+            run.maxBattles = static_cast<unsigned>(battles);
+            run.limits = limits;
+            run.savePath = scratch + ".sav";
+            const vhost::RunVerdict v = vhost::RunRandomPlay(run);
+            std::cout << mission << " " << vhost::DifficultyName(d) << ": " << v.battles << " battles, " << v.reports
+                      << " reports, " << v.won << " won, " << v.lost << " lost, " << v.unfinished << " unfinished, "
+                      << v.saves << " saves, " << v.loads << " loads: " << (v.ok ? "ok" : "FAILED") << "\n";
+            if (v.ok)
+                continue;
+            ok = false;
+            std::cout << "FAILED " << mission << " " << vhost::DifficultyName(d) << ", battle seed " << v.failedSeed
+                      << ", step " << v.failure.steps.size() << ": " << v.failure.failure << "\n";
+            if (verbose) {
+                std::cout << "steps:\n";
+                for (const std::string& s : v.failure.steps)
+                    std::cout << "  " << s << "\n";
+                std::cout << "the journal's last lines:\n";
+                for (const std::string& s : v.failure.journalTail)
+                    std::cout << "  " << s << "\n";
+            }
+            std::cout << "replay: mission-host fuzz " << mission << " --difficulty " << vhost::DifficultyName(d)
+                      << " --seed " << v.failedSeed << " --battles 1";
+            if (limits.stepsPerBattle != vhost::RandomPlayLimits{}.stepsPerBattle)
+                std::cout << " --steps " << limits.stepsPerBattle;
+            if (limits.stepBound != vhost::RandomPlayLimits{}.stepBound)
+                std::cout << " --step-bound " << limits.stepBound;
+            std::cout << "\n";
+        }
+    }
+    if (!walkthrough.empty()) {
+        const vhost::WalkthroughSaves saves = vhost::SaveAlongWalkthrough(plugin, walkthrough, scratch + ".walk");
+        if (!saves.error.empty()) {
+            std::cerr << "mission-host: " << walkthrough << ": " << saves.error << "\n";
+            return 2;
+        }
+        if (!saves.everSaved) {
+            std::cout << mission << ": the mission never lets the player save along " << walkthrough
+                      << ": no load checks\n";
+        } else {
+            auto show = [&](const char* what, const vhost::LoadVerdict& v) {
+                std::cout << mission << " " << what << ": " << v.tried << " loads, " << v.refused << " refused, "
+                          << v.accepted << " accepted: " << (v.ok ? "ok" : "FAILED") << "\n";
+                for (const std::string& f : v.failures)
+                    std::cout << "FAILED " << f << "\n";
+                ok = ok && v.ok;
+            };
+            show("truncations", vhost::CheckTruncations(plugin, saves, scratch + ".cut"));
+            const vhost::LoadVerdict m = vhost::CheckMutations(plugin, saves, seed, static_cast<unsigned>(mutations),
+                                                               limits.stepsPerBattle / 3, limits, scratch + ".mut");
+            show("mutations", m);
+            if (!m.ok)
+                std::cout << "replay a mutation: mission-host fuzz " << mission << " --walkthrough " << walkthrough
+                          << " --no-play --seed SEED --mutations 1\n";
+        }
+    }
+    return ok ? 0 : 1;
+}
 }
 
 int main(int argc, char** argv)
@@ -34,6 +223,8 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return 0;
     }
+    if (argc >= 3 && !std::strcmp(argv[1], "fuzz"))
+        return Fuzz(argc, argv);
     if (argc < 3 || std::strcmp(argv[1], "play") != 0) {
         std::cerr << kUsage;
         return 2;

@@ -3,6 +3,7 @@
 // saved game.
 #include <gtest/gtest.h>
 
+#include "BattleScriptInterface.h"
 #include "DialogueStreamNodeParams.h"
 #include "TestSupport.h"
 #include "vhost/CampaignHost.h"

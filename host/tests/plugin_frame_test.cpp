@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleScriptInterface.h"
 #include "TestSupport.h"
 #include "vhost/Plugin.h"
 

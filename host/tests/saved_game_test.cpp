@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleScriptInterface.h"
 #include "TestSupport.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // way a mission arms them.
 #include <gtest/gtest.h>
 
+#include "BattleScriptInterface.h"
 #include "L_Color.h"
 #include "TestSupport.h"
 

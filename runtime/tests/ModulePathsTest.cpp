@@ -15,11 +15,6 @@ std::u16string Units(const char16_t* p)
     return std::u16string(p);
 }
 
-std::u16string Widen(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
-
 // Runs the body with dir as the current directory, then goes back.
 template <class Fn>
 void InDirectory(const std::filesystem::path& dir, Fn body)

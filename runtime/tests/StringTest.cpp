@@ -34,11 +34,6 @@ std::string Pattern(std::size_t n)
     return s;
 }
 
-std::u16string Widen(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- growth and cutting

@@ -1,5 +1,6 @@
 // Small fixtures for tests that need real files: a private temporary
-// directory, whole-file reads, and memory files over byte vectors.
+// directory, whole-file reads, and memory files over byte vectors; and
+// ASCII text widened to UTF-16.
 #pragma once
 
 #include <cstdlib>
@@ -46,6 +47,12 @@ inline void WriteAll(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// ASCII text as the UTF-16 units an L_String holds.
+inline std::u16string Widen(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
 }
 
 // A little-endian word as four bytes, for building expected streams.

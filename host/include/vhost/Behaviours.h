@@ -1,21 +1,53 @@
-// Host behaviours that missions rely on, registered from their own source
-// files: each file defines one static installer, and every new battle runs
-// them all after the built-in behaviours.
+// Host behaviours that missions rely on, installed on every new battle from
+// one list in one order (InstallHostBehaviours, after the battle's own
+// clock and outcome behaviours). Each behaviour file defines one installer
+// and adds its behaviours through the BehaviourSet it is given:
 //
-//   static vhost::BehaviourInstaller install([](vhost::Battle& b) {
-//       b.SetBehaviour("UnitIsUnitAlive", [&b](vhost::Call& c) { ... });
-//   });
+//   void InstallUnitBehaviours(BehaviourSet& set)
+//   {
+//       Battle& b = set.battle();
+//       set.Add("UnitIsUnitAlive", [&b](Call& c) { ... });
+//   }
+//
+// A method has one host behaviour: adding a second while the list is
+// installed is an error (std::logic_error), so two files can never quietly
+// override each other by link order. A test may still replace a behaviour
+// afterwards with Battle::SetBehaviour.
+//
+// State a behaviour keeps for one battle lives in a BattleExtension of that
+// battle, created by the installer, so that saved games carry it; never in
+// a lambda's captures or in statics.
 #pragma once
+
+#include <set>
+#include <string>
 
 #include "vhost/Battle.h"
 
 namespace vhost {
 
-struct BehaviourInstaller {
-    explicit BehaviourInstaller(void (*install)(Battle&));
+class BehaviourSet {
+public:
+    explicit BehaviourSet(Battle& battle) : m_Battle(battle) {}
+    Battle& battle() { return m_Battle; }
+    // Gives the method (all its overloads) its behaviour. Throws
+    // std::logic_error when the set already gave it one, and
+    // std::invalid_argument when no facade method has that name.
+    void Add(const std::string& method, Behaviour behaviour);
+
+private:
+    Battle& m_Battle;
+    std::set<int> m_Taken; // method ids
 };
 
-// Runs every registered installer on a battle.
-void InstallRegisteredBehaviours(Battle& battle);
+// The list: every behaviour file's installer, in order.
+void InstallHostBehaviours(BehaviourSet& set);
+
+// The installers, one per behaviour file.
+void InstallUnitBehaviours(BehaviourSet& set);                // behaviours_units.cpp
+void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town_grids.cpp
+void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
+void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
+void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
 
 } // namespace vhost

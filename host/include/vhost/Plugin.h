@@ -5,9 +5,20 @@
 #include <memory>
 #include <string>
 
-#include "BattleScriptInterface.h"
+#include "BSEvent.h"
+
+class BattleScriptInterface;
+class L_File;
 
 namespace vhost {
+
+// The six entry points as the facade stores them (its SetupFunc ... LoadFunc).
+using SetupFunc = void (*)(BattleScriptInterface*);
+using EventFunc = void (*)(BattleScriptInterface*, BSEvent, unsigned int, unsigned int, unsigned int);
+using SkipFunc = void (*)(BattleScriptInterface*);
+using AbortFunc = void (*)(BattleScriptInterface*);
+using SaveFunc = bool (*)(const BattleScriptInterface*, L_File&);
+using LoadFunc = bool (*)(BattleScriptInterface*, L_File&);
 
 class Plugin {
 public:
@@ -21,17 +32,18 @@ public:
     // Any exported symbol of the library (nullptr when absent).
     void* Symbol(const char* name) const;
 
-    BattleScriptInterface::SetupFunc setup = nullptr;
-    BattleScriptInterface::EventFunc event = nullptr;
-    BattleScriptInterface::SkipFunc skip = nullptr;
-    BattleScriptInterface::AbortFunc abort = nullptr;
-    BattleScriptInterface::SaveFunc save = nullptr;
-    BattleScriptInterface::LoadFunc load = nullptr;
+    SetupFunc setup = nullptr;
+    EventFunc event = nullptr;
+    SkipFunc skip = nullptr;
+    AbortFunc abort = nullptr;
+    SaveFunc save = nullptr;
+    LoadFunc load = nullptr;
 
 private:
     Plugin() = default;
     std::string m_Path;
-    std::string m_Key; // the file's real path
+    std::string m_Key;      // the file's real path
+    std::string m_LoadPath; // what was loaded: the file or a private copy of it
     void* m_Handle = nullptr;
 };
 

@@ -230,7 +230,7 @@ Bytes Mission::SaveBlock()
     const std::string path = TempPath("block.sav");
     std::string error;
     Bytes block;
-    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    EXPECT_TRUE(Save(path, &error)) << error;
     EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
     return block;
 }
@@ -247,17 +247,36 @@ void Mission::SaveAndLoad()
 {
     const std::string path = TempPath("game.sav");
     std::string error;
-    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    ASSERT_TRUE(Save(path, &error)) << error;
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
 }
 
 std::string Mission::SaveGameFailingAt(unsigned int failWriteAt)
 {
-    const std::string path = TempPath("failing.sav");
-    return b.SaveGame(path, nullptr, failWriteAt) ? path : std::string();
+    std::string path;
+    return SaveGame(failWriteAt, &path) ? path : std::string();
+}
+
+bool Mission::Save(const std::string& path, std::string* error, unsigned int failWriteAt)
+{
+    return m_IgnoreSavingSwitch ? b.SaveGameIgnoringSwitch(path, error, failWriteAt)
+                                : b.SaveGame(path, error, failWriteAt);
+}
+
+bool Mission::SaveGame(unsigned failWriteAt, std::string* path)
+{
+    const std::string p = TempPath("game.sav");
+    if (path)
+        *path = p;
+    return Save(p, nullptr, failWriteAt);
 }
 
 bool Mission::LoadGameFailingAt(const std::string& path, unsigned int failReadAt)
+{
+    return LoadGame(path, failReadAt);
+}
+
+bool Mission::LoadGame(const std::string& path, unsigned failReadAt)
 {
     return b.LoadGame(path, nullptr, failReadAt);
 }

@@ -100,6 +100,13 @@ public:
     bool LoadBlock(const Bytes& block);
     // Saves and resumes in a fresh plug-in; both must succeed.
     void SaveAndLoad();
+    // Saves the game to a fresh file (its path in `path` when given) with
+    // the k-th write of the mission's Save failing (0: none); whether the
+    // save succeeded.
+    bool SaveGame(unsigned failWriteAt = 0, std::string* path = nullptr);
+    // Resumes the saved game at `path` in a fresh plug-in with the k-th read
+    // of the mission's Load failing (0: none); whether it loaded.
+    bool LoadGame(const std::string& path, unsigned failReadAt = 0);
 
     // A saved game written to a path of this test, the `failWriteAt`-th
     // write failing (0: none); its path, or "" when the save failed.
@@ -123,8 +130,16 @@ public:
     // A fresh temporary path for this test, removed with the fixture.
     std::string TempPath(const std::string& name);
 
+    // Saves even where the mission has switched saving off: the training
+    // missions do so in Setup, and their tests still check what their Save
+    // and Load entry points write and read. Nothing else should need it.
+    void SaveEvenWhenSwitchedOff() { m_IgnoreSavingSwitch = true; }
+
 private:
+    bool Save(const std::string& path, std::string* error, unsigned int failWriteAt = 0);
+
     std::vector<std::string> m_Temps;
+    bool m_IgnoreSavingSwitch = false;
 };
 
 // The registration sweep: for each registration pending in the battle that

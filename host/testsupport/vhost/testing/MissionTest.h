@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -143,16 +144,6 @@ inline Lines CallsOfDelivery(const vhost::Battle& b, std::size_t at)
     return out;
 }
 
-// The calls made while handling the first report delivered from journal
-// index `from` on, up to the next delivered report.
-inline Lines CallsOfNextDelivery(const vhost::Battle& b, std::size_t from)
-{
-    for (std::size_t i = from; i < b.JournalSize(); ++i)
-        if (IsReport(b.JournalText(i)))
-            return CallsOfDelivery(b, i);
-    return {};
-}
-
 // The calls that the k-th delivery of `report` from journal index `from` on
 // made (up to the next report).
 inline Lines CallsAfter(const vhost::Battle& b, const std::string& report, std::size_t from = 0, int k = 0)
@@ -223,7 +214,10 @@ public:
     std::string Path(const std::string& name)
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string p = ::testing::TempDir() + m_Prefix + "_" + info->name() + "_" + name;
+        // A parameterised test's name holds a '/', which no file name can.
+        std::string test = info->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        std::string p = ::testing::TempDir() + m_Prefix + "_" + test + "_" + name;
         m_Files.push_back(p);
         return p;
     }
@@ -249,6 +243,15 @@ inline Bytes SavedBlock(vhost::Battle& b, const std::string& path)
 {
     std::string error;
     EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    return ReadBlock(path);
+}
+
+// The same for a mission that switches saving off, whose Save the game never
+// calls: for tests of its Save and Load entry points only.
+inline Bytes SavedBlockIgnoringSwitch(vhost::Battle& b, const std::string& path)
+{
+    std::string error;
+    EXPECT_TRUE(b.SaveGameIgnoringSwitch(path, &error)) << error;
     return ReadBlock(path);
 }
 
@@ -302,103 +305,6 @@ protected:
 private:
     std::string m_Plugin;
     Start m_Start;
-};
-
-// A mission test that walks the journal step by step: each step looks at the
-// reports after the last one a step looked at (the mark).
-class StepTest : public MissionTest {
-protected:
-    using MissionTest::MissionTest;
-
-    // Fires a report the mission armed; it must satisfy a registration.
-    // Timers that fall due while its handler plays its lines report right
-    // after it; later look-ups start from this report.
-    std::size_t Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
-    {
-        const std::size_t at = b.JournalSize();
-        const std::size_t n = MissionTest::Fire(code, a1, a2, a3);
-        m_Mark = at;
-        return n;
-    }
-
-    // The journal index of the first `report` after the mark, letting timers
-    // report one at a time until it comes (at most `limit` timers); `what`
-    // names it when it never comes.
-    std::size_t RunUntilReport(const std::string& report, const std::string& what, int limit = 40)
-    {
-        for (int n = 0;; ++n) {
-            for (std::size_t i = m_Mark + 1; i < b.JournalSize(); ++i) {
-                if (b.JournalText(i) == report) {
-                    m_Mark = i;
-                    return i;
-                }
-            }
-            if (n == limit || !b.RunNextTimer())
-                break;
-        }
-        ADD_FAILURE() << what << " never reported";
-        return b.JournalSize();
-    }
-    std::size_t RunUntilTimer(unsigned timer, int limit = 40)
-    {
-        return RunUntilReport(TimerReport(timer), "timer " + std::to_string(timer), limit);
-    }
-
-    // The facade calls made by the delivery at journal index `at`.
-    Lines CallsOfDelivery(std::size_t at) const { return vtest::CallsOfDelivery(b, at); }
-
-    // The calls of timer `timer`'s next report.
-    Lines RunTimer(unsigned timer) { return CallsOfDelivery(RunUntilTimer(timer)); }
-
-    // The calls the handler of a fired report makes.
-    Lines FireAndCalls(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
-    {
-        Fire(code, a1, a2, a3);
-        return CallsOfDelivery(m_Mark);
-    }
-
-    // Later look-ups start after everything that has happened so far.
-    void ForgetSoFar() { m_Mark = b.JournalSize() - 1; }
-
-    // How many deliveries of `report` since journal index `from` made any call.
-    int NoisyReports(const std::string& report, std::size_t from) const
-    {
-        int n = 0;
-        for (std::size_t i = from; i < b.JournalSize(); ++i)
-            n += b.JournalText(i) == report && !CallsOfDelivery(i).empty();
-        return n;
-    }
-
-    std::size_t m_Mark = 0; // the last report a test step looked at
-};
-
-// A mission loaded and set up, as the game starts a new battle, for tests
-// that start more than one battle.
-struct MissionBattle {
-    explicit MissionBattle(const std::string& plugin)
-    {
-        if (!b.Attach(plugin))
-            ADD_FAILURE() << "cannot load " << plugin;
-        b.Setup();
-    }
-
-    // Lets the next timer report; the calls its handler made.
-    Lines NextTimer()
-    {
-        const std::size_t from = b.JournalSize();
-        b.RunNextTimer();
-        return CallsOfNextDelivery(b, from);
-    }
-
-    // Reports a trigger the mission armed; its handler's calls.
-    Lines Report(int code, unsigned a1, unsigned a2, unsigned a3)
-    {
-        const std::size_t from = b.JournalSize();
-        FireArmed(b, code, a1, a2, a3);
-        return CallsOfNextDelivery(b, from);
-    }
-
-    vhost::Battle b;
 };
 
 } // namespace vtest

@@ -1,6 +1,5 @@
-// What Primer_Op_1's tests share: the built plug-in in a replacement-host
-// battle, the canonical text of the calls they expect, and drivers that
-// play the lesson up to a given step by firing only what the mission armed.
+// Primer_Op_1's story steps: drivers that play the lesson up to a given
+// step by firing only what the mission armed, on the training fixture.
 #pragma once
 
 #include <optional>
@@ -24,9 +23,9 @@ inline Lines WaypointLookups()
 }
 
 // The plug-in set up in a battle.
-class PrimerOp1 : public MissionTest {
+class PrimerOp1 : public TrainingTest {
 protected:
-    PrimerOp1() : MissionTest(PRIMER_OP_1_PLUGIN) {}
+    PrimerOp1() : TrainingTest(PRIMER_OP_1_PLUGIN) {}
 
     // Lets timers report one at a time until a registration of `code` is
     // pending (at most `limit` timers).
@@ -41,9 +40,9 @@ protected:
     // after journal index `from`.
     void RunTimerReports(unsigned timer, int count, std::size_t from, int limit = 40)
     {
-        for (int n = 0; n < limit && Count(TimerReport(timer), from) < count; ++n)
+        for (int n = 0; n < limit && Count(TimerReport(timer), from) < static_cast<std::size_t>(count); ++n)
             ASSERT_TRUE(b.RunNextTimer()) << "timer " << timer << " stopped reporting";
-        ASSERT_EQ(Count(TimerReport(timer), from), count);
+        ASSERT_EQ(Count(TimerReport(timer), from), static_cast<std::size_t>(count));
     }
 
     // ---- The lesson, step by step -------------------------------------------

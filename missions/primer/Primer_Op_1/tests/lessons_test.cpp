@@ -8,7 +8,9 @@ namespace {
 
 using vhost::Value;
 
-TEST_F(PrimerOp1, TheTenStepsInOrder)
+class PrimerOp1Lessons : public PrimerOp1 {};
+
+TEST_F(PrimerOp1Lessons, TheTenStepsInOrder)
 {
     // Where the red flag lies, as the host will answer GetWaypoint.
     const unsigned redFlag = b.Id("WP_RED_FLAG");
@@ -20,42 +22,37 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
 
     // 1. The opening.
     ToStep1();
-    EXPECT_EQ(CallsAfter(TimerReport(1), start),
-              (Lines{"WaitGameTime(4)", "RevealFogOfWarToPlayerAtWaypoint(0, WP_GAME_CAMERA, 20)",
-                     "GameCameraScrollToWayPoint(WP_GAME_CAMERA, 0.1)", "FadeScreen(0x00000000, 2)", Line(3000),
-                     Line(3005), Line(3010), Line(3015), Timer(2, "3"), "RegisterPlayerScrolledWithKeyboard()"}));
+    EXPECT_THAT(CallsAfter(TimerReport(1), start), ElementsAreArray(LinesLike({"WaitGameTime(4)", "RevealFogOfWarToPlayerAtWaypoint(0, WP_GAME_CAMERA, 20)",
+                     "GameCameraScrollToWayPoint(WP_GAME_CAMERA, 0.1)", "FadeScreen(0x00000000, 2)", Said(3000),
+                     Said(3005), Said(3010), Said(3015), Timer(2, "3"), "RegisterPlayerScrolledWithKeyboard()"})));
 
     // 2. Scrolled.
     Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD);
-    EXPECT_EQ(CallsAfter("Event(BSE_PLAYER_SCROLLED_WITH_KEYBOARD, 0, 0, 0)", start), (Lines{Line(3020), Line(3025, 3000), Timer(3, "3")}));
+    EXPECT_THAT(CallsAfter("Event(BSE_PLAYER_SCROLLED_WITH_KEYBOARD, 0, 0, 0)", start), ElementsAreArray(LinesLike({Said(3020), Said(3025, 3000), Timer(3, "3")})));
 
     // 3 and 4 on their timers.
     RunTimersUntilPending(BSE_LOCATION_ON_SCREEN);
-    EXPECT_EQ(CallsAfter(TimerReport(3), start), (Lines{Line(3030), Line(3035), Timer(4, "3")}));
-    EXPECT_EQ(CallsAfter(TimerReport(4), start),
-              (Lines{Line(3040), Line(3045), Line(3050), Line(3055, 1000), Line(3060, 1500),
+    EXPECT_THAT(CallsAfter(TimerReport(3), start), ElementsAreArray(LinesLike({Said(3030), Said(3035), Timer(4, "3")})));
+    EXPECT_THAT(CallsAfter(TimerReport(4), start), ElementsAreArray(LinesLike({Said(3040), Said(3045), Said(3050), Said(3055, 1000), Said(3060, 1500),
                      "AddMinimapMarker(WP_RED_FLAG, 0, true)", "RevealFogOfWarToPlayerAtWaypoint(0, WP_RED_FLAG, 20)",
-                     Line(3065), Line(3070), Timer(5, "3"), "GetWaypoint(WP_RED_FLAG, 1, 12.5, -3.25, 7)",
-                     "RegisterLocationOnScreen(1, 12.5, -3.25, 4, 1)"}));
+                     Said(3065), Said(3070), Timer(5, "3"), "GetWaypoint(WP_RED_FLAG, 1, 12.5, -3.25, 7)",
+                     "RegisterLocationOnScreen(1, 12.5, -3.25, 4, 1)"})));
 
     // 5. The spot on screen: the trainee appears.
     Fire(BSE_LOCATION_ON_SCREEN, 1);
-    EXPECT_EQ(CallsAfter("Event(BSE_LOCATION_ON_SCREEN, 1, 0, 0)", start),
-              (Lines{Line(3075, 3500), Line(3080), Line(3090), "GameCameraScrollToWayPoint(WP_BARBARIAN_START, 2)",
-                     "UnitCreate(143, 0, Unit#1, WP_BARBARIAN_START, false, true)", Line(3095), Line(3100),
-                     Timer(6, "3"), "RegisterUnitSelected(Unit#1)"}));
+    EXPECT_THAT(CallsAfter("Event(BSE_LOCATION_ON_SCREEN, 1, 0, 0)", start), ElementsAreArray(LinesLike({Said(3075, 3500), Said(3080), Said(3090), "GameCameraScrollToWayPoint(WP_BARBARIAN_START, 2)",
+                     "UnitCreate(143, 0, Unit#1, WP_BARBARIAN_START, false, true)", Said(3095), Said(3100),
+                     Timer(6, "3"), "RegisterUnitSelected(Unit#1)"})));
     const unsigned trainee = b.FindPending(BSE_UNIT_SELECTED)->a[0];
 
     // 6. The trainee selected.
     Fire(BSE_UNIT_SELECTED, trainee);
-    EXPECT_EQ(CallsAfter("Event(BSE_UNIT_SELECTED, Unit#1, 0, 0)", start),
-              (Lines{Line(3105), Line(3110), "AddMinimapMarker(WP_MOVE_BARBARIAN, 0, true)", Line(3115, 1200),
-                     Line(3120), Timer(7, "6"), "RegisterUnitNearWaypoint(Unit#1, WP_MOVE_BARBARIAN, 10)"}));
+    EXPECT_THAT(CallsAfter("Event(BSE_UNIT_SELECTED, Unit#1, 0, 0)", start), ElementsAreArray(LinesLike({Said(3105), Said(3110), "AddMinimapMarker(WP_MOVE_BARBARIAN, 0, true)", Said(3115, 1200),
+                     Said(3120), Timer(7, "6"), "RegisterUnitNearWaypoint(Unit#1, WP_MOVE_BARBARIAN, 10)"})));
 
     // 7. The trainee moved: five reinforcements.
     Fire(BSE_UNIT_NEAR_WAYPOINT, trainee, b.Id("WP_MOVE_BARBARIAN"));
-    EXPECT_EQ(CallsAfter("Event(BSE_UNIT_NEAR_WAYPOINT, Unit#1, WP_MOVE_BARBARIAN, 0)", start),
-              (Lines{Line(3125),
+    EXPECT_THAT(CallsAfter("Event(BSE_UNIT_NEAR_WAYPOINT, Unit#1, WP_MOVE_BARBARIAN, 0)", start), ElementsAreArray(LinesLike({Said(3125),
                      "UnitCreate(143, 0, Unit#2, WP_REINFORCEMENTS_1, false, true)",
                      "UnitCreate(143, 0, Unit#3, WP_REINFORCEMENTS_2, false, true)",
                      "UnitCreate(143, 0, Unit#4, WP_REINFORCEMENTS_3, false, true)",
@@ -66,10 +63,10 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
                      "UnitMoveWaypoint(Unit#4, WP_REINFORCEMENTS_MOVE_3, false, false, false, true)",
                      "UnitMoveWaypoint(Unit#5, WP_REINFORCEMENTS_MOVE_4, false, false, false, true)",
                      "UnitMoveWaypoint(Unit#6, WP_REINFORCEMENTS_MOVE_5, false, true, false, true)",
-                     Line(3130), Line(3135), Timer(8, "6"),
+                     Said(3130), Said(3135), Timer(8, "6"),
                      "RegisterUnitSelected(Unit#1)", "RegisterUnitSelected(Unit#2)", "RegisterUnitSelected(Unit#3)",
                      "RegisterUnitSelected(Unit#4)", "RegisterUnitSelected(Unit#5)",
-                     "RegisterUnitSelected(Unit#6)"}));
+                     "RegisterUnitSelected(Unit#6)"})));
 
     // 8. All six selected: the first five say nothing, the sixth moves on.
     std::vector<unsigned> six;
@@ -81,29 +78,27 @@ TEST_F(PrimerOp1, TheTenStepsInOrder)
         const std::size_t mark = b.JournalSize();
         Fire(BSE_UNIT_SELECTED, six[k]);
         if (k < 5)
-            EXPECT_EQ(b.Calls(mark), Lines{}) << "selection " << k + 1;
+            EXPECT_THAT(b.Calls(mark), IsEmpty()) << "selection " << k + 1;
         else
-            EXPECT_EQ(b.Calls(mark), (Lines{Line(3140), Line(3145), Line(3150), Timer(9, "3"),
-                                            "RegisterNumUnitsInSelectionGroup(0, 0, 6)"}));
+            EXPECT_THAT(b.Calls(mark), ElementsAreArray(LinesLike({Said(3140), Said(3145), Said(3150), Timer(9, "3"),
+                                            "RegisterNumUnitsInSelectionGroup(0, 0, 6)"})));
     }
 
     // 9. The group formed.
     Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP);
-    EXPECT_EQ(CallsAfter("Event(BSE_NUM_UNITS_IN_SELECTION_GROUP, 0, 0, 0)", start),
-              (Lines{Line(3155), "AddMinimapMarker(WP_DEFEND_BRIDGE, 0, true)", Line(3160), Line(3165),
-                     Timer(10, "3"), "RegisterNumUnitsNearWaypoint(6, 0, WP_DEFEND_BRIDGE, 10, 11, 4, -1, true)"}));
+    EXPECT_THAT(CallsAfter("Event(BSE_NUM_UNITS_IN_SELECTION_GROUP, 0, 0, 0)", start), ElementsAreArray(LinesLike({Said(3155), "AddMinimapMarker(WP_DEFEND_BRIDGE, 0, true)", Said(3160), Said(3165),
+                     Timer(10, "3"), "RegisterNumUnitsNearWaypoint(6, 0, WP_DEFEND_BRIDGE, 10, 11, 4, -1, true)"})));
 
     // 10. Six at the bridge: the closing lines and the win.
     Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, b.Id("WP_DEFEND_BRIDGE"), 11);
-    EXPECT_EQ(CallsAfter("Event(BSE_NUM_UNITS_NEAR_WAYPOINT, WP_DEFEND_BRIDGE, 11, 0)", start),
-              (Lines{Line(3170), Line(3175), Line(3180), Line(3185), Line(3190), Line(3195), Line(3200),
-                     Line(3205), "EndGame(true, -1)"}));
+    EXPECT_THAT(CallsAfter("Event(BSE_NUM_UNITS_NEAR_WAYPOINT, WP_DEFEND_BRIDGE, 11, 0)", start), ElementsAreArray(LinesLike({Said(3170), Said(3175), Said(3180), Said(3185), Said(3190), Said(3195), Said(3200),
+                     Said(3205), "EndGame(true, -1)"})));
     EXPECT_TRUE(b.Ended());
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.Cause(), BSE_NO_EVENT);
 }
 
-TEST_F(PrimerOp1, TheOpeningWaitsFourSecondsBeforeTheFadeIn)
+TEST_F(PrimerOp1Lessons, TheOpeningWaitsFourSecondsBeforeTheFadeIn)
 {
     ToStep1();
     std::optional<double> waitAt, fadeAt;
@@ -119,20 +114,18 @@ TEST_F(PrimerOp1, TheOpeningWaitsFourSecondsBeforeTheFadeIn)
     EXPECT_NEAR(*fadeAt - *waitAt, 4.0, 1e-6);
 }
 
-TEST_F(PrimerOp1, TheBattleEndsOnceAndNothingFollows)
+TEST_F(PrimerOp1Lessons, TheBattleEndsOnceAndNothingFollows)
 {
     ToStep10();
     ASSERT_TRUE(b.Ended());
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < b.JournalSize(); ++i)
-        if (b.JournalText(i) == "EndGame(true, -1)")
-            end = i;
+    const std::size_t end = FindMatching(b.Journal(), "EndGame(*)");
+    ASSERT_NE(end, std::string::npos);
     // Reminders still pending never report once the battle is over.
     b.Advance(120);
-    EXPECT_EQ(b.Calls(end + 1), Lines{});
+    EXPECT_THAT(b.Calls(end + 1), IsEmpty());
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_TRUE(b.Won());
-    EXPECT_TRUE(b.Anomalies().empty());
+    m.ExpectNoAnomalies();
 }
 
 // ---- Reminders --------------------------------------------------------------------
@@ -146,16 +139,16 @@ struct ReminderCase {
 };
 
 const ReminderCase kReminders[] = {
-    {"Scroll", 1, 2, "3", {Line(3015)}},
-    {"FindTheSpot", 4, 5, "3", {Line(3065), Line(3070)}},
-    {"SelectTheTrainee", 5, 6, "3", {Line(3100)}},
-    {"MoveTheTrainee", 6, 7, "6", {Line(3115, 1200), Line(3120)}},
-    {"SelectAllSix", 7, 8, "6", {Line(3135)}},
-    {"FormTheGroup", 8, 9, "3", {Line(3150)}},
-    {"GoToTheBridge", 9, 10, "3", {Line(3165)}},
+    {"Scroll", 1, 2, "3", {Said(3015)}},
+    {"FindTheSpot", 4, 5, "3", {Said(3065), Said(3070)}},
+    {"SelectTheTrainee", 5, 6, "3", {Said(3100)}},
+    {"MoveTheTrainee", 6, 7, "6", {Said(3115, 1200), Said(3120)}},
+    {"SelectAllSix", 7, 8, "6", {Said(3135)}},
+    {"FormTheGroup", 8, 9, "3", {Said(3150)}},
+    {"GoToTheBridge", 9, 10, "3", {Said(3165)}},
 };
 
-class Reminders : public PrimerOp1, public ::testing::WithParamInterface<ReminderCase> {
+class PrimerOp1Reminders : public PrimerOp1, public ::testing::WithParamInterface<ReminderCase> {
 protected:
     void Reach(int step)
     {
@@ -184,7 +177,7 @@ protected:
     }
 };
 
-TEST_P(Reminders, RepeatUntilTheStepIsDoneThenStop)
+TEST_P(PrimerOp1Reminders, RepeatUntilTheStepIsDoneThenStop)
 {
     const ReminderCase& c = GetParam();
     Reach(c.step);
@@ -197,7 +190,7 @@ TEST_P(Reminders, RepeatUntilTheStepIsDoneThenStop)
     const std::size_t open = b.JournalSize();
     RunTimerReports(c.timer, 3, open);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(CallsAfter(TimerReport(c.timer), open, k), once) << "report " << k + 1;
+        EXPECT_THAT(CallsAfter(TimerReport(c.timer), open, k), ElementsAreArray(LinesLike(once))) << "report " << k + 1;
 
     // Once it is done, the next report says nothing and arms nothing.
     const std::size_t done = b.JournalSize();
@@ -205,21 +198,21 @@ TEST_P(Reminders, RepeatUntilTheStepIsDoneThenStop)
     if (b.Ended()) {
         // The last step ends the battle: the game runs no timers after it.
         b.Advance(60);
-        EXPECT_EQ(Count(TimerReport(c.timer), done), 0);
-        EXPECT_TRUE(b.Anomalies().empty());
+        EXPECT_EQ(Count(TimerReport(c.timer), done), 0u);
+        m.ExpectNoAnomalies();
         return;
     }
     RunTimerReports(c.timer, 1, done);
-    EXPECT_EQ(CallsAfter(TimerReport(c.timer), done), Lines{});
+    EXPECT_THAT(CallsAfter(TimerReport(c.timer), done), IsEmpty());
     EXPECT_FALSE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, c.timer));
 }
 
-INSTANTIATE_TEST_SUITE_P(PrimerOp1, Reminders, ::testing::ValuesIn(kReminders),
+INSTANTIATE_TEST_SUITE_P(Steps, PrimerOp1Reminders, ::testing::ValuesIn(kReminders),
                          [](const ::testing::TestParamInfo<ReminderCase>& i) { return std::string(i.param.name); });
 
 // ---- Selection counting --------------------------------------------------------------
 
-TEST_F(PrimerOp1, TheCountReachesStepEightOnlyWithSixSelectedAtOnce)
+TEST_F(PrimerOp1Lessons, TheCountReachesStepEightOnlyWithSixSelectedAtOnce)
 {
     ToStep7();
     const std::vector<unsigned> six = m_Six;
@@ -229,25 +222,25 @@ TEST_F(PrimerOp1, TheCountReachesStepEightOnlyWithSixSelectedAtOnce)
     // Reinforcement 1 is deselected: its selection trigger comes back.
     const std::size_t desel = b.JournalSize();
     Fire(BSE_UNIT_DESELECTED, six[1]);
-    EXPECT_EQ(b.Calls(desel), (Lines{"RegisterUnitSelected(Unit#2)"}));
+    EXPECT_THAT(b.Calls(desel), ElementsAreArray(LinesLike({"RegisterUnitSelected(Unit#2)"})));
     Fire(BSE_UNIT_SELECTED, six[5]); // five selected
-    EXPECT_EQ(b.Calls(mark), (Lines{"RegisterUnitSelected(Unit#2)"})) << "no step 8 with five selected";
+    EXPECT_THAT(b.Calls(mark), ElementsAreArray(LinesLike({"RegisterUnitSelected(Unit#2)"}))) << "no step 8 with five selected";
     const std::size_t sixth = b.JournalSize();
     Fire(BSE_UNIT_SELECTED, six[1]); // six
-    EXPECT_EQ(b.Calls(sixth), (Lines{Line(3140), Line(3145), Line(3150), Timer(9, "3"),
-                                     "RegisterNumUnitsInSelectionGroup(0, 0, 6)"}));
+    EXPECT_THAT(b.Calls(sixth), ElementsAreArray(LinesLike({Said(3140), Said(3145), Said(3150), Timer(9, "3"),
+                                     "RegisterNumUnitsInSelectionGroup(0, 0, 6)"})));
 }
 
-TEST_F(PrimerOp1, ACountPassingSixAgainDoesNothing)
+TEST_F(PrimerOp1Lessons, ACountPassingSixAgainDoesNothing)
 {
     ToStep8();
     const std::size_t mark = b.JournalSize();
     Fire(BSE_UNIT_DESELECTED, m_Six[3]);
     Fire(BSE_UNIT_SELECTED, m_Six[3]);
-    EXPECT_EQ(b.Calls(mark), (Lines{"RegisterUnitSelected(Unit#4)"}));
+    EXPECT_THAT(b.Calls(mark), ElementsAreArray(LinesLike({"RegisterUnitSelected(Unit#4)"})));
 }
 
-TEST_F(PrimerOp1, TheTraineeSelectedAgainBeforeTheReinforcementsDoesNothing)
+TEST_F(PrimerOp1Lessons, TheTraineeSelectedAgainBeforeTheReinforcementsDoesNothing)
 {
     ToStep6();
     const std::size_t mark = b.JournalSize();
@@ -255,7 +248,7 @@ TEST_F(PrimerOp1, TheTraineeSelectedAgainBeforeTheReinforcementsDoesNothing)
     // arms after a selection) is ignored while counting is off.
     EXPECT_EQ(b.Fire(BSE_UNIT_SELECTED, m_Trainee, 0, 0), 0u);
     Fire(BSE_UNIT_DESELECTED, m_Trainee);
-    EXPECT_EQ(b.Calls(mark), Lines{});
+    EXPECT_THAT(b.Calls(mark), IsEmpty());
     EXPECT_FALSE(b.FindPending(BSE_UNIT_SELECTED));
 }
 
@@ -263,18 +256,20 @@ TEST_F(PrimerOp1, TheTraineeSelectedAgainBeforeTheReinforcementsDoesNothing)
 // begun. Its selection trigger of step 7 is still armed then; arming it a
 // second time would count its next selection twice, and step 8 would run
 // with five units selected.
-TEST_F(PrimerOp1, ADeselectionLeftFromStepSixCountsNothingTwice)
+TEST_F(PrimerOp1Lessons, ADeselectionLeftFromStepSixCountsNothingTwice)
 {
     ToStep7();
     const std::size_t mark = b.JournalSize();
     Fire(BSE_UNIT_DESELECTED, m_Trainee);
-    EXPECT_EQ(b.Calls(mark), Lines{});
+    EXPECT_THAT(b.Calls(mark), IsEmpty());
     EXPECT_EQ(b.PendingCount(BSE_UNIT_SELECTED), 6u);
     for (int k = 0; k < 5; ++k)
         Fire(BSE_UNIT_SELECTED, m_Six[k]);
-    EXPECT_EQ(b.Calls(mark), Lines{}) << "five selected";
+    EXPECT_THAT(b.Calls(mark), IsEmpty()) << "five selected";
     Fire(BSE_UNIT_SELECTED, m_Six[5]);
-    EXPECT_EQ(b.Calls(mark).front(), Line(3140));
+    const Lines calls = b.Calls(mark);
+    ASSERT_THAT(calls, Not(IsEmpty()));
+    EXPECT_EQ(calls.front(), Said(3140));
 }
 
 } // namespace

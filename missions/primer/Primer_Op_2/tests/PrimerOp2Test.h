@@ -1,4 +1,4 @@
-// What Primer_Op_2's tests share: the built plug-in in a replacement-host
+// Primer_Op_2s story steps on the training fixture: the built plug-in in a
 // battle, the canonical text of the calls they expect, and drivers that
 // play the lessons up to a given point by firing only what the mission
 // armed.
@@ -26,13 +26,13 @@ inline Lines WaypointLookups()
 // The closing lines of the fight lesson and the start of the next one.
 inline Lines FightLessonClose()
 {
-    return {Line(3565), Line(3570), Line(3575), Line(3580), Timer(7, "2")};
+    return {Said(3565), Said(3570), Said(3575), Said(3580), Timer(7, "2")};
 }
 
 // The plug-in set up in a battle, walked step by step.
-class PrimerOp2 : public StepTest {
+class PrimerOp2 : public TrainingTest {
 protected:
-    PrimerOp2() : StepTest(PRIMER_OP_2_PLUGIN) {}
+    PrimerOp2() : TrainingTest(PRIMER_OP_2_PLUGIN) {}
 
     // ---- The lessons, step by step -------------------------------------------
     // Up to timer 5's report: the fight is on, six enemies created.

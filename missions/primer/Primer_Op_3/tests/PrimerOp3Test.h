@@ -1,7 +1,6 @@
-// What Primer_Op_3's tests share: the built plug-in in a replacement-host
-// battle, the canonical text of the calls they expect, and drivers that
-// play the lessons up to a given stage by firing only what the mission
-// armed.
+// Primer_Op_3's story steps on the training fixture: the calls its tests
+// expect, and drivers that play the lessons up to a given stage by firing
+// only what the mission armed.
 #pragma once
 
 #include <initializer_list>
@@ -35,15 +34,15 @@ inline Lines WaypointLookups()
 }
 
 // The plug-in set up in a battle, walked stage by stage.
-class PrimerOp3 : public StepTest {
+class PrimerOp3 : public TrainingTest {
 protected:
-    PrimerOp3() : StepTest(PRIMER_OP_3_PLUGIN) {}
+    PrimerOp3() : TrainingTest(PRIMER_OP_3_PLUGIN) {}
 
     // The journal index of the next report of the stage reminder armed
     // for `stage`, letting timers report until it comes.
     std::size_t RunUntilReminder(unsigned stage, int limit = 40)
     {
-        return RunUntilReport(ReminderReport(stage), "the reminder of stage " + std::to_string(stage), limit);
+        return RunUntilReport(ReminderReport(stage), limit);
     }
     Lines RunReminder(unsigned stage) { return CallsOfDelivery(RunUntilReminder(stage)); }
 

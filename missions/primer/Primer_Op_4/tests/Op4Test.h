@@ -1,6 +1,6 @@
-// Shared helpers of Primer_Op_4's tests: the built plug-in in a fresh
-// battle, reports of triggers it armed, and the calls a report's handler
-// made, in the journal's text.
+// Primer_Op_4's story steps on the kit's battle fixture: the built plug-in
+// set up in a fresh battle, the report that completes each step, and a walk
+// to any step.
 #pragma once
 
 #include <initializer_list>
@@ -15,12 +15,12 @@ using namespace primer;
 
 using Calls = Lines;
 
-// Every fifth line from first to last.
+// Every fifth narrator line from first to last.
 inline Calls LineRange(unsigned int first, unsigned int last)
 {
     Calls out;
     for (unsigned int l = first; l <= last; l += 5)
-        out.push_back(Line(l));
+        out.push_back(Said(l));
     return out;
 }
 
@@ -33,18 +33,22 @@ struct StepReport {
 };
 
 // The mission loaded and set up, as the game starts a new battle.
-struct Mission : MissionBattle {
+struct Mission : vtest::Mission {
     unsigned int wpBase = 0;
     unsigned int grid = 0;
 
-    Mission() : MissionBattle(PRIMER_OP_4_PLUGIN)
+    Mission() : vtest::Mission(PRIMER_OP_4_PLUGIN)
     {
+        SaveEvenWhenSwitchedOff(); // saving is off; the tests check the block all the same
+        Setup();
         wpBase = b.Id("WP_BASE");
         grid = b.Id("Nexus Grid 0");
     }
 
     // The start timer's report (0.1 s after Setup): the opening.
-    Calls Opening() { return NextTimer(); }
+    Calls Opening() { return TimerCalls(0); }
+    // Reports a trigger the mission armed; its handler's calls.
+    Calls Report(int code, unsigned a1, unsigned a2, unsigned a3) { return FireAndCalls(code, a1, a2, a3); }
 
     // The report that completes each step, in the order a player meets them.
     std::vector<StepReport> Steps() const

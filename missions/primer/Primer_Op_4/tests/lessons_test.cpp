@@ -1,13 +1,17 @@
 // Primer_Op_4's lessons, walked to the win through the host: what each step
 // says and does, the branches on the base-reached flag and the stage, and
 // the town-grid node pass at the base.
+#include <algorithm>
+
 #include "Op4Test.h"
 
 namespace {
 
+using namespace primer;
+
 using op4::Calls;
 using op4::Cat;
-using op4::Line;
+using op4::Said;
 using op4::LineRange;
 using op4::Says;
 
@@ -46,7 +50,7 @@ Calls NodePass(unsigned int node, unsigned int firstOpened)
     return c;
 }
 
-TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
+TEST(PrimerOp4Lessons, EveryStepInOrderToTheWin)
 {
     op4::Mission m;
     // The player's building stands on node 6: only nodes 5 to 8 stay open.
@@ -57,7 +61,7 @@ TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
         Cat({{"EnableBuildingType(8, false)"}, LineRange(5035, 5055),
              {"RegisterBuildingConstructed(8, 1, 0, 8)", "RegisterCountdownGameTimer(5, 2, 1)"}}),
         // 3: building type 8 constructed
-        Cat({{Line(5065), "EnableUnitType(0, 144, true)", Line(5070), "RegisterUnitTypeInProduction(144, 0)",
+        Cat({{Said(5065), "EnableUnitType(0, 144, true)", Said(5070), "RegisterUnitTypeInProduction(144, 0)",
               "RegisterCountdownGameTimer(4, 0.5, 3)"}}),
         // 4: unit type 144 in production at stage 3
         Cat({LineRange(5080, 5095),
@@ -88,7 +92,7 @@ TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
         // 11: technique 151 learned
         Cat({LineRange(5430, 5460),
              {"EnableUnitType(0, 137, true)", "ResourceAddSecondaryResource(0, 1000)", "ResourceAddZerths(0, 1000)",
-              "EnableUnitType(0, 144, true)", Line(5465), "RegisterUnitTypeInProduction(137, 0)",
+              "EnableUnitType(0, 144, true)", Said(5465), "RegisterUnitTypeInProduction(137, 0)",
               "RegisterCountdownGameTimer(4, 0.5, 11)"}}),
         // 12: the champion in production
         Cat({{"EnableUnitType(0, 137, false)"}, Says({5475, 5480, 5482}),
@@ -109,7 +113,7 @@ TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
              {"EnableBuildingType(50, true)", "RegisterBuildingTypeIsConstructing(0, 50)",
               "RegisterBuildingConstructed(50, 1, 0, 50)", "RegisterCountdownGameTimer(4, 0.5, 15)"}}),
         // 16a: the special building under construction
-        Calls{Line(5670)},
+        Calls{Said(5670)},
         // 16b: the special building constructed
         Cat({LineRange(5675, 5720),
              {"BuildingSetWallUpgradeButtonShouldFadeIn(true)", "RegisterNumTownGridWallsUpgrading(Nexus Grid 0, 3, 1)",
@@ -129,12 +133,12 @@ TEST(Primer_Op_4_Lessons, EveryStepInOrderToTheWin)
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), 172);
     EXPECT_EQ(m.b.EndGameCount(), 1);
-    EXPECT_TRUE(m.b.Anomalies().empty());
+    m.ExpectNoAnomalies();
 }
 
 // The node the player's building stands on decides which group of four
 // stays open; nodes 1 to 15 other than it are closed first.
-TEST(Primer_Op_4_Lessons, BaseOpensOnlyTheGroupOfTheBuildingsNode)
+TEST(PrimerOp4Lessons, BaseOpensOnlyTheGroupOfTheBuildingsNode)
 {
     struct Case {
         unsigned int node;
@@ -152,38 +156,38 @@ TEST(Primer_Op_4_Lessons, BaseOpensOnlyTheGroupOfTheBuildingsNode)
         const Calls calls = m.Report(34, 0, m.wpBase, 32);
         const Calls pass = NodePass(c.node, c.firstOpened);
         ASSERT_GE(calls.size(), pass.size());
-        EXPECT_EQ(Calls(calls.end() - static_cast<long>(pass.size()), calls.end()), pass);
+        EXPECT_THAT(Calls(calls.end() - static_cast<long>(pass.size()), calls.end()), ElementsAreArray(LinesLike(pass)));
     }
 }
 
 // Two construction reports of the same kind: the base-reached flag alone
 // sends the first to the construction lesson and the second to the base
 // lesson.
-TEST(Primer_Op_4_Lessons, ConstructionBeforeAndAfterTheBase)
+TEST(PrimerOp4Lessons, ConstructionBeforeAndAfterTheBase)
 {
     op4::Mission m;
     m.WalkTo(8);
     const Calls before = m.Report(34, 0, m.wpBase, 32);
     EXPECT_EQ(before.front(), "EnableRally(true)");
     const Calls after = m.Report(60, 0, 8, 0);
-    EXPECT_EQ(Calls(after.begin(), after.begin() + 2), (Calls{"EnableBuildingType(8, false)", Line(5390)}));
+    EXPECT_THAT(Calls(after.begin(), after.begin() + 2), ElementsAreArray(LinesLike({"EnableBuildingType(8, false)", Said(5390)})));
 
     op4::Mission early;
     early.Opening();
     const Calls first = early.Report(60, 0, 8, 0);
-    EXPECT_EQ(Calls(first.begin(), first.begin() + 2), (Calls{"EnableBuildingType(8, false)", Line(5035)}));
+    EXPECT_THAT(Calls(first.begin(), first.begin() + 2), ElementsAreArray(LinesLike({"EnableBuildingType(8, false)", Said(5035)})));
 }
 
 // Unit type 144 going into production acts only at stage 3 (the first
 // training lesson) and stage 7 (where it moves the stage on and repeats a
 // line); at any other stage the report does nothing.
-TEST(Primer_Op_4_Lessons, SoldierProductionCountsOnlyAtItsStages)
+TEST(PrimerOp4Lessons, SoldierProductionCountsOnlyAtItsStages)
 {
     {
         SCOPED_TRACE("stage 7: stage 8 and one line");
         op4::Mission m;
         m.WalkTo(7);
-        EXPECT_EQ(m.Report(171, 144, 0, 0), (Calls{Line(5080)}));
+        EXPECT_THAT(m.Report(171, 144, 0, 0), ElementsAreArray(LinesLike({Said(5080)})));
         // The stage-7 reminder is quiet from now on.
         const std::size_t from = m.b.JournalSize();
         m.b.Advance(60);
@@ -191,13 +195,140 @@ TEST(Primer_Op_4_Lessons, SoldierProductionCountsOnlyAtItsStages)
         EXPECT_FALSE(m.b.FindPending(0, 4u, {}, 7u).has_value());
         // The second unit still completes its step.
         const Calls step8 = m.Report(51, 0, 2, 0);
-        EXPECT_EQ(step8.front(), Line(5120));
+        EXPECT_EQ(step8.front(), Said(5120));
     }
     {
         SCOPED_TRACE("stage 8: nothing");
         op4::Mission m;
         m.WalkTo(8); // the production registration of step 7 is still waiting
         EXPECT_TRUE(m.Report(171, 144, 0, 0).empty());
+    }
+}
+
+// ---- Primer_Op_4's reminders: the stage reminder on timer 4, which repeats its prompt while the
+// stage has not passed it, and the one-shot follow-up lines on timer 5.
+
+using op4::Calls;
+using op4::Said;
+
+std::string Rearm(float period, unsigned int stage)
+{
+    std::string p = std::to_string(static_cast<int>(period));
+    return "RegisterCountdownGameTimer(4, " + p + ", " + std::to_string(stage) + ")";
+}
+
+// Each stage with a prompt: the step that arms it, its line and period,
+// and the report of the step after it.
+struct StageCase {
+    unsigned int stage;
+    int armedBy;
+    unsigned int line;
+    float period;
+    int nextStep;
+};
+
+TEST(PrimerOp4Reminders, EachStagePromptsAndRepeatsUntilTheStagePassesIt)
+{
+    const StageCase cases[] = {
+        {1, 1, 5030, 30, 2},    {3, 3, 5075, 15, 4},    {5, 5, 5285, 15, 6},   {7, 7, 5075, 15, 8},
+        {8, 8, 5335, 15, 9},    {9, 9, 5385, 30, 10},   {10, 10, 5425, 15, 11}, {11, 11, 5470, 15, 12},
+        {13, 13, 5560, 15, 14}, {15, 15, 5665, 15, 16},
+    };
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        op4::Mission m;
+        m.WalkTo(c.armedBy);
+        // Half a second after the step, then once per period.
+        for (int round = 0; round < 2; ++round) {
+            const std::size_t from = m.b.JournalSize();
+            m.b.Advance(round == 0 ? 0.5 : c.period);
+            EXPECT_THAT(m.b.Calls(from), ElementsAreArray(LinesLike({Said(c.line), Rearm(c.period, c.stage)}))) << "round " << round;
+        }
+        // The player moves on: the next report of this reminder is silent
+        // and arms nothing.
+        for (const op4::StepReport& s : m.Steps())
+            if (s.step == c.nextStep) {
+                m.Report(s.code, s.a1, s.a2, s.a3);
+                break;
+            }
+        const std::size_t from = m.b.JournalSize();
+        m.b.Advance(c.period + 1);
+        EXPECT_THAT(m.b.Calls(from), Not(Contains(Rearm(c.period, c.stage))));
+        EXPECT_FALSE(m.b.FindPending(0, 4u, {}, c.stage).has_value());
+    }
+}
+
+TEST(PrimerOp4Reminders, TheOpeningReminderSpeaksWhileTheStageIsStillZero)
+{
+    op4::Mission m;
+    m.Opening();
+    for (int round = 0; round < 3; ++round) {
+        const std::size_t from = m.b.JournalSize();
+        m.b.Advance(round == 0 ? 0.5 : 30);
+        EXPECT_THAT(m.b.Calls(from), ElementsAreArray(LinesLike({Said(5030), Rearm(30, 1)})));
+    }
+}
+
+TEST(PrimerOp4Reminders, TheWallReminderComesFortyFiveSecondsLateWithALongDelay)
+{
+    op4::Mission m;
+    m.WalkTo(16);
+    std::size_t from = m.b.JournalSize();
+    m.b.Advance(44.9);
+    EXPECT_TRUE(m.b.Calls(from).empty());
+    from = m.b.JournalSize();
+    m.b.Advance(0.2);
+    EXPECT_THAT(m.b.Calls(from), ElementsAreArray(LinesLike({Said(5720, 3000), Rearm(45, 16)})));
+    from = m.b.JournalSize();
+    m.b.Advance(45);
+    EXPECT_THAT(m.b.Calls(from), ElementsAreArray(LinesLike({Said(5720, 3000), Rearm(45, 16)})));
+}
+
+// Each follow-up: the step that arms it, its line, and the step after it.
+struct FollowUpCase {
+    unsigned int value;
+    int armedBy;
+    unsigned int line;
+    int nextStep;
+};
+
+TEST(PrimerOp4Reminders, FollowUpsSpeakOnceUnlessThePlayerIsAlreadyPastTheStep)
+{
+    const FollowUpCase cases[] = {
+        {1, 2, 5060, 3}, {2, 4, 5100, 5}, {5, 6, 5305, 7}, {4, 12, 5485, 13}, {3, 14, 5575, 15},
+    };
+    for (const FollowUpCase& c : cases) {
+        SCOPED_TRACE("follow-up " + std::to_string(c.value));
+        const std::string arm = "RegisterCountdownGameTimer(5, 2, " + std::to_string(c.value) + ")";
+        {
+            op4::Mission m;
+            m.WalkTo(c.armedBy);
+            ASSERT_TRUE(m.b.FindPending(0, 5u, {}, c.value).has_value());
+            std::size_t from = m.b.JournalSize();
+            m.b.Advance(1.9);
+            EXPECT_TRUE(m.b.Calls(from).empty());
+            from = m.b.JournalSize();
+            m.b.Advance(0.2);
+            const Calls said = m.b.Calls(from);
+            EXPECT_EQ(std::count(said.begin(), said.end(), Said(c.line)), 1);
+            EXPECT_THAT(said, Not(Contains(arm))) << "never re-armed";
+            EXPECT_FALSE(m.b.FindPending(0, 5u).has_value());
+        }
+        {
+            op4::Mission m;
+            m.WalkTo(c.armedBy);
+            // The next step's report arrives before the two seconds are up.
+            for (const op4::StepReport& s : m.Steps())
+                if (s.step == c.nextStep) {
+                    const std::size_t from = m.b.JournalSize();
+                    m.Report(s.code, s.a1, s.a2, s.a3);
+                    m.b.Advance(3);
+                    const Calls after = m.b.Calls(from);
+                    EXPECT_THAT(after, Not(Contains(Said(c.line))));
+                    break;
+                }
+            EXPECT_FALSE(m.b.FindPending(0, 5u, {}, c.value).has_value());
+        }
     }
 }
 

@@ -1,6 +1,6 @@
-// Drives the built Primer_Op_5 plug-in through the replacement host the way
-// the game would: Setup, timers by their due time, and reports of triggers
-// the mission armed (values taken from its pending registrations).
+// Primer_Op_5's story steps on the training fixture: Setup, timers by their
+// due time, and reports of triggers the mission armed (values taken from its
+// pending registrations).
 #pragma once
 
 #include <algorithm>
@@ -15,49 +15,27 @@ using namespace primer;
 
 constexpr unsigned kNone = 0xFFFFFFFFu;
 
-inline std::size_t CountPrefix(const Lines& lines, const std::string& prefix)
-{
-    std::size_t n = 0;
-    for (const std::string& l : lines)
-        n += l.rfind(prefix, 0) == 0;
-    return n;
-}
-
 // The plug-in attached to a battle; each test sets it up.
-class Primer5 : public MissionTest {
+class Primer5 : public TrainingTest {
 protected:
-    Primer5() : MissionTest(PRIMER_OP_5_PLUGIN, Start::Attached) {}
+    Primer5() : TrainingTest(PRIMER_OP_5_PLUGIN, false) {}
 
     std::size_t Mark() const { return b.JournalSize(); }
 
     // Delivers a report the mission armed; at least one registration must
     // take it (a fatal failure where none does).
-    void Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
-    {
-        ASSERT_GE(b.Fire(code, a1, a2, a3), 1u) << "nothing armed for code " << code;
-    }
+    void Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0) { m.Fire(code, a1, a2, a3); }
 
     // Lets time pass until the earliest pending registration of the timer
     // has reported. A timer armed for 0 s reports as soon as the handler
     // that armed it returns: if it is no longer pending, it must have.
     void RunTimer(unsigned timer)
     {
-        auto reg = b.FindPending(0, timer);
-        if (!reg) {
-            const Lines journal = b.Journal();
-            ASSERT_NE(std::find(journal.begin(), journal.end(), TimerReport(timer)), journal.end())
-                << "timer " << timer << " is not armed";
+        if (!m.TimerArmed(timer)) {
+            ASSERT_THAT(b.Journal(), Contains(TimerReport(timer))) << "timer " << timer << " is not armed";
             return;
         }
-        for (int guard = 0; guard < 1000; ++guard) {
-            bool pending = false;
-            for (const auto& r : b.Pending())
-                pending = pending || r.seq == reg->seq;
-            if (!pending)
-                return;
-            ASSERT_TRUE(b.RunNextTimer());
-        }
-        FAIL() << "timer " << timer << " never reported";
+        m.RunTimer(timer);
     }
 
     // The calls made while handling the first report `report` after `from`.

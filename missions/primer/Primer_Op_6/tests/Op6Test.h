@@ -1,6 +1,6 @@
-// Shared helpers of Primer_Op_6's tests: the built plug-in in a fresh
-// battle, reports of triggers it armed, the calls a report's handler made,
-// and the character's streams as the host recorded them.
+// Primer_Op_6's story steps on the kit's battle fixture: the built plug-in
+// set up in a fresh battle, the things it created, the character's streams
+// played as the host recorded them, and walks to each stage of the lesson.
 #pragma once
 
 #include <algorithm>
@@ -20,9 +20,9 @@ using namespace primer;
 using Calls = Lines;
 
 // A narrator line; this mission's lines have no delay unless a step gives one.
-inline std::string Line(unsigned int line, unsigned int delayMs = 0)
+inline std::string Said(unsigned int line, unsigned int delayMs = 0)
 {
-    return primer::Line(line, delayMs);
+    return primer::Said(line, delayMs);
 }
 
 inline Calls Lines(std::initializer_list<unsigned int> lines)
@@ -62,17 +62,6 @@ inline std::vector<Handling> Reports(const vhost::Battle& b, std::size_t from, i
     return out;
 }
 
-// The ID of a thing the mission created, by the name the host gave it
-// ("Unit#5", "Dialogue#1").
-inline unsigned int Created(const vhost::Battle& b, const std::string& name)
-{
-    for (unsigned int id = 0x40000001u; id < 0x40000001u + 4096; ++id)
-        if (b.NameOf(id) == name)
-            return id;
-    ADD_FAILURE() << "nothing created as " << name;
-    return vhost::kNone;
-}
-
 // What the host found wrong, leaving out reports of countdown timers that
 // were armed before the end and fell due while the closing lines played:
 // a timer cannot be taken back, and what they report changes nothing.
@@ -86,20 +75,35 @@ inline std::vector<std::string> AnomaliesBesideLateTimers(const vhost::Battle& b
 }
 
 // The mission loaded and set up, as the game starts a new battle.
-struct Mission : MissionBattle {
-    Mission() : MissionBattle(PRIMER_OP_6_PLUGIN) {}
+struct Mission : vtest::Mission {
+    Mission() : vtest::Mission(PRIMER_OP_6_PLUGIN)
+    {
+        SaveEvenWhenSwitchedOff(); // saving is off; the tests check the block all the same
+        Setup();
+    }
+
+    // The ID of a thing the mission created, by the name the host gave it
+    // ("Unit#5", "Dialogue#1").
+    unsigned int Created(const std::string& name) const
+    {
+        const unsigned int id = IdOf(name);
+        EXPECT_NE(id, vhost::kNone) << "nothing created as " << name;
+        return id;
+    }
+    // Reports a trigger the mission armed; its handler's calls.
+    Calls Report(int code, unsigned a1, unsigned a2, unsigned a3) { return FireAndCalls(code, a1, a2, a3); }
 
     // Created by the opening, in this order: guards 1 to 4, the hero, the
     // character.
-    unsigned int Guard(int i) const { return Created(b, "Unit#" + std::to_string(i)); }
-    unsigned int Hero() const { return Created(b, "Unit#5"); }
-    unsigned int Character() const { return Created(b, "Unit#6"); }
+    unsigned int Guard(int i) const { return Created("Unit#" + std::to_string(i)); }
+    unsigned int Hero() const { return Created("Unit#5"); }
+    unsigned int Character() const { return Created("Unit#6"); }
     // Streams in the order the mission makes them: the first conversation,
     // the repeated line, the reward.
-    unsigned int Stream(int n) const { return Created(b, "Dialogue#" + std::to_string(n)); }
+    unsigned int Stream(int n) const { return Created("Dialogue#" + std::to_string(n)); }
 
     // The start timer's report (0.1 s after Setup): the opening.
-    Calls Opening() { return NextTimer(); }
+    Calls Opening() { return TimerCalls(1); }
 
     // Lets game time pass until the stream the mission started last has
     // reached its last node: the host reports each node's tag 1, then its
@@ -125,19 +129,7 @@ struct Mission : MissionBattle {
 
     // Lets timers report one at a time until the host has reported `tag`
     // (BSE_DIALOGUE_LINE) from now on.
-    void AwaitTag(unsigned int tag)
-    {
-        const std::string report = "Event(BSE_DIALOGUE_LINE, " + std::to_string(tag) + ", 0, 0)";
-        const std::size_t from = b.JournalSize();
-        for (int n = 0; n < 100; ++n) {
-            const std::vector<std::string> journal = b.Journal(from);
-            if (std::find(journal.begin(), journal.end(), report) != journal.end())
-                return;
-            if (!b.RunNextTimer())
-                break;
-        }
-        ADD_FAILURE() << "tag " << tag << " never reported";
-    }
+    void AwaitTag(unsigned int tag) { vtest::Mission::AwaitTag(tag, Mark(), 100); }
 
     // The steps up to the quest summary: the opening, the character seen,
     // the first conversation and its stream played.

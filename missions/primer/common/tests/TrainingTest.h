@@ -1,25 +1,35 @@
 // What the tests of the six training missions and of their frame share,
-// beside what every test shares (vhost/testing/MissionTest.h): the
-// narrator's lines and the timers as the journal shows them, and the
-// training build list.
+// beside the kit (vhost/testing): a training battle walked step by step on
+// the kit's battle fixture, the narrator's lines and the timers as the
+// journal shows them, and the sweep of what Setup and the opening arm.
 #pragma once
 
-#include <cstdio>
+#include <gmock/gmock.h>
+
 #include <initializer_list>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "vhost/testing/Matchers.h"
+#include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
 
 namespace primer {
 
-// Every test's helpers, under the training missions' names too.
+// The kit under the training missions' names too.
 using namespace vtest;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+using ::testing::SizeIs;
 
 // A narrator line as the journal shows it: actor 10, waited for, after
 // `delay` ms.
-inline std::string Line(unsigned line, unsigned delay = 800)
+inline std::string Said(unsigned line, unsigned delay = 800)
 {
     return "DialoguePlayLine(10, " + std::to_string(line) + ", true, " + std::to_string(delay) +
            ", -1, -1, -1, true, -1, true)";
@@ -30,7 +40,7 @@ inline Lines Says(std::initializer_list<unsigned> lines, unsigned delay = 800)
 {
     Lines out;
     for (unsigned l : lines)
-        out.push_back(Line(l, delay));
+        out.push_back(Said(l, delay));
     return out;
 }
 
@@ -41,29 +51,125 @@ inline std::string Timer(unsigned timer, const std::string& seconds)
     return TimerArmed(timer, seconds);
 }
 
-// The training build list as the frame's Setup makes it, faction by
-// faction; without unit type 144 where `with144` is false.
-inline Lines BuildList(bool with144 = true)
-{
-    const std::vector<std::pair<const char*, std::vector<int>>> rows = {
-        {"EnableBuildingType(%d, false)", {17, 32, 43, 16, 42, 40, 11, 49, 39, 7}},
-        {"EnableUnitType(%d, true)", {228, 227, 221, 220, 226, 230, 229, 222, 224, 225}},
-        {"EnableBuildingType(%d, false)", {38, 47, 28, 44, 46, 31, 45, 41, 48, 34}},
-        {"EnableUnitType(%d, true)", {206, 205, 208, 209, 204, 272, 207, 203, 201, 202}},
-        {"EnableBuildingType(%d, false)", {30, 0, 10, 13, 2, 6, 8, 1, 3, 33}},
-        {"EnableUnitType(%d, true)", {148, 149, 141, 150, 147, 145, 144, 146, 143, 142}},
-    };
-    Lines s;
-    for (const auto& [form, types] : rows) {
-        for (int t : types) {
-            if (!with144 && t == 144 && form[6] == 'U')
-                continue;
-            char buf[64];
-            std::snprintf(buf, sizeof buf, form, t);
-            s.push_back(buf);
-        }
+// A training mission's battle on the kit's fixture (plug-in `m`, its battle
+// `b`), set up unless the test asks otherwise, walked step by step: each
+// step looks at the reports after the last one a step looked at (the mark).
+class TrainingTest : public ::testing::Test {
+protected:
+    // Training missions switch saving off in Setup; their tests still check
+    // the blocks their Save and Load entry points write and read.
+    explicit TrainingTest(const std::string& plugin, bool setUp = true) : m(plugin), b(m.b), m_SetUp(setUp)
+    {
+        m.SaveEvenWhenSwitchedOff();
     }
-    return s;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m.attached);
+        if (m_SetUp)
+            m.Setup();
+    }
+
+    // Fires a report the mission armed (a failure when nothing was); later
+    // look-ups start from its delivery. Gives how many registrations it
+    // satisfied.
+    std::size_t Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
+    {
+        const std::size_t at = m.Fire(code, a1, a2, a3);
+        if (at == std::string::npos) {
+            m_Mark = b.JournalSize() - 1;
+            return 0;
+        }
+        m_Mark = at;
+        return CountMatching(b.Journal(at), b.JournalText(at));
+    }
+    // The calls the handler of a fired report makes.
+    Lines FireAndCalls(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
+    {
+        return Fire(code, a1, a2, a3) ? m.CallsOf(m_Mark) : Lines{};
+    }
+    // Pending registrations of `code` whose first value is `a1`.
+    std::size_t PendingFor(int code, unsigned a1) const { return vtest::PendingFor(b, code, a1); }
+
+    // The journal index of the first report matching `pattern` after the
+    // mark, letting timers report one at a time until it comes; the mark
+    // moves there.
+    std::size_t RunUntilReport(const std::string& pattern, int limit = 40)
+    {
+        const std::size_t at = m.AwaitReport(pattern, m_Mark + 1, limit);
+        if (at == std::string::npos)
+            return b.JournalSize();
+        m_Mark = at;
+        return at;
+    }
+    std::size_t RunUntilTimer(unsigned timer, int limit = 40) { return RunUntilReport(TimerReport(timer), limit); }
+    // The calls of timer `timer`'s next report (user value -1).
+    Lines RunTimer(unsigned timer) { return CallsOfDelivery(RunUntilTimer(timer)); }
+
+    // The facade calls made by the delivery at journal index `at`.
+    Lines CallsOfDelivery(std::size_t at) const { return at < b.JournalSize() ? m.CallsOf(at) : Lines{}; }
+    // The calls that the k-th delivery of a report matching `pattern` from
+    // journal index `from` on made.
+    Lines CallsAfter(const std::string& pattern, std::size_t from = 0, int k = 0) const
+    {
+        int seen = -1;
+        for (std::size_t i = from; i < b.JournalSize(); ++i)
+            if (b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), pattern) && ++seen == k)
+                return m.CallsOf(i);
+        ADD_FAILURE() << "no delivery #" << k << " of " << pattern;
+        return {};
+    }
+    // How many journal lines from `from` on match `pattern`.
+    std::size_t Count(const std::string& pattern, std::size_t from = 0) const
+    {
+        return CountMatching(b.Journal(from), pattern);
+    }
+    // How many deliveries of `report` since journal index `from` made any call.
+    int NoisyReports(const std::string& report, std::size_t from) const
+    {
+        int n = 0;
+        for (std::size_t i = from; i < b.JournalSize(); ++i)
+            n += b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), report) && !m.CallsOf(i).empty();
+        return n;
+    }
+
+    // Resumes a saved game whose block is `block` in a fresh plug-in;
+    // whether Load took it, and in `calls` what it called.
+    bool LoadBlock(const Bytes& block, Lines* calls = nullptr)
+    {
+        const std::size_t mark = m.Mark();
+        const bool ok = m.LoadBlock(block);
+        if (calls)
+            *calls = m.CallsSince(mark);
+        return ok;
+    }
+    // Saves and resumes in a fresh plug-in; the calls Load made. Later
+    // look-ups start after it.
+    Lines SaveAndResume()
+    {
+        const std::size_t mark = m.Mark();
+        m.SaveAndLoad();
+        ForgetSoFar();
+        return m.CallsSince(mark);
+    }
+
+    // Later look-ups start after everything that has happened so far.
+    void ForgetSoFar() { m_Mark = b.JournalSize() - 1; }
+
+    vtest::Mission m;
+    vhost::Battle& b;
+    std::size_t m_Mark = 0; // the last report a test step looked at
+
+private:
+    bool m_SetUp;
+};
+
+// A fresh battle of `plugin`, set up; for the registration sweep.
+inline std::unique_ptr<vtest::Mission> SetUpBattle(const std::string& plugin)
+{
+    auto m = std::make_unique<vtest::Mission>(plugin);
+    m->Setup();
+    return m;
 }
 
 } // namespace primer

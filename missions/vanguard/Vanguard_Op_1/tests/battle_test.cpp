@@ -21,6 +21,11 @@ struct DifficultyCase {
     std::vector<std::string> spawnsOff;
 };
 
+void PrintTo(const DifficultyCase& c, std::ostream* os)
+{
+    *os << "difficulty " << c.difficulty;
+}
+
 class VanguardOp1SetupByDifficulty : public ::testing::TestWithParam<DifficultyCase> {};
 
 TEST_P(VanguardOp1SetupByDifficulty, ResourcesOverridesAndSpawns)
@@ -228,6 +233,11 @@ struct ChampionCase {
     std::uint32_t type;
     const char* spell; // "" = no champion
 };
+
+void PrintTo(const ChampionCase& c, std::ostream* os)
+{
+    *os << "champion type " << c.type;
+}
 
 class VanguardOp1StartOfPlay : public ::testing::TestWithParam<ChampionCase> {};
 

@@ -1,7 +1,10 @@
 // Vanguard_Op_1 cinematics, driven through the built plug-in: the opening
 // (start of play), the ettin soft cinematic, the crate bugbears' release, the
 // frost giant and cube attack cinematics and the ending, each reached by the
-// triggers the mission armed on the way there.
+// triggers the mission armed on the way there. Their whole sequences, call for
+// call, are expected journals in tests/journals; what those cannot express
+// (answers that change from call to call, comparisons between two runs)
+// stays here.
 #include "Story.h"
 
 using namespace v1;

@@ -1,0 +1,185 @@
+// Primer_Op_3 from the game's side: the opening at the start timer (Setup's
+// calls are in journals/setup.journal), what the map's units are given from
+// the start, the sweep at the start, the saved block, and mission-host
+// playing it to the win.
+#include "PrimerOp3Test.h"
+
+namespace primer3 {
+namespace {
+
+class PrimerOp3Setup : public PrimerOp3 {};
+
+TEST_F(PrimerOp3Setup, OpeningAtTheStartTimer)
+{
+    Lines expected = {"GameCameraScrollToWayPoint(WP_CAMERA_START, 0.1)", "CinematicFadeInAfterCinematic(1, true)"};
+    Append(expected, Says({4000, 4005, 3507}));
+    Append(expected, {"DisableFogOfWar(false)", "EnableShroud(false)"});
+    Append(expected, Says({4010, 4015, 4020}));
+    Append(expected, {"SetRoadblockPassability(1, true)", "RegisterPlayerNearWaypoint(0, WP_ZERTH_AREA, 10)",
+                      Reminder(1)});
+    EXPECT_THAT(RunTimer(0), ElementsAreArray(LinesLike(expected)));
+}
+
+// The player's three units are made invincible once badly hurt.
+TEST_F(PrimerOp3Setup, BadlyHurtUnitsBecomeInvincible)
+{
+    for (const char* unit : {"BARB_1", "BARB_2", "ROGUE"}) {
+        SCOPED_TRACE(unit);
+        EXPECT_THAT(FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, Id(unit), 25), ElementsAreArray(LinesLike({std::string("UnitSetInvincible(") + unit + ", true)"})));
+    }
+}
+
+// ---- Primer_Op_3's saved block: version 1, twelve IDs, the stage word and the potion-lost byte;
+// Load restores them and re-runs only the look-ups and the narrator, and the lessons go on from the
+// restored stage.
+
+class PrimerOp3SaveLoad : public PrimerOp3 {
+protected:
+    // The block as the fields stand: the IDs in the block's order (the
+    // healed unit, scroll and potion given), the stage, potion lost.
+    Bytes Block(unsigned healed, unsigned scroll, unsigned potion, unsigned stage, unsigned char lost)
+    {
+        Bytes out;
+        PutWord(out, 1);
+        for (unsigned id : {Id("BARB_1"), Id("BARB_2"), healed, Id("CHEST_1"), Id("CHEST_2"), Id("ROGUE"),
+                            Id("MINOTAUR_1"), Id("MINOTAUR_2"), scroll, potion, Id("ABOVE_JUMPLINK"),
+                            Id("BELOW_JUMPLINK"), stage})
+            PutWord(out, id);
+        out.push_back(lost);
+        return out;
+    }
+};
+
+Lines LoadCalls()
+{
+    Lines s = WaypointLookups();
+    Append(s, {"DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(10)",
+               "SoundEnableNarratorEvents(false)"});
+    return s;
+}
+
+TEST_F(PrimerOp3SaveLoad, SaveAfterSetupWritesTheLookedUpIdsAndNothingCreated)
+{
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block.size(), 4u + 53u);
+    EXPECT_EQ(block, Block(0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0));
+}
+
+TEST_F(PrimerOp3SaveLoad, LoadRestoresTheBlockByteForByte)
+{
+    const Bytes block = Block(0x11111111u, 0x22222222u, 0x33333333u, 14, 1);
+    Lines calls;
+    ASSERT_TRUE(LoadBlock(block, &calls));
+    EXPECT_THAT(calls, ElementsAreArray(LinesLike(LoadCalls())));
+    EXPECT_EQ(m.SaveBlock(), block);
+}
+
+TEST_F(PrimerOp3SaveLoad, LoadRefusesOtherVersionsAndShortBlocks)
+{
+    Bytes v0 = Block(0, 0, 0, 3, 0), v2 = v0, shortBlock = v0, noFlag = v0;
+    v0[0] = 0;
+    v2[0] = 2;
+    shortBlock.resize(4 + 40);
+    noFlag.pop_back();
+    for (const Bytes& block : {v0, v2, shortBlock, noFlag, Bytes{}}) {
+        SCOPED_TRACE(block.size());
+        Lines calls;
+        EXPECT_FALSE(LoadBlock(block, &calls));
+        EXPECT_THAT(calls, IsEmpty());
+    }
+}
+
+TEST_F(PrimerOp3SaveLoad, AFailedWriteOrReadFailsTheSaveOrLoad)
+{
+    std::string good;
+    ASSERT_TRUE(m.SaveGame(0, &good));
+    for (unsigned k = 1; k <= 15; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(m.SaveGame(k));
+        EXPECT_FALSE(m.LoadGame(good, k));
+    }
+    EXPECT_TRUE(m.LoadGame(good));
+}
+
+// Resumed while the guards are still to be killed: the restored IDs and
+// stage carry the lessons on to the end.
+TEST_F(PrimerOp3SaveLoad, LessonsGoOnAfterAResume)
+{
+    ToStage10();
+    EXPECT_THAT(SaveAndResume(), ElementsAreArray(LinesLike(LoadCalls())));
+    Fire(BSE_UNIT_KILLED, Id("MINOTAUR_1"));
+    const Lines both = FireAndCalls(BSE_UNIT_KILLED, Id("MINOTAUR_2"));
+    ASSERT_GE(both.size(), 4u);
+    EXPECT_EQ(both[3], Said(4270));
+
+    unsigned scroll = 0, potion = 0;
+    for (const vhost::Registration& r : b.Pending()) {
+        if (r.code != BSE_OBJECT_DESTROYED)
+            continue;
+        (b.NameOf(r.a[0]) == "Object#1" ? scroll : potion) = r.a[0];
+    }
+    Fire(BSE_OBJECT_DESTROYED, potion);
+    EXPECT_THAT(SaveAndResume(), ElementsAreArray(LinesLike(LoadCalls())));
+    // Which item was picked up is not kept: the scroll's pick-up after the
+    // resume offers the potion again instead of checking the items.
+    EXPECT_THAT(FireAndCalls(BSE_OBJECT_DESTROYED, scroll), ElementsAreArray(LinesLike({"ObjectSetContextTargetable(" + b.NameOf(potion) + ", false)", Said(4315),
+                     "ObjectSetContextTargetable(" + b.NameOf(potion) + ", true)"})));
+}
+
+// Potion lost is kept across a resume.
+TEST_F(PrimerOp3SaveLoad, PotionLostSurvivesAResume)
+{
+    ToStage11();
+    Fire(BSE_OBJECT_DESTROYED, m_Potion);
+    Fire(BSE_PLAYER_LOST_PICKUP_ITEM, 0, 2);
+    SaveAndResume();
+    const Bytes block = m.SaveBlock();
+    ASSERT_EQ(block.size(), 57u);
+    EXPECT_EQ(block.back(), 1);
+    EXPECT_EQ(block[4 + 48], 12); // the stage word: the potion's pick-up
+}
+
+// Every registration armed by Setup and the opening does something when it
+// reports on its own in a fresh battle, but the player's units getting hurt
+// before the lessons need it: their health triggers are armed by Setup.
+TEST(PrimerOp3Sweep, EveryRegistrationOfTheStartActs)
+{
+    const auto started = [] {
+        auto m = SetUpBattle(PRIMER_OP_3_PLUGIN);
+        m->RunTimer(0);
+        return m;
+    };
+    EXPECT_THAT(SweepArmed(started, {}), IsEmpty());
+}
+
+// ---- mission-host plays Primer_Op_3 to its victory: with the walkthrough, and as the simulated
+// player on its own.
+
+TEST(PrimerOp3Walkthrough, VictoryScriptsWin)
+{
+    struct Case {
+        const char* script;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"victory.txt", "Outcome: won (cause 10 BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)"},
+        {"victory_items.txt", "Outcome: won (cause 55 BSE_OBJECT_DESTROYED)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const vtest::HostRun r = vtest::PlayWalkthrough(PRIMER_OP_3_PLUGIN, PRIMER_OP_3_WALKTHROUGHS, c.script);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.outcome), std::string::npos) << r.output;
+        EXPECT_THAT(r.output, Not(::testing::HasSubstr("Warning:")));
+    }
+}
+
+TEST(PrimerOp3Walkthrough, SimulatedPlayerWins)
+{
+    const vtest::HostRun r = vtest::PlayMission(PRIMER_OP_3_PLUGIN, "--quiet");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Outcome: won"), std::string::npos) << r.output;
+}
+
+} // namespace
+} // namespace primer3
