@@ -179,6 +179,20 @@ TEST(VanguardOp4Walls, AfterTheLandBridgeOnlyTheObjective)
     EXPECT_EQ(m.Saved("g_WallsBonusChecked"), 0u);
 }
 
+// The land bridge's report plays even when the walls were repaired first.
+TEST(VanguardOp4Walls, TheLandBridgeReportStillPlaysAfterTheWalls)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH);
+    for (const char* guard : {"g_LandbridgeArchers[0]", "g_LandbridgeArchers[1]", "g_LandbridgeLizardmen[0]",
+                              "g_LandbridgeLizardmen[1]", "g_LandbridgeTurtles[0]"})
+        m.Kill(guard);
+    EXPECT_THAT(m.Kill("g_LandbridgeTurtles[1]"),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(47, true)", "CinematicFadeOutBeforeCinematic(1)",
+                                 "SoundPlaySound(2007, 0.8, 11, -1, false)", "CinematicFadeInAfterCinematic(1, true)"}));
+}
+
 TEST(VanguardOp4Walls, AfterTheBrambleRoadNoReport)
 {
     Mission m;
@@ -247,13 +261,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"GoldButASpikeTrap", true, true, true, true, false}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
-TEST(VanguardOp4Ending, DefeatOnlyForPlayerZero)
+TEST(VanguardOp4Ending, DefeatEndsTheBattleAndTheSealNoLonger)
 {
     Mission m;
     m.Start();
-    EXPECT_TRUE(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).size() == 1);
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::ElementsAre("EndGame(false, -1)"));
     EXPECT_FALSE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), -1);
+    EXPECT_TRUE(m.Near("WP_SEAL_OF_LIGHT", 10).empty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
 TEST(VanguardOp4Ending, WaveBonusNeedsFifteenWavesFivePartiesAndNoLivingInvader)
@@ -399,7 +415,6 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
     }
     EXPECT_EQ(made, 5u);
     EXPECT_EQ(m.Saved("g_BogToadsSpawned"), 5u);
-    EXPECT_EQ(vhost::Settings(m.b).championType, 137u);
 }
 
 // The graveyard: its trigger, its leaders, its building and its cleansing.

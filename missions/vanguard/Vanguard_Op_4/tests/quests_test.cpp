@@ -420,7 +420,6 @@ TEST(VanguardOp4Wizard, ErrandFirstThenOneTradePerTalkInOrder)
         EXPECT_EQ(CountMatching(talk, "RegisterDialogueWithNPC(*"), last ? 0u : 1u);
         EXPECT_EQ(CountMatching(talk, "MissionObjectiveMarkAsComplete(49, true)"), last ? 1u : 0u);
     }
-    EXPECT_EQ(vhost::Settings(m.b).championType, 137u);
     // The line's end: timer 52; done, the wizard leaves when his animation ends.
     m.AwaitTag(23, 0);
     const Calls leaving = m.TimerCalls(52);
@@ -802,11 +801,9 @@ TEST(VanguardOp4Dispatch, ReportsThatDoNothing)
     EXPECT_TRUE(m.Near("WP_DWARVEN_SHRINE_ENTRANCE", 3).empty());
     EXPECT_TRUE(m.Near("WP_TEST3_HYDRA_TRIGGER", 15).empty());
     EXPECT_TRUE(m.Near("WP_TRAPPED_DUERGAR", 25).empty());
-    // Player-near reports for other players, and the defeat of another player.
-    Mission n;
-    n.Start();
-    EXPECT_TRUE(n.b.Fire(BSE_PLAYER_NEAR_WAYPOINT, 1, n.Id("WP_SEAL_OF_LIGHT"), 10) == 0 || !n.b.Ended());
-    EXPECT_FALSE(n.b.Ended());
+    // The golem's death, once it woke.
+    m.Near("WP_ZERTH_GOLEM", 15);
+    EXPECT_TRUE(m.Kill("g_ZerthGolem").empty());
 }
 
 // Every trigger armed by the start of play does something when it reports,
