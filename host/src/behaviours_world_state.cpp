@@ -3,7 +3,7 @@
 //   MissionObjectiveMarkAsComplete / MissionObjectivesIsComplete
 //                    an objective reads complete once it was marked so
 //   PlayerGiveMissionItem / PlayerRemoveMissionItem / PlayerGetTotalPickupItemsOfType
-//                    a give adds one item of the type to the player, a
+//                    a give adds its count of the type to the player, a
 //                    removal takes every item of the type; the count is what
 //                    they left (a test may set it: SetPickupCount)
 //   UnitDelete, UnitKillCritical
@@ -109,7 +109,7 @@ void InstallWorldStateBehaviours(BehaviourSet& set)
                    [s](Call& c) { return Value::B(s->completeObjectives.count(c.U(0)) != 0); });
 
     set.Add("PlayerGiveMissionItem", [s](Call& c) {
-        ++s->pickups[{c.U(0), c.U(1)}];
+        s->pickups[{c.U(0), c.U(1)}] += c.U(2);
         return Value();
     });
     set.Add("PlayerRemoveMissionItem", [s](Call& c) {

@@ -39,6 +39,10 @@ struct ChainCase {
     int chains;
     unsigned period;
 };
+void PrintTo(const ChainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EndlessReminders : public Steps, public ::testing::WithParamInterface<ChainCase> {};
 

@@ -82,7 +82,7 @@ void SetSkipSequence(Battle& battle, std::vector<bool> answers);
 
 // The world the missions change and read back (host/src/behaviours_world_state.cpp):
 // objectives that read complete once marked so, the mission items a player
-// holds (a give adds one, a removal takes them all), units that read dead
+// holds (a give adds its count, a removal takes them all), units that read dead
 // after UnitDelete or UnitKillCritical, fresh unit generators and replaced
 // objects, object positions, the buildings a town grid's owner has by type,
 // and the script camera (on).

@@ -180,7 +180,7 @@ void BogReached(BattleScriptInterface* bsi)
 void BogToadKilled(BattleScriptInterface* bsi, unsigned int slot)
 {
     bsi->RegisterCountdownGameTimer(slot == 0 ? TIMER_BOG_TOAD_1 : TIMER_BOG_TOAD_2, 10.0f, NONE_ID);
-    bsi->PlayerGiveMissionItem(0, 71, true);
+    bsi->PlayerGiveMissionItem(0, 71, 1);
 }
 
 void NextBogToad(BattleScriptInterface* bsi, unsigned int slot)

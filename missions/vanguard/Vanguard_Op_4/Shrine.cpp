@@ -59,7 +59,7 @@ void MageTalk(BattleScriptInterface* bsi)
 
 void ShrineTaskGiven(BattleScriptInterface* bsi)
 {
-    bsi->PlayerGiveMissionItem(0, 9, true);
+    bsi->PlayerGiveMissionItem(0, 9, 1);
     g_ShrineQuestGiven = true;
     bsi->TrapSetPlayerID(g_EyebeamTrap, 0);
     bsi->SetRoadblockPassability(4, true);
@@ -171,7 +171,7 @@ void ShrineVaultOpened(BattleScriptInterface* bsi)
 
 void MagesReward(BattleScriptInterface* bsi)
 {
-    bsi->PlayerGiveMissionItem(0, 129, true);
+    bsi->PlayerGiveMissionItem(0, 129, 1);
     for (unsigned int mage : g_AncientMages)
         bsi->UnitChangePlayer(mage, 0);
     bsi->UnitSetNPCDialogueState(g_AncientMages[1], NPC_STATE_NONE);

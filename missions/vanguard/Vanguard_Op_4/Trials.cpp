@@ -169,16 +169,16 @@ void ChampionReward(BattleScriptInterface* bsi)
 {
     switch (bsi->PlayerGetSelectedChampionType(0)) {
     case 137:
-        bsi->PlayerGiveMissionItem(0, 148, true);
+        bsi->PlayerGiveMissionItem(0, 148, 1);
         break;
     case 138:
-        bsi->PlayerGiveMissionItem(0, 151, true);
+        bsi->PlayerGiveMissionItem(0, 151, 1);
         break;
     case 139:
-        bsi->PlayerGiveMissionItem(0, 150, true);
+        bsi->PlayerGiveMissionItem(0, 150, 1);
         break;
     case 140:
-        bsi->PlayerGiveMissionItem(0, 149, true);
+        bsi->PlayerGiveMissionItem(0, 149, 1);
         break;
     default:
         break;

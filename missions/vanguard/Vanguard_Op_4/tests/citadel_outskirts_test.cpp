@@ -408,7 +408,7 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
                 continue;
             const Calls kill = m.Kill(toad);
             EXPECT_THAT(kill, testing::ElementsAre("RegisterCountdownGameTimer(" + std::to_string(6 + slot) + ", 10, -1)",
-                                                   "PlayerGiveMissionItem(0, 71, true)"));
+                                                   "PlayerGiveMissionItem(0, 71, 1)"));
             const Calls next = m.TimerCalls(6 + slot);
             made += CountMatching(next, "UnitCreate(16, 4, *");
         }

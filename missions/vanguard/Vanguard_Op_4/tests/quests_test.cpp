@@ -38,7 +38,7 @@ TEST(VanguardOp4Shrine, TheMageGivesTheTaskThenWaitsThenRewards)
     EXPECT_EQ(StreamEntries(m, talk), std::vector<int>{0});
     EXPECT_THAT(talk, HasLine("RegisterDialogueWithNPC(" + m.Name(Mage(m)) + ")"));
     const Calls task = m.TagCalls(35);
-    EXPECT_THAT(task, ContainsInOrder({"PlayerGiveMissionItem(0, 9, true)",
+    EXPECT_THAT(task, ContainsInOrder({"PlayerGiveMissionItem(0, 9, 1)",
                                        "TrapSetPlayerID(Statue - Eyebeams - Pair 12076, 0)",
                                        "SetRoadblockPassability(4, true)", "MissionObjectiveEnable(35, -1, -1, true, false)",
                                        "MissionObjectiveEnable(36, 0, -1, false, false)",
@@ -52,7 +52,7 @@ TEST(VanguardOp4Shrine, TheMageGivesTheTaskThenWaitsThenRewards)
     EXPECT_THAT(talk, NoLine("RegisterDialogueWithNPC(*"));
     // The one-line stream reaches its tag at once.
     const Calls reward = m.CallsOf(m.AwaitTag(43, last));
-    EXPECT_THAT(reward, ContainsInOrder({"PlayerGiveMissionItem(0, 129, true)", "UnitChangePlayer(Unit#14, 0)",
+    EXPECT_THAT(reward, ContainsInOrder({"PlayerGiveMissionItem(0, 129, 1)", "UnitChangePlayer(Unit#14, 0)",
                                          "UnitChangePlayer(Unit#15, 0)", "UnitChangePlayer(Unit#16, 0)",
                                          "UnitSetNPCDialogueState(Unit#15, -1)"}));
 }
@@ -569,7 +569,7 @@ TEST_P(VanguardOp4Trial3, TheHydrasDeathCompletesTheTrialsAndRewardsTheChampion)
     if (c.item < 0)
         EXPECT_THAT(reward, NoLine("PlayerGiveMissionItem(*"));
     else
-        EXPECT_THAT(reward, HasLine("PlayerGiveMissionItem(0, " + std::to_string(c.item) + ", true)"));
+        EXPECT_THAT(reward, HasLine("PlayerGiveMissionItem(0, " + std::to_string(c.item) + ", 1)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp4, VanguardOp4Trial3,
