@@ -25,6 +25,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallCampaignBehaviours(set);
     InstallWorldFactBehaviours(set);
     InstallSpawnAndObjectBehaviours(set);
+    InstallWorldStateBehaviours(set);
 }
 
 } // namespace vhost

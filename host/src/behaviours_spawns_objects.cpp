@@ -5,8 +5,6 @@
 //                          (code 158) has been reported (the host marks it
 //                          gone, as a killed unit); a test's answers, per
 //                          spawn, take precedence.
-//   ObjectReplaceObject    the replacement is a new object with a fresh ID
-//                          ("Replacement#n"), returned.
 //   GetChampionType        the champion in the campaign settings (137
 //                          unless changed).
 #include "vhost/Behaviours.h"
@@ -21,7 +19,6 @@ void InstallSpawnAndObjectBehaviours(BehaviourSet& set)
         const std::uint32_t spawn = c.arg(0).kind == Kind::Str ? b.Id(c.Str(0)) : c.U(0);
         return Value::B(spawn != kNone && b.IsDead(spawn));
     });
-    set.Add("ObjectReplaceObject", [&b](Call&) { return Value::U(b.Create("Replacement")); });
     set.Add("GetChampionType", [&b](Call&) { return Value::U(Settings(b).championType); });
 }
 

@@ -52,5 +52,9 @@ void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_camp
 // UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
 void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
 void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
+// Objectives that read complete, mission items held, units gone after a
+// deletion or a critical kill, generators, replaced objects, object
+// positions, the script camera.
+void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
 
 } // namespace vhost

@@ -88,4 +88,13 @@ CampaignSettings& Settings(Battle& battle);
 // CinematicIsCinematicBeingSkipped answers these in turn, then false.
 void SetSkipSequence(Battle& battle, std::vector<bool> answers);
 
+// The world the missions change and read back (host/src/behaviours_world_state.cpp):
+// objectives that read complete once marked so, the mission items a player
+// holds (a give adds its count, a removal takes them all), units that read dead
+// after UnitDelete or UnitKillCritical, fresh unit generators and replaced
+// objects, object positions, the buildings a town grid's owner has by type,
+// and the script camera (on).
+// The number of items of a type the player holds, as if picked up.
+void SetPickupCount(Battle& battle, std::uint32_t player, std::uint32_t item, std::uint32_t count);
+
 } // namespace vhost
