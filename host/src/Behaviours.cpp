@@ -23,7 +23,9 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallTownGridBehaviours(set);
     InstallDialogueBackgroundBehaviours(set);
     InstallCampaignBehaviours(set);
-    InstallReplacementBehaviours(set);
+    InstallWorldFactBehaviours(set);
+    InstallSpawnAndObjectBehaviours(set);
+    InstallWorldStateBehaviours(set);
     InstallLookupBehaviours(set);
 }
 

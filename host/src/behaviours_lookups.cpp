@@ -6,6 +6,9 @@
 //   UnitGetFirstUnitOfType
 //                       the form with an out-parameter writes none (all-ones:
 //                       no such unit); the form with a result answers 0
+//   BuildingGetBuildingIDByJointIndex
+//                       the building standing at a town grid's joint (a wall
+//                       gate or tower) is a fresh building ("Building#n")
 // A test's answers for these methods still take precedence.
 #include "vhost/Behaviours.h"
 
@@ -41,6 +44,10 @@ void InstallLookupBehaviours(BehaviourSet& set)
         const int out = IdOut(c);
         if (out >= 0)
             c.SetOut(out, Value::U(kNone));
+        return Value();
+    });
+    set.Add("BuildingGetBuildingIDByJointIndex", [&b](Call& c) {
+        c.SetOut(2, Value::U(b.Create("Building")));
         return Value();
     });
 }

@@ -118,7 +118,7 @@ TEST(HostBehaviours, ReplacementsAndJointBuildingsAreFreshThings)
     const unsigned second = f->ObjectReplaceObject(first, 980, 0, false);
     EXPECT_NE(first, shrine);
     EXPECT_NE(second, first);
-    EXPECT_EQ(b.NameOf(first).rfind("Object#", 0), 0u);
+    EXPECT_EQ(b.NameOf(first).rfind("Replacement#", 0), 0u);
     unsigned gate = 0, tower = 0;
     f->BuildingGetBuildingIDByJointIndex(b.Id("GRID"), L_String("%s", "J_Wall_Gate_01"), gate);
     f->BuildingGetBuildingIDByJointIndex(b.Id("GRID"), L_String("%s", "J_Wall_Tower_01"), tower);

@@ -40,16 +40,15 @@ private:
     std::set<int> m_Taken; // method ids
 };
 
-// Behaviours of behaviours_replacements.cpp and behaviours_lookups.cpp:
-//   ObjectReplaceObject        a fresh object ("Object#n") as its result
-//   BuildingGetBuildingIDByJointIndex
-//                              a fresh building ("Building#n") through the
-//                              out-parameter
+// Behaviours of behaviours_lookups.cpp:
 //   GetMapWaypointID, GetObjectID
 //                              the name's stable ID (all-ones when declared
 //                              absent), returned or written to the ID
 //                              out-parameter, as the overload has it
 //   UnitGetFirstUnitOfType     the out-parameter form writes none
+//   BuildingGetBuildingIDByJointIndex
+//                              a fresh building ("Building#n") through the
+//                              out-parameter
 // A result answer for a method whose overload returns nothing and hands
 // back one ID through an out-parameter lands in that out-parameter (so one
 // answer serves both forms of a look-up).
@@ -62,7 +61,16 @@ void InstallUnitBehaviours(BehaviourSet& set);                // behaviours_unit
 void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town_grids.cpp
 void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
 void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
-void InstallReplacementBehaviours(BehaviourSet& set);         // behaviours_replacements.cpp
+// Created units' types, objects' animation states, the out-parameters of
+// UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
+void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
+void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
+// Objectives that read complete, mission items held, units gone after a
+// deletion or a critical kill, generators, replaced objects, object
+// positions, the script camera.
+void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
+// Look-ups by name through either form, the first unit of a type, the
+// buildings at a town grid's joints.
 void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
 
 } // namespace vhost

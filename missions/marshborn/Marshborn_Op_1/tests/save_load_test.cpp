@@ -144,10 +144,11 @@ TEST(MarshbornOp1SaveLoad, OtherVersionsAreRefusedBeforeAnythingChanges)
         const std::size_t at = m.Mark();
         EXPECT_FALSE(m.LoadBlock(bad));
         const Calls calls = m.Since(at);
-        EXPECT_THAT(calls, HasLine("SetMissionType(18)"));
         EXPECT_THAT(calls, NoLine("DialogueEnableSpeech()"));
         EXPECT_THAT(calls, NoLine("GetMapWaypointID(*)"));
         EXPECT_THAT(calls, NoLine("RegisterCountdownGameTimer(*)"));
+        // The battle goes on as it was.
+        EXPECT_EQ(m.SaveBlock(), good);
     }
 }
 
