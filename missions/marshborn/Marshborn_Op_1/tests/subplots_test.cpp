@@ -424,6 +424,23 @@ TEST(MarshbornOp1Maze, TenthMinotaurCompletesObjective139Once)
     }
 }
 
+TEST(MarshbornOp1Maze, RogueTurnsAtEitherReport)
+{
+    Mission m;
+    m.Start();
+    MeetShaman(m);
+    const std::string rogue = m.SavedName("MazeRogue");
+    const std::vector<std::string> turns = {"UnitSetNormal(" + rogue + ")", "UnitChangePlayer(" + rogue + ", 2)",
+                                            "UnitAttackPlayerUnit(" + rogue + ", 0, false)",
+                                            "UnitBattleGearRemoveBattleGear(" + rogue + ", 18)"};
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAZE_ROGUE"), 10),
+                ::testing::ElementsAreArray(vtest::LinesLike(turns)));
+    const auto armed = m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.Saved("MazeRogue"));
+    ASSERT_TRUE(armed.has_value());
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, armed->a[0], armed->a[1]),
+                ::testing::ElementsAreArray(vtest::LinesLike(turns)));
+}
+
 // ---- The golem, the pikes and the pit -----------------------------------------
 
 TEST(MarshbornOp1Golem, PikeCreatureWakesOnce)
@@ -439,6 +456,29 @@ TEST(MarshbornOp1Golem, PikeCreatureWakesOnce)
     EXPECT_TRUE(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, pike, 0).empty());
     m.Fire(BSE_UNIT_KILLED, pike);
     EXPECT_EQ(m.Saved("PikeCreatures", 4), kNone);
+}
+
+// A unit of the player killed near the golem breaks the rogues' baskets.
+TEST(MarshbornOp1Golem, KillNearTheGolemBreaksTheRoguesBaskets)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_UNHOLY_GOLEM_TRIGGER"), 10),
+                ::testing::ElementsAre(vtest::Line("UnitChangePlayer(" + m.SavedName("UnholyGolem") + ", 8)")));
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    const Calls calls = m.FireAndCalls(BSE_PLAYER_UNIT_KILLED_NEAR_WAYPOINT);
+    std::vector<std::string> expected;
+    for (std::uint32_t n = 0; n < 8; ++n)
+        if (contents[n] < 2)
+            expected.push_back("ObjectKillObject(" + m.SavedName("FeudBaskets", n) + ", true)");
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(expected)));
+    // The first of them reported destroyed springs the ambush.
+    std::uint32_t n = 0;
+    while (contents[n] > 1)
+        ++n;
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", n)),
+                ContainsInOrder({"UnitCreate(147, 2, *)", "UnitCreate(147, 2, *)", "RegisterUnitKilled(*)",
+                                 "RegisterUnitKilled(*)"}));
 }
 
 TEST(MarshbornOp1Golem, ShelvesAndDevice)
