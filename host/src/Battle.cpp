@@ -256,7 +256,7 @@ bool Battle::CallLoad(L_File& file)
 bool Battle::IsHostOwnCode(int code)
 {
     switch (code) {
-    case 3: case 93: case 98: case 124: case 137: case 143: case 145: case 166:
+    case 3: case 93: case 98: case 124: case 125: case 137: case 143: case 145: case 166:
         return true;
     default:
         return false;
