@@ -335,9 +335,18 @@ std::size_t Battle::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint
         r.code = code;
         matched.push_back(r);
     }
-    for (const Registration& r : matched)
+    // One occurrence satisfies every registration it matches; once one of
+    // its deliveries has ended the battle, the game delivers no further
+    // one (a report fired after the end still arrives, and shows).
+    const bool endedBefore = Ended();
+    std::size_t delivered = 0;
+    for (const Registration& r : matched) {
+        if (!endedBefore && Ended())
+            break;
         Deliver(r, a1, a2, a3);
-    return matched.size();
+        ++delivered;
+    }
+    return delivered;
 }
 
 void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
