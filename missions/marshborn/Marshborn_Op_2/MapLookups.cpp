@@ -13,13 +13,18 @@ void LookupWaypoints(BattleScriptInterface* bsi)
 #undef MARSHBORN_OP_2_LOOKUP_WAYPOINT
 }
 
-void LookupObjects(BattleScriptInterface* bsi)
+void LookupOverlookUnits(BattleScriptInterface* bsi)
 {
-    S.ChampionType = 0;
     OverlookUnits[0] = bsi->GetObjectID(Name("Wowen_Overlook"));
     OverlookUnits[1] = bsi->GetObjectID(Name("Redfang_Overlook"));
     OverlookUnits[2] = bsi->GetObjectID(Name("Blackclaw_Overlook"));
     OverlookUnits[3] = bsi->GetObjectID(Name("Silverblade_Overlook"));
+}
+
+void LookupObjects(BattleScriptInterface* bsi)
+{
+    S.ChampionType = 0;
+    LookupOverlookUnits(bsi);
     S.AllianceGrid = bsi->GetObjectID(Name("OBJECT_ALLIANCE_GRID"));
     S.Bridge = bsi->GetObjectID(Name("BRIDGE"));
     S.BridgePylon1 = bsi->GetObjectID(Name("BRIDGE_PYLON_1"));

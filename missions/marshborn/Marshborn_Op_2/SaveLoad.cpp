@@ -166,6 +166,7 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 
     Difficulty = bsi->GetDifficultyLevel();
     LookupWaypoints(bsi);
+    LookupOverlookUnits(bsi);
     LoadDialogueActors(bsi);
     bsi->RegisterCountdownGameTimer(TIMER_AFTER_LOAD, 0.1f, NONE_ID);
     return true;

@@ -247,6 +247,9 @@ inline L_Vector Scale(float s)
 // Setup and look-ups (State.cpp, MapLookups.cpp)
 void LookupWaypoints(BattleScriptInterface* bsi);
 void LookupObjects(BattleScriptInterface* bsi);
+// The opening's four characters are not saved: Load looks them up again,
+// so that a game saved before the start of play plays its opening with them.
+void LookupOverlookUnits(BattleScriptInterface* bsi);
 void LoadDialogueActors(BattleScriptInterface* bsi);
 void RegisterTriggers(BattleScriptInterface* bsi);
 void SetupBuildList(BattleScriptInterface* bsi);
