@@ -86,7 +86,7 @@ const DifficultyCase kDifficultyCases[] = {
     {"Other", 7, 0, "", "", "12", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Levels, MarshbornOp2SetupByDifficulty, testing::ValuesIn(kDifficultyCases),
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2SetupByDifficulty, testing::ValuesIn(kDifficultyCases),
                          [](const testing::TestParamInfo<DifficultyCase>& info) { return std::string(info.param.name); });
 
 TEST(MarshbornOp2Setup, NecromancerSpawnPointsOffOnEasyOverriddenOnNormalAndHard)
@@ -169,7 +169,7 @@ TEST_P(MarshbornOp2Champion, CreatedOnlyForTheFourTypes)
     EXPECT_THAT(calls, HasLine("MissionObjectiveEnable(144, -1, -1, true, false)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, MarshbornOp2Champion, testing::Values(231u, 232u, 233u, 234u, 137u),
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Champion, testing::Values(231u, 232u, 233u, 234u, 137u),
                          [](const testing::TestParamInfo<std::uint32_t>& info) {
                              return "Type" + std::to_string(info.param);
                          });
