@@ -152,6 +152,24 @@ TEST(MarshbornOp2GiantCamp, EachGiantSitsDownOnce)
                                         "UnitPlayAnimation(Unit#35, 74, 0, false)"}));
 }
 
+// Only a loaded block can halt the camp: then its handler ignores every
+// report, and the talk only clears the dwarf leader's talk state.
+TEST(MarshbornOp2GiantCamp, AHaltedCampIgnoresEveryReport)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    block[52] = 1; // GiantCampHalted
+    ASSERT_TRUE(m.LoadBlock(block));
+    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.U(GiantLeader())),
+                ElementsAreArray(LinesLike({"UnitSetNPCDialogueState(UNIT_DUERGAR_LEADER, -1)"})));
+    EXPECT_TRUE(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ETTIN_CAMP_TRIGGER"), 15).empty());
+    for (const std::string& name : CampMembers())
+        EXPECT_THAT(m.CallsOf(m.Kill(m.Id(name))), NoLine("RegisterCountdownGameTimer(63, *"));
+    EXPECT_EQ(ByteAt(m.SaveBlock(), 52), 1u);
+    EXPECT_EQ(ByteAt(m.SaveBlock(), 608), 0u) << "CampCleared";
+}
+
 // ---- The dwarf quest ------------------------------------------------------------------
 
 struct QuestCase {

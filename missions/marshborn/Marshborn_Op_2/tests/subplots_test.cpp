@@ -423,6 +423,26 @@ TEST(MarshbornOp2Encounter, LaterStagesOnlyWhileRunning)
     EXPECT_TRUE(m.CallsOf(m.RunTimer(328)).empty());
 }
 
+// A unit of the player near the place is the one seized.
+TEST(MarshbornOp2Encounter, SeizesTheFirstUnitNearThePlace)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t champion = m.U("Unit#33");
+    m.b.AnswerOut("UnitGetFirstUnitNearWaypoint", {Value::U(m.Id("WP_UMBERHULK_SPAWN"))}, 3, Value::U(champion));
+    m.PlayerNear("WP_UMBERHULK_SPAWN", 15);
+    m.RunTimer(25);
+    const std::size_t created = m.RunTimer(328);
+    const std::string c = m.Made("UnitCreateWithStateAnimState(98, 3, *", created);
+    EXPECT_THAT(m.CallsOf(m.RunTimer(370)), ContainsInOrder({"UnitAttackUnit(" + c + ", Unit#33, false)",
+                                                             "UnitMoveToUnit(" + c + ", Unit#33, true, false, true)"}));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 210), champion) << "EncounterVictim";
+    // The creature's death does not stop the stages.
+    m.Kill(m.U(c));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 214), 1u) << "EncounterCreatureState";
+    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), HasLine("CinematicEndSoftCinematicMode()"));
+}
+
 // ---- Income ----------------------------------------------------------------------------------
 
 TEST(MarshbornOp2Income, EveryMinuteUntilTheEndOfIncomeThenOneMore)
