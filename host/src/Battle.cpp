@@ -253,6 +253,9 @@ bool Battle::CallLoad(L_File& file)
 
 // ---- Triggers ----------------------------------------------------------------
 
+// Codes the game reports without a registration; 125 among them: a unit
+// that follows a script path reports its end whether or not the mission
+// asked for it.
 bool Battle::IsHostOwnCode(int code)
 {
     switch (code) {

@@ -48,6 +48,10 @@ void InstallUnitBehaviours(BehaviourSet& set);                // behaviours_unit
 void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town_grids.cpp
 void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
 void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
+// behaviours_exploration.cpp: EffectPlayWayPoint (both forms) hands back a
+// fresh effect instance; TimerStartScriptTimer numbers the battle's script
+// timers from 1 in start order; GetChampionType answers the chosen
+// champion's type; UnitGetFirstUnitNearWaypoint finds none.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 
 } // namespace vhost
