@@ -170,6 +170,23 @@ TEST(MarshbornOp2GiantCamp, AHaltedCampIgnoresEveryReport)
     EXPECT_EQ(ByteAt(m.SaveBlock(), 608), 0u) << "CampCleared";
 }
 
+// The kill tail: before the camp is cleared and while the player has not
+// sided with the dwarf, camp kills count and giants come back; once sided
+// with the dwarf, neither.
+TEST(MarshbornOp2KillTail, CampKillsCountOnlyUntilTheDwarfIsHelped)
+{
+    Mission m;
+    m.Start();
+    m.Kill(m.Id("Ranger 0"));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 604), 1u) << "CampMembersKilled";
+    TakeDwarfQuest(m);
+    TalkToDwarf(m, true);
+    EXPECT_THAT(m.CallsOf(m.Kill(m.Id("Ranger 1"))), NoLine("UnitCreate(*"));
+    EXPECT_THAT(m.CallsOf(m.Kill(m.Id("Ettin 0"))), NoLine("UnitCreate(24, 3, *, WP_CAMP_ETTIN_SPAWN, *"));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 604), 1u) << "no further count";
+    EXPECT_EQ(ByteAt(m.SaveBlock(), 608), 0u) << "CampCleared";
+}
+
 // ---- The dwarf quest ------------------------------------------------------------------
 
 struct QuestCase {
