@@ -5,16 +5,11 @@
 //                          the order they are started in a battle (so the
 //                          first one started is the one TimerStopScriptTimer(1)
 //                          stops); the number is returned
-//   GetChampionType        the chosen champion's type (the campaign setting
-//                          that PlayerGetSelectedChampionType answers too)
-//   UnitGetFirstUnitNearWaypoint
-//                          no unit is near: none through the unit out-parameter
 // A test's answers for these methods still take precedence.
 #include <cstdint>
 #include <string>
 
 #include "vhost/Behaviours.h"
-#include "vhost/CampaignHost.h"
 
 namespace vhost {
 
@@ -57,11 +52,6 @@ void InstallExplorationBehaviours(BehaviourSet& set)
     b.Extension<ScriptTimers>("script-timers");
     set.Add("TimerStartScriptTimer",
             [&b](Call&) { return Value::U(++b.Extension<ScriptTimers>("script-timers").started); });
-    set.Add("GetChampionType", [&b](Call&) { return Value::U(Settings(b).championType); });
-    set.Add("UnitGetFirstUnitNearWaypoint", [](Call& c) {
-        SetFirstOut(c, kNone);
-        return Value();
-    });
 }
 
 } // namespace vhost

@@ -48,10 +48,16 @@ void InstallUnitBehaviours(BehaviourSet& set);                // behaviours_unit
 void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town_grids.cpp
 void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
 void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
-// behaviours_exploration.cpp: EffectPlayWayPoint (both forms) hands back a
-// fresh effect instance; TimerStartScriptTimer numbers the battle's script
-// timers from 1 in start order; GetChampionType answers the chosen
-// champion's type; UnitGetFirstUnitNearWaypoint finds none.
+// Created units' types, objects' animation states, the out-parameters of
+// UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
+void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
+void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
+// Objectives that read complete, mission items held, units gone after a
+// deletion or a critical kill, generators, replaced objects, object
+// positions, the script camera.
+void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
+// EffectPlayWayPoint (both forms) hands back a fresh effect instance;
+// TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 
 } // namespace vhost

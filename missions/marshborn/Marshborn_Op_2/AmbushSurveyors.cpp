@@ -69,7 +69,7 @@ void SurveyorTimer(BattleScriptInterface* bsi, const Side& s, bool west, unsigne
         break;
     case 3: {
         unsigned int effect = NONE_ID; // not kept
-        bsi->EffectPlayWayPoint(861, s.seeds, 0.0f, effect);
+        bsi->EffectPlayWayPoint(861, s.seeds, 0, effect);
         bsi->UnitKill(*s.raider);
         break;
     }
