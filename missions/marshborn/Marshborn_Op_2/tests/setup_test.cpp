@@ -23,6 +23,10 @@ struct DifficultyCase {
     const char* spawnB;
     const char* necromancer; // its override set
     const char* undead;      // "" for no call
+    const char* minotaur;
+    const char* ambusher;
+    const char* stasis;
+    const char* dwarf;
 };
 
 void PrintTo(const DifficultyCase& c, std::ostream* os)
@@ -74,16 +78,34 @@ TEST_P(MarshbornOp2SetupByDifficulty, LevelsOverridesAndSpawnPointsFollowTheTabl
         }
     }
 
+    // One override set per unit, or none.
+    struct Unit {
+        const char* unit;
+        const char* set;
+    };
+    for (const Unit& u : {Unit{"Unit#6", c.minotaur}, Unit{"Unit#8", c.minotaur}, Unit{"Unit#13", c.ambusher},
+                          Unit{"Unit#19", c.ambusher}, Unit{"Unit#20", c.stasis}, Unit{"Unit#21", c.stasis},
+                          Unit{"UNIT_DUERGAR_LEADER", c.dwarf}, Unit{"UNIT_DUERGAR_7", c.dwarf}}) {
+        const std::string pattern = std::string("UnitSetOverrideParameters(") + u.unit + ", *";
+        if (*u.set) {
+            EXPECT_THAT(vtest::Matching(calls, pattern),
+                        ElementsAreArray(LinesLike({std::string("UnitSetOverrideParameters(") + u.unit + ", " + u.set + ")"})))
+                << u.unit;
+        } else {
+            EXPECT_THAT(calls, NoLine(pattern)) << u.unit;
+        }
+    }
+
     // The starting resources are the same on every difficulty.
     EXPECT_THAT(calls, ContainsInOrder({"ResourceSetZerths(0, 500)", "ResourceSetSecondaryResource(0, 250)",
                                         "ResourceSetZerths(1, 800)", "ResourceSetSecondaryResource(1, 800)"}));
 }
 
 const DifficultyCase kDifficultyCases[] = {
-    {"Easy", kEasy, 1, "54", "52", "64", "52"},
-    {"Normal", kNormal, 2, "404", "407", "12", "407"},
-    {"Hard", kHard, 3, "55", "53", "65", "53"},
-    {"Other", 7, 0, "", "", "12", ""},
+    {"Easy", kEasy, 1, "54", "52", "64", "52", "50", "62", "54", "58"},
+    {"Normal", kNormal, 2, "404", "407", "12", "407", "406", "402", "404", ""},
+    {"Hard", kHard, 3, "55", "53", "65", "53", "51", "63", "55", "59"},
+    {"Other", 7, 0, "", "", "12", "", "", "", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2SetupByDifficulty, testing::ValuesIn(kDifficultyCases),
