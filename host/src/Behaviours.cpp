@@ -27,6 +27,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallSpawnAndObjectBehaviours(set);
     InstallWorldStateBehaviours(set);
     InstallLookupBehaviours(set);
+    InstallExplorationBehaviours(set);
 }
 
 } // namespace vhost
