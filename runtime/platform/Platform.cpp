@@ -1,6 +1,8 @@
 #include "Platform.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -296,8 +298,31 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
 
 // ---------------------------------------------------------------- time
 
+namespace {
+// The set count travels in the environment: it is the one thing every copy
+// of the runtime in the process shares.
+constexpr const char* kTickCountVariable = "VELQUOR_TICK_COUNT";
+} // namespace
+
+void SetTickCount(std::uint32_t ticks)
+{
+    const std::string text = std::to_string(ticks);
+    ::setenv(kTickCountVariable, text.c_str(), 1);
+}
+
+void ClearTickCount()
+{
+    ::unsetenv(kTickCountVariable);
+}
+
 std::uint32_t GetTickCount()
 {
+    if (const char* set = ::getenv(kTickCountVariable)) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(set, &end, 10);
+        if (end != set && *end == '\0')
+            return static_cast<std::uint32_t>(value);
+    }
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
