@@ -23,6 +23,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallTownGridBehaviours(set);
     InstallDialogueBackgroundBehaviours(set);
     InstallCampaignBehaviours(set);
+    InstallUnitQueryBehaviours(set);
 }
 
 } // namespace vhost
