@@ -56,12 +56,13 @@ Calls KillBrainGuards(Mission& m)
 
 void GateSpiritTask(Mission& m)
 {
-    m.Action("GATE_PLAQUE", 46);
     const std::size_t from = m.Mark();
+    m.Action("GATE_PLAQUE", 46);
     m.AwaitTag(23, from);
     const std::string spirit = m.Made("UnitCreateWithStateAnimState(34, 6, *", from);
+    const std::size_t rises = m.Mark();
     m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(spirit), 82);
-    m.AwaitTag(24, m.Mark());
+    m.AwaitTag(24, rises);
 }
 
 std::vector<std::string> WakeWarriors(Mission& m)
