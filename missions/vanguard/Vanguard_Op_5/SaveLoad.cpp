@@ -62,7 +62,8 @@ struct Fields {
         b.Word(s.GuardKills);
         IdArray(s.JumpLinks);
         IdArray(s.BrainGuards);
-        b.Word(s.BrainGuardKills);
+        // At most twelve guards die: a larger count is no game's.
+        b.Index(s.BrainGuardKills, BRAIN_GUARD_COUNT + 1);
         Id(s.SealGate);
         b.Word(s.LizardGrid);
         b.Flag(s.BrainDestroyed);

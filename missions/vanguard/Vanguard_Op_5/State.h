@@ -19,6 +19,7 @@ constexpr unsigned int MISSION_TYPE_VANGUARD_OP_5 = 4;
 constexpr unsigned int OP5_STATE_VERSION = 3;
 constexpr unsigned int NONE_ID = 0xFFFFFFFFu;
 constexpr unsigned int MINION_COUNT = 10;
+constexpr unsigned int BRAIN_GUARD_COUNT = 12;
 
 // The players of the battle.
 constexpr unsigned int PLAYER_LOCAL = 0;
@@ -96,7 +97,7 @@ struct Op5State {
     unsigned int GuardShamans[4];
     unsigned int GuardKills;
     unsigned int JumpLinks[2];
-    unsigned int BrainGuards[12];
+    unsigned int BrainGuards[BRAIN_GUARD_COUNT];
     unsigned int BrainGuardKills;
     unsigned int SealGate;
     unsigned int LizardGrid;

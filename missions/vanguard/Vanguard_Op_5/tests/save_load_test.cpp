@@ -39,6 +39,7 @@ Bytes HandBlock(unsigned int version)
         if (std::string(f.name) == v5test::LastFieldOf(version))
             break;
     }
+    Set(out, "BrainGuardKills", 5); // a count a game can reach
     return out;
 }
 
@@ -181,6 +182,35 @@ TEST(VanguardOp5SaveLoad, VersionsZeroAndFourAreRefusedAfterTheVersionRead)
         EXPECT_THAT(load, NoLine("GetMapWaypointID(*")) << version;
         EXPECT_THAT(load, NoLine("RegisterCountdownGameTimer(2, *")) << version;
     }
+}
+
+// No battle counts more than twelve brain guards dead; such a block is
+// refused (it would arm the seal more than once).
+TEST(VanguardOp5SaveLoad, ABlockCountingMoreThanTwelveBrainGuardsIsRefused)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Set(block, "BrainGuardKills", 12);
+    EXPECT_TRUE(m.LoadBlock(block));
+    Set(block, "BrainGuardKills", 13);
+    EXPECT_FALSE(m.LoadBlock(block));
+}
+
+// Mended: the seal is armed once, by the twelfth kill; a count that passes
+// twelve (a guard's death reported twice) arms nothing more.
+TEST(VanguardOp5SaveLoad, TheSealIsArmedOnlyByTheTwelfthKill)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Set(block, "BrainGuardKills", 2); // as if two deaths had been counted already
+    ASSERT_TRUE(m.LoadBlock(block));
+    std::size_t armed = 0;
+    for (int i = 1; i <= 12; ++i)
+        armed += Count(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_ILLITHID_" + std::to_string(i))),
+                       "RegisterCountdownGameTimer(44, *");
+    EXPECT_EQ(armed, 1u);
 }
 
 TEST(VanguardOp5SaveLoad, LoadSeedsTheGeneratorAndArmsTheMusicAndSwitchesTheAIManagerOff)
