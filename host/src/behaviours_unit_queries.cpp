@@ -120,17 +120,6 @@ void SetUnitPosition(Battle& battle, std::uint32_t unit, const L_Vector& positio
     StateOf(battle).positions[unit] = position;
 }
 
-L_Vector UnitPositionOf(Battle& battle, std::uint32_t unit)
-{
-    const auto& positions = StateOf(battle).positions;
-    if (auto it = positions.find(unit); it != positions.end())
-        return it->second;
-    // A spot on a 512 x 512 map of the unit's own.
-    const std::uint32_t h = unit * 2654435761u;
-    return L_Vector(static_cast<float>(16 + (h & 0x1FFu) % 480), static_cast<float>(16 + (h >> 16 & 0x1FFu) % 480),
-                    0.0f);
-}
-
 void SetNearestUnit(Battle& battle, std::uint32_t unit)
 {
     StateOf(battle).nearest = unit;
@@ -160,7 +149,13 @@ void InstallUnitQueryBehaviours(BehaviourSet& set)
         return Value::B(on);
     });
     set.Add("UnitGetPosition", [&b](Call& c) {
-        const L_Vector p = UnitPositionOf(b, c.U(0));
+        // A unit nobody placed: the out-parameters keep what the mission
+        // passed in.
+        const auto& positions = StateOf(b).positions;
+        const auto it = positions.find(c.U(0));
+        if (it == positions.end())
+            return Value();
+        const L_Vector p = it->second;
         for (int i = 1; i < c.argc(); ++i) {
             if (!c.arg(i).out)
                 continue;

@@ -6,8 +6,9 @@
 //                       once the queue is empty
 //   UnitIsUnitOnTeam    true for a unit put on that team (SetUnitTeam) that
 //                       is not dead; false otherwise
-//   UnitGetPosition     the position set for the unit (SetUnitPosition),
-//                       else one of its own derived from its ID, above ground
+//   UnitGetPosition     the position set for the unit (SetUnitPosition), above
+//                       ground; for a unit with no position set the
+//                       out-parameters keep what the mission passed in
 //   UnitGetNearestPlayerUnit, UnitGetFirstUnitNearWaypoint
 //                       the unit set with SetNearestUnit / SetFirstUnitNear,
 //                       else none (-1)
@@ -33,8 +34,6 @@ namespace vhost {
 void QueueRandomUnits(Battle& battle, const std::vector<std::uint32_t>& units);
 void SetUnitTeam(Battle& battle, std::uint32_t unit, std::uint32_t team);
 void SetUnitPosition(Battle& battle, std::uint32_t unit, const L_Vector& position);
-// Where UnitGetPosition puts the unit (set or derived), as the host answers.
-L_Vector UnitPositionOf(Battle& battle, std::uint32_t unit);
 void SetNearestUnit(Battle& battle, std::uint32_t unit);
 void SetFirstUnitNear(Battle& battle, std::uint32_t unit);
 
