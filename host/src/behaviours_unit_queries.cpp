@@ -133,6 +133,7 @@ void SetFirstUnitNear(Battle& battle, std::uint32_t unit)
 void InstallUnitQueryBehaviours(BehaviourSet& set)
 {
     Battle& b = set.battle();
+    StateOf(b); // made here, so that a saved game's record finds it
     set.Add("UnitGetRandomUnitInRadiusOfWaypoint", [&b](Call& c) {
         auto& q = StateOf(b).randomUnits;
         std::uint32_t unit = kNone;
