@@ -6,7 +6,7 @@
 //
 // To use them, a mission adds ${VELQUOR_FIRST_CAMPAIGN_HELPERS_DIR} to its
 // include directories and the .cpp it needs to its sources
-// (missions/vanguard/CMakeLists.txt sets the variable).
+// (missions/CMakeLists.txt sets the variable).
 #pragma once
 
 #include "BattleScriptInterface.h"
