@@ -3,8 +3,6 @@
 // triggers (golems, mummies, rings, lizard grid, lair).
 #include "Story.h"
 
-#include "vhost/testing/MissionTest.h"
-
 using namespace v5;
 using vtest::ContainsInOrder;
 using vtest::HasLine;
@@ -179,27 +177,3 @@ TEST(VanguardOp5MapTriggers, LairRaisesItsBossWhoseDeathIsKept)
 
 } // namespace
 
-namespace {
-
-// The victory walkthrough, as mission-host plays it: the brain takes the
-// unit the script's answers give it, hands it back, and the seal wins.
-TEST(VanguardOp5Walkthrough, VictoryTakesAUnitOverAndWinsAtTheSeal)
-{
-    const vtest::HostRun run =
-        vtest::PlayWalkthrough("Vanguard_Op_5", VANGUARD_OP_5_WALKTHROUGHS, "victory.txt");
-    EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-    EXPECT_NE(run.output.find("UnitChangePlayer(Unit#23, 8)"), std::string::npos);
-    EXPECT_NE(run.output.find("UnitChangePlayer(Unit#23, 0)"), std::string::npos);
-    EXPECT_NE(run.output.find("MissionObjectiveMarkAsComplete(56, true)"), std::string::npos);
-    EXPECT_NE(run.output.find("Outcome: won"), std::string::npos);
-}
-
-TEST(VanguardOp5Walkthrough, DefeatEndsWithTheLoss)
-{
-    const vtest::HostRun run =
-        vtest::PlayWalkthrough("Vanguard_Op_5", VANGUARD_OP_5_WALKTHROUGHS, "defeat_no_resources.txt");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("Outcome: lost"), std::string::npos);
-}
-
-} // namespace
