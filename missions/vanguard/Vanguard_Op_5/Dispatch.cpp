@@ -20,9 +20,20 @@ void StartOfPlay(BattleScriptInterface* bsi)
     bsi->RegisterAllUnitsDeadAndNoResourcesForMore(PLAYER_LOCAL);
     bsi->RegisterCountdownGameTimer(TIMER_OBJECTIVES, 1.0f, NONE_ID);
 
-    bsi->UnitSpawnEnable(Name("Bloodroot_Guards_Easy"), true);
-    if (s.Difficulty == DIFFICULTY_HARD)
+    // The groups the difficulty tables switched off come back by level; a
+    // level the tables do not name switched none off.
+    switch (s.Difficulty) {
+    case DIFFICULTY_EASY:
+    case DIFFICULTY_NORMAL:
+        bsi->UnitSpawnEnable(Name("Bloodroot_Guards_Easy"), true);
+        break;
+    case DIFFICULTY_HARD:
+        bsi->UnitSpawnEnable(Name("Bloodroot_Guards_Easy"), true);
         bsi->UnitSpawnEnable(Name("Bloodroot_Guards_Hard"), true);
+        break;
+    default:
+        break;
+    }
 }
 
 void AfterCinematic(BattleScriptInterface* bsi)

@@ -36,7 +36,7 @@ const LevelCase kLevels[] = {
      {"Bloodroot_Guards_Hard", "Bloodroot_Guards_Easy", "Lizard_Forces_Easy"}, 221, 7, {"Bloodroot_Guards_Easy"}},
     {"Hard", kHard, "800", "600", 203, 254, 261, {"Bloodroot_Guards_Hard", "Bloodroot_Guards_Easy"}, 222, 183,
      {"Bloodroot_Guards_Easy", "Bloodroot_Guards_Hard"}},
-    {"Unknown", 3, "", "", 0, 0, 0, {}, 0, 0, {"Bloodroot_Guards_Easy"}},
+    {"Unknown", 3, "", "", 0, 0, 0, {}, 0, 0, {}},
 };
 
 class VanguardOp5SetupByLevel : public ::testing::TestWithParam<LevelCase> {};
