@@ -1,6 +1,6 @@
 // Answers about units: the random search, the team test, positions, the
-// nearest and first units, and units that read dead once the mission
-// killed or deleted them (see vhost/UnitQueries.h).
+// nearest unit, and units that read dead once the mission killed them or
+// deleted them all (see vhost/UnitQueries.h).
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -20,7 +20,6 @@ struct UnitQueriesState : BattleExtension {
     std::set<std::pair<std::uint32_t, std::uint32_t>> teams; // (unit, team)
     std::map<std::uint32_t, L_Vector> positions;
     std::uint32_t nearest = kNone;
-    std::uint32_t firstNear = kNone;
 
     std::string Save() const override
     {
@@ -34,7 +33,7 @@ struct UnitQueriesState : BattleExtension {
         out << ' ' << positions.size();
         for (const auto& [unit, p] : positions)
             out << ' ' << unit << ' ' << p.x << ' ' << p.y << ' ' << p.z;
-        out << ' ' << nearest << ' ' << firstNear;
+        out << ' ' << nearest;
         return out.str();
     }
 
@@ -68,13 +67,12 @@ struct UnitQueriesState : BattleExtension {
                 return false;
             s.positions[unit] = p;
         }
-        if (!(in >> s.nearest >> s.firstNear))
+        if (!(in >> s.nearest))
             return false;
         randomUnits = std::move(s.randomUnits);
         teams = std::move(s.teams);
         positions = std::move(s.positions);
         nearest = s.nearest;
-        firstNear = s.firstNear;
         return true;
     }
 };
@@ -125,11 +123,6 @@ void SetNearestUnit(Battle& battle, std::uint32_t unit)
     StateOf(battle).nearest = unit;
 }
 
-void SetFirstUnitNear(Battle& battle, std::uint32_t unit)
-{
-    StateOf(battle).firstNear = unit;
-}
-
 void InstallUnitQueryBehaviours(BehaviourSet& set)
 {
     Battle& b = set.battle();
@@ -171,16 +164,7 @@ void InstallUnitQueryBehaviours(BehaviourSet& set)
         SetFirstOut(c, StateOf(b).nearest);
         return Value();
     });
-    set.Add("UnitGetFirstUnitNearWaypoint", [&b](Call& c) {
-        SetFirstOut(c, StateOf(b).firstNear);
-        return Value();
-    });
     set.Add("UnitKill", [&b](Call& c) {
-        if (c.U(0) != kNone)
-            b.MarkDead(c.U(0));
-        return Value();
-    });
-    set.Add("UnitDelete", [&b](Call& c) {
         if (c.U(0) != kNone)
             b.MarkDead(c.U(0));
         return Value();

@@ -54,20 +54,15 @@ TEST(HostUnitQueries, PositionsAreTheSetOnesAndAnUnplacedUnitLeavesTheOutParamet
     EXPECT_EQ(p.z, 3.0f);
 }
 
-TEST(HostUnitQueries, NearestAndFirstUnitsAreTheSetOnesElseNone)
+TEST(HostUnitQueries, TheNearestUnitIsTheSetOneElseNone)
 {
     vhost::Battle b;
     unsigned int unit = 0;
     b.Facade()->UnitGetNearestPlayerUnit(5, 0, unit);
     EXPECT_EQ(unit, vhost::kNone);
-    b.Facade()->UnitGetFirstUnitNearWaypoint(4, 0, 100.0f, unit, false, vhost::kNone);
-    EXPECT_EQ(unit, vhost::kNone);
     vhost::SetNearestUnit(b, 11);
-    vhost::SetFirstUnitNear(b, 12);
     b.Facade()->UnitGetNearestPlayerUnit(5, 0, unit);
     EXPECT_EQ(unit, 11u);
-    b.Facade()->UnitGetFirstUnitNearWaypoint(4, 0, 100.0f, unit, false, vhost::kNone);
-    EXPECT_EQ(unit, 12u);
 }
 
 // UnitKill reports nothing by itself (the mission's kill trigger stays

@@ -60,7 +60,7 @@ void BrainDaze(BattleScriptInterface* bsi)
                                WP_ELDER_BRAIN_EFFECT_3, WP_ELDER_BRAIN_EFFECT_4, WP_ELDER_BRAIN_EFFECT_5};
     for (Waypoint w : points) {
         unsigned int effect = NONE_ID;
-        bsi->EffectPlayWayPoint(1039, W(w), effect);
+        bsi->EffectPlayWayPoint(1039, W(w), 0, effect);
     }
     BrainSound(bsi, 2530);
     bsi->RegisterCountdownGameTimer(TIMER_BRAIN_DAZE, 15.0f, NONE_ID);

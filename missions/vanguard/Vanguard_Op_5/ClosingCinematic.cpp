@@ -142,7 +142,7 @@ void ClosingCinematic(BattleScriptInterface* bsi)
     s.BanishSounds[0] = bsi->SoundPlaySoundAtWaypoint(606, W(WP_END_CIN_OROBUS_GOTO), 0.5f, 1.0f, -1.0f, false);
     s.BanishSounds[1] = bsi->SoundPlaySoundAtWaypoint(2512, W(WP_END_CIN_OROBUS_GOTO), 0.7f, 1.0f, -1.0f, false);
     unsigned int banishEffect = NONE_ID;
-    bsi->EffectPlayWayPoint(1134, W(WP_END_CIN_OROBUS_GOTO), banishEffect, 90.0f);
+    bsi->EffectPlayWayPoint(1134, W(WP_END_CIN_OROBUS_GOTO), EffectAngle(90.0f), banishEffect);
     Walk(bsi, s.ClosingSealUnit, WP_END_CIN_OROBUS_GOTO);
     bsi->WaitGameTime(2.0f);
     bsi->UnitDelete(s.ClosingSealUnit);
@@ -150,7 +150,7 @@ void ClosingCinematic(BattleScriptInterface* bsi)
         Walk(bsi, lord, WP_END_CIN_OROBUS_GOTO);
         bsi->WaitGameTime(1.5f);
         unsigned int effect = NONE_ID;
-        bsi->EffectPlayWayPoint(840, W(WP_END_CIN_OROBUS_GOTO), effect, 90.0f);
+        bsi->EffectPlayWayPoint(840, W(WP_END_CIN_OROBUS_GOTO), EffectAngle(90.0f), effect);
         bsi->UnitDelete(lord);
         SoundAt(bsi, 496, WP_END_CIN_OROBUS_GOTO, 0.7f);
     }
@@ -196,7 +196,7 @@ void ClosingCinematic(BattleScriptInterface* bsi)
     for (unsigned int unit : {seer, lady, warrior, knight})
         bsi->UnitSetNormal(unit);
     unsigned int zoomEffect = NONE_ID;
-    bsi->EffectPlayWayPoint(776, W(WP_END_CIN_ZOOM), zoomEffect, 0.0f);
+    bsi->EffectPlayWayPoint(776, W(WP_END_CIN_ZOOM), EffectAngle(0.0f), zoomEffect);
     bsi->WaitGameTime(2.0f);
     bsi->UnitEnableGlobalUnitDamage(true);
     for (unsigned int creature : s.ClosingSpawns)

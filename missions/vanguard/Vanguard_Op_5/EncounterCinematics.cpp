@@ -62,7 +62,8 @@ void TortureChamberScene(BattleScriptInterface* bsi)
     L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
     L_Vector position;
     bsi->GetWaypoint(eldavrin, layer, position.x, position.y, position.z);
-    s.ChamberObject = bsi->ObjectCreateObjectAtPositionWithVariant(1015, 0, layer, position, -90.0f, 3);
+    s.ChamberObject =
+        bsi->ObjectCreateObjectAtPositionWithVariant(1015, 0, layer, position.x, position.y, position.z, -90.0f, 3);
     bsi->ObjectPlayAnimation(s.ChamberObject, 0, NONE_ID, false);
 
     bsi->UnitFaceWaypoint(s.Jailmaster, eldavrin, false, false);

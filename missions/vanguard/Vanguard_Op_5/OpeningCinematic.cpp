@@ -172,7 +172,7 @@ void OpeningCinematic(BattleScriptInterface* bsi)
     const Waypoint stormPlaces[6] = {WP_OPEN_CIN_EFFECT_1, WP_OPEN_CIN_EFFECT_2, WP_OPEN_CIN_EFFECT_3,
                                      WP_OPEN_CIN_EFFECT_4, WP_OPEN_CIN_EFFECT_5, WP_OPEN_CIN_EFFECT_6};
     for (unsigned int i = 0; i < 6; ++i)
-        bsi->EffectPlayWayPoint(stormEffects[i], W(stormPlaces[i]), s.OpeningEffects[i], -90.0f);
+        bsi->EffectPlayWayPoint(stormEffects[i], W(stormPlaces[i]), EffectAngle(-90.0f), s.OpeningEffects[i]);
     SoundAt(bsi, 1146, WP_UNIT_OPEN_CIN_ARCHON_2, 1.0f);
     for (unsigned int tree : s.Trees) {
         bsi->ObjectPlayAnimation(tree, 1, NONE_ID, false);
@@ -210,7 +210,7 @@ void OpeningCinematic(BattleScriptInterface* bsi)
     Cut(bsi, L_String("CWP_END_CIN_SHOT_7"), 0.0f);
     bsi->ObjectDeleteObject(s.OpeningSeal);
     unsigned int glassEffect = NONE_ID;
-    bsi->EffectPlayWayPoint(372, W(WP_GLASS), glassEffect, 0.0f);
+    bsi->EffectPlayWayPoint(372, W(WP_GLASS), EffectAngle(0.0f), glassEffect);
     bsi->WaitGameTime(1.5f);
     for (unsigned int effect : s.OpeningEffects)
         bsi->EffectKillEffect(effect);

@@ -58,6 +58,13 @@ enum Timer : unsigned int {
     TIMER_SEAL_OPEN = 44,
 };
 
+// An effect's facing as EffectPlayWayPoint takes it (its third argument, a
+// whole number of degrees).
+inline unsigned int EffectAngle(float degrees)
+{
+    return static_cast<unsigned int>(static_cast<int>(degrees));
+}
+
 // A map or spawn name as the facade takes it.
 inline L_String Name(const char* text)
 {

@@ -5,6 +5,7 @@
 #include "Story.h"
 
 #include <cstdlib>
+#include <regex>
 
 #include "L_Random.h"
 #include "Platform.h"
@@ -169,12 +170,17 @@ TEST(VanguardOp5Summoner, ATimerValueOutsideTheSlotsCreatesNothing)
     m.Start();
     m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const Bytes before = m.SaveBlock();
-    // The host delivers the timer with the user value it reports.
-    const vhost::Registration reg = *m.b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, 27);
-    (void)reg;
+    // The host reports the first minion's timer with the user value 10: its
+    // registration is rewritten in the host's own state.
+    std::string host = m.b.SaveSnapshot();
+    const std::regex first("(\nreg [0-9]+ 0 27 0) 0 ");
+    ASSERT_TRUE(std::regex_search(host, first)) << host;
+    host = std::regex_replace(host, first, "$1 10 ", std::regex_constants::format_first_only);
+    ASSERT_TRUE(m.b.LoadSnapshot(host));
     const std::size_t mark = m.Mark();
-    m.b.Event(BSE_COUNTDOWN_TIMER_EXPIRED, 27, 0, 10);
-    EXPECT_THAT(m.CallsSince(mark), NoLine("UnitCreateAtLocationWithStateAnimState(*"));
+    const std::size_t at = m.RunTimer(27);
+    EXPECT_NE(m.JournalSince(mark)[0].find(", 10)"), std::string::npos) << m.JournalSince(mark)[0];
+    EXPECT_THAT(m.CallsOf(at), NoLine("UnitCreateAtLocationWithStateAnimState(*"));
     EXPECT_EQ(m.SaveBlock(), before);
 }
 
