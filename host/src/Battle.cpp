@@ -699,6 +699,22 @@ Value Battle::OnCall(int method, ArgPack& args)
                 outSet[rule->outIndex] = true;
             }
         }
+        // An overload without a result that hands its one ID back through an
+        // out-parameter takes a result answer there, so that one answer
+        // serves both forms of a look-up.
+        const MethodInfo* info = FindMethod(method);
+        if (resultSet && info && std::strcmp(info->result, "void") == 0) {
+            int idOut = -1;
+            int outs = 0;
+            for (int i = 0; i < args.count; ++i) {
+                if (args.refs[i] && args.refKind[i] == Ref::U32) {
+                    idOut = i;
+                    ++outs;
+                }
+            }
+            if (outs == 1 && !outSet[idOut])
+                call.SetOut(idOut, result);
+        }
     }
 
     // Out-parameters as they stand after the call.

@@ -26,6 +26,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallWorldFactBehaviours(set);
     InstallSpawnAndObjectBehaviours(set);
     InstallWorldStateBehaviours(set);
+    InstallLookupBehaviours(set);
     InstallUnitQueryBehaviours(set);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -317,12 +318,10 @@ void ClearTickCount()
 
 std::uint32_t GetTickCount()
 {
-    if (const char* set = ::getenv(kTickCountVariable)) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(set, &end, 10);
-        if (end != set && *end == '\0')
-            return static_cast<std::uint32_t>(value);
-    }
+    // A test or a replay fixes the tick count through the environment, so
+    // that what a mission seeds from it repeats.
+    if (const char* fixed = std::getenv("VELQUOR_TICK_COUNT"); fixed != nullptr && *fixed != '\0')
+        return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;

@@ -106,8 +106,8 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
 
 // ---------------------------------------------------------------- time
 
-// Milliseconds since an arbitrary start, wrapping at 2^32; or, while a
-// tick count is set, that count.
+// Milliseconds since an arbitrary start, wrapping at 2^32; the value of the
+// environment variable VELQUOR_TICK_COUNT instead when it is set.
 std::uint32_t GetTickCount();
 // Sets the count GetTickCount gives, in every copy of the runtime in this
 // process (the host's and each plug-in's), so that a generator a mission
