@@ -27,7 +27,11 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallSpawnAndObjectBehaviours(set);
     InstallWorldStateBehaviours(set);
     InstallLookupBehaviours(set);
+<<<<<<< HEAD
     InstallExplorationBehaviours(set);
+=======
+    InstallUnitQueryBehaviours(set);
+>>>>>>> vanguard-op-5
 }
 
 } // namespace vhost
