@@ -27,11 +27,8 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallSpawnAndObjectBehaviours(set);
     InstallWorldStateBehaviours(set);
     InstallLookupBehaviours(set);
-<<<<<<< HEAD
     InstallExplorationBehaviours(set);
-=======
     InstallUnitQueryBehaviours(set);
->>>>>>> vanguard-op-5
 }
 
 } // namespace vhost

@@ -72,12 +72,9 @@ void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_worl
 // Look-ups by name through either form, the first unit of a type, the
 // buildings at a town grid's joints.
 void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
-<<<<<<< HEAD
 // EffectPlayWayPoint (both forms) hands back a fresh effect instance;
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
-=======
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
->>>>>>> vanguard-op-5
 
 } // namespace vhost
