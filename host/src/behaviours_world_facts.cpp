@@ -74,6 +74,20 @@ WorldFacts& FactsOf(Battle& b)
 
 } // namespace
 
+std::uint32_t CreatedUnitType(Battle& b, std::uint32_t unit)
+{
+    const auto& types = FactsOf(b).unitTypes;
+    const auto it = types.find(unit);
+    return it == types.end() ? 0 : it->second;
+}
+
+std::uint32_t ObjectAnimationState(Battle& b, std::uint32_t object)
+{
+    const auto& states = FactsOf(b).objectStates;
+    const auto it = states.find(object);
+    return it == states.end() ? kNone : it->second;
+}
+
 void InstallWorldFactBehaviours(BehaviourSet& set)
 {
     Battle& b = set.battle();

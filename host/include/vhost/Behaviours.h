@@ -64,6 +64,11 @@ void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_camp
 // Created units' types, objects' animation states, the out-parameters of
 // UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
 void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
+// What behaviours_world_facts.cpp knows, for other behaviours: the type a
+// unit was created with (0 for others) and an object's last animation
+// (all-ones when it never played one).
+std::uint32_t CreatedUnitType(Battle& b, std::uint32_t unit);
+std::uint32_t ObjectAnimationState(Battle& b, std::uint32_t object);
 void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
 // Objectives that read complete, mission items held, units gone after a
 // deletion or a critical kill, generators, replaced objects, object
@@ -77,4 +82,7 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
 
+// Script groups and their members, object animation states and health,
+// what units carry (the final battle).
+void InstallFinalBattleBehaviours(BehaviourSet& set);         // behaviours_final_battle.cpp
 } // namespace vhost
