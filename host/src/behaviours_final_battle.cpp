@@ -27,6 +27,11 @@
 //   UnitSetObjectDrop / UnitClearObjectDrop / UnitHasObjectDropAnyType /
 //   UnitHasObjectDropType
 //                    what a unit carries
+//   ObjectCreateObjectAtPosition
+//                    a fresh object ("Object#n"), returned
+//   UnitGetDistanceToUnit
+//                    valid (true) with distance 0 when both units are
+//                    alive, else not valid; a test answers other distances
 // Kept with the battle (saved games too). A test's answers still take
 // precedence.
 #include <algorithm>
@@ -219,6 +224,15 @@ void InstallFinalBattleBehaviours(BehaviourSet& set)
         const auto& health = FactsOf(b).health;
         const auto it = health.find(c.U(0));
         return Value::F(it == health.end() ? 1.0f : it->second / 100.0f);
+    });
+
+    set.Add("ObjectCreateObjectAtPosition", [&b](Call&) { return Value::U(b.Create("Object")); });
+    set.Add("UnitGetDistanceToUnit", [&b](Call& c) {
+        const bool valid = c.U(0) != kNone && c.U(1) != kNone && !b.IsDead(c.U(0)) && !b.IsDead(c.U(1));
+        if (valid)
+            c.SetOut(2, Value::F(0.0f));
+        c.SetOut(3, Value::B(valid));
+        return Value();
     });
 
     set.Add("UnitSetObjectDrop", [&b](Call& c) {
