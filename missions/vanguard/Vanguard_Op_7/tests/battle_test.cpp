@@ -1,0 +1,412 @@
+// Vanguard_Op_7 through the replacement host: Setup by difficulty, the
+// relics and pedestals, the lizard side, the rituals, the heart and the
+// end of the battle.
+#include "Story.h"
+
+#include "BattleScriptInterface.h"
+
+using namespace v7;
+using ::testing::Contains;
+using ::testing::Not;
+
+namespace {
+
+// ---- Setup by difficulty ---------------------------------------------------
+
+struct SetupCase {
+    const char* name;
+    std::uint32_t difficulty;
+    int spawnCalls;
+    const char* hydra;   // the set given to "HYDRA" ("" when none)
+    const char* mummy;   // to "MUMMY_2"
+    const char* minotaur; // to "MINOTAUR_LORD"
+    bool waves;          // attack and caster waves armed
+    int ritualGroups;    // groups ever raised
+};
+
+void PrintTo(const SetupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp7Setup : public ::testing::TestWithParam<SetupCase> {};
+
+TEST_P(VanguardOp7Setup, SpawnSetsWaveTimersAndRitualCap)
+{
+    const SetupCase& c = GetParam();
+    Mission m(c.difficulty);
+    const std::size_t mark = m.Mark();
+    m.Setup();
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitSpawnOverrideSpawnPointUnitOverrideParameters(*"),
+              static_cast<std::size_t>(c.spawnCalls));
+    if (c.spawnCalls) {
+        EXPECT_THAT(calls, HasLine(std::string("UnitSpawnOverrideSpawnPointUnitOverrideParameters(\"HYDRA\", ") +
+                                   c.hydra + ")"));
+        EXPECT_THAT(calls, HasLine(std::string("UnitSpawnOverrideSpawnPointUnitOverrideParameters(\"MUMMY_2\", ") +
+                                   c.mummy + ")"));
+        EXPECT_THAT(calls,
+                    HasLine(std::string("UnitSpawnOverrideSpawnPointUnitOverrideParameters(\"MINOTAUR_LORD\", ") +
+                            c.minotaur + ")"));
+    }
+    // Resources and experience do not depend on the difficulty.
+    EXPECT_THAT(calls, ContainsInOrder({"PlayerGiveGlobalExperience(0, 3000, false, -1, true)",
+                                        "ResourceSetZerths(0, 750)", "ResourceSetSecondaryResource(0, 700)",
+                                        "ResourceSetZerths(1, 2000)", "ResourceSetSecondaryResource(1, 2000)",
+                                        "ResourceSetZerths(3, 2000)", "ResourceSetSecondaryResource(3, 2000)"}));
+    EXPECT_DOUBLE_EQ(m.TimerDelay(16), 300.0);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(19), 300.0);
+    if (c.waves) {
+        EXPECT_DOUBLE_EQ(m.TimerDelay(9), 480.0);
+        EXPECT_DOUBLE_EQ(m.TimerDelay(10), 480.0);
+    } else {
+        EXPECT_FALSE(m.TimerArmed(9));
+        EXPECT_FALSE(m.TimerArmed(10));
+    }
+
+    // The ritual wave at 300 s, then every 90 s: new groups up to the cap.
+    const std::size_t play = m.Mark();
+    m.Script({"wait 700"});
+    EXPECT_EQ(CountMatching(m.CallsSince(play), "RegisterScriptGroupKilled(*, 4)"),
+              static_cast<std::size_t>(c.ritualGroups));
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, VanguardOp7Setup,
+                         ::testing::Values(SetupCase{"easy", kEasy, 36, "308", "321", "554", true, 1},
+                                           SetupCase{"normal", kNormal, 36, "447", "446", "555", true, 2},
+                                           SetupCase{"hard", kHard, 36, "309", "320", "556", true, 3},
+                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VanguardOp7Start, RelicsAtTheStartSealsAndTheHeroes)
+{
+    Mission m;
+    m.Setup();
+    const Calls calls = m.TimerCalls(0);
+    EXPECT_THAT(calls, ContainsInOrder({
+                           "CinematicFadeOutBeforeCinematic(1)",
+                           "UnitKillAll(5, -1)",
+                           "CinematicFadeInAfterCinematic(1, true)",
+                           "RegisterCountdownGameTimer(1, 1.1, -1)",
+                           "SetIsUsingMultipleChampions(true)",
+                           "RegisterCountdownGameTimer(29, 6, -1)",
+                           "RegisterCountdownGameTimer(6, 3, -1)",
+                           "RegisterCountdownGameTimer(7, 1, -1)",
+                           "ObjectCreateObject(57, 0, *, WP_START_SEAL_1, 0)",
+                           "ObjectCreateObject(57, 0, *, WP_START_SEAL_2, 0)",
+                           "ObjectCreateObject(57, 0, *, WP_START_SEAL_3, 0)",
+                           "UnitCreate(138, 0, *, WP_ORDER_SPAWN, false, true)",
+                           "UnitCreate(231, 1, *, WP_SHAMAN_SPAWN, false, true)",
+                           "UnitCreate(213, 3, *, WP_VAMPIRESS_SPAWN, false, true)",
+                       }));
+    // The objectives screen is popped once, by the restore timer.
+    EXPECT_THAT(m.TimerCalls(1), HasLine("PopObjectivesScreen()"));
+}
+
+// ---- Relics and pedestals ----------------------------------------------------
+
+TEST(VanguardOp7Relics, ThirdPlacementCompletesObjective73AndEachPlacementSendsARaid)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t hero = m.Hero();
+    m.OnTeam(hero, 0);
+    const auto relics = m.Relics();
+    for (unsigned int i = 0; i < 3; ++i) {
+        m.PickUp(hero, relics.at(i));
+        const Calls calls = m.ActOnPedestal(hero, i + 1);
+        const std::string pedestal = "SEAL_PEDESTAL_" + std::to_string(i + 1);
+        EXPECT_THAT(calls, HasLine("ObjectPlayAnimation(" + pedestal + ", 1, -1, false)"));
+        // An empty slot is free: a raid goes out at once, no question asked
+        // about a group that does not exist.
+        EXPECT_THAT(calls, NoLine("ScriptGroupIsGroupKilled(*"));
+        EXPECT_THAT(calls, HasLine("ScriptGroupMoveToWaypoint(*, WP_" + pedestal + ", true, false, false, false)"));
+        if (i < 2)
+            EXPECT_THAT(calls, NoLine("MissionObjectiveMarkAsComplete(73, true)"));
+        else
+            EXPECT_THAT(calls, HasLine("MissionObjectiveMarkAsComplete(73, true)"));
+    }
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "MissionObjectiveEnable(75, *"), 1u);
+}
+
+TEST(VanguardOp7Relics, WithPlayer1BeatenAPlacementSendsNoRaid)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    const std::uint32_t hero = m.Hero();
+    m.OnTeam(hero, 0);
+    m.PickUp(hero, m.Relics().at(0));
+    EXPECT_THAT(m.ActOnPedestal(hero, 1), NoLine("ScriptGroupCreateGroup(*"));
+}
+
+TEST(VanguardOp7Relics, AnEmptyPedestalYieldsNoRelic)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t thief = m.LizardHero(0);
+    m.OnTeam(thief, 2);
+    const Calls calls = m.ActOnPedestal(thief, 2);
+    EXPECT_THAT(calls, NoLine("UnitSetObjectDrop(*"));
+    EXPECT_THAT(calls, NoLine("SoundPlaySound(353, *"));
+    EXPECT_THAT(calls, NoLine("UnitMoveWaypoint(*"));
+    EXPECT_THAT(calls, ContainsInOrder({"ObjectResetContextActionState(SEAL_PEDESTAL_2, true)",
+                                        "RegisterObjectTypeContextAction(899, 49)"}));
+}
+
+TEST(VanguardOp7Relics, AThiefWithNoFreeBearerSlotKeepsTheRelicAndItsGroup)
+{
+    Mission m;
+    m.Start();
+    m.PlaceAllRelics();
+    // Every bearer slot is taken by an earlier thief.
+    m.LoadWith({{"RelicBearers[0]", 0x501}, {"RelicBearers[1]", 0x502}, {"RelicBearers[2]", 0x503}});
+    const std::uint32_t thief = m.LizardHero(1);
+    m.OnTeam(thief, 2);
+    const Calls calls = m.ActOnPedestal(thief, 3);
+    EXPECT_THAT(calls, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_3, 30, -1, false)"));
+    EXPECT_THAT(calls, HasLine("UnitSetObjectDrop(" + m.Name(thief) + ", 12)"));
+    EXPECT_THAT(calls, NoLine("UnitMoveWaypoint(*"));
+    EXPECT_THAT(calls, NoLine("ScriptGroupRemoveUnitFromGroup(*"));
+    EXPECT_EQ(m.Saved("RelicBearers[0]"), 0x501u);
+    EXPECT_EQ(m.Saved("RelicBearers[1]"), 0x502u);
+    EXPECT_EQ(m.Saved("RelicBearers[2]"), 0x503u);
+    m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp7Relics, FirstTheftPlaysLine1610OnceWhicheverRoad)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t a = m.LizardHero(0), c = m.LizardHero(1);
+    m.OnTeam(a, 2);
+    m.OnTeam(c, 2);
+    const auto relics = m.Relics();
+    EXPECT_THAT(m.PickUp(a, relics.at(0)), HasLine("DialoguePlayLine(11, 1610, false, *"));
+    EXPECT_THAT(m.PickUp(c, relics.at(1)), NoLine("DialoguePlayLine(*"));
+}
+
+// ---- The lizard side -------------------------------------------------------
+
+TEST(VanguardOp7Attack, RaidersOnlyForARelicFartherThan50)
+{
+    struct Case {
+        float x;
+        bool raid;
+    };
+    for (const Case& c : {Case{50.0f, false}, Case{50.01f, true}}) {
+        Mission m;
+        m.Start();
+        const std::uint32_t relic = m.Relics().at(0);
+        const std::uint32_t lizard = m.LizardHero(0);
+        m.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+        m.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(c.x, 0.0f, 0.0f));
+        m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+        m.b.AnswerOut("UnitGetPosition", {Value::U(lizard)}, 2, Value::V(0.0f, 0.0f, 7.0f));
+        const Calls calls = m.TimerCalls(16);
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupCreateGroup(*"), c.raid ? 1u : 0u) << "relic at " << c.x;
+    }
+}
+
+// A thief heading to destroy point `slot`+1; the slot comes from the block.
+int StealToDestroyPoint(Mission& m, std::uint32_t thief)
+{
+    m.OnTeam(thief, 2);
+    m.PickUp(thief, m.Relics().at(0));
+    for (int s = 0; s < 3; ++s)
+        if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
+            return s;
+    ADD_FAILURE() << "the thief took no bearer slot";
+    return 0;
+}
+
+TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
+{
+    for (bool casterFirst : {true, false}) {
+        Mission m;
+        m.Setup();
+        m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
+        const std::uint32_t thief = m.LizardHero(0);
+        const int slot = StealToDestroyPoint(m, thief);
+        const std::uint32_t dp = m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1));
+        const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+        const std::uint32_t first = casterFirst ? caster : thief;
+        const std::uint32_t second = casterFirst ? thief : caster;
+
+        // The other one is still far: the one who arrived waits.
+        m.b.AnswerOut("UnitGetDistanceToUnit", {}, 2, Value::F(15.5f));
+        const Calls early = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, first, dp);
+        EXPECT_THAT(early, HasLine("UnitStandGround(" + m.Name(first) + ", false, false)"));
+        EXPECT_THAT(early, NoLine("ObjectCreateObjectAtPosition(*"));
+        m.b.ClearAnswers("UnitGetDistanceToUnit");
+
+        // The second arrival, within 15, makes the hand-over.
+        const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, second, dp);
+        EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(57, 0, *",
+                                            "UnitClearObjectDrop(" + m.Name(thief) + ")",
+                                            "UnitRevealUnitToPlayer(0, " + m.Name(thief) + ", false)",
+                                            "UnitRemoveAttachedSpellType(" + m.Name(thief) + ", 370)",
+                                            "UnitAttackPlayerUnit(" + m.Name(thief) + ", 0, false)",
+                                            "UnitChangePlayer(" + m.Name(thief) + ", 1)",
+                                            "ObjectSetContextTargetable(*, false)",
+                                            "UnitMoveToObject(" + m.Name(caster) + ", *, true, false, true)",
+                                            "RegisterUnitNearObject(" + m.Name(caster) + ", *, 3)"}))
+            << (casterFirst ? "caster first" : "caster second");
+        EXPECT_EQ(m.Saved("RelicBearers[" + std::to_string(slot) + "]"), kNone);
+        EXPECT_NE(m.Saved("DroppedRelics[" + std::to_string(slot) + "]"), kNone);
+    }
+}
+
+TEST(VanguardOp7Attack, ASecondBearerDoesNotDropOverALyingRelic)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t thief = m.LizardHero(0);
+    const int slot = StealToDestroyPoint(m, thief);
+    const std::string s = std::to_string(slot);
+    // A relic already lies at this destroy point for the slot's caster.
+    m.LoadWith({{"Casters[" + s + "].unit", m.LizardHero(2)}, {"DroppedRelics[" + s + "]", 0x777}});
+    const Calls calls =
+        m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    EXPECT_THAT(calls, HasLine("UnitStandGround(" + m.Name(thief) + ", false, false)"));
+    EXPECT_THAT(calls, NoLine("ObjectCreateObjectAtPosition(*"));
+    EXPECT_EQ(m.Saved("DroppedRelics[" + s + "]"), 0x777u);
+    EXPECT_EQ(m.Saved("RelicBearers[" + s + "]"), thief);
+}
+
+TEST(VanguardOp7Attack, KillingAChannellingCasterStopsItsTimerAndNoDefeatFollows)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
+    const std::uint32_t thief = m.LizardHero(0);
+    const int slot = StealToDestroyPoint(m, thief);
+    m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+    const Calls channel = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
+    EXPECT_THAT(channel, HasLine("TimerStartScriptTimer(120, 3501, -1)"));
+    const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, caster);
+    EXPECT_THAT(killed, HasLine("TimerStopScriptTimer(1)"));
+    EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(*, true)"));
+    EXPECT_EQ(m.Saved("Casters[" + std::to_string(slot) + "].unit"), kNone);
+    m.Script({"wait 130"});
+    EXPECT_THAT(m.CallsSince(0), NoLine("EndGame(*"));
+}
+
+// ---- Rituals ---------------------------------------------------------------
+
+TEST(VanguardOp7Ritual, AGroupKilledDuringStagingNeverChants)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(19);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
+    ASSERT_TRUE(m.TimerArmed(20));
+    m.Fire(BSE_SCRIPT_GROUP_KILLED, group, 4);
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 10"});
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsFaceObject(*"));
+    EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)"));
+    EXPECT_THAT(calls, NoLine("SoundPlaySoundAtWaypoint(2010, *"));
+}
+
+TEST(VanguardOp7Ritual, FirstChantPlaysLine1615AndEnablesObjective74)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(19);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
+    m.RunTimer(20);
+    const Calls chant = m.TimerCalls(21);
+    EXPECT_THAT(chant, ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(*, 71, -1, true)",
+                                        "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)",
+                                        "SoundPlaySoundAtWaypoint(2010, WP_DARK_RELIC_*, 0.5, 3, -1, false)",
+                                        "DialoguePlayLine(11, 1615, false, *",
+                                        "MissionObjectiveEnable(74, 0, -1, true, false)"}));
+}
+
+// ---- The heart -------------------------------------------------------------
+
+TEST(VanguardOp7Heart, DriftsBackToFiftyAndStaysThere)
+{
+    Mission m;
+    m.Setup();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.5075f));
+    EXPECT_THAT(m.TimerCalls(5), HasLine("SetScriptProgressBarTargetAlpha(0.5)"));
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.5f));
+    EXPECT_THAT(m.TimerCalls(5), NoLine("ObjectSetHealthPercent(*"));
+}
+
+TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
+{
+    Mission m;
+    m.Start();
+    m.PlaceAllRelics();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+    const std::size_t at = m.RunTimer(4);
+    const Calls tick = m.CallsOf(at);
+    EXPECT_THAT(tick, HasLine("RegisterCountdownGameTimer(8, 1, -1)"));
+    EXPECT_THAT(tick, HasLine("SoundPlaySound(1160, -1, 0, -1, false)"));
+    EXPECT_EQ(m.Saved("HeartSealed"), 1u);
+    // Sealed: the heart checks and the context actions do nothing more.
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 20"});
+    const Calls after = m.CallsSince(mark);
+    EXPECT_THAT(after, NoLine("RegisterCountdownGameTimer(4, *"));
+    EXPECT_THAT(after, NoLine("ObjectSetHealthPercent(*"));
+    EXPECT_THAT(after, HasLine("RegisterCountdownGameTimer(5, 1, -1)"));
+    EXPECT_THAT(after, HasLine("RegisterCountdownGameTimer(22, *, -1)"));
+    EXPECT_THAT(m.PickUp(m.Hero(), m.Relics().at(0)), ::testing::IsEmpty());
+}
+
+TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
+{
+    Mission m;
+    m.Setup();
+    m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("DARK_RELIC_1"))}, Value::U(1));
+    m.b.Facade()->ObjectSetHealthPercent(m.Id("HEART_OF_VELSARIS"), 0.1f);
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 30"}); // the opening, then the ritual check
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "RegisterCountdownGameTimer(30, 3, -1)"), 1u);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "RegisterCountdownGameTimer(4, 0.5, 1)"), 0u);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(false, 0)"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+// ---- The end of the battle --------------------------------------------------
+
+TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.PlaceAllRelics();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+    m.RunTimer(4); // sealed; timer 8 in 1 s
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0); // the defeat is pending beside the victory
+    m.Script({"wait 10"});
+    const Calls all = m.CallsSince(0);
+    EXPECT_EQ(CountMatching(all, "RegisterCountdownGameTimer(28, 3, -1)"), 1u);
+    EXPECT_EQ(CountMatching(all, "UnitHideAll(true, 0, false)"), 1u);
+    EXPECT_EQ(CountMatching(all, "EndGame(*"), 1u);
+    EXPECT_THAT(all, HasLine("EndGame(true, 0)"));
+    m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp7End, DefeatAndVictoryTimersPendingTogetherEndOnce)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE);
+    m.Script({"wait 5"});
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+} // namespace
