@@ -40,19 +40,14 @@ void OpeningCinematic(BattleScriptInterface* bsi)
     CinematicSounds[3] = bsi->SoundPlaySound(91, 0.5f, 1.0f, -1.0f, false);
     bsi->SoundPlaySoundAtWaypoint(2016, WP_MAP_CENTER, -1.0f, 0.0f, -1.0f, false);
 
+    // The four leaders face the crowd; Kael's spot is looked up only here.
+    const unsigned int speaker = Actor(bsi, 182, WP_EVENT_1_MARRYN_SPAWN);
+    bsi->UnitFaceWaypoint(speaker, WP_EVENT_1_FACE, false, false);
+    bsi->UnitFaceWaypoint(Actor(bsi, 246, WP_EVENT_1_AMATHOR_SPAWN), WP_EVENT_1_FACE, false, false);
+    bsi->UnitFaceWaypoint(Actor(bsi, 247, WP_EVENT_1_BASTION_SPAWN), WP_EVENT_1_FACE, false, false);
     unsigned int kaelSpawn = NONE_ID;
     bsi->GetMapWaypointID(Name("WP_INTRO_KAEL_SPAWN"), kaelSpawn);
-    const struct {
-        unsigned int type, waypoint;
-    } leaders[] = {{182, WP_EVENT_1_MARRYN_SPAWN}, {246, WP_EVENT_1_AMATHOR_SPAWN}, {247, WP_EVENT_1_BASTION_SPAWN},
-                   {185, kaelSpawn}};
-    unsigned int speaker = NONE_ID;
-    for (const auto& leader : leaders) {
-        const unsigned int unit = Actor(bsi, leader.type, leader.waypoint);
-        if (speaker == NONE_ID)
-            speaker = unit;
-        bsi->UnitFaceWaypoint(unit, WP_EVENT_1_FACE, false, false);
-    }
+    bsi->UnitFaceWaypoint(Actor(bsi, 185, kaelSpawn), WP_EVENT_1_FACE, false, false);
 
     const unsigned int soldierWaypoints[15] = {
         WP_EVENT_1_UNIT_1,  WP_EVENT_1_UNIT_2,  WP_EVENT_1_UNIT_3,  WP_EVENT_1_UNIT_4,  WP_EVENT_1_UNIT_5,
