@@ -203,7 +203,8 @@ public:
 
     // ---- Dialogue nodes and behaviour state --------------------------------
     // The nodes the mission passed in calls, by the index a Kind::Node
-    // argument carries; null when unknown.
+    // argument carries; null when unknown. Like the journal that refers to
+    // them they outlive a load and are no part of a saved game.
     const DialogueNodeRecord* Node(std::uint32_t index) const;
     // The extension of a kind for this battle, made on first use.
     template <class T>
