@@ -214,6 +214,15 @@ bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::strin
     Reader in(all.substr(kMagic.size() + 1));
 
     HostState s;
+    // Room for every name up front: a map growing record by record rehashes
+    // again and again.
+    std::size_t names = 0;
+    for (std::size_t at = 0; (at = all.find("\nid ", at)) != std::string_view::npos; ++at)
+        ++names;
+    for (std::size_t at = 0; (at = all.find("\nmade ", at)) != std::string_view::npos; ++at)
+        ++names;
+    s.names.reserve(names);
+    s.ids.reserve(names);
     std::string name;
     bool ended = false;
     while (!in.Done()) {

@@ -119,6 +119,7 @@ TEST(HostStateText, EveryKindOfValueComesBackExactly)
         .Line();
     const std::string text = w.Take();
     EXPECT_EQ(text.find("0.3 "), 0u) << "readable: " << text;
+    EXPECT_NE(text.find("1 0 -1 -1 "), std::string::npos) << "none is -1: " << text;
 
     vhost::StateTextReader r(text);
     float f[5] = {};
@@ -152,7 +153,8 @@ TEST(HostStateText, MalformedValuesAreRefused)
         {"missing", "7"},
         {"trailing letters", "7 8x"},
         {"no separator", "7,8"},
-        {"negative unsigned", "7 -1"},
+        {"negative unsigned", "7 -2"},
+        {"minus one and more", "7 -12"},
         {"too large", "7 4294967296"},
         {"empty", ""},
     };

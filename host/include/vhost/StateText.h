@@ -11,12 +11,15 @@
 //   if (!r.Get(count, flag) || !r.AtEnd()) return false;
 //
 // Integers are decimal, bools 0 or 1, floats and doubles in shortest
-// round-trip form (exact both ways, infinities and NaN included). The
+// round-trip form (exact both ways, infinities and NaN included). A 32-bit
+// unsigned word with all bits set (the facade's "none", kNone) is written
+// and read as -1. The
 // reader skips any run of spaces and newlines before a value, so it reads
 // what the writer wrote however the records are split into lines.
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -34,6 +37,13 @@ public:
             m_Out += ' ';
         if constexpr (std::is_same_v<T, bool>) {
             m_Out += value ? '1' : '0';
+        } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+            if (value == 0xFFFFFFFFu) {
+                m_Out += "-1";
+            } else {
+                char buf[16];
+                m_Out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+            }
         } else {
             static_assert(std::is_arithmetic_v<T>, "numbers and bools only");
             char buf[48];
@@ -90,6 +100,18 @@ private:
             if (m_P == m_End || (*m_P != '0' && *m_P != '1'))
                 return false;
             value = *m_P++ == '1';
+        } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+            if (m_End - m_P >= 2 && m_P[0] == '-' && m_P[1] == '1') {
+                m_P += 2;
+                value = 0xFFFFFFFFu;
+            } else {
+                T v{};
+                const auto r = std::from_chars(m_P, m_End, v);
+                if (r.ec != std::errc())
+                    return false;
+                m_P = r.ptr;
+                value = v;
+            }
         } else {
             static_assert(std::is_arithmetic_v<T>, "numbers and bools only");
             T v{};
