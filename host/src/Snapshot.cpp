@@ -9,6 +9,7 @@
 // The dialogue nodes the mission passed are not in it: they are what the
 // journal's node arguments show, and the journal is no part of a saved game
 // (a stream keeps its own copies in the behaviours' state).
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -163,8 +164,11 @@ private:
 
 std::string Battle::SaveSnapshot() const
 {
+    // Room for about as much as the last one took: a battle's state grows
+    // slowly, and a string growing by doubling copies itself again and again.
+    thread_local std::size_t lastSize = 4096;
     std::string out;
-    out.reserve(4096);
+    out.reserve(lastSize + lastSize / 8);
     Writer w(out);
     w.Tag(kMagic).End();
     w.Tag("time").Hex(m_GameTime).Hex(m_SystemTime).Num(m_SystemBaseMs).End();
@@ -198,6 +202,7 @@ std::string Battle::SaveSnapshot() const
         w.Tag("sched").Num(r.seq).Hex(r.due).Num(r.report.code).Num(r.report.a1).Num(r.report.a2).Num(r.report.a3).End();
     w.Tag("saving").Num(m_SavingEnabled ? 1 : 0).End();
     w.Tag("end").End();
+    lastSize = out.size();
     return out;
 }
 
@@ -214,13 +219,11 @@ bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::strin
     Reader in(all.substr(kMagic.size() + 1));
 
     HostState s;
-    // Room for every name up front: a map growing record by record rehashes
-    // again and again.
-    std::size_t names = 0;
-    for (std::size_t at = 0; (at = all.find("\nid ", at)) != std::string_view::npos; ++at)
-        ++names;
-    for (std::size_t at = 0; (at = all.find("\nmade ", at)) != std::string_view::npos; ++at)
-        ++names;
+    // Room for every name up front (a map growing record by record rehashes
+    // again and again): at most one a line, and a name's record takes at
+    // least 9 bytes.
+    const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+    const std::size_t names = std::min(lines, all.size() / 9);
     s.names.reserve(names);
     s.ids.reserve(names);
     std::string name;

@@ -360,6 +360,7 @@ private:
     std::vector<Value> m_JournalArgs;
     std::vector<std::string> m_Strings;
     std::unordered_map<std::string, std::uint32_t> m_StringIndex;
+    std::string m_TextBuffer; // a text argument, converted before it is interned
 };
 
 } // namespace vhost
