@@ -47,8 +47,10 @@ struct FileHandle {
     bool failed = false; // held bytes were lost
 };
 
-// The buffer's size; a call moving at least this much bypasses it.
-constexpr std::uint32_t kFileBufferSize = 64 * 1024;
+// The buffer's size; a call moving at least this much bypasses it. Kept
+// under 64 KiB, from which size freeing a block makes malloc consolidate
+// all its free lists (at every close).
+constexpr std::uint32_t kFileBufferSize = 32 * 1024;
 
 // Opens a file; writable creates or truncates it. Null on failure.
 FileHandle* OpenFile(const char* path, bool writable);

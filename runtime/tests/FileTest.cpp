@@ -346,13 +346,14 @@ TEST(FileDiskBuffered, ManySmallWritesPastTheBufferComeBackInOrder)
 
 TEST(FileDiskBuffered, FaultPlanCountsCallsAcrossTheBuffersEdge)
 {
-    // Writes of 1000 bytes: the 66th is the first that does not fit in the
-    // buffer with the ones before it, the 131st the second.
+    // Writes of 1000 bytes: the one after the first `per` is the first that
+    // does not fit in the buffer with the ones before it.
     TempDir dir;
     const std::string path = dir.File("edge.bin");
-    const unsigned int calls = 140;
+    const unsigned int per = platform::kFileBufferSize / 1000;
+    const unsigned int calls = 2 * per + 10;
     auto chunk = [](unsigned int i) { return Bytes(1000, static_cast<unsigned char>(i)); };
-    for (unsigned int k : {1u, 65u, 66u, 67u, 131u, 140u}) {
+    for (unsigned int k : {1u, per, per + 1, per + 2, 2 * per + 1, calls}) {
         SCOPED_TRACE(k);
         Bytes expected;
         {
