@@ -189,7 +189,8 @@ struct RawState : vhost::BattleExtension {
 TEST(HostBehaviours, ExtensionStateOfAnyBytesComesBackExactly)
 {
     const std::string path = vtest::TempPath("vq", "rawext.sav");
-    const std::string tricky("line\nend\n\0 ext 3:abc\n\xff:", 26);
+    const char raw[] = "line\nend\n\0 ext 3:abc\n\xff:";
+    const std::string tricky(raw, sizeof raw - 1);
     for (const std::string& bytes : {std::string(), tricky, std::string(100000, '\n')}) {
         vhost::Battle a;
         ASSERT_TRUE(a.Attach(vtest::FixturePath()));
