@@ -27,6 +27,10 @@ struct CampaignState : BattleExtension {
     std::string Save() const override
     {
         StateTextWriter o;
+        std::size_t nodes = 0;
+        for (const auto& [id, r] : streams)
+            nodes += r.nodes.size();
+        o.Reserve(128 + 11 * started.size() + 48 * streams.size() + 64 * nodes);
         const CampaignSettings& c = settings;
         o.Put(c.farClipPlane, c.soundLevels[0], c.soundLevels[1], c.soundLevels[2], c.soundLevels[3], c.clothEnabled,
               c.terrainLodScale, static_cast<int>(c.visibleLayer), c.championType, c.playStreams)

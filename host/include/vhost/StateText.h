@@ -19,6 +19,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ namespace vhost {
 
 class StateTextWriter {
 public:
+    // Room for about this many bytes, for a writer that can tell.
+    StateTextWriter& Reserve(std::size_t bytes)
+    {
+        m_Out.reserve(bytes);
+        return *this;
+    }
     template <class T>
     StateTextWriter& Put(T value)
     {
