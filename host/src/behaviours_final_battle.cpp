@@ -29,6 +29,9 @@
 //                    what a unit carries
 //   ObjectCreateObjectAtPosition
 //                    a fresh object ("Object#n"), returned
+//   EffectPlayConnectedPosition
+//                    a fresh effect instance ("Effect#n") through the
+//                    handle out-parameter
 //   UnitGetDistanceToUnit
 //                    valid (true) with distance 0 when both units are
 //                    alive, else not valid; a test answers other distances
@@ -227,6 +230,10 @@ void InstallFinalBattleBehaviours(BehaviourSet& set)
     });
 
     set.Add("ObjectCreateObjectAtPosition", [&b](Call&) { return Value::U(b.Create("Object")); });
+    set.Add("EffectPlayConnectedPosition", [&b](Call& c) {
+        c.SetOut(4, Value::U(b.Create("Effect")));
+        return Value();
+    });
     set.Add("UnitGetDistanceToUnit", [&b](Call& c) {
         const bool valid = c.U(0) != kNone && c.U(1) != kNone && !b.IsDead(c.U(0)) && !b.IsDead(c.U(1));
         if (valid)

@@ -233,8 +233,9 @@ void OnCasterAtRelic(BattleScriptInterface* bsi, unsigned int caster)
     bsi->SoundPlaySound(2484, 1.0f, 0.0f, -1.0f, false);
     bsi->SoundPlaySound(1253, -1.0f, 0.0f, -1.0f, false);
     ChannelSounds[0] = bsi->SoundPlaySound(1213, 0.5f, 2.0f, -1.0f, false);
+    // The completion of this caster's own timer is watched.
     Casters[slot].scriptTimer = bsi->TimerStartScriptTimer(120.0f, 3501, NONE_ID);
-    bsi->RegisterScriptTimerCompleted(1);
+    bsi->RegisterScriptTimerCompleted(Casters[slot].scriptTimer);
 }
 
 void OnRitualTimerCompleted(BattleScriptInterface* bsi, unsigned int scriptTimer)

@@ -21,8 +21,9 @@ void PlayBeamEffects(BattleScriptInterface* bsi, const L_Vector& origin, const L
     bsi->EffectPlayConnectedPosition(1003, L_TERRAIN_LAYER_ABOVE_GROUND, origin, target, effect);
     ArmTimer(bsi, TIMER_BEAM_EFFECT_END, 0.75f, effect);
     bsi->SoundPlaySoundAtWaypoint(73, WP_MAP_CENTER, 0.9f, 0.0f, -1.0f, false);
-    bsi->EffectPlayPosition(307, L_TERRAIN_LAYER_ABOVE_GROUND, target, effect);
-    ArmTimer(bsi, TIMER_BLAST_EFFECT_END, 0.3f, effect);
+    unsigned int blast = NONE_ID;
+    bsi->EffectPlayPosition(307, L_TERRAIN_LAYER_ABOVE_GROUND, target, blast);
+    ArmTimer(bsi, TIMER_BLAST_EFFECT_END, 0.3f, blast);
     bsi->SoundPlaySoundAtPosition(70, target, 0.9f, 0.0f, -1.0f, false);
 }
 

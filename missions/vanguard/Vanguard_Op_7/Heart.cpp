@@ -2,6 +2,8 @@
 // The seal pushes it up, every chanted dark relic pulls it down, and with
 // neither side acting it drifts back toward 50; its look and ambience
 // follow which side acts. Its value shows on the script progress bar.
+#include <algorithm>
+
 #include "State.h"
 
 namespace {
@@ -122,10 +124,11 @@ void HeartDrift(BattleScriptInterface* bsi)
 {
     ArmTimer(bsi, TIMER_HEART_DRIFT, HeartTickPeriod);
     float p = bsi->ObjectGetHealthPercent(HeartObject) * 100.0f;
+    // Toward 50, never past it: a heart that comes back rests at 50.
     if (!RitualActive && p < 50.0f)
-        p += 0.75f;
+        p = std::min(p + 0.75f, 50.0f);
     else if (!SealActive && p > 50.0f)
-        p -= 0.75f;
+        p = std::max(p - 0.75f, 50.0f);
     else
         return;
     SetHeart(bsi, p);

@@ -90,10 +90,10 @@ void OnRelicPickedUp(BattleScriptInterface* bsi, unsigned int unit, unsigned int
             }
             bsi->UnitRevealUnitToPlayer(0, unit, true);
             const int slot = PickFreeBearerSlot();
+            unsigned int group = NONE_ID;
+            bsi->ScriptGroupFindGroupFromUnit(unit, group);
+            bsi->RegisterUnitKilled(unit);
             if (slot >= 0) {
-                unsigned int group = NONE_ID;
-                bsi->ScriptGroupFindGroupFromUnit(unit, group);
-                bsi->RegisterUnitKilled(unit);
                 bsi->ScriptGroupRemoveUnitFromGroup(group, unit);
                 bsi->ScriptGroupGuardUnit(group, unit);
                 SendThiefToDestroyPoint(bsi, unit, slot);

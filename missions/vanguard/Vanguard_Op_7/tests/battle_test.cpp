@@ -3,7 +3,12 @@
 // end of the battle.
 #include "Story.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "BattleScriptInterface.h"
+#include "L_Vector.h"
 
 using namespace v7;
 using ::testing::Contains;
@@ -375,6 +380,115 @@ TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "RegisterCountdownGameTimer(4, 0.5, 1)"), 0u);
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(false, 0)"), 1u);
     m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp7Heart, DriftRestsAtFiftyWithoutOvershooting)
+{
+    struct Case {
+        float health;  // as the host reads it back
+        const char* percent; // what the drift sets
+    };
+    for (const Case& c : {Case{0.503f, "50"}, Case{0.496f, "50"}, Case{0.52f, "51.25"}, Case{0.48f, "48.75"}}) {
+        Mission m;
+        m.Setup();
+        m.b.Answer("ObjectGetHealthPercent", Value::F(c.health));
+        EXPECT_THAT(m.TimerCalls(5), HasLine(std::string("ObjectSetHealthPercent(HEART_OF_VELSARIS, ") + c.percent + ")"))
+            << "heart at " << c.health;
+    }
+}
+
+// ---- Map furniture and the dispatcher -----------------------------------------
+
+TEST(VanguardOp7Furniture, ColumnsWakeForTheFirstPlayerOnlyAndTrapsFireTheirShrapnel)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t trigger = m.Id("WP_COLUMN_TRIGGER");
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 3, trigger, 15),
+                ContainsInOrder({"UnitSetNonInteractable(CARYATID_COLUMN_STAFF, false)",
+                                 "UnitPlayAnimationOnce(CARYATID_COLUMN_STAFF, 84, -1)",
+                                 "RegisterAnimationComplete(CARYATID_COLUMN_STAFF, 84)",
+                                 "UnitSetNonInteractable(CARYATID_COLUMN_AXE, false)",
+                                 "UnitPlayAnimationOnce(CARYATID_COLUMN_AXE, 84, -1)",
+                                 "RegisterAnimationComplete(CARYATID_COLUMN_AXE, 84)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 15), ::testing::IsEmpty());
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("CARYATID_COLUMN_AXE"), 84),
+                ::testing::ElementsAre(vtest::Line("UnitChangePlayer(CARYATID_COLUMN_AXE, 8)")));
+
+    const Calls shrapnel = m.FireAndCalls(BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1954"));
+    EXPECT_EQ(CountMatching(shrapnel, "ObjectActivateMetaObject(Exploding Shrapnel *, 20)"), 6u);
+    EXPECT_THAT(m.FireAndCalls(BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 4494")),
+                ::testing::ElementsAre(vtest::Line("ObjectActivateMetaObject(Exploding Shrapnel 0, 20)")));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30),
+                ::testing::ElementsAre(vtest::Line("AddHint(143)")));
+}
+
+TEST(VanguardOp7Furniture, AKilledThiefStopsTheChannelSoundsThenIsForgotten)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t thief = m.LizardHero(0);
+    const int slot = StealToDestroyPoint(m, thief);
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, thief);
+    EXPECT_EQ(CountMatching(calls, "SoundStopSound(*, 2)"), 3u);
+    EXPECT_THAT(calls, ContainsInOrder({"SoundStopSound(*, 2)", "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
+                                        "UnitRevealUnitToPlayer(0, " + m.Name(thief) + ", false)"}));
+    EXPECT_EQ(m.Saved("RelicBearers[" + std::to_string(slot) + "]"), kNone);
+    EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
+}
+
+TEST(VanguardOp7Furniture, BeamTargetsLieTenToSeventeenFromTheHeartAtHeightMinusTen)
+{
+    Mission m;
+    m.Start();
+    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    float cx = 0, cy = 0, cz = 0;
+    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
+    for (int strike = 0; strike < 5; ++strike) {
+        const Calls calls = m.TimerCalls(22);
+        const auto it = std::find_if(calls.begin(), calls.end(), [](const std::string& l) {
+            return l.rfind("SoundPlaySoundAtPosition(70, (", 0) == 0;
+        });
+        ASSERT_NE(it, calls.end());
+        float x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(it->c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
+        const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+        EXPECT_GE(d, 9.999f);
+        EXPECT_LE(d, 17.001f);
+        EXPECT_FLOAT_EQ(z, -10.0f);
+        EXPECT_THAT(calls, HasLine("GrowingMagicRadiusCreateDamageUnits(8, *, 0, 10, 0.1, 50, false)"));
+        EXPECT_THAT(calls, HasLine("GrowingMagicRadiusCreateKnockbackUnits(8, *, 0, 10, 0.1, 30, 15, false)"));
+        EXPECT_GE(m.TimerDelay(22), 14.9);
+        EXPECT_LE(m.TimerDelay(22), 15.0);
+    }
+}
+
+TEST(VanguardOp7Attack, EachChannellingCasterIsWatchedOnItsOwnTimer)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // a caster at every destroy point
+    const auto relics = m.Relics();
+    std::vector<std::uint32_t> casters;
+    for (unsigned int k = 0; k < 2; ++k) {
+        const std::uint32_t thief = m.LizardHero(k);
+        m.OnTeam(thief, 2);
+        m.PickUp(thief, relics.at(k));
+        int slot = -1;
+        for (int s = 0; s < 3; ++s)
+            if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
+                slot = s;
+        ASSERT_GE(slot, 0);
+        m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+        casters.push_back(m.Saved("Casters[" + std::to_string(slot) + "].unit"));
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, casters.back()),
+                    HasLine("RegisterScriptTimerCompleted(" + std::to_string(k + 1) + ")"));
+    }
+    // The second caster's timer completes first: its relic is destroyed.
+    const Calls done = m.FireAndCalls(BSE_SCRIPT_TIMER_COMPLETED, 2);
+    EXPECT_THAT(done, ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(casters[1]) + ", 30, -1)",
+                                       "ObjectDeleteObject(*", "AddGameMessage(8, -1)",
+                                       "RegisterCountdownGameTimer(30, 3, -1)"}));
 }
 
 // ---- The end of the battle --------------------------------------------------
