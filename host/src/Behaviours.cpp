@@ -23,6 +23,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallTownGridBehaviours(set);
     InstallDialogueBackgroundBehaviours(set);
     InstallCampaignBehaviours(set);
+    InstallMarshbornQueryBehaviours(set);
 }
 
 } // namespace vhost

@@ -52,7 +52,7 @@ bool IsName(const std::string& t)
     if (t.empty())
         return false;
     for (char c : t)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' '))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '-'))
             return false;
     return true;
 }
@@ -283,8 +283,19 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
             return bad("answer METHOD [ARG...] = VALUE");
         if (MethodIds(w[1]).empty())
             return bad("no facade method named " + w[1]);
+        // "out N" before the "=": the value goes to out-parameter N instead.
+        auto argsEnd = eq;
+        std::optional<int> outIndex;
+        if (eq - w.begin() >= 4 && *(eq - 2) == "out") {
+            char* end = nullptr;
+            const long n = std::strtol((eq - 1)->c_str(), &end, 10);
+            if (*end || n < 0 || n > 15)
+                return bad("answer METHOD [ARG...] out INDEX = VALUE");
+            outIndex = static_cast<int>(n);
+            argsEnd = eq - 2;
+        }
         std::vector<Value> args;
-        for (auto it = w.begin() + 2; it != eq; ++it) {
+        for (auto it = w.begin() + 2; it != argsEnd; ++it) {
             Value v;
             if (!ParseAnswerValue(battle, *it, v))
                 return bad("bad value " + *it);
@@ -293,7 +304,10 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
         Value result;
         if (!ParseAnswerValue(battle, *(eq + 1), result))
             return bad("bad value " + *(eq + 1));
-        battle.AnswerFor(w[1], args, result);
+        if (outIndex)
+            battle.AnswerOut(w[1], args, *outIndex, result);
+        else
+            battle.AnswerFor(w[1], args, result);
     } else {
         std::optional<int> code = ParseCode(w[0]);
         if (!code)

@@ -106,7 +106,8 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
 
 // ---------------------------------------------------------------- time
 
-// Milliseconds since an arbitrary start, wrapping at 2^32.
+// Milliseconds since an arbitrary start, wrapping at 2^32; the decimal
+// value of VELQUOR_TICK_COUNT instead when that is set.
 std::uint32_t GetTickCount();
 
 } // namespace platform
