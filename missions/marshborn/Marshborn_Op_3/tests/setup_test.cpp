@@ -20,6 +20,11 @@ struct Level {
     std::size_t turtles, flyers;
 };
 
+void PrintTo(const Level& l, std::ostream* os)
+{
+    *os << l.name;
+}
+
 class MarshbornOp3SetupLevels : public ::testing::TestWithParam<Level> {};
 
 TEST_P(MarshbornOp3SetupLevels, GarrisonsFissuresTurtlesAndFlyersFollowTheLevel)
@@ -84,6 +89,11 @@ struct Champion {
     std::uint32_t type;
     bool created;
 };
+
+void PrintTo(const Champion& c, std::ostream* os)
+{
+    *os << "champion type " << c.type;
+}
 
 class MarshbornOp3StartOfPlay : public ::testing::TestWithParam<Champion> {};
 
