@@ -23,7 +23,7 @@ const char kUsage[] =
     "                   CODE [A1 [A2 [A3]]]  report something the mission armed (CODE: number or BSE_ name;\n"
     "                                        values: numbers, -1 or map names; omitted: the armed values)\n"
     "                   wait SECONDS         let game time pass\n"
-    "                   answer METHOD [ARG...] = VALUE\n"
+    "                   answer METHOD [ARG...] [out N] = VALUE\n"
     "                   skip\n"
     "                   save / load          save; resume the last save in a fresh plug-in\n"
     "                 without a script, a simulated player reports what the mission armed, oldest first\n"
