@@ -47,10 +47,12 @@ void TyrantLair(BattleScriptInterface* bsi)
         bsi->RegisterUnitKilled(tyrant);
 }
 
+// Objective 206 is decided once: by the first thrall killed before its
+// master, or by the last of the three masters' deaths.
 void CompleteTunnelsIfAllMastersDead(BattleScriptInterface* bsi)
 {
     const MissionState& s = State;
-    if (s.IntroTyrantDead && s.TunnelTyrant1Dead && s.TunnelTyrant3Dead) {
+    if (s.IntroTyrantDead && s.TunnelTyrant1Dead && s.TunnelTyrant3Dead && !s.TunnelsObjectiveFailed) {
         bsi->MissionObjectiveEnable(206, NONE_ID, NONE_ID, false, false);
         bsi->MissionObjectiveMarkAsComplete(206, true);
     }
@@ -58,6 +60,9 @@ void CompleteTunnelsIfAllMastersDead(BattleScriptInterface* bsi)
 
 void FailTunnels(BattleScriptInterface* bsi)
 {
+    if (State.TunnelsObjectiveFailed)
+        return;
+    State.TunnelsObjectiveFailed = true;
     bsi->MissionObjectiveEnable(206, NONE_ID, NONE_ID, false, false);
     bsi->MissionObjectiveMarkAsFailed(206, true);
 }

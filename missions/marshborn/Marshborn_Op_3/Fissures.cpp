@@ -17,7 +17,7 @@ const WaypointName kSoundWaypoints[FISSURE_SOUND_COUNT] = {WP_HIVE_SOUND_1, WP_H
 unsigned int SlotOf(const unsigned int (&ids)[FISSURE_COUNT], unsigned int id)
 {
     for (unsigned int n = 0; n < FISSURE_COUNT; ++n)
-        if (Is(id, ids[n]))
+        if (ids[n] != NONE_ID && Is(id, ids[n]))
             return n;
     return FISSURE_COUNT;
 }
@@ -177,6 +177,9 @@ void HiveFalls(BattleScriptInterface* bsi, unsigned int hive)
     bsi->SoundStopSound(s.FissureSounds[n], 1.0f);
     bsi->SoundStopSound(s.FissureSounds[n + 4], 1.0f);
     bsi->BuildingDeleteBuilding(s.DarkFissures[n]);
+    // The fissure is gone for good: the steps of a cycle it was in the
+    // middle of find no fissure and do nothing (no regrowth, no ambience).
+    s.DarkFissures[n] = NONE_ID;
     bsi->BuildingSetCanBeAttacked(hive, false);
     bsi->BuildingSetCanAttackOverride(hive, false);
     bsi->BuildingPlayAnimation(hive, 24, 1, false, false);

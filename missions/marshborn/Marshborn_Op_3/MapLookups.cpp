@@ -330,7 +330,7 @@ void LookupObjects(BattleScriptInterface* bsi)
     s.SpikeTrap = bsi->GetTrapID(Name("Spike 3866"));
     s.MonkFreed = false;
     s.StoneChoice = 0;
-    s.ReservedFlag910 = false;
+    s.TunnelsObjectiveFailed = false;
     s.SacrificeArmed = 0;
 
     s.RedStoneWhite = Object(bsi, "TRIAL_REDFANG_STONE_WHITE");

@@ -127,7 +127,7 @@ void Fields(Block& b)
     b.Word(s.Monk).Word(s.MonkTrialRack).Word(s.MonkTrialChest).Word(s.SpikeTrap);
     b.Flag(s.MonkFreed);
     b.Word(s.DoctrineEnemies).Word(s.DoctrineTraining);
-    b.Flag(s.DoctrineEnemiesGone).Flag(s.DoctrineTrainingGone).Flag(s.ReservedFlag910);
+    b.Flag(s.DoctrineEnemiesGone).Flag(s.DoctrineTrainingGone).Flag(s.TunnelsObjectiveFailed);
     b.Words(s.CinematicSounds);
     b.Word(s.TombCreature);
     b.Words(s.HiveKeepers);

@@ -352,7 +352,7 @@ struct MissionState {
     unsigned int DoctrineTraining;
     bool DoctrineEnemiesGone;
     bool DoctrineTrainingGone;
-    bool ReservedFlag910;
+    bool TunnelsObjectiveFailed; // objective 206 failed: it stays decided (a byte the block kept spare)
     unsigned int CinematicSounds[4];
     unsigned int TurtlePostSound;
     unsigned int TombCreature;

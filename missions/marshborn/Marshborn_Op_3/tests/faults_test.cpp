@@ -143,3 +143,57 @@ INSTANTIATE_TEST_SUITE_P(, MarshbornOp3EndingWait,
 
 } // namespace
 } // namespace m3
+
+namespace m3 {
+namespace {
+
+// Objective 206 stays as the first thrall killed before its master decided
+// it: later early kills do not fail it again, the masters' deaths do not
+// complete it.
+TEST(MarshbornOp3Faults, Objective206FailedStaysFailed)
+{
+    Mission m;
+    m.Start();
+    const std::size_t introAt = m.PlayerNear("WP_TUNNELS_INTRO", 10);
+    const auto introThralls = m.AllMade("UnitCreateAtExactWaypointLocation(228, 4, *", introAt);
+    const std::string introTyrant = m.Made("UnitCreateAtExactWaypointLocation(23, 4, *", introAt);
+    m.Wait(30);
+    const std::size_t at = m.PlayerNear("WP_TUNNEL_TYRANTS_TRIGGER", 10);
+    const auto tyrants = m.AllMade("UnitCreateAtExactWaypointLocation(23, 5, *", at);
+    const auto thralls = m.AllMade("UnitCreateAtExactWaypointLocation(228, 5, *", at);
+    const std::size_t from = m.Mark();
+    m.FireOn(BSE_UNIT_KILLED, introThralls[0]); // before the intro tyrant: failed
+    m.FireOn(BSE_UNIT_KILLED, thralls[0]);      // before tunnel tyrant 1
+    m.FireOn(BSE_UNIT_KILLED, introTyrant);
+    m.FireOn(BSE_UNIT_KILLED, tyrants[0]);
+    m.FireOn(BSE_UNIT_KILLED, tyrants[2]);
+    const Calls calls = m.Since(from);
+    EXPECT_EQ(vtest::CountMatching(calls, "MissionObjectiveMarkAsFailed(206, true)"), 1u);
+    EXPECT_THAT(calls, vtest::NoLine("MissionObjectiveMarkAsComplete(206, *"));
+    // It stays failed across a saved game.
+    EXPECT_EQ(m.SaveBlock().at(910), 1u);
+}
+
+// A fissure whose hive falls in the middle of its regrowth is gone: the
+// rest of the cycle neither touches it nor starts its ambience again.
+TEST(MarshbornOp3Faults, AFissureRemovedByItsHiveDoesNotGrowBack)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t fissure = m.Id("DARK_FISSURE_3");
+    m.Fire(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, fissure, 66);
+    m.Fire(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, fissure, 33);
+    m.Fire(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, fissure, 1);
+    m.Wait(5); // collapsed, regrowing
+    const Calls fall = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_3"), 1);
+    EXPECT_THAT(fall, vtest::HasLine("BuildingDeleteBuilding(DARK_FISSURE_3)"));
+    const std::size_t from = m.Mark();
+    m.Wait(15);
+    const Calls after = m.Since(from);
+    EXPECT_THAT(after, vtest::NoLine("*DARK_FISSURE_3*"));
+    EXPECT_THAT(after, vtest::NoLine("SoundPlaySoundAtWaypoint(2532, WP_HIVE_SOUND_3, *"));
+    EXPECT_FALSE(m.b.FindPending(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, fissure).has_value());
+}
+
+} // namespace
+} // namespace m3
