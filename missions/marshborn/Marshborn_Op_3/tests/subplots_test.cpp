@@ -677,3 +677,75 @@ TEST(MarshbornOp3Dispatch, ReachingTheTombWinsOnceAndTheLossEndsTheBattle)
 
 } // namespace
 } // namespace m3
+
+namespace m3 {
+namespace {
+
+using Nodes = std::vector<std::uint32_t>;
+
+// The streams made by the calls matching `pattern` from journal index
+// `from` on: each one's lines and tags, in the order they were made.
+struct Made {
+    std::vector<Nodes> lines, tags;
+};
+
+Made StreamsMade(Mission& m, std::size_t from)
+{
+    Made out;
+    for (const std::string& line : vtest::Matching(m.Since(from), "DialogueCreate*Stream(*")) {
+        const std::string stream = vtest::ArgOf(line, line.rfind("DialogueCreateMonologueStream", 0) == 0 ? 1 : 0);
+        out.lines.push_back(m.StreamLines(stream));
+        out.tags.push_back(m.StreamTags(stream));
+    }
+    return out;
+}
+
+constexpr std::uint32_t N = kNone;
+
+TEST(MarshbornOp3Streams, TheGreenSpiritsStreamsCarryTheirTagsOnTheirLastNodes)
+{
+    Mission m(kNormal, 234);
+    m.Start();
+    const std::size_t from = m.Mark();
+    EnemyEnds(m, 1);
+    const Made s = StreamsMade(m, from);
+    // Slots 16, 17, 18, 19, 20, 22, 21, 24, 23 in the order they are built.
+    EXPECT_THAT(s.lines, ElementsAre(Nodes{11200}, Nodes{11205}, Nodes{11210}, Nodes{11215, 11220, 11225, 11230, 11235},
+                                     Nodes{11225, 11230, 11235}, Nodes{11236}, Nodes{11237}, Nodes{11240}, Nodes{11245}));
+    EXPECT_THAT(s.tags, ElementsAre(Nodes{N}, Nodes{N}, Nodes{N}, Nodes{N, N, N, N, 6}, Nodes{6, 6, 6}, Nodes{20},
+                                    Nodes{19}, Nodes{8}, Nodes{7}));
+}
+
+TEST(MarshbornOp3Streams, TheHermitsFlyersAndMonksStreams)
+{
+    Mission m;
+    const std::size_t setup = m.Mark();
+    m.Start();
+    const Made monk = StreamsMade(m, setup);
+    EXPECT_THAT(monk.lines, ElementsAre(Nodes{11200, 11205}, Nodes{11225}, Nodes{11230}, Nodes{11235}));
+    EXPECT_THAT(monk.tags, ElementsAre(Nodes{N, N}, Nodes{N}, Nodes{N}, Nodes{N}));
+
+    std::size_t from = m.Mark();
+    MeetHermit(m);
+    const Made hermit = StreamsMade(m, from);
+    // Slots 0, 2, 3, 1, 4.
+    EXPECT_THAT(hermit.lines, ElementsAre(Nodes{11200, 11205, 11210, 11211, 11212, 11213}, Nodes{11218}, Nodes{11216},
+                                          Nodes{11215}, Nodes{11220}));
+    EXPECT_THAT(hermit.tags, ElementsAre(Nodes{N, N, N, N, N, 0}, Nodes{10}, Nodes{10}, Nodes{10}, Nodes{9}));
+
+    from = m.Mark();
+    m.PlayerNear("WP_ELEMENTAL_ALTAR", 40);
+    const Made flyer = StreamsMade(m, from);
+    // Slots 11, 12, 13, 15.
+    EXPECT_THAT(flyer.lines, ElementsAre(Nodes{11200, 11205, 11210, 11215, 11220, 11225}, Nodes{11230}, Nodes{11235},
+                                         Nodes{11240}));
+    EXPECT_THAT(flyer.tags, ElementsAre(Nodes{N, N, N, N, N, 12}, Nodes{13}, Nodes{13}, Nodes{11}));
+    EXPECT_THAT(vtest::Matching(m.Since(from), "DialogueCreate*"),
+                ElementsAre(vtest::Line("DialogueCreateMonologueStream(true, *, false, true, false)"),
+                            vtest::Line("DialogueCreateMonologueStream(true, *, false, false, false)"),
+                            vtest::Line("DialogueCreateMonologueStream(true, *, false, false, false)"),
+                            vtest::Line("DialogueCreateMonologueStream(true, *, false, false, false)")));
+}
+
+} // namespace
+} // namespace m3
