@@ -749,3 +749,31 @@ TEST(MarshbornOp3Streams, TheHermitsFlyersAndMonksStreams)
 
 } // namespace
 } // namespace m3
+
+namespace m3 {
+namespace {
+
+// Each hive belongs to the fissure of its slot: when it falls, the rubble
+// goes where Setup found that fissure (position, layer, angle), its two
+// ambience sounds stop and the fissure is removed.
+TEST(MarshbornOp3Hives, AFallenHiveLeavesRubbleWhereItsFissureStood)
+{
+    Mission m;
+    const std::uint32_t fissure = m.Id("DARK_FISSURE_4"); // slot 2, with KEEPER_HIVE_4
+    m.b.AnswerOut("BuildingGetPosition", {Value::U(fissure)}, 1, Value::V(120.5f, 64.0f, 3.25f));
+    m.b.AnswerOut("BuildingGetPosition", {Value::U(fissure)}, 2, Value::I(1));
+    m.b.AnswerOut("BuildingGetRotationAngle", {Value::U(fissure)}, 1, Value::F(1.5f));
+    m.b.AnswerFor("SoundPlaySoundAtWaypoint", {Value::U(2532), Value::U(m.Id("WP_HIVE_SOUND_2"))}, Value::U(m.Id("hum 2")));
+    m.b.AnswerFor("SoundPlaySoundAtWaypoint", {Value::U(2532), Value::U(m.Id("WP_HIVE_SOUND_6"))}, Value::U(m.Id("hum 6")));
+    m.Start();
+    m.SaveAndLoad(); // the position, layer, angle and sounds come through a saved game
+    const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_4"), 1);
+    EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(903, 0, 1, 120.5, 64, 3.25, 1.5)",
+                                        "SoundStopSound(hum 2, 1)", "SoundStopSound(hum 6, 1)",
+                                        "BuildingDeleteBuilding(DARK_FISSURE_4)",
+                                        "BuildingSetCanBeAttacked(KEEPER_HIVE_4, false)",
+                                        "BuildingSetCanAttackOverride(KEEPER_HIVE_4, false)"}));
+}
+
+} // namespace
+} // namespace m3
