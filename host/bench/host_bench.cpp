@@ -73,6 +73,18 @@ void BM_Walkthrough(benchmark::State& state, std::string mission, std::string sc
     }
 }
 
+bool ReplaysWithReloads(const std::string& plugin, const std::string& script)
+{
+    NullBuffer nb;
+    std::ostream null(&nb);
+    vhost::PlayOptions o;
+    o.mission = plugin;
+    o.script = script;
+    o.quiet = true;
+    o.reloadEachStep = true;
+    return vhost::Play(o, null, null) == 0;
+}
+
 void RegisterWalkthroughs()
 {
     namespace fs = std::filesystem;
@@ -87,8 +99,12 @@ void RegisterWalkthroughs()
             const std::string name = m.path().filename().string();
             benchmark::RegisterBenchmark(("Walkthrough/" + name).c_str(), BM_Walkthrough, plugin.string(),
                                          script.string(), false)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("WalkthroughReloadEachStep/" + name).c_str(), BM_Walkthrough,
-                                         plugin.string(), script.string(), true)->Unit(benchmark::kMillisecond);
+            // Reloads are measured only where the walkthrough really saves:
+            // a mission that switches saving off is refused, and one that
+            // fails with reloads is no measure of them.
+            if (ReplaysWithReloads(plugin.string(), script.string()))
+                benchmark::RegisterBenchmark(("WalkthroughReloadEachStep/" + name).c_str(), BM_Walkthrough,
+                                             plugin.string(), script.string(), true)->Unit(benchmark::kMillisecond);
         }
     }
 }

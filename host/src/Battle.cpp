@@ -197,14 +197,15 @@ void Battle::Enter()
 {
     if (!m_Plugin)
         throw std::logic_error("no plug-in attached");
-    ++m_Depth;
+    if (m_Depth++ == 0)
+        m_CallStart = m_GameTime;
 }
 
 void Battle::Leave()
 {
     if (--m_Depth > 0)
         return;
-    DeliverDue();
+    DeliverDue(m_CallStart, m_GameTime);
 }
 
 void Battle::Setup()
@@ -212,13 +213,6 @@ void Battle::Setup()
     Enter();
     m_Facade->m_Setup(m_Facade.get());
     Leave();
-}
-
-void Battle::Event(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
-{
-    Registration r;
-    r.code = code;
-    Deliver(r, a1, a2, a3);
 }
 
 void Battle::Skip()
@@ -352,6 +346,7 @@ void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2
     case BSE_BUILDING_KILLED:
     case BSE_BUILDING_DESTROYED:
     case BSE_OBJECT_DESTROYED:
+    case BSE_UNIT_SPAWN_ELIMINATED:
         MarkDead(a1);
         break;
     case BSE_UNIT_SELECTED: {
@@ -383,20 +378,43 @@ void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2
     Leave();
 }
 
-void Battle::DeliverDue()
+// One step's deliveries. `target` is the time the step was meant to reach
+// and `horizon` how far its deliveries go: every queued report, then every
+// timer and scheduled report due by the horizon, in due order, the clock
+// moved on to each one's due time. A handler that begins by the target
+// extends the horizon to where it leaves the clock (what falls due while it
+// plays comes after it); a late one does not, so handlers whose lines keep
+// more reminders due than they can play cannot keep the step going.
+void Battle::DeliverDue(double target, double horizon)
 {
-    static thread_local int draining = 0;
-    if (draining)
+    if (m_Draining)
         return;
-    ++draining;
-    try {
-        for (;;) {
-            if (!m_Queued.empty()) {
-                Report r = m_Queued.front();
-                m_Queued.erase(m_Queued.begin());
-                Fire(r);
-                continue;
-            }
+    m_Draining = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_Draining};
+    // Timers re-armed to report at once, again and again, would hold the
+    // clock still for ever: past this many deliveries at one game time the
+    // step gives up and says so.
+    constexpr int kMaxAtOneTime = 100000;
+    int atOneTime = 0;
+    double lastTime = m_GameTime;
+    horizon = std::min(horizon, m_TimeLimit);
+    for (;;) {
+        if (m_GameTime != lastTime) {
+            lastTime = m_GameTime;
+            atOneTime = 0;
+        } else if (++atOneTime > kMaxAtOneTime) {
+            m_Anomalies.emplace_back("reports keep falling due without game time passing; the step stopped");
+            break;
+        }
+        const bool onTime = m_GameTime <= target;
+        if (!m_Queued.empty()) {
+            Report r = m_Queued.front();
+            m_Queued.erase(m_Queued.begin());
+            Fire(r);
+        } else {
             // Once the battle is over the game's clock no longer runs
             // timers; only a report fired on purpose still arrives (and
             // shows as an anomaly).
@@ -404,34 +422,41 @@ void Battle::DeliverDue()
                 break;
             auto best = m_Pending.end();
             for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it)
-                if (it->timer && it->due <= m_GameTime &&
+                if (it->timer && it->due <= horizon &&
                     (best == m_Pending.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)))
                     best = it;
             auto sched = m_Scheduled.end();
             for (auto it = m_Scheduled.begin(); it != m_Scheduled.end(); ++it)
-                if (it->due <= m_GameTime &&
+                if (it->due <= horizon &&
                     (sched == m_Scheduled.end() || it->due < sched->due || (it->due == sched->due && it->seq < sched->seq)))
                     sched = it;
             const bool timerFirst = best != m_Pending.end() &&
                                     (sched == m_Scheduled.end() || best->due < sched->due ||
                                      (best->due == sched->due && best->seq < sched->seq));
+            if (!timerFirst && sched == m_Scheduled.end())
+                break;
+            const double due = timerFirst ? best->due : sched->due;
+            if (due > m_GameTime) {
+                m_SystemTime += due - m_GameTime;
+                m_GameTime = due;
+            }
+            const bool began = m_GameTime <= target;
             if (timerFirst) {
                 Registration r = *best;
                 m_Pending.erase(best);
                 Deliver(r, r.a[0], 0, r.a[2]);
-            } else if (sched != m_Scheduled.end()) {
+            } else {
                 Report r = sched->report;
                 m_Scheduled.erase(sched);
                 Fire(r);
-            } else {
-                break;
             }
+            if (began)
+                horizon = std::max(horizon, std::min(m_GameTime, m_TimeLimit));
+            continue;
         }
-    } catch (...) {
-        --draining;
-        throw;
+        if (onTime)
+            horizon = std::max(horizon, std::min(m_GameTime, m_TimeLimit));
     }
-    --draining;
 }
 
 // ---- Time ----------------------------------------------------------------------
@@ -457,16 +482,8 @@ void Battle::AdvanceTo(double time)
 {
     if (InsideCall())
         throw std::logic_error("time can only be advanced between calls");
-    for (;;) {
-        std::optional<double> due = NextTimerDue();
-        if (!due || *due > time || Ended())
-            break;
-        if (*due > m_GameTime) {
-            m_SystemTime += *due - m_GameTime;
-            m_GameTime = *due;
-        }
-        DeliverDue();
-    }
+    time = std::min(time, m_TimeLimit);
+    DeliverDue(time, time);
     if (time > m_GameTime) {
         m_SystemTime += time - m_GameTime;
         m_GameTime = time;
@@ -481,7 +498,7 @@ void Battle::Advance(double seconds)
 bool Battle::RunNextTimer()
 {
     std::optional<double> due = NextTimerDue();
-    if (!due)
+    if (!due || *due > m_TimeLimit)
         return false;
     AdvanceTo(std::max(*due, m_GameTime));
     return true;
@@ -758,6 +775,11 @@ void Battle::InstallBehaviours()
             m_Anomalies.push_back("EndGame called again (" + std::string(c.B(0) ? "true" : "false") + ", " +
                                   std::to_string(static_cast<int>(c.U(1))) + ")");
         }
+        return Value();
+    });
+    // Whether the player may save the game (SaveGame refuses while off).
+    SetBehaviour("EnableSaveLoad", [this](Call& c) {
+        m_SavingEnabled = c.B(0);
         return Value();
     });
     auto wait = [this](Call& c) {

@@ -23,6 +23,9 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallTownGridBehaviours(set);
     InstallDialogueBackgroundBehaviours(set);
     InstallCampaignBehaviours(set);
+    InstallWorldFactBehaviours(set);
+    InstallSpawnAndObjectBehaviours(set);
+    InstallWorldStateBehaviours(set);
     InstallMarshbornQueryBehaviours(set);
 }
 

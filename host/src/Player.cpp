@@ -52,7 +52,8 @@ bool IsName(const std::string& t)
     if (t.empty())
         return false;
     for (char c : t)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '-'))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '-' ||
+              static_cast<unsigned char>(c) >= 0x80)) // spawn names hold hyphens and dashes
             return false;
     return true;
 }
@@ -176,7 +177,7 @@ bool PlayerMayReport(const Registration& r)
 
 void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
 {
-    out << std::defaultfloat;
+    out << std::defaultfloat << std::setprecision(6);
     if (!b.Ended()) {
         out << "Outcome: not finished within " << maxTime << " s of game time\n";
         return;
@@ -270,6 +271,8 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
     } else if (w[0] == "skip") {
         battle.Skip();
     } else if (w[0] == "save" && w.size() == 1) {
+        if (!battle.SavingEnabled())
+            return bad("cannot save here: the mission has switched saving off (EnableSaveLoad(false))");
         if (!Save(why))
             return Failed;
     } else if (w[0] == "load" && w.size() == 1) {
@@ -374,8 +377,15 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
         };
     }
 
+    battle.SetTimeLimit(options.maxTime);
     out << "Playing " << path << "\n";
     battle.Setup();
+    if (options.reloadEachStep && !battle.SavingEnabled()) {
+        err << "mission-host: " << options.mission
+            << " switches saving off in Setup (EnableSaveLoad(false)): the game cannot save it, so "
+               "--reload-each-step has nothing to reload\n";
+        return 2;
+    }
 
     const std::string savePath = SaveFilePath();
     struct Cleanup {
@@ -385,7 +395,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
 
     // The walkthrough, line by line.
     ScriptRunner runner(battle, savePath, &out);
-    for (std::size_t n = 0; n < script.size() && !battle.Ended(); ++n) {
+    for (std::size_t n = 0; n < script.size() && !battle.Ended() && battle.GameTime() < options.maxTime; ++n) {
         if (StripComment(script[n]).find_first_not_of(" \t\r") == std::string::npos)
             continue;
         std::string why;
@@ -398,7 +408,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             err << "mission-host: " << why << "\n";
             return 1;
         }
-        if (options.reloadEachStep && !battle.Ended() && !(runner.Save(&why) && runner.Load(&why))) {
+        // Where the mission has switched saving off for a while, the player
+        // cannot save, and the step is not reloaded.
+        if (options.reloadEachStep && !battle.Ended() && battle.SavingEnabled() &&
+            !(runner.Save(&why) && runner.Load(&why))) {
             err << "mission-host: " << why << "\n";
             return 1;
         }

@@ -5,33 +5,64 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace vhost {
 
 namespace {
-// How many Plugins hold each file open. The loader hands out one copy of a
-// library per file, so a second battle of the same mission at the same time
-// loads a private copy of the file: every battle gets its own statics.
-std::map<std::string, int>& OpenFiles()
+// The loader hands out one copy of a library per file, so every battle
+// holding a plug-in at the same time needs a file of its own: the plug-in's
+// file, or a private copy of it. A copy lives in memory (or in an unlinked
+// temporary file) behind a descriptor that stays open and is loaded through
+// /proc/self/fd, so it is made once and reused by later loads: a battle that
+// resumes a saved game loads a second file beside the one it still holds and
+// then lets the first go, without copying anything again. A file freed by
+// dlclose is unloaded (the plug-ins have no unique symbols), so the next
+// load of it starts from fresh statics.
+struct Instance {
+    std::string loadPath;
+    int fd = -1;        // a private copy's descriptor; -1: the plug-in's file itself
+    bool held = false;
+    bool stale = false; // a copy of an older version of the file
+};
+struct PluginFile {
+    struct stat st {};  // the file as its copies were made from it
+    std::vector<Instance> instances;
+};
+
+std::map<std::string, PluginFile>& Files()
 {
-    static std::map<std::string, int> files;
+    static std::map<std::string, PluginFile> files;
     return files;
 }
 
-std::string PrivateCopy(const std::string& path)
+bool SameFile(const struct stat& a, const struct stat& b)
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/velquor-plugin-XXXXXX.so";
-    const int out = mkstemps(name.data(), 3);
-    if (out < 0)
-        return {};
-    const int in = open(path.c_str(), O_RDONLY);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A private copy of the file behind an open descriptor; -1 on failure.
+int PrivateCopy(const std::string& path)
+{
+    int out = memfd_create("velquor-plugin", MFD_CLOEXEC);
+    if (out < 0) {
+        const char* dir = std::getenv("TMPDIR");
+        std::string name = std::string(dir && *dir ? dir : "/tmp") + "/velquor-plugin-XXXXXX.so";
+        out = mkostemps(name.data(), 3, O_CLOEXEC);
+        if (out < 0)
+            return -1;
+        unlink(name.c_str());
+    }
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = in >= 0;
     char buf[65536];
     for (ssize_t n; ok && (n = read(in, buf, sizeof buf)) != 0;) {
@@ -44,12 +75,68 @@ std::string PrivateCopy(const std::string& path)
     }
     if (in >= 0)
         close(in);
-    ok = close(out) == 0 && ok;
     if (!ok) {
-        unlink(name.c_str());
+        close(out);
+        return -1;
+    }
+    return out;
+}
+
+// Takes a file of the plug-in that no battle holds (making a copy when
+// there is none) and gives the path to load it by; "" on failure.
+std::string TakeInstance(const std::string& key, const std::string& path, std::string* error)
+{
+    PluginFile& file = Files()[key];
+    struct stat now {};
+    if (stat(path.c_str(), &now) == 0 && !SameFile(now, file.st)) {
+        // The file changed (rebuilt): its old copies are not loaded again;
+        // held ones go once their battle lets them go.
+        auto& list = file.instances;
+        for (auto it = list.begin(); it != list.end();) {
+            if (it->fd >= 0 && !it->held) {
+                close(it->fd);
+                it = list.erase(it);
+            } else {
+                it->stale = it->fd >= 0;
+                ++it;
+            }
+        }
+        file.st = now;
+    }
+    if (std::none_of(file.instances.begin(), file.instances.end(), [](const Instance& i) { return i.fd < 0; }))
+        file.instances.insert(file.instances.begin(), Instance{key, -1, false, false});
+    for (Instance& i : file.instances) {
+        if (!i.held && !i.stale) {
+            i.held = true;
+            return i.loadPath;
+        }
+    }
+    const int fd = PrivateCopy(path);
+    if (fd < 0) {
+        if (error)
+            *error = path + ": cannot make a private copy for a second battle";
         return {};
     }
-    return name;
+    file.instances.push_back(Instance{"/proc/self/fd/" + std::to_string(fd), fd, true, false});
+    return file.instances.back().loadPath;
+}
+
+void ReleaseInstance(const std::string& key, const std::string& loadPath)
+{
+    auto f = Files().find(key);
+    if (f == Files().end())
+        return;
+    auto& list = f->second.instances;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->loadPath != loadPath || !it->held)
+            continue;
+        it->held = false;
+        if (it->stale) {
+            close(it->fd);
+            list.erase(it);
+        }
+        return;
+    }
 }
 } // namespace
 
@@ -57,30 +144,23 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
 {
     char resolved[PATH_MAX];
     const std::string key = realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-    std::string loadPath = path;
-    if (OpenFiles()[key] > 0) {
-        loadPath = PrivateCopy(path);
-        if (loadPath.empty()) {
-            if (error)
-                *error = path + ": cannot make a private copy for a second battle";
-            return nullptr;
-        }
-    }
+    const std::string loadPath = TakeInstance(key, path, error);
+    if (loadPath.empty())
+        return nullptr;
     // RTLD_LOCAL keeps each plug-in's runtime to itself; RTLD_NOW reports a
     // missing facade method at load rather than mid-battle.
     void* handle = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (loadPath != path)
-        unlink(loadPath.c_str()); // the loaded copy stays mapped
     if (!handle) {
         if (error)
             *error = dlerror();
+        ReleaseInstance(key, loadPath);
         return nullptr;
     }
     std::unique_ptr<Plugin> p(new Plugin);
     p->m_Path = path;
     p->m_Key = key;
+    p->m_LoadPath = loadPath;
     p->m_Handle = handle;
-    ++OpenFiles()[key];
     p->setup = reinterpret_cast<BattleScriptInterface::SetupFunc>(dlsym(handle, "Setup"));
     p->event = reinterpret_cast<BattleScriptInterface::EventFunc>(dlsym(handle, "Event"));
     p->skip = reinterpret_cast<BattleScriptInterface::SkipFunc>(dlsym(handle, "Skip"));
@@ -99,8 +179,7 @@ Plugin::~Plugin()
 {
     if (m_Handle) {
         dlclose(m_Handle);
-        if (--OpenFiles()[m_Key] <= 0)
-            OpenFiles().erase(m_Key);
+        ReleaseInstance(m_Key, m_LoadPath);
     }
 }
 

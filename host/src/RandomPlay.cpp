@@ -360,8 +360,13 @@ bool RandomPlayer::Step()
         Check();
     if (!m_Verdict.ok) {
         const std::size_t n = b.JournalSize();
-        for (std::size_t i = n > 40 ? n - 40 : 0; i < n; ++i)
-            m_Verdict.journalTail.push_back("[" + Fixed(b.JournalEntry(i).time) + "] " + b.JournalText(i));
+        for (std::size_t i = n > 40 ? n - 40 : 0; i < n; ++i) {
+            std::string line = "[";
+            line += Fixed(b.JournalEntry(i).time);
+            line += "] ";
+            line += b.JournalText(i);
+            m_Verdict.journalTail.push_back(std::move(line));
+        }
         return false;
     }
     if (b.Ended()) {

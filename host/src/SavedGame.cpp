@@ -1,11 +1,16 @@
 // Saved games: the host's own state followed by the mission's block.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "BattleScriptInterface.h"
+#include "HostState.h"
 #include "L_File.h"
-#include "vhost/Battle.h"
 #include "vhost/Plugin.h"
 
 namespace vhost {
@@ -46,14 +51,39 @@ bool ReadHeader(L_File& file, std::string& snapshot)
     snapshot.resize(n);
     return file.Read(snapshot.data(), 1, n);
 }
+// Puts the finished file at `path` in one step, so that `path` always holds
+// a whole saved game. An existing file is swapped out rather than renamed
+// over: on some file systems renaming over a file first writes the new one
+// out to the disk, which would cost a walkthrough that saves at every step
+// more than all the rest of its work.
+bool Replace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        std::remove(from.c_str()); // now the old file
+        return true;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 } // namespace
 
 bool Battle::SaveGame(const std::string& path, std::string* error, unsigned int failWriteAt)
+{
+    return SaveGameImpl(path, error, failWriteAt, false);
+}
+
+bool Battle::SaveGameIgnoringSwitch(const std::string& path, std::string* error, unsigned int failWriteAt)
+{
+    return SaveGameImpl(path, error, failWriteAt, true);
+}
+
+bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch)
 {
     if (!m_Plugin)
         return Fail(error, "no plug-in attached");
     if (InsideCall())
         return Fail(error, "a game can only be saved between calls");
+    if (!m_SavingEnabled && !ignoreSwitch)
+        return Fail(error, "the mission has switched saving off (EnableSaveLoad(false))");
     const std::string tmp = path + ".part";
     L_File file;
     if (!file.OpenDisk(tmp.c_str(), true))
@@ -70,7 +100,7 @@ bool Battle::SaveGame(const std::string& path, std::string* error, unsigned int 
         std::remove(tmp.c_str());
         return Fail(error, saved ? "cannot close " + tmp : "the mission's Save failed");
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!Replace(tmp, path)) {
         std::remove(tmp.c_str());
         return Fail(error, "cannot write " + path);
     }
@@ -89,18 +119,80 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     std::string snapshot;
     if (!ReadHeader(file, snapshot))
         return Fail(error, path + " is not a saved game");
+    HostState state;
     std::string why;
-    if (!LoadSnapshot(snapshot, &why))
+    if (!ParseSnapshot(snapshot, state, &why))
         return Fail(error, path + ": " + why);
-    // A resumed battle runs in a freshly loaded plug-in.
-    const std::string pluginPath = m_Plugin->path();
-    Detach();
-    if (!Attach(pluginPath, error))
-        return false;
+    // A resumed battle runs in a freshly loaded plug-in; the one it has
+    // stays loaded until the mission's Load has accepted the block.
+    std::unique_ptr<Plugin> fresh = Plugin::Open(m_Plugin->path(), &why);
+    if (!fresh)
+        return Fail(error, why);
+
+    // What the load changes beyond the host's state, kept to undo it.
+    alignas(BattleScriptInterface) unsigned char facade[sizeof(BattleScriptInterface)];
+    std::memcpy(facade, static_cast<const void*>(m_Facade.get()), sizeof facade);
+    const std::size_t journal = m_Journal.size(), journalArgs = m_JournalArgs.size();
+    const int endCount = m_EndCount;
+    const bool won = m_Won;
+    const int cause = m_Cause;
+    const std::size_t anomalies = m_Anomalies.size();
+    std::vector<std::string> extensions;
+    for (const auto& [key, ext] : m_Extensions)
+        extensions.push_back(key);
+
+    if (!SwapHostState(state, &why))
+        return Fail(error, path + ": " + why);
+    std::unique_ptr<Plugin> old = std::move(m_Plugin);
+    m_Plugin = std::move(fresh);
+    m_Facade->m_Setup = m_Plugin->setup;
+    m_Facade->m_Event = m_Plugin->event;
+    m_Facade->m_Skip = m_Plugin->skip;
+    m_Facade->m_Abort = m_Plugin->abort;
+    m_Facade->m_Save = m_Plugin->save;
+    m_Facade->m_Load = m_Plugin->load;
+
     file.SetDiskFaults(failReadAt, 0);
-    if (!CallLoad(file))
-        return Fail(error, "the mission's Load failed");
-    return true;
+    Enter();
+    bool loaded = false;
+    try {
+        loaded = m_Facade->m_Load(m_Facade.get(), file);
+    } catch (...) {
+        --m_Depth;
+        throw;
+    }
+    --m_Depth;
+    if (loaded) {
+        // What fell due or was fired during Load comes now.
+        DeliverDue(m_CallStart, m_GameTime);
+        return true;
+    }
+
+    // Refused: the battle goes back to what it was, in its own plug-in.
+    SwapHostState(state, nullptr);
+    for (auto it = m_Extensions.begin(); it != m_Extensions.end();) {
+        if (std::find(extensions.begin(), extensions.end(), it->first) == extensions.end())
+            it = m_Extensions.erase(it);
+        else
+            ++it;
+    }
+    m_Journal.resize(journal);
+    m_JournalArgs.resize(journalArgs);
+    m_EndCount = endCount;
+    m_Won = won;
+    m_Cause = cause;
+    m_Anomalies.resize(anomalies);
+    m_Plugin = std::move(old);
+    std::memcpy(static_cast<void*>(m_Facade.get()), facade, sizeof facade);
+    return Fail(error, "the mission's Load failed");
+}
+
+bool Battle::CallLoadOnBlock(const std::vector<unsigned char>& block)
+{
+    L_File file;
+    if (!file.AttachMemory(block.data(), static_cast<unsigned int>(block.size()), false))
+        return false;
+    return CallLoad(file);
 }
 
 bool Battle::WriteGameWithBlock(const std::string& path, const std::vector<unsigned char>& block,

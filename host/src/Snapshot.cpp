@@ -1,270 +1,366 @@
 // The host's own part of a saved game: clocks, the map's IDs, what the
-// host knows of the world, and the pending registrations. A plain text
-// form, one record a line, names length-prefixed.
-#include <cinttypes>
-#include <cstdio>
+// host knows of the world, the pending registrations and whether the
+// mission lets the game be saved. A plain text form, one record a line,
+// names length-prefixed. A load saves and reads it at every step of a
+// reloading walkthrough, so both directions are written by hand rather
+// than through streams.
+#include <charconv>
 #include <cstring>
-#include <sstream>
+#include <string_view>
+#include <system_error>
 
-#include "vhost/Battle.h"
+#include "HostState.h"
 
 namespace vhost {
 
 namespace {
-const char* const kMagic = "velquor-host-state 1";
+constexpr std::string_view kMagic = "velquor-host-state 1";
+constexpr std::size_t kMaxName = 4096;
 
-void PutName(std::ostringstream& o, const std::string& s)
-{
-    o << s.size() << ':' << s;
-}
+// ---- Writing ----------------------------------------------------------------
 
-bool GetName(std::istringstream& in, std::string& s)
-{
-    std::size_t n = 0;
-    char colon = 0;
-    if (!(in >> n) || !in.get(colon) || colon != ':' || n > 4096)
-        return false;
-    s.resize(n);
-    return static_cast<bool>(in.read(s.data(), static_cast<std::streamsize>(n)));
-}
-
-std::string Hex(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%016" PRIx64, bits);
-    return buf;
-}
-
-// Any bytes as hex digits ("-" for none), so they fit on one line.
-std::string HexText(const std::string& data)
-{
-    if (data.empty())
-        return "-";
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(data.size() * 2);
-    for (unsigned char c : data) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
+class Writer {
+public:
+    explicit Writer(std::string& out) : m_Out(out) {}
+    Writer& Tag(std::string_view tag)
+    {
+        m_Out.append(tag);
+        return *this;
     }
-    return out;
-}
-
-bool FromHexText(const std::string& hex, std::string& data)
-{
-    data.clear();
-    if (hex == "-")
-        return true;
-    if (hex.size() % 2)
-        return false;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int v = 0;
-        for (int k = 0; k < 2; ++k) {
-            const char c = hex[i + static_cast<std::size_t>(k)];
-            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (d < 0)
-                return false;
-            v = v * 16 + d;
+    template <class Int>
+    Writer& Num(Int v)
+    {
+        char buf[24];
+        m_Out += ' ';
+        m_Out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        return *this;
+    }
+    // A double's bits as 16 hex digits: exact both ways.
+    Writer& Hex(double d)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        char buf[17];
+        for (int k = 15; k >= 0; --k, bits >>= 4)
+            buf[k] = kDigits[bits & 15];
+        m_Out += ' ';
+        m_Out.append(buf, 16);
+        return *this;
+    }
+    Writer& Name(std::string_view s)
+    {
+        Num(s.size());
+        m_Out += ':';
+        m_Out.append(s);
+        return *this;
+    }
+    // Any bytes as hex digits ("-" for none), so they fit on one line.
+    Writer& Bytes(std::string_view data)
+    {
+        m_Out += ' ';
+        if (data.empty()) {
+            m_Out += '-';
+            return *this;
         }
-        data += static_cast<char>(v);
+        for (unsigned char c : data) {
+            m_Out += kDigits[c >> 4];
+            m_Out += kDigits[c & 15];
+        }
+        return *this;
     }
-    return true;
+    void End() { m_Out += '\n'; }
+
+private:
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string& m_Out;
+};
+
+// ---- Reading ----------------------------------------------------------------
+
+int HexDigit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-bool FromHex(const std::string& s, double& d)
-{
-    if (s.size() != 16)
-        return false;
-    std::uint64_t bits = 0;
-    for (char c : s) {
-        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (v < 0)
-            return false;
-        bits = bits << 4 | static_cast<std::uint64_t>(v);
+// One record: its fields separated by single spaces.
+class Reader {
+public:
+    explicit Reader(std::string_view line) : m_P(line.data()), m_End(line.data() + line.size()) {}
+
+    std::string_view Tag()
+    {
+        const char* b = m_P;
+        while (m_P < m_End && *m_P != ' ')
+            ++m_P;
+        return {b, static_cast<std::size_t>(m_P - b)};
     }
-    std::memcpy(&d, &bits, sizeof d);
-    return true;
-}
+    template <class Int>
+    bool Num(Int& v)
+    {
+        if (!Space())
+            return false;
+        const auto r = std::from_chars(m_P, m_End, v);
+        if (r.ec != std::errc())
+            return false;
+        m_P = r.ptr;
+        return true;
+    }
+    bool Hex(double& d)
+    {
+        if (!Space() || m_End - m_P < 16)
+            return false;
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 16; ++k) {
+            const int v = HexDigit(*m_P++);
+            if (v < 0)
+                return false;
+            bits = bits << 4 | static_cast<std::uint64_t>(v);
+        }
+        std::memcpy(&d, &bits, sizeof d);
+        return true;
+    }
+    bool Name(std::string& s)
+    {
+        std::size_t n = 0;
+        if (!Num(n) || n > kMaxName || m_P == m_End || *m_P++ != ':' ||
+            static_cast<std::size_t>(m_End - m_P) < n)
+            return false;
+        s.assign(m_P, n);
+        m_P += n;
+        return true;
+    }
+    bool Bytes(std::string& data)
+    {
+        data.clear();
+        if (!Space())
+            return false;
+        const char* b = m_P;
+        while (m_P < m_End && *m_P != ' ')
+            ++m_P;
+        const std::string_view hex(b, static_cast<std::size_t>(m_P - b));
+        if (hex == "-")
+            return true;
+        if (hex.empty() || hex.size() % 2)
+            return false;
+        data.reserve(hex.size() / 2);
+        for (std::size_t i = 0; i < hex.size(); i += 2) {
+            const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+            if (hi < 0 || lo < 0)
+                return false;
+            data += static_cast<char>(hi * 16 + lo);
+        }
+        return true;
+    }
+    bool AtEnd() const { return m_P == m_End; }
+
+private:
+    bool Space()
+    {
+        if (m_P == m_End || *m_P != ' ')
+            return false;
+        ++m_P;
+        return true;
+    }
+    const char* m_P;
+    const char* m_End;
+};
 } // namespace
 
 std::string Battle::SaveSnapshot() const
 {
-    std::ostringstream o;
-    o << kMagic << '\n';
-    o << "time " << Hex(m_GameTime) << ' ' << Hex(m_SystemTime) << ' ' << m_SystemBaseMs << '\n';
-    o << "next " << m_NextId << ' ' << m_NextSeq << '\n';
+    std::string out;
+    out.reserve(4096);
+    Writer w(out);
+    w.Tag(kMagic).End();
+    w.Tag("time").Hex(m_GameTime).Hex(m_SystemTime).Num(m_SystemBaseMs).End();
+    w.Tag("next").Num(m_NextId).Num(m_NextSeq).End();
     for (const auto& [id, name] : m_Names) {
-        const bool lookedUp = m_Ids.count(name) && m_Ids.at(name) == id;
-        o << (lookedUp ? "id " : "made ") << id << ' ';
-        PutName(o, name);
-        o << '\n';
+        const auto looked = m_Ids.find(name);
+        const bool lookedUp = looked != m_Ids.end() && looked->second == id;
+        w.Tag(lookedUp ? "id" : "made").Num(id).Name(name).End();
     }
-    for (const auto& [kind, n] : m_CreatedCount) {
-        o << "count " << n << ' ';
-        PutName(o, kind);
-        o << '\n';
-    }
-    for (const auto& [name, absent] : m_Absent) {
-        o << "absent ";
-        PutName(o, name);
-        o << '\n';
-    }
+    for (const auto& [kind, n] : m_CreatedCount)
+        w.Tag("count").Num(n).Name(kind).End();
+    for (const auto& [name, absent] : m_Absent)
+        w.Tag("absent").Name(name).End();
     for (const auto& [id, dead] : m_Dead)
-        o << "dead " << id << '\n';
-    for (const Registration& r : m_Pending) {
-        o << "reg " << r.seq << ' ' << r.code << ' ' << r.a[0] << ' ' << r.a[1] << ' ' << r.a[2] << ' '
-          << unsigned(r.fixed) << ' ' << (r.timer ? 1 : 0) << ' ' << Hex(r.due) << ' ';
-        PutName(o, r.method);
-        o << '\n';
-    }
-    for (const auto& [key, ext] : m_Extensions) {
-        o << "ext ";
-        PutName(o, key);
-        o << ' ' << HexText(ext->Save()) << '\n';
-    }
+        w.Tag("dead").Num(id).End();
+    for (const Registration& r : m_Pending)
+        w.Tag("reg")
+            .Num(r.seq)
+            .Num(r.code)
+            .Num(r.a[0])
+            .Num(r.a[1])
+            .Num(r.a[2])
+            .Num(unsigned(r.fixed))
+            .Num(r.timer ? 1 : 0)
+            .Hex(r.due)
+            .Name(r.method)
+            .End();
+    for (const auto& [key, ext] : m_Extensions)
+        w.Tag("ext").Name(key).Bytes(ext->Save()).End();
     for (const DialogueNodeRecord& n : m_Nodes) {
-        o << "node " << n.speaker << ' ' << n.line << ' ' << n.actor << ' ' << n.animation << ' ' << n.tag1 << ' '
-          << n.tag2;
-        for (std::uint32_t w : n.slots)
-            o << ' ' << w;
-        o << '\n';
+        w.Tag("node").Num(n.speaker).Num(n.line).Num(n.actor).Num(n.animation).Num(n.tag1).Num(n.tag2);
+        for (std::uint32_t slot : n.slots)
+            w.Num(slot);
+        w.End();
     }
     for (const Scheduled& r : m_Scheduled)
-        o << "sched " << r.seq << ' ' << Hex(r.due) << ' ' << r.report.code << ' ' << r.report.a1 << ' '
-          << r.report.a2 << ' ' << r.report.a3 << '\n';
-    o << "end\n";
-    return o.str();
+        w.Tag("sched").Num(r.seq).Hex(r.due).Num(r.report.code).Num(r.report.a1).Num(r.report.a2).Num(r.report.a3).End();
+    w.Tag("saving").Num(m_SavingEnabled ? 1 : 0).End();
+    w.Tag("end").End();
+    return out;
 }
 
-bool Battle::LoadSnapshot(const std::string& text, std::string* error)
+bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::string* error)
 {
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](std::string_view why) {
         if (error)
-            *error = "bad host state: " + why;
+            *error = "bad host state: " + std::string(why);
         return false;
     };
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != kMagic)
+    std::string_view rest = text;
+    auto nextLine = [&](std::string_view& line) {
+        if (rest.empty())
+            return false;
+        const std::size_t nl = rest.find('\n');
+        line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+        return true;
+    };
+    std::string_view line;
+    if (!nextLine(line) || line != kMagic)
         return fail("not a host state");
 
-    double gameTime = 0, systemTime = 0;
-    std::uint32_t base = 0, nextId = 0;
-    std::uint64_t nextSeq = 0;
-    std::unordered_map<std::string, std::uint32_t> ids;
-    std::unordered_map<std::uint32_t, std::string> names;
-    std::map<std::string, std::uint32_t> counts;
-    std::unordered_map<std::string, bool> absent;
-    std::unordered_map<std::uint32_t, bool> dead;
-    std::vector<Registration> pending;
-    std::vector<Scheduled> scheduled;
-    std::vector<DialogueNodeRecord> nodes;
-    std::vector<std::pair<std::string, std::string>> extensions;
+    HostState s;
+    std::string name;
     bool ended = false;
-
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string tag;
-        ls >> tag;
+    while (nextLine(line)) {
+        Reader in(line);
+        const std::string_view tag = in.Tag();
         if (tag == "end") {
             ended = true;
             break;
         }
+        bool ok;
+        std::string_view what = tag;
         if (tag == "time") {
-            std::string g, s;
-            if (!(ls >> g >> s >> base) || !FromHex(g, gameTime) || !FromHex(s, systemTime))
-                return fail("time");
+            ok = in.Hex(s.gameTime) && in.Hex(s.systemTime) && in.Num(s.systemBaseMs);
         } else if (tag == "next") {
-            if (!(ls >> nextId >> nextSeq))
-                return fail("next");
+            ok = in.Num(s.nextId) && in.Num(s.nextSeq);
         } else if (tag == "id" || tag == "made") {
             std::uint32_t id = 0;
-            std::string name;
-            if (!(ls >> id) || ls.get() != ' ' || !GetName(ls, name))
-                return fail(tag);
-            names[id] = name;
-            if (tag == "id")
-                ids[name] = id;
+            ok = in.Num(id) && in.Name(name);
+            if (ok && tag == "id")
+                s.ids[name] = id;
+            if (ok)
+                s.names[id] = std::move(name);
         } else if (tag == "count") {
             std::uint32_t n = 0;
-            std::string kind;
-            if (!(ls >> n) || ls.get() != ' ' || !GetName(ls, kind))
-                return fail("count");
-            counts[kind] = n;
+            ok = in.Num(n) && in.Name(name);
+            if (ok)
+                s.createdCount[name] = n;
         } else if (tag == "absent") {
-            std::string name;
-            if (ls.get() != ' ' || !GetName(ls, name))
-                return fail("absent");
-            absent[name] = true;
+            ok = in.Name(name);
+            if (ok)
+                s.absent[name] = true;
         } else if (tag == "dead") {
             std::uint32_t id = 0;
-            if (!(ls >> id))
-                return fail("dead");
-            dead[id] = true;
+            ok = in.Num(id);
+            if (ok)
+                s.dead[id] = true;
         } else if (tag == "reg") {
             Registration r;
             unsigned fixed = 0;
             int timer = 0;
-            std::string due;
-            if (!(ls >> r.seq >> r.code >> r.a[0] >> r.a[1] >> r.a[2] >> fixed >> timer >> due) || fixed > 7 ||
-                !FromHex(due, r.due) || ls.get() != ' ' || !GetName(ls, r.method))
-                return fail("registration");
-            r.fixed = static_cast<std::uint8_t>(fixed);
-            r.timer = timer != 0;
-            pending.push_back(r);
+            ok = in.Num(r.seq) && in.Num(r.code) && in.Num(r.a[0]) && in.Num(r.a[1]) && in.Num(r.a[2]) &&
+                 in.Num(fixed) && fixed <= 7 && in.Num(timer) && in.Hex(r.due) && in.Name(r.method);
+            what = "registration";
+            if (ok) {
+                r.fixed = static_cast<std::uint8_t>(fixed);
+                r.timer = timer != 0;
+                s.pending.push_back(std::move(r));
+            }
         } else if (tag == "ext") {
-            std::string key, hex, data;
-            if (ls.get() != ' ' || !GetName(ls, key) || !(ls >> hex) || !FromHexText(hex, data))
-                return fail("extension");
-            extensions.emplace_back(key, data);
+            std::string data;
+            ok = in.Name(name) && in.Bytes(data);
+            what = "extension";
+            if (ok)
+                s.extensions.emplace_back(std::move(name), std::move(data));
         } else if (tag == "node") {
             DialogueNodeRecord n;
-            if (!(ls >> n.speaker >> n.line >> n.actor >> n.animation >> n.tag1 >> n.tag2))
-                return fail("node");
-            for (std::uint32_t& w : n.slots)
-                if (!(ls >> w))
-                    return fail("node");
-            nodes.push_back(n);
+            ok = in.Num(n.speaker) && in.Num(n.line) && in.Num(n.actor) && in.Num(n.animation) && in.Num(n.tag1) &&
+                 in.Num(n.tag2);
+            for (std::uint32_t& slot : n.slots)
+                ok = ok && in.Num(slot);
+            if (ok)
+                s.nodes.push_back(n);
         } else if (tag == "sched") {
             Scheduled r;
-            std::string due;
-            if (!(ls >> r.seq >> due >> r.report.code >> r.report.a1 >> r.report.a2 >> r.report.a3) ||
-                !FromHex(due, r.due))
-                return fail("scheduled report");
-            scheduled.push_back(r);
+            ok = in.Num(r.seq) && in.Hex(r.due) && in.Num(r.report.code) && in.Num(r.report.a1) &&
+                 in.Num(r.report.a2) && in.Num(r.report.a3);
+            what = "scheduled report";
+            if (ok)
+                s.scheduled.push_back(r);
+        } else if (tag == "saving") {
+            int on = 0;
+            ok = in.Num(on) && (on == 0 || on == 1);
+            s.savingEnabled = on == 1;
         } else {
-            return fail("unknown record " + tag);
+            return fail("unknown record " + std::string(tag));
         }
+        if (!ok || !in.AtEnd())
+            return fail(what);
     }
     if (!ended)
         return fail("truncated");
-
-    m_GameTime = gameTime;
-    m_SystemTime = systemTime;
-    m_SystemBaseMs = base;
-    m_NextId = nextId;
-    m_NextSeq = nextSeq;
-    m_Ids = std::move(ids);
-    m_Names = std::move(names);
-    m_CreatedCount = std::move(counts);
-    m_Absent = std::move(absent);
-    m_Dead = std::move(dead);
-    m_Pending = std::move(pending);
-    m_Scheduled = std::move(scheduled);
-    m_Nodes = std::move(nodes);
-    // Extensions come back only where a behaviour of this build knows them.
-    for (const auto& [key, data] : extensions) {
-        auto it = m_Extensions.find(key);
-        if (it != m_Extensions.end() && !it->second->Load(data)) {
-            if (error)
-                *error = "bad host state: extension " + key;
-            return false;
-        }
-    }
-    m_Queued.clear();
+    state = std::move(s);
     return true;
+}
+
+bool Battle::SwapHostState(HostState& s, std::string* error)
+{
+    // Behaviour state first, as it alone can refuse: every extension this
+    // battle has takes the saved text under its key (one the battle has not
+    // made is left out); on a refusal all of them get their own text back.
+    std::vector<std::pair<std::string, std::string>> own;
+    own.reserve(m_Extensions.size());
+    for (const auto& [key, ext] : m_Extensions)
+        own.emplace_back(key, ext->Save());
+    for (const auto& [key, data] : s.extensions) {
+        auto it = m_Extensions.find(key);
+        if (it == m_Extensions.end() || it->second->Load(data))
+            continue;
+        for (const auto& [k, d] : own)
+            m_Extensions[k]->Load(d);
+        if (error)
+            *error = "bad host state: extension " + key;
+        return false;
+    }
+    s.extensions = std::move(own);
+
+    std::swap(m_GameTime, s.gameTime);
+    std::swap(m_SystemTime, s.systemTime);
+    std::swap(m_SystemBaseMs, s.systemBaseMs);
+    std::swap(m_NextId, s.nextId);
+    std::swap(m_NextSeq, s.nextSeq);
+    m_Ids.swap(s.ids);
+    m_Names.swap(s.names);
+    m_CreatedCount.swap(s.createdCount);
+    m_Absent.swap(s.absent);
+    m_Dead.swap(s.dead);
+    m_Pending.swap(s.pending);
+    m_Scheduled.swap(s.scheduled);
+    m_Nodes.swap(s.nodes);
+    m_Queued.swap(s.queued);
+    std::swap(m_SavingEnabled, s.savingEnabled);
+    return true;
+}
+
+bool Battle::LoadSnapshot(const std::string& text, std::string* error)
+{
+    HostState s;
+    return ParseSnapshot(text, s, error) && SwapHostState(s, error);
 }
 
 } // namespace vhost

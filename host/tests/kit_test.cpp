@@ -22,6 +22,10 @@ struct MatchCase {
     const char* pattern;
     bool matches;
 };
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << '"' << c.line << "\" against \"" << c.pattern << "\"";
+}
 
 class KitLineRule : public ::testing::TestWithParam<MatchCase> {};
 

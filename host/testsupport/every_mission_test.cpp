@@ -34,12 +34,6 @@ const MissionEntry kMissions[] = {
 #include VELQUOR_EVERY_MISSION_LIST
     {nullptr, nullptr, nullptr}};
 
-// TEMPORARY: missions whose live reminder chains play more seconds of lines
-// than their period, so that out-of-order play sends the host's timer
-// delivery round for ever (game time running away). Skipped in random play
-// until the host delivers such chains soundly; remove the names then.
-const std::set<std::string> kKnownTimerRunaway = {"Primer_Op_3", "Primer_Op_5"};
-
 unsigned long EnvNumber(const char* name, unsigned long fallback)
 {
     const char* v = std::getenv(name);
@@ -66,8 +60,6 @@ public:
 
     void TestBody() override
     {
-        if (kKnownTimerRunaway.count(m_Mission.name))
-            GTEST_SKIP() << m_Mission.name << ": known host timer runaway, skipped until the host fix lands";
         vhost::RandomPlayRun run;
         run.plugin = m_Mission.plugin;
         run.difficulty = m_Difficulty;

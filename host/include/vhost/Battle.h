@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -125,7 +126,6 @@ public:
     Plugin* plugin() { return m_Plugin.get(); }
 
     void Setup();
-    void Event(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
     void Skip();
     void Abort();
     bool CallSave(L_File& file);
@@ -156,12 +156,22 @@ public:
     double GameTime() const { return m_GameTime; }
     double SystemTime() const { return m_SystemTime; }
     void SetSystemTimeMs(std::uint32_t ms) { m_SystemBaseMs = ms; }
-    // Lets game time pass, delivering timers in due order.
+    // Lets game time pass to `time`, delivering in due order every timer
+    // and scheduled report due by then. What falls due while a handler that
+    // began by then plays its lines is delivered after it; what falls due
+    // while a late handler plays is left for the next step, so a step always
+    // ends, however long the handlers' lines. The same holds after every
+    // entry-point call and fired report: what fell due during it comes after
+    // it, and no more.
     void Advance(double seconds);
     void AdvanceTo(double time);
     std::optional<double> NextTimerDue() const;
     // Advances to the next timer and delivers it (and any due with it).
     bool RunNextTimer();
+    // No report is delivered for a time past `time`, and game time stops
+    // there (mission-host's --max-time).
+    void SetTimeLimit(double time) { m_TimeLimit = time; }
+    double TimeLimit() const { return m_TimeLimit; }
     void SetDefaultLineLength(float seconds) { m_DefaultLineLength = seconds; }
     void SetLineLength(std::uint32_t actor, std::uint32_t line, float seconds);
     float LineLength(std::uint32_t actor, std::uint32_t line) const;
@@ -244,9 +254,20 @@ public:
     // where the block begins. A failed save leaves no file behind.
     // failWriteAt / failReadAt (1-based, 0 = never) make the plug-in's k-th
     // write or read fail.
+    //
+    // A mission can switch saving off (EnableSaveLoad(false)); SaveGame then
+    // refuses, as the game would. Saved games keep the switch.
     bool SaveGame(const std::string& path, std::string* error = nullptr, unsigned int failWriteAt = 0);
+    bool SavingEnabled() const { return m_SavingEnabled; }
+    // For tests of a mission's Save and Load entry points only: saves even
+    // while the mission has saving switched off, a state the game never
+    // writes.
+    bool SaveGameIgnoringSwitch(const std::string& path, std::string* error = nullptr, unsigned int failWriteAt = 0);
     // Resumes a saved game in a freshly loaded copy of the plug-in (fresh
     // statics): the host's state is restored, then Load reads the block.
+    // When anything fails (the file, the host's state, loading the plug-in,
+    // the mission's Load) the battle stays exactly as it was, in the plug-in
+    // it had.
     bool LoadGame(const std::string& path, std::string* error = nullptr, unsigned int failReadAt = 0);
     // Writes a saved game made of the host's current state and the given
     // block bytes (for blocks built by hand: older versions, damage).
@@ -255,6 +276,10 @@ public:
     // The mission block of a saved game file.
     static bool ReadSavedBlock(const std::string& path, std::vector<unsigned char>& block,
                                std::string* error = nullptr);
+    // Calls the plug-in's Load on `block` in the plug-in the battle has, with
+    // no host state restored and nothing undone when it fails: for tests that
+    // look at what a Load, even a refused one, leaves in the mission.
+    bool CallLoadOnBlock(const std::vector<unsigned char>& block);
     std::string SaveSnapshot() const;
     bool LoadSnapshot(const std::string& text, std::string* error = nullptr);
 
@@ -268,7 +293,13 @@ private:
     void Record(Entry e);
     void Arm(const std::string& method, Call& call);
     void Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
-    void DeliverDue();
+    void DeliverDue(double target, double horizon);
+    bool SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch);
+    // The host's part of a saved game, parsed (Snapshot.cpp); swapping it
+    // with the battle's own is how a load is applied and undone.
+    struct HostState;
+    static bool ParseSnapshot(const std::string& text, HostState& state, std::string* error);
+    bool SwapHostState(HostState& state, std::string* error);
     void Enter();
     void Leave();
     void FlushQueued();
@@ -279,6 +310,10 @@ private:
     std::unique_ptr<BattleScriptInterface> m_Facade;
     std::unique_ptr<Plugin> m_Plugin;
     int m_Depth = 0;
+    double m_CallStart = 0;   // game time when the outermost call began
+    bool m_Draining = false;  // inside DeliverDue
+    double m_TimeLimit = std::numeric_limits<double>::infinity();
+    bool m_SavingEnabled = true;
 
     std::vector<Registration> m_Pending;
     std::uint64_t m_NextSeq = 1;

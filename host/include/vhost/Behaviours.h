@@ -48,6 +48,16 @@ void InstallUnitBehaviours(BehaviourSet& set);                // behaviours_unit
 void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town_grids.cpp
 void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
 void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
+// Created units' types, objects' animation states, the out-parameters of
+// UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
+void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
+void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
+// Objectives that read complete, mission items held, units gone after a
+// deletion or a critical kill, generators, replaced objects, object
+// positions, the script camera.
+void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
+// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), effects
+// played at waypoints, war parties.
 void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
 
 } // namespace vhost

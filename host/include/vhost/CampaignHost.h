@@ -30,6 +30,14 @@
 //                       a fresh sound instance ("Sound#n")
 //   PlayerGetSelectedChampionType
 //                       the champion in Settings (137 unless changed)
+// Behaviours (host/src/behaviours_spawns_objects.cpp):
+//   IsUnitSpawnEliminated
+//                       a spawn (by ID or by name) is eliminated once its
+//                       elimination (code 158) has been reported
+//   ObjectReplaceObject a fresh object ID ("Replacement#n"), returned
+//   GetChampionType     the champion in Settings, as PlayerGetSelectedChampionType
+//   UnitGetFirstUnitNearWaypoint
+//                       none (all-ones) through the out-parameter
 // A test's answers for these methods still take precedence.
 #pragma once
 
@@ -79,5 +87,14 @@ CampaignSettings& Settings(Battle& battle);
 
 // CinematicIsCinematicBeingSkipped answers these in turn, then false.
 void SetSkipSequence(Battle& battle, std::vector<bool> answers);
+
+// The world the missions change and read back (host/src/behaviours_world_state.cpp):
+// objectives that read complete once marked so, the mission items a player
+// holds (a give adds its count, a removal takes them all), units that read dead
+// after UnitDelete or UnitKillCritical, fresh unit generators and replaced
+// objects, object positions, the buildings a town grid's owner has by type,
+// and the script camera (on).
+// The number of items of a type the player holds, as if picked up.
+void SetPickupCount(Battle& battle, std::uint32_t player, std::uint32_t item, std::uint32_t count);
 
 } // namespace vhost

@@ -24,7 +24,8 @@
 //   answer METHOD [ARG...] out N = VALUE
 //                         the same for out-parameter N (counted from 0)
 //   skip                  the player skips a cinematic
-//   save                  save the game
+//   save                  save the game (refused as a bad line where the mission
+//                         has switched saving off)
 //   load                  resume the last save in a freshly loaded plug-in
 // After the last line, timers keep running until the mission ends or the
 // time bound is reached.
@@ -44,9 +45,11 @@ struct PlayOptions {
     std::string mission;             // a mission name or a plug-in path
     std::optional<unsigned> difficulty; // GetDifficultyLevel's answer
     std::string script;              // walkthrough file, "" for the simulated player
-    double maxTime = 7200;           // game seconds
+    double maxTime = 7200;           // game seconds; nothing is delivered past it
     bool quiet = false;              // no journal lines
-    bool reloadEachStep = false;     // save and resume after every script line
+    // Save and resume after every script line where the mission lets the game
+    // be saved; a mission that switches saving off in Setup is refused (2).
+    bool reloadEachStep = false;
     // Called after every script line that leaves the battle running (after
     // the reload of reloadEachStep); false stops the play as failed.
     std::function<bool(Battle&, const std::string& line)> afterEachLine;

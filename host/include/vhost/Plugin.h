@@ -42,7 +42,8 @@ public:
 private:
     Plugin() = default;
     std::string m_Path;
-    std::string m_Key; // the file's real path
+    std::string m_Key;      // the file's real path
+    std::string m_LoadPath; // what was loaded: the file or a private copy of it
     void* m_Handle = nullptr;
 };
 

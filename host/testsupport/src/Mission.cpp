@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <algorithm>
 #include <set>
@@ -230,7 +231,7 @@ Bytes Mission::SaveBlock()
     const std::string path = TempPath("block.sav");
     std::string error;
     Bytes block;
-    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    EXPECT_TRUE(Save(path, &error)) << error;
     EXPECT_TRUE(vhost::Battle::ReadSavedBlock(path, block, &error)) << error;
     return block;
 }
@@ -247,7 +248,7 @@ void Mission::SaveAndLoad()
 {
     const std::string path = TempPath("game.sav");
     std::string error;
-    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    ASSERT_TRUE(Save(path, &error)) << error;
     ASSERT_TRUE(b.LoadGame(path, &error)) << error;
 }
 
@@ -257,12 +258,18 @@ std::string Mission::SaveGameFailingAt(unsigned int failWriteAt)
     return SaveGame(failWriteAt, &path) ? path : std::string();
 }
 
+bool Mission::Save(const std::string& path, std::string* error, unsigned int failWriteAt)
+{
+    return m_IgnoreSavingSwitch ? b.SaveGameIgnoringSwitch(path, error, failWriteAt)
+                                : b.SaveGame(path, error, failWriteAt);
+}
+
 bool Mission::SaveGame(unsigned failWriteAt, std::string* path)
 {
     const std::string p = TempPath("game.sav");
     if (path)
         *path = p;
-    return b.SaveGame(p, nullptr, failWriteAt);
+    return Save(p, nullptr, failWriteAt);
 }
 
 bool Mission::LoadGameFailingAt(const std::string& path, unsigned int failReadAt)
@@ -292,6 +299,31 @@ void Mission::Script(const std::vector<std::string>& lines)
         std::string why;
         const vhost::ScriptRunner::Status status = runner.Run(line, &why);
         ASSERT_EQ(status, vhost::ScriptRunner::Done) << line << ": " << why;
+    }
+}
+
+Lines ReadWalkthrough(const std::string& path)
+{
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    Lines lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void PlayReloadingEveryLine(Mission& m, const Lines& script)
+{
+    for (const std::string& line : script) {
+        m.Script({line});
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const std::size_t text = line.find_first_not_of(" \t");
+        if (m.b.Ended() || text == std::string::npos || line[text] == '#')
+            continue;
+        const Bytes saved = m.SaveBlock();
+        ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;
+        ASSERT_EQ(m.SaveBlock(), saved) << "a save right after the load differs, after " << line;
     }
 }
 

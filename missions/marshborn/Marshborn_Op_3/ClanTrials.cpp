@@ -178,7 +178,7 @@ void PrepareSacrifice(BattleScriptInterface* bsi)
     bsi->ObjectSetContextTargetable(s.BlackStoneBlack, true);
     bsi->ObjectResetContextActionState(s.BlackStoneBlack, true);
     bsi->RegisterObjectContextAction(s.BlackStoneBlack, 51);
-    bsi->EffectPlayWayPoint(1541, Waypoint(WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT), 0.0f, s.SacrificeEffect);
+    bsi->EffectPlayWayPoint(1541, Waypoint(WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT), 0, s.SacrificeEffect);
     s.SacrificeArmed = 1;
 }
 
@@ -189,7 +189,7 @@ void SummonSpirit(BattleScriptInterface* bsi, Clan clan)
     MissionState& s = State;
     const ClanData& c = kClans[clan];
     unsigned int effect = NONE_ID;
-    bsi->EffectPlayWayPoint(840, Waypoint(c.spawn), 0.0f, effect);
+    bsi->EffectPlayWayPoint(840, Waypoint(c.spawn), 0, effect);
     bsi->UnitCreateAtExactWaypointLocation(5, 6, s.TrialSpirit, Waypoint(c.spawn), false, true);
     bsi->UnitFaceWaypoint(s.TrialSpirit, Waypoint(c.face), c.faceFlag, false);
     c.buildStreams(bsi);
@@ -318,7 +318,8 @@ void TrialRewardTag(BattleScriptInterface* bsi, unsigned int tag)
         if (r.tag != tag)
             continue;
         bsi->UnitDelete(State.TrialSpirit);
-        bsi->ObjectCreateAroundWaypoint(r.object, 0, Waypoint(r.at), 0, true, true, 0.0f, false);
+        // One reward object (count 1, radius 1).
+        bsi->ObjectCreateAroundWaypoint(r.object, 0, Waypoint(r.at), 0, 1, 1.0f, 0.0f, false);
         bsi->MissionObjectiveMarkAsComplete(186, true);
         if (r.objective != NONE_ID)
             bsi->MissionObjectiveMarkAsComplete(r.objective, true);

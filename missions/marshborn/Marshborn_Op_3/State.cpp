@@ -32,7 +32,7 @@ extern "C" void Setup(BattleScriptInterface* bsi)
 
     L_Vector position;
     L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
-    bsi->ObjectGetPosition(s.TombEntrance, position, layer);
+    bsi->ObjectGetPosition(s.TombEntrance, layer, position);
     bsi->PlayerRevealLOSAtPosition(0, layer, position, 5, true);
 
     bsi->ResourceSetZerths(0, 1200.0f);

@@ -130,9 +130,26 @@ public:
     // A fresh temporary path for this test, removed with the fixture.
     std::string TempPath(const std::string& name);
 
+    // Saves even where the mission has switched saving off: the training
+    // missions do so in Setup, and their tests still check what their Save
+    // and Load entry points write and read. Nothing else should need it.
+    void SaveEvenWhenSwitchedOff() { m_IgnoreSavingSwitch = true; }
+
 private:
+    bool Save(const std::string& path, std::string* error, unsigned int failWriteAt = 0);
+
     std::vector<std::string> m_Temps;
+    bool m_IgnoreSavingSwitch = false;
 };
+
+// A walkthrough script's lines as the file holds them (the script runner
+// passes over comments and blank lines).
+Lines ReadWalkthrough(const std::string& path);
+
+// Plays a walkthrough on a battle; after every line that leaves the battle
+// going, saves, resumes the save in a fresh plug-in and saves again: the
+// two blocks must be equal (every saved variable survives a load).
+void PlayReloadingEveryLine(Mission& m, const Lines& script);
 
 // The registration sweep: for each registration pending in the battle that
 // `make` builds, a fresh battle is built the same way and that one report

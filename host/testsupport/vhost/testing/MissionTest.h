@@ -217,7 +217,9 @@ public:
         // A parameterised test's name holds a '/', which no file name can.
         std::string test = info->name();
         std::replace(test.begin(), test.end(), '/', '_');
-        std::string p = ::testing::TempDir() + m_Prefix + "_" + test + "_" + name;
+        // The process number keeps two runs of the same test (two build
+        // trees tested at once) from sharing a file.
+        std::string p = ::testing::TempDir() + m_Prefix + "_" + std::to_string(getpid()) + "_" + test + "_" + name;
         m_Files.push_back(p);
         return p;
     }
@@ -243,6 +245,15 @@ inline Bytes SavedBlock(vhost::Battle& b, const std::string& path)
 {
     std::string error;
     EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+    return ReadBlock(path);
+}
+
+// The same for a mission that switches saving off, whose Save the game never
+// calls: for tests of its Save and Load entry points only.
+inline Bytes SavedBlockIgnoringSwitch(vhost::Battle& b, const std::string& path)
+{
+    std::string error;
+    EXPECT_TRUE(b.SaveGameIgnoringSwitch(path, &error)) << error;
     return ReadBlock(path);
 }
 

@@ -133,7 +133,7 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     const Calls reward = m.CallsOf(m.AwaitTag(t.rewardTag, from));
     EXPECT_THAT(reward, ContainsInOrder({"UnitDelete(" + spirit + ")",
                                          "ObjectCreateAroundWaypoint(" + std::string(t.reward) +
-                                             ", 0, true, true, 0, false)",
+                                             ", 0, 1, 1, 0, false)",
                                          "MissionObjectiveMarkAsComplete(186, true)"}));
     if (t.completes) {
         EXPECT_THAT(reward, HasLine("MissionObjectiveMarkAsComplete(" + std::to_string(t.completes) + ", true)"));

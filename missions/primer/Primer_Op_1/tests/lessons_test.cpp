@@ -137,6 +137,10 @@ struct ReminderCase {
     const char* period;
     Lines prompt;
 };
+void PrintTo(const ReminderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ReminderCase kReminders[] = {
     {"Scroll", 1, 2, "3", {Said(3015)}},

@@ -279,6 +279,10 @@ struct ItemsCase {
     unsigned held; // what the item count answers
     bool ends;
 };
+void PrintTo(const ItemsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class PrimerOp3ItemsCheck : public PrimerOp3, public ::testing::WithParamInterface<ItemsCase> {};
 

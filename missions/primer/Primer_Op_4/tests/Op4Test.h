@@ -39,6 +39,7 @@ struct Mission : vtest::Mission {
 
     Mission() : vtest::Mission(PRIMER_OP_4_PLUGIN)
     {
+        SaveEvenWhenSwitchedOff(); // saving is off; the tests check the block all the same
         Setup();
         wpBase = b.Id("WP_BASE");
         grid = b.Id("Nexus Grid 0");

@@ -80,6 +80,10 @@ struct RestCase {
     unsigned health[3]; // rest units 1, 2, 3
     const char* asked;  // the unit asked to rest; "" when nobody is wounded
 };
+void PrintTo(const RestCase& c, std::ostream* os)
+{
+    *os << "healths " << c.health[0] << ", " << c.health[1] << ", " << c.health[2] << "; asked: \"" << c.asked << '"';
+}
 
 class PrimerOp5Rest : public Primer5, public ::testing::WithParamInterface<RestCase> {
 protected:

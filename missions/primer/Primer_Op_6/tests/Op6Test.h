@@ -76,7 +76,11 @@ inline std::vector<std::string> AnomaliesBesideLateTimers(const vhost::Battle& b
 
 // The mission loaded and set up, as the game starts a new battle.
 struct Mission : vtest::Mission {
-    Mission() : vtest::Mission(PRIMER_OP_6_PLUGIN) { Setup(); }
+    Mission() : vtest::Mission(PRIMER_OP_6_PLUGIN)
+    {
+        SaveEvenWhenSwitchedOff(); // saving is off; the tests check the block all the same
+        Setup();
+    }
 
     // The ID of a thing the mission created, by the name the host gave it
     // ("Unit#5", "Dialogue#1").

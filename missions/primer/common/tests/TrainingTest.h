@@ -56,7 +56,12 @@ inline std::string Timer(unsigned timer, const std::string& seconds)
 // step looks at the reports after the last one a step looked at (the mark).
 class TrainingTest : public ::testing::Test {
 protected:
-    explicit TrainingTest(const std::string& plugin, bool setUp = true) : m(plugin), b(m.b), m_SetUp(setUp) {}
+    // Training missions switch saving off in Setup; their tests still check
+    // the blocks their Save and Load entry points write and read.
+    explicit TrainingTest(const std::string& plugin, bool setUp = true) : m(plugin), b(m.b), m_SetUp(setUp)
+    {
+        m.SaveEvenWhenSwitchedOff();
+    }
 
     void SetUp() override
     {

@@ -118,9 +118,9 @@ TEST(PrimerFrameReminders, StageRemindersRepeatUntilTheStagePassesThem)
     EXPECT_FALSE(b.FindPending(0, 40, std::nullopt, 4));
 
     // Stage 4: the reminder of 3 stops at its next report; 5 goes on.
-    ASSERT_EQ(b.Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD, 0, 0, 0), 1u);
     const int threes = Count(b, Report(3));
     int fives = Count(b, Report(5));
+    ASSERT_EQ(b.Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD, 0, 0, 0), 1u);
     while (Count(b, Report(3)) == threes || Count(b, Report(5)) == fives)
         ASSERT_TRUE(b.RunNextTimer());
     EXPECT_THAT(After(b, Report(3), threes), IsEmpty());

@@ -26,6 +26,12 @@ using vtest::Bytes;
 using vtest::kEasy;
 using vtest::kHard;
 using vtest::kNormal;
+using ::testing::ElementsAreArray;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+using vtest::FindMatching;
+using vtest::LineMatches;
+using vtest::LinesLike;
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::size_t npos = std::string::npos;

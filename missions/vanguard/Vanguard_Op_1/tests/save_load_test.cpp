@@ -188,7 +188,8 @@ TEST(VanguardOp1SaveLoad, OlderVersionsLoadWithTheirDefaults)
 // An older block that ends inside its own last field: the load fails at that
 // read and stops there. What was read keeps its new value; the fields a later
 // version added are neither read nor given their defaults, so they keep what
-// the freshly loaded library held (0), not -1 or 1.
+// the freshly loaded library held (0), not -1 or 1. (Load is called in the
+// battle's own plug-in: a refused LoadGame would undo all of it.)
 TEST(VanguardOp1SaveLoad, FailedReadInAnOlderBlockGivesNoDefaults)
 {
     std::vector<unsigned char> block;
@@ -213,7 +214,7 @@ TEST(VanguardOp1SaveLoad, FailedReadInAnOlderBlockGivesNoDefaults)
         std::vector<unsigned char> cut(block.begin(), block.begin() + v1test::BlockSize(version) - 1);
         v1test::Set(cut, "version", version);
         Mission m;
-        EXPECT_FALSE(m.LoadBlock(cut));
+        EXPECT_FALSE(m.b.CallLoadOnBlock(cut));
         const auto held = m.SaveBlock();
         ASSERT_EQ(held.size(), 714u);
         EXPECT_EQ(Get(held, "g_Difficulty"), 2u); // read before the failure

@@ -1,14 +1,5 @@
 #include "Story.h"
 
-namespace {
-using ::testing::ElementsAreArray;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::FindMatching;
-using vtest::LineMatches;
-using vtest::LinesLike;
-} // namespace
-
 // Vanguard_Op_1, the forest: the forest ettins by difficulty, their trees,
 // their soft cinematic and its end, the ettin stop, the kill goal; the
 // rangers; the two faeries and the heart; the brambles. Driven through the

@@ -1,14 +1,5 @@
 #include "Story.h"
 
-namespace {
-using ::testing::ElementsAreArray;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::FindMatching;
-using vtest::LineMatches;
-using vtest::LinesLike;
-} // namespace
-
 // Vanguard_Op_1, the village: the messenger, the village rising against its
 // bugbears, the mayor's talks and tags, the village handed to the player,
 // and the clerics' talk. Driven through the built plug-in.

@@ -1,0 +1,221 @@
+// Saving switched off by the mission, loads that fail and leave the battle
+// as it was, and statics that never outlive a load.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+using Bytes = std::vector<unsigned char>;
+
+bool Exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The fixture's timer 71 reports 1000 times a static counter plus the length
+// of a static string, both growing by one at each report.
+std::string LeftBehind(vhost::Battle& b, unsigned tag)
+{
+    b.Facade()->RegisterCountdownGameTimer(71, 0.0f, tag);
+    b.Advance(0);
+    return b.Calls().back();
+}
+
+class SavingSwitch : public vtest::MissionTest {
+protected:
+    SavingSwitch() : MissionTest(vtest::FixturePath()) {}
+    vtest::TempFiles files{"vq_switch"};
+};
+
+TEST_F(SavingSwitch, OnUntilTheMissionSwitchesItOff)
+{
+    const std::string path = files.Path("a.sav");
+    EXPECT_TRUE(b.SavingEnabled());
+    std::string error;
+    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+
+    f()->EnableSaveLoad(false);
+    std::remove(path.c_str());
+    EXPECT_FALSE(b.SaveGame(path, &error));
+    EXPECT_NE(error.find("switched saving off"), std::string::npos) << error;
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(path + ".part"));
+
+    f()->EnableSaveLoad(true); // the frame's Abort does this
+    EXPECT_TRUE(b.SaveGame(path, &error)) << error;
+}
+
+// The switch is part of the saved game: a battle resumed from it has it as
+// it was when saved, whatever the battle had before.
+TEST_F(SavingSwitch, ASavedGameKeepsIt)
+{
+    const std::string on = files.Path("on.sav"), off = files.Path("off.sav");
+    ASSERT_TRUE(b.SaveGame(on));
+    f()->EnableSaveLoad(false);
+    std::string error;
+    ASSERT_TRUE(b.SaveGameIgnoringSwitch(off, &error)) << error;
+
+    vhost::Battle r;
+    ASSERT_TRUE(r.Attach(vtest::FixturePath()));
+    ASSERT_TRUE(r.LoadGame(off, &error)) << error;
+    EXPECT_FALSE(r.SavingEnabled());
+    EXPECT_FALSE(r.SaveGame(files.Path("again.sav")));
+    ASSERT_TRUE(r.LoadGame(on, &error)) << error;
+    EXPECT_TRUE(r.SavingEnabled());
+}
+
+// A load that fails anywhere (the file, the host's state, the mission's
+// Load) leaves the battle exactly as it was: same journal, registrations,
+// clocks, map and saving switch, the same plug-in with its statics, still
+// playable.
+struct FailedLoad {
+    const char* name;
+    Bytes block;            // the block of the file to load; empty: the good save
+    unsigned failReadAt = 0;
+    bool damageHostState = false;
+    bool notASave = false;
+};
+
+void PrintTo(const FailedLoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedLoads : public ::testing::TestWithParam<FailedLoad> {};
+
+TEST_P(FailedLoads, LeaveTheBattleAsItWas)
+{
+    const FailedLoad c = GetParam();
+    const std::string good = vtest::TempPath("vq_failed", std::string(c.name) + "_good.sav");
+    const std::string bad = vtest::TempPath("vq_failed", std::string(c.name) + "_bad.sav");
+    struct Remove {
+        std::string a, b;
+        ~Remove()
+        {
+            std::remove(a.c_str());
+            std::remove(b.c_str());
+        }
+    } remove{good, bad};
+
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    BattleScriptInterface* f = b.Facade();
+    b.Setup();
+    const unsigned wp = b.Id("WP_A");
+    f->RegisterCountdownGameTimer(7, 5.0f, 1);
+    ASSERT_TRUE(b.SaveGame(good));
+    // The battle moves on from the save.
+    b.Setup();
+    EXPECT_EQ(LeftBehind(b, 1), "SetScriptStatus(1001)");
+    f->RegisterPlayerNearWaypoint(0, wp, 10);
+    f->RegisterCountdownGameTimer(8, 30.0f, 2);
+    const unsigned unit = b.Create("Unit");
+    b.Advance(2);
+    f->EnableSaveLoad(false);
+
+    if (!c.block.empty())
+        ASSERT_TRUE(b.WriteGameWithBlock(bad, c.block));
+    else
+        WriteFile(bad, ReadFile(good));
+    if (c.damageHostState) {
+        std::string bytes = ReadFile(bad);
+        const auto at = bytes.find("\nnext ");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + 1] = 'N';
+        WriteFile(bad, bytes);
+    }
+    if (c.notASave)
+        WriteFile(bad, "not a saved game");
+
+    const V journal = b.Journal();
+    const std::string state = b.SaveSnapshot();
+    const double time = b.GameTime(), system = b.SystemTime();
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(bad, &error, c.failReadAt));
+    EXPECT_FALSE(error.empty());
+
+    EXPECT_EQ(b.Journal(), journal);
+    EXPECT_EQ(b.SaveSnapshot(), state) << "registrations, clocks, map and switch";
+    EXPECT_EQ(b.GameTime(), time);
+    EXPECT_EQ(b.SystemTime(), system);
+    EXPECT_FALSE(b.SavingEnabled());
+    EXPECT_EQ(b.NameOf(unit), "Unit#1");
+    EXPECT_TRUE(b.Anomalies().empty());
+
+    // Still the plug-in it had, statics and all, and still playable.
+    b.Setup();
+    EXPECT_EQ(b.Calls().back(), "SetScriptStatus(3)");
+    EXPECT_EQ(LeftBehind(b, 2), "SetScriptStatus(2002)");
+    EXPECT_EQ(b.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, wp, 10), 1u);
+    b.Advance(40);
+    EXPECT_EQ(vtest::Reports(b, journal.size()),
+              (V{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 71, 0, 2)", "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_A, 10)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 1)", "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 8, 0, 2)"}));
+
+    // And a good load still works afterwards.
+    f->EnableSaveLoad(true);
+    ASSERT_TRUE(b.LoadGame(good, &error)) << error;
+    EXPECT_TRUE(b.SavingEnabled());
+    EXPECT_EQ(LeftBehind(b, 3), "SetScriptStatus(1001)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, FailedLoads,
+    ::testing::Values(FailedLoad{"TruncatedBlock", {1, 0, 0, 0, 9, 0}},
+                      FailedLoad{"NoBlock", {}, 0, false, true},
+                      FailedLoad{"LoadRefusesTheVersion", {2, 0, 0, 0, 9, 0, 0, 0, 1}},
+                      FailedLoad{"FirstReadFails", {}, 1}, FailedLoad{"SecondReadFails", {}, 2},
+                      FailedLoad{"ThirdReadFails", {}, 3},
+                      FailedLoad{"DamagedHostState", {}, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a mission leaves in its statics (a counter, a string holding heap
+// memory) is gone after a load, load after load, also while another battle
+// of the same mission holds the plug-in.
+TEST(SavedGame, StaticsLeftBehindAreGoneAfterEveryLoad)
+{
+    vtest::TempFiles files("vq_statics");
+    const std::string path = files.Path("s.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    vhost::Battle other;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(LeftBehind(b, 1), "SetScriptStatus(1001)");
+        EXPECT_EQ(LeftBehind(b, 2), "SetScriptStatus(2002)");
+        std::string error;
+        ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+        EXPECT_EQ(LeftBehind(b, 3), "SetScriptStatus(1001)") << "the load began from fresh statics";
+        ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+        if (round == 1) {
+            // From now on another battle holds one of the plug-in's files.
+            ASSERT_TRUE(other.Attach(vtest::FixturePath()));
+            EXPECT_EQ(LeftBehind(other, 4), "SetScriptStatus(1001)");
+        }
+    }
+    if (other.plugin()) {
+        EXPECT_EQ(LeftBehind(other, 5), "SetScriptStatus(2002)") << "the other battle's statics are its own";
+    }
+}
+
+} // namespace

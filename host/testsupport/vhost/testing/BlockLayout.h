@@ -1,0 +1,84 @@
+// A mission's saved state block as a reader outside the mission sees it:
+// its fields in saved order with their widths, for tests that read or
+// change single fields of a block or build blocks by hand.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vtest {
+
+struct BlockField {
+    std::string name;
+    unsigned int width; // bytes: 4 a word (or float bits), 1 a flag byte
+};
+
+class BlockLayout {
+public:
+    explicit BlockLayout(std::vector<BlockField> fields) : m_Fields(std::move(fields)) {}
+
+    const std::vector<BlockField>& Fields() const { return m_Fields; }
+
+    // The bytes of the whole layout, or of the fields before `name`.
+    unsigned int Size() const
+    {
+        unsigned int size = 0;
+        for (const BlockField& f : m_Fields)
+            size += f.width;
+        return size;
+    }
+    unsigned int Offset(const std::string& name) const { return Find(name).first; }
+    unsigned int Width(const std::string& name) const { return Find(name).second; }
+
+    std::uint32_t Get(const std::vector<unsigned char>& block, const std::string& name) const
+    {
+        const auto [at, width] = Find(name);
+        if (width == 1)
+            return block.at(at);
+        return block.at(at) | block.at(at + 1) << 8 | block.at(at + 2) << 16 |
+               static_cast<std::uint32_t>(block.at(at + 3)) << 24;
+    }
+    float GetFloat(const std::vector<unsigned char>& block, const std::string& name) const
+    {
+        const std::uint32_t bits = Get(block, name);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    void Set(std::vector<unsigned char>& block, const std::string& name, std::uint32_t v) const
+    {
+        const auto [at, width] = Find(name);
+        for (unsigned int i = 0; i < width; ++i)
+            block.at(at + i) = static_cast<unsigned char>(v >> (8 * i));
+    }
+
+private:
+    std::pair<unsigned int, unsigned int> Find(const std::string& name) const
+    {
+        unsigned int at = 0;
+        for (const BlockField& f : m_Fields) {
+            if (f.name == name)
+                return {at, f.width};
+            at += f.width;
+        }
+        throw std::out_of_range("no field " + name);
+    }
+
+    std::vector<BlockField> m_Fields;
+};
+
+// A word field, a flag byte, and a counted array of `n` words ("name count",
+// then "name[0]" ...), for building layouts.
+inline void AddWord(std::vector<BlockField>& f, const std::string& name) { f.push_back({name, 4}); }
+inline void AddFlag(std::vector<BlockField>& f, const std::string& name) { f.push_back({name, 1}); }
+inline void AddCounted(std::vector<BlockField>& f, const std::string& name, unsigned int n)
+{
+    f.push_back({name + " count", 4});
+    for (unsigned int i = 0; i < n; ++i)
+        f.push_back({name + "[" + std::to_string(i) + "]", 4});
+}
+
+} // namespace vtest

@@ -1,0 +1,279 @@
+// Vanguard_Op_2: the faults the mission mends, each shown in the play that
+// would bring it out.
+#include "L_Random.h"
+#include "BlockLayout.h"
+#include "VanguardOp2Test.h"
+#include "vhost/testing/MissionTest.h"
+
+namespace vanguard2 {
+namespace {
+
+using vhost::Value;
+using vtest::CountMatching;
+
+// ---- The second column's death, watched once -------------------------------
+
+class VanguardOp2ColumnDeath : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(VanguardOp2ColumnDeath, TheBattleEndsOnceWhenTheSecondColumnDiesLast)
+{
+    V2 m(GetParam());
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    const std::uint32_t archer = m.ToArcher(keeper, guardian);
+    m.Fire(BSE_ANIMATION_COMPLETE, archer, kNone);
+    const std::uint32_t column1 = m.ToColumnScene();
+    const std::uint32_t column2 = m.Id("CARYATID_COLUMN_2");
+
+    m.Near("WP_COLUMN_TRIGGER", 10);
+    m.Fire(BSE_ANIMATION_COMPLETE, column1, kNone);
+    m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, column1, 90);
+    EXPECT_EQ(m.PendingFor(BSE_UNIT_KILLED, column2), 1u) << "the second column's death is watched once";
+    m.Fire(BSE_ANIMATION_COMPLETE, column2, kNone);
+
+    m.Fire(BSE_UNIT_KILLED, column1);
+    EXPECT_FALSE(m.TimerArmed(77)) << "the second column still stands";
+    m.Fire(BSE_UNIT_KILLED, column2);
+    EXPECT_EQ(m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED) >= 1, true);
+    std::size_t armed77 = 0;
+    for (const vhost::Registration& r : m.b.Pending())
+        armed77 += r.code == BSE_COUNTDOWN_TIMER_EXPIRED && r.a[0] == 77;
+    EXPECT_EQ(armed77, 1u);
+
+    const std::size_t mark = m.Mark();
+    for (int n = 0; n < 40 && m.b.RunNextTimer();)
+        ++n;
+    const Lines calls = m.CallsSince(mark);
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+    EXPECT_TRUE(m.b.Won());
+    EXPECT_EQ(vtest::CountMatching(calls, "MissionObjectiveMarkAsComplete(13, true)"), 1u);
+    EXPECT_EQ(vtest::CountMatching(calls, "MissionObjectiveEnable(148, *)") +
+                  vtest::CountMatching(calls, "MissionObjectiveEnable(147, *)"),
+              0u) << "no bonus earned in this play";
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2ColumnDeath, ::testing::Values(vtest::kNormal, vtest::kHard),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return std::string(vtest::DifficultyName(info.param));
+                         });
+
+// ---- The analyzer: one draw pending at a time -------------------------------
+
+unsigned AnalyzerItem(int draw)
+{
+    const unsigned items[5] = {129, 41, 34, 34, 1};
+    return items[draw];
+}
+
+TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
+{
+    V2 m;
+    const std::uint32_t analyzer = m.Id("POTION_ANALYZER");
+    // A fixed clock: Load seeds the mission's generator with it.
+    m.b.Answer("GetSystemTime", Value::U(4242));
+    m.SaveAndLoad();
+    m.b.Answer("PlayerCanReceiveMissionItem", Value::B(true));
+    L_Random expected;
+    expected.Seed(4242);
+
+    for (int use = 1; use <= 4; ++use) {
+        ASSERT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 1u) << "use " << use;
+        const unsigned item = AnalyzerItem(expected.Range(0, 4));
+        const Lines cast = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer, 369);
+        EXPECT_THAT(cast, Contains(vtest::Line("PlayerCanReceiveMissionItem(0, " + std::to_string(item) + ")")));
+        EXPECT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 0u)
+            << "no second cast while the draw of use " << use << " waits";
+        EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
+        const Lines handOver = m.TimerCalls(53);
+        ASSERT_FALSE(handOver.empty());
+        EXPECT_EQ(handOver.front(), "PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)");
+        EXPECT_EQ(vtest::CountMatching(handOver, "RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)"),
+                  use < 4 ? 1u : 0u);
+    }
+    EXPECT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 0u) << "disarmed after the fourth use";
+}
+
+TEST(VanguardOp2Analyzer, AnItemThePlayerCannotTakeGivesItemEightySixAndStaysArmed)
+{
+    V2 m;
+    const std::uint32_t analyzer = m.Id("POTION_ANALYZER");
+    m.b.Answer("PlayerCanReceiveMissionItem", Value::B(false));
+    const Lines cast = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer, 369);
+    EXPECT_THAT(cast, vtest::ContainsInOrder({"PlayerGiveMissionItem(0, 86, true)",
+                                              "RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)",
+                                              "AddGameMessageText(1195, -1)"}));
+    EXPECT_FALSE(m.TimerArmed(53));
+    // That use does not count: four more are needed for objective 149.
+    m.b.Answer("PlayerCanReceiveMissionItem", Value::B(true));
+    std::size_t completions = 0;
+    for (int use = 1; use <= 4; ++use) {
+        completions += vtest::CountMatching(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer, 369),
+                                            "MissionObjectiveMarkAsComplete(149, false)");
+        EXPECT_EQ(completions, use == 4 ? 1u : 0u);
+        m.RunTimer(53);
+    }
+}
+
+// ---- The walk to the gate runs once -----------------------------------------
+
+TEST(VanguardOp2GuideWalk, TheDevilRouteAfterTheArchersWalkOnlyCompletesObjective145)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    const std::uint32_t archer = m.ToArcher(keeper, guardian);
+    m.Fire(BSE_ANIMATION_COMPLETE, archer, kNone); // the archer walks: timer 79 at 30 s
+    ASSERT_TRUE(m.TimerArmed(79));
+
+    // The spell still works on the keeper: the devil rises and falls, the
+    // guardian comes back and thanks the party.
+    const std::uint32_t devil = m.ToDevil(keeper);
+    std::size_t mark = m.Mark();
+    m.RunTimer(106);
+    const std::uint32_t newGuardian = m.Created("UnitCreate(27, *)", mark);
+    m.SaveAndLoad(); // the guard is part of the saved game
+    m.Fire(BSE_UNIT_KILLED, devil);
+    mark = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, newGuardian);
+    const std::size_t tag22 = m.AwaitTag(22, mark);
+    ASSERT_NE(tag22, std::string::npos);
+    const Lines thanks = m.CallsOf(tag22);
+    EXPECT_EQ(thanks, Lines{"MissionObjectiveMarkAsComplete(145, true)"});
+
+    // One walk, one gate, one column scene.
+    mark = m.Mark();
+    for (int n = 0; n < 60 && m.b.RunNextTimer();)
+        ++n;
+    const Lines later = m.JournalSince(mark);
+    EXPECT_EQ(vtest::CountMatching(later, "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 48, *)"), 1u);
+    EXPECT_EQ(vtest::CountMatching(later, "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 80, *)"), 1u);
+    EXPECT_EQ(vtest::CountMatching(later, "UnitCreateAtLocationExactWithScale(128, *)"), 1u);
+    EXPECT_EQ(vtest::CountMatching(later, "UnitMoveWaypoint(*, WP_SKELETON_ARCHER_SMASH, *)"), 1u);
+    EXPECT_THAT(later, Contains(vtest::Line("UnitMoveWaypoint(" + m.b.NameOf(archer) + ", WP_SKELETON_ARCHER_SMASH, *)")))
+        << "the archer, not the temple warrior, walks on";
+    EXPECT_EQ(m.PendingFor(BSE_UNIT_KILLED, m.IdOf(vtest::ArgOf(vtest::Matching(later, "UnitCreateAtLocationExactWithScale(*)").front(), 2))), 1u);
+}
+
+TEST(VanguardOp2GuideWalk, AnArcherRisingAfterTheWarriorsWalkDoesNotTakeOver)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    // The devil route first: the warrior walks.
+    const std::uint32_t devil = m.ToDevil(keeper);
+    m.RunTimer(106);
+    std::size_t mark = m.Mark();
+    m.Fire(BSE_UNIT_KILLED, devil);
+    const std::uint32_t newGuardian = m.IdOf(vtest::ArgOf(vtest::Matching(m.JournalSince(0), "UnitCreate(27, *)").back(), 2));
+    m.Fire(BSE_DIALOGUE_WITH_NPC, newGuardian);
+    m.AwaitTag(22, mark);
+    EXPECT_TRUE(m.TimerArmed(79));
+    const std::uint32_t warrior = m.Created("UnitCreate(30, 2, *, WP_GRAVEYARD_SPIRIT_SPAWN, *)", mark);
+
+    // The keeper is dead here, so no archer can rise; the guide stays the
+    // warrior through timer 48.
+    mark = m.Mark();
+    m.RunTimer(79);
+    const Lines gate = m.TimerCalls(48);
+    EXPECT_THAT(gate, Contains(vtest::Line("UnitMoveWaypoint(" + m.b.NameOf(warrior) + ", WP_SKELETON_ARCHER_SMASH, *)")));
+}
+
+// ---- The devil slain before the guardian returns ----------------------------
+
+TEST(VanguardOp2DevilSlainEarly, TheReturningGuardianCanBeTalkedToAndTheBattleWon)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    const std::uint32_t devil = m.ToDevil(keeper);
+    m.RunTimer(104); // the devil attacks
+    ASSERT_TRUE(m.TimerArmed(106));
+    m.Fire(BSE_UNIT_KILLED, devil); // slain before the guardian is back
+    std::size_t mark = m.Mark();
+    const Lines back = m.TimerCalls(106);
+    const std::uint32_t newGuardian = m.Created("UnitCreate(27, *)", mark);
+    const std::string g = m.b.NameOf(newGuardian);
+    EXPECT_THAT(back, vtest::ContainsInOrder({"UnitSetNPCDialogueState(" + g + ", 3)", "RegisterDialogueWithNPC(" + g + ")"}));
+
+    mark = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, newGuardian);
+    m.AwaitTag(22, mark);
+    EXPECT_TRUE(m.TimerArmed(79)) << "the temple warrior sets out";
+    const std::uint32_t column1 = m.ToColumnScene();
+    m.Near("WP_COLUMN_TRIGGER", 10);
+    m.Fire(BSE_ANIMATION_COMPLETE, column1, kNone);
+    m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, column1, 90);
+    m.Fire(BSE_UNIT_KILLED, column1);
+    m.Fire(BSE_UNIT_KILLED, m.Id("CARYATID_COLUMN_2"));
+    for (int n = 0; n < 40 && m.b.RunNextTimer();)
+        ++n;
+    EXPECT_TRUE(m.b.Won());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// ---- A respawn count past five from a saved game ---------------------------------
+
+TEST(VanguardOp2GuardRespawns, ACountPastFiveFromASavedGameBringsNoMoreGuards)
+{
+    V2 m;
+    m.Near("WP_LORE_GUARDS_SPAWN_2", 5);
+    m.RunTimer(44);
+    std::size_t mark = m.Mark();
+    m.RunTimer(45);
+    const std::uint32_t guard1 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_1, *)", mark);
+    const std::uint32_t guard2 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_2, *)", mark);
+    Bytes block = m.SaveBlock();
+    SetWord(block, Offset("guardRespawns", 0), 7);
+    SetWord(block, Offset("guardRespawns", 1), 4);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Fire(BSE_UNIT_KILLED, guard1);
+    EXPECT_EQ(m.TimerCalls(46), Lines{}) << "seven returns are past five: no more";
+    m.Fire(BSE_UNIT_KILLED, guard2);
+    EXPECT_EQ(m.TimerCalls(46), (Lines{"ObjectPlayAnimation(VORM_STATUE_2, 0, -1, false)",
+                                       "RegisterCountdownGameTimer(87, 2, -1)"}))
+        << "four returns: the fifth may come";
+    EXPECT_THAT(m.TimerCalls(87), Contains(vtest::Line("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_2, false, true)")));
+}
+
+// ---- The spell before the quest talk -------------------------------------------
+
+TEST(VanguardOp2UndeadCrumble, UndeadThatNeverRoseAreNotKilled)
+{
+    V2 m;
+    std::size_t mark = m.Mark();
+    m.Near("WP_GRAVE_KEEPER_QUEST_TRIGGER", 7);
+    const std::uint32_t keeper = m.Created("UnitCreate(75, *)", mark);
+    // Spell 458 at once, before anyone talked to him: no undead have risen.
+    mark = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458);
+    m.AwaitTag(25, mark);
+    m.AwaitReport(vtest::TimerReportLine(102), mark);
+    const Lines calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitKillCritical(*)"), 0u);
+    EXPECT_EQ(vtest::Matching(calls, "UnitKill(*)"), Lines{"UnitKill(" + m.b.NameOf(keeper) + ")"});
+    EXPECT_EQ(CountMatching(calls, "CameraJitterFull(1, 0.5, 0)"), 4u) << "the ground still shakes";
+    EXPECT_THAT(calls, Contains(vtest::Line("UnitCreateWithStateAnimState(162, 2, *, WP_GRAVE_KEEPER_SPAWN, 74, false, true)")));
+}
+
+TEST(VanguardOp2UndeadCrumble, RisenUndeadDieInOrderSomeCritically)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    const Lines risen = vtest::Matching(m.CallsSince(0), "UnitCreateWithStateAnimState(*, 2, *, WP_UNDEAD_SPAWN_*)");
+    ASSERT_EQ(risen.size(), 10u);
+    const std::size_t mark = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458);
+    m.AwaitReport(vtest::TimerReportLine(102), mark);
+    Lines expected;
+    for (std::size_t n = 0; n < 10; ++n) {
+        const bool critical = n == 0 || n == 2 || n == 4 || n == 5 || n == 6;
+        expected.push_back(std::string(critical ? "UnitKillCritical(" : "UnitKill(") + vtest::ArgOf(risen[n], 2) + ")");
+    }
+    EXPECT_EQ(vtest::Only(m.CallsSince(mark), {"UnitKillCritical(Unit*", "UnitKill(Unit*"}),
+              vtest::Cat({Lines{"UnitKill(" + m.b.NameOf(keeper) + ")"}, expected}));
+}
+
+} // namespace
+} // namespace vanguard2

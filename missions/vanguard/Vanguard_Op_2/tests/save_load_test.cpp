@@ -1,0 +1,237 @@
+// Vanguard_Op_2's saved block: version 4 of fixed-width fields (438 bytes),
+// older versions with their defaults, refused versions, the reseed after
+// the fifth field, and failed reads and writes at every point.
+#include <algorithm>
+#include <cstring>
+
+#include "L_File.h"
+#include "BlockLayout.h"
+#include "VanguardOp2Test.h"
+#include "vhost/testing/BlockFile.h"
+
+namespace vanguard2 {
+namespace {
+
+TEST(VanguardOp2SaveLoad, LayoutOfTheVersionsAddsUpToTheirSizes)
+{
+    EXPECT_EQ(BlockSize(1), 427u);
+    EXPECT_EQ(BlockSize(2), 428u);
+    EXPECT_EQ(BlockSize(3), 434u);
+    EXPECT_EQ(BlockSize(4), 438u);
+}
+
+TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
+{
+    V2 m(vtest::kHard, false);
+    const Bytes block = m.SaveBlock();
+    ASSERT_EQ(block.size(), 438u);
+    EXPECT_EQ(WordAt(block, 0), 4u);
+    EXPECT_EQ(WordAt(block, Offset("objectivesPopPending")), kNone);
+    EXPECT_EQ(WordAt(block, Offset("difficulty")), 2u);
+    EXPECT_EQ(WordAt(block, Offset("ironGolem")), m.IdOf("Unit#1"));
+    for (unsigned pad = 0; pad < 4; ++pad)
+        EXPECT_EQ(WordAt(block, Offset("golemPads", pad)), m.Id("GOLEM_PAD_" + std::to_string(pad + 1)));
+    EXPECT_EQ(WordAt(block, Offset("statueGuards", 0)), kNone);
+    EXPECT_EQ(WordAt(block, Offset("statueGuards", 1)), kNone);
+    for (unsigned slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(WordAt(block, Offset("ambushVampires", slot)), kNone);
+    EXPECT_EQ(WordAt(block, Offset("graveKeeper")), kNone);
+    EXPECT_EQ(WordAt(block, Offset("spiritGuardian")), kNone);
+    EXPECT_EQ(WordAt(block, Offset("spareWord2")), 0u);
+    EXPECT_EQ(WordAt(block, Offset("column1")), m.Id("CARYATID_COLUMN_1"));
+    EXPECT_EQ(WordAt(block, Offset("column2")), m.Id("CARYATID_COLUMN_2"));
+    EXPECT_EQ(WordAt(block, Offset("iceTrap")), m.Id("ICE_TRAP"));
+    EXPECT_EQ(WordAt(block, Offset("secretLibraryDoor")), m.Id("SECRET_LIBRARY_DOOR"));
+    EXPECT_EQ(WordAt(block, Offset("tablet")), m.Id("ELDVARIN_TABLET"));
+    EXPECT_EQ(block[Offset("golemAwakened")], 0);
+}
+
+TEST(VanguardOp2SaveLoad, EveryFieldOfAVersionFourBlockSurvivesLoadAndSave)
+{
+    V2 m;
+    const Bytes block = DistinctBlock(4);
+    ASSERT_TRUE(m.LoadBlock(block));
+    EXPECT_EQ(m.SaveBlock(), block);
+}
+
+TEST(VanguardOp2SaveLoad, SaveValidatesTheStoredUnitsInOrderAndKeepsARewrittenID)
+{
+    V2 m;
+    const Bytes block = DistinctBlock(4);
+    ASSERT_TRUE(m.LoadBlock(block));
+
+    // The stored units in the order Save validates them: their values in the
+    // loaded block.
+    const std::vector<std::pair<const char*, unsigned>> order = {
+        {"champion", 1}, {"ironGolem", 1}, {"mummy", 1}, {"ancientSpirit", 1}, {"crazyWizard", 1},
+        {"doorDemon", 1}, {"revenants", 3}, {"statueGuards", 4}, {"sunroofVampires", 3},
+        {"ambushVampires", 5}, {"graveKeeper", 1}, {"guide", 1}, {"spiritGuardian", 1}, {"column2", 1},
+        {"column1", 1}, {"valeSpeaker", 1}, {"risenUndead", 10}, {"templeWarrior", 1}, {"summonedDevil", 1},
+        {"tablet", 1}, {"secretLibraryDoor", 1},
+    };
+    // The host rewrites the guide's ID (the journal shows an out-parameter
+    // as the call left it); the block and the variable take it.
+    const std::uint32_t guide = WordAt(block, Offset("guide"));
+    Lines expected;
+    for (const auto& [name, count] : order) {
+        for (unsigned e = 0; e < count; ++e) {
+            const std::uint32_t id = WordAt(block, Offset(name, e));
+            expected.push_back("ValidateID(" + std::to_string(id == guide ? 0x01020304u : id) + ")");
+        }
+    }
+
+    m.b.AnswerOut("ValidateID", {vhost::Value::U(guide)}, 0, vhost::Value::U(0x01020304u));
+    const std::size_t mark = m.Mark();
+    const Bytes saved = m.SaveBlock();
+    EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "ValidateID(*)"), expected);
+    EXPECT_EQ(WordAt(saved, Offset("guide")), 0x01020304u);
+    Bytes rest = saved;
+    SetWord(rest, Offset("guide"), guide);
+    EXPECT_EQ(rest, block) << "nothing else changed";
+    m.b.ClearAnswers("ValidateID");
+    EXPECT_EQ(WordAt(m.SaveBlock(), Offset("guide")), 0x01020304u) << "the variable holds the rewritten ID";
+}
+
+struct OldVersionCase {
+    unsigned version;
+};
+
+void PrintTo(const OldVersionCase& c, std::ostream* os)
+{
+    *os << "version " << c.version;
+}
+
+class VanguardOp2OldBlocks : public ::testing::TestWithParam<OldVersionCase> {};
+
+TEST_P(VanguardOp2OldBlocks, LoadWithTheDefaultsOfTheLaterFields)
+{
+    const unsigned version = GetParam().version;
+    V2 m;
+    const Bytes old = DistinctBlock(version);
+    ASSERT_EQ(old.size(), BlockSize(version));
+    ASSERT_TRUE(m.LoadBlock(old));
+    const Bytes saved = m.SaveBlock();
+    ASSERT_EQ(saved.size(), 438u);
+    // The fields the old block holds come back as they were.
+    EXPECT_TRUE(std::equal(old.begin() + 4, old.end(), saved.begin() + 4));
+    if (version < 2) {
+        EXPECT_EQ(saved[Offset("golemAwakened")], 0);
+    }
+    if (version < 3) {
+        EXPECT_EQ(WordAt(saved, Offset("secretLibraryDoor")), kNone);
+        EXPECT_EQ(saved[Offset("guardianWounded")], 0);
+        EXPECT_EQ(saved[Offset("devilSceneDone")], 0);
+    }
+    // The reward a pending hand-over gives is drawn from the analyzer's table.
+    EXPECT_THAT(WordAt(saved, Offset("analyzerReward")), ::testing::AnyOf(129u, 41u, 34u, 1u));
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2OldBlocks,
+                         ::testing::Values(OldVersionCase{1}, OldVersionCase{2}, OldVersionCase{3}),
+                         [](const ::testing::TestParamInfo<OldVersionCase>& info) {
+                             return "version" + std::to_string(info.param.version);
+                         });
+
+TEST(VanguardOp2SaveLoad, VersionsZeroAndFiveAreRefusedAfterTheMissionType)
+{
+    for (unsigned version : {0u, 5u}) {
+        vhost::Battle fresh;
+        ASSERT_TRUE(fresh.Attach(VANGUARD_OP_2_PLUGIN));
+        Bytes block = DistinctBlock(4);
+        SetWord(block, 0, version);
+        unsigned position = 0;
+        EXPECT_FALSE(vtest::LoadThroughFile(fresh, block, &position)) << "version " << version;
+        EXPECT_EQ(position, 4u) << "no field is read";
+        EXPECT_EQ(fresh.Calls(), Lines{"SetMissionType(1)"}) << "version " << version;
+    }
+}
+
+TEST(VanguardOp2SaveLoad, TheGeneratorIsReseededOnlyOnceTheFirstFiveFieldsAreRead)
+{
+    const Bytes block = DistinctBlock(4);
+    struct Case {
+        std::size_t bytes;
+        bool reseeded;
+    };
+    for (const Case c : {Case{23, false}, Case{24, true}, Case{25, true}}) {
+        vhost::Battle fresh;
+        ASSERT_TRUE(fresh.Attach(VANGUARD_OP_2_PLUGIN));
+        const Bytes cut(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(c.bytes));
+        EXPECT_FALSE(vtest::LoadThroughFile(fresh, cut));
+        EXPECT_EQ(vtest::CountMatching(fresh.Calls(), "GetSystemTime()"), c.reseeded ? 1u : 0u) << c.bytes << " bytes";
+    }
+}
+
+TEST(VanguardOp2SaveLoad, AFailedReadAnywhereReturnsFalseBeforeTheLookUps)
+{
+    const Bytes block = DistinctBlock(4);
+    for (std::size_t bytes = 0; bytes < block.size(); ++bytes) {
+        vhost::Battle fresh;
+        ASSERT_TRUE(fresh.Attach(VANGUARD_OP_2_PLUGIN));
+        const Bytes cut(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(bytes));
+        EXPECT_FALSE(vtest::LoadThroughFile(fresh, cut)) << bytes << " bytes";
+        EXPECT_EQ(vtest::CountMatching(fresh.Calls(), "GetMapWaypointID(*)"), 0u) << bytes << " bytes";
+        EXPECT_FALSE(fresh.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, 2)) << bytes << " bytes";
+    }
+}
+
+TEST(VanguardOp2SaveLoad, AFailedWriteAnywhereStopsSaveThere)
+{
+    V2 m;
+    const unsigned writes = ElementCount(4);
+    for (unsigned k = 1; k <= writes; ++k) {
+        Bytes out;
+        unsigned made = 0;
+        EXPECT_FALSE(vtest::SaveThroughFile(m.b, m.TempPath("fail.sav"), out, k, &made)) << "write " << k;
+        EXPECT_EQ(made, k) << "nothing is written after the failure";
+    }
+    Bytes out;
+    unsigned made = 0;
+    EXPECT_TRUE(vtest::SaveThroughFile(m.b, m.TempPath("ok.sav"), out, 0, &made));
+    EXPECT_EQ(made, writes) << "one write per field element";
+    EXPECT_EQ(out.size(), 438u);
+}
+
+TEST(VanguardOp2SaveLoad, LoadRepeatsTheLookUpsAndTheActorsAndArmsTheAfterLoadTimer)
+{
+    V2 m;
+    const std::size_t mark = m.Mark();
+    ASSERT_TRUE(m.LoadBlock(DistinctBlock(4)));
+    const Lines calls = m.CallsSince(mark);
+    EXPECT_EQ(vtest::CountMatching(calls, "GetMapWaypointID(*)"), 128u);
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"SetMissionType(1)", "GetSystemTime()", "GetMapWaypointID(\"WP_LEADER_SPAWN\")",
+                                               "GetMapWaypointID(\"WP_END_BASTION_RUN\")", "DialogueEnableSpeech()",
+                                               "DialogueLoadActor(156)", "RegisterCountdownGameTimer(2, 0.1, -1)"}));
+    EXPECT_EQ(vtest::CountMatching(calls, "GetObjectID(*)"), 0u) << "Load does not repeat the other steps";
+    // Timer 2: the music comes back.
+    EXPECT_THAT(m.TimerCalls(2), ::testing::ElementsAreArray(vtest::LinesLike(
+                                     {"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                      "MusicSetMusicPlayList(true, 13, 14, 0, 2, 3, 4, -1, -1, -1, -1)",
+                                      "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"})));
+}
+
+TEST(VanguardOp2SaveLoad, BuildingTypeThirteenStaysOnOnlyAfterTheForge)
+{
+    for (unsigned char forgeDone : {0, 1}) {
+        V2 m;
+        Bytes block = DistinctBlock(4);
+        block[Offset("forgeDone")] = forgeDone;
+        const std::size_t mark = m.Mark();
+        ASSERT_TRUE(m.LoadBlock(block));
+        EXPECT_EQ(vtest::CountMatching(m.CallsSince(mark), "EnableBuildingType(13, false)"), forgeDone ? 0u : 1u)
+            << "forgeDone " << int(forgeDone);
+    }
+}
+
+TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne)
+{
+    V2 m(vtest::kNormal, false);
+    m.StartPlay(); // the opening's launcher armed timer 1 and left the objectives pending
+    m.SaveAndLoad();
+    const Lines calls = m.TimerCalls(1);
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(
+                           vtest::LinesLike({"PopObjectivesScreen()", "CinematicRestoreSound(1, 1, 1, 1, 3)"})));
+}
+
+} // namespace
+} // namespace vanguard2

@@ -1,0 +1,203 @@
+// The saved state block of Vanguard_Op_4 as a reader outside the mission sees
+// it: every field in saved order ("g_WaveUnits count", "g_WaveUnits[0]", ...)
+// for the block versions 1 to 3.
+#pragma once
+
+#include "vhost/testing/BlockLayout.h"
+
+namespace v4test {
+
+using vtest::AddCounted;
+using vtest::AddFlag;
+using vtest::AddWord;
+
+inline vtest::BlockLayout Layout(unsigned int version = 3)
+{
+    std::vector<vtest::BlockField> f;
+    AddWord(f, "version");
+    AddWord(f, "g_SavedSoundLevels[0]");
+    AddWord(f, "g_SavedSoundLevels[1]");
+    AddWord(f, "g_SavedSoundLevels[2]");
+    AddWord(f, "g_ReservedWord1");
+    AddWord(f, "g_ReservedWord2");
+    AddWord(f, "g_Champion");
+    AddWord(f, "g_NexusPlateOvergrown");
+    AddWord(f, "g_CitadelGrid");
+    AddWord(f, "g_LizardGrid");
+    AddWord(f, "g_IntroHero1");
+    AddWord(f, "g_IntroHero2");
+    AddWord(f, "g_IntroHero3");
+    AddWord(f, "g_IntroHero4");
+    AddWord(f, "g_StartArtificer");
+    AddWord(f, "g_CitadelLeader");
+    AddWord(f, "g_WaveKills");
+    AddWord(f, "g_WavesRunning");
+    AddWord(f, "g_WaveNumber");
+    AddWord(f, "g_ReservedWord3");
+    AddWord(f, "g_WallsRepaired");
+    AddWord(f, "g_LandbridgeCleared");
+    AddWord(f, "g_LandbridgeKills");
+    AddWord(f, "g_ZerthGolem");
+    AddWord(f, "g_ZerthGolemPile");
+    AddFlag(f, "g_FrogsFled");
+    AddFlag(f, "g_GolemWoken");
+    AddWord(f, "g_FrogArrivals");
+    AddFlag(f, "g_FrogsSettled");
+    AddFlag(f, "g_MageTalkClosed");
+    AddFlag(f, "g_ShrineQuestGiven");
+    AddWord(f, "g_BloodQueenStatue");
+    AddWord(f, "g_BloodQueenStatue again");
+    AddWord(f, "g_BloodQueenLectern");
+    AddFlag(f, "g_SpiesSeen");
+    AddWord(f, "g_EyebeamTrap");
+    AddWord(f, "g_DuergarStairsAbove");
+    AddWord(f, "g_DuergarStairsBelow");
+    AddWord(f, "g_ShrineSpirit");
+    AddWord(f, "g_ShrineGuardKills");
+    AddWord(f, "g_ShrineGuardsDefeated");
+    AddWord(f, "g_ShrinePop");
+    AddWord(f, "g_LizardOutpost");
+    AddFlag(f, "g_OutpostDestroyed");
+    AddFlag(f, "g_ShrineSpiritFreed");
+    AddWord(f, "g_ShrineLightBeam");
+    AddWord(f, "g_CaveinEastSpawned");
+    AddWord(f, "g_FaerieRingNwVinesDest");
+    AddWord(f, "g_FaerieRingNw");
+    AddWord(f, "g_FaerieRingSwVines");
+    AddWord(f, "g_FaerieRingSe");
+    AddWord(f, "g_FallingPillar");
+    AddWord(f, "g_BogToadsSpawned");
+    AddWord(f, "g_ReservedWord4");
+    AddWord(f, "g_CitadelAmbushArmed");
+    AddWord(f, "g_TrialGuide");
+    AddWord(f, "g_Trial2SunPatch");
+    AddWord(f, "g_Trial2Kills");
+    AddWord(f, "g_Trial3Ghost");
+    AddWord(f, "g_Hydra");
+    AddWord(f, "g_DuergarGuardKills");
+    AddFlag(f, "g_DuergarFreed");
+    AddWord(f, "g_DuergarTreasureLeft");
+    AddWord(f, "g_DuergarBramblesBelow");
+    AddWord(f, "g_PillarPieceDest");
+    AddWord(f, "g_Monument");
+    AddWord(f, "g_TowerPterodonKills");
+    AddWord(f, "g_Wizard");
+    AddFlag(f, "g_WizardQuestGiven");
+    AddCounted(f, "g_DialogueStreams", 23);
+    AddCounted(f, "g_StartPaladins", 2);
+    AddCounted(f, "g_StartRangers", 2);
+    AddCounted(f, "g_ReserveUnitsA", 4);
+    AddCounted(f, "g_CitadelReportUnits", 4);
+    AddCounted(f, "g_ReserveUnitsB", 2);
+    AddCounted(f, "g_WaveUnits", 3);
+    AddCounted(f, "g_WaveEscorts", 2);
+    AddCounted(f, "g_LandbridgeTurtles", 2);
+    AddCounted(f, "g_LandbridgeArchers", 2);
+    AddCounted(f, "g_LandbridgeLizardmen", 2);
+    AddCounted(f, "g_GolemFrogs", 3);
+    AddCounted(f, "g_GraveyardMists", 4);
+    AddCounted(f, "g_GraveyardLights", 4);
+    AddCounted(f, "g_AncientMages", 3);
+    AddCounted(f, "g_BloodQueenRats", 3);
+    AddCounted(f, "g_BloodQueenLamps", 4);
+    AddCounted(f, "g_ShrineStriders", 2);
+    AddCounted(f, "g_ShrinePriestesses", 2);
+    AddCounted(f, "g_ReserveUnitsC", 2);
+    AddCounted(f, "g_ShrineMists", 5);
+    AddCounted(f, "g_CaveinEastZombies", 3);
+    AddCounted(f, "g_BogToads", 2);
+    AddCounted(f, "g_CitadelPterodons", 2);
+    AddCounted(f, "g_ReserveUnitsD", 3);
+    AddCounted(f, "g_AntechamberNewts", 2);
+    AddCounted(f, "g_Trial2Undead", 3);
+    AddCounted(f, "g_Trial2Mages", 3);
+    AddCounted(f, "g_Trial2Vampires", 7);
+    AddCounted(f, "g_DuergarGuardsA", 2);
+    AddCounted(f, "g_DuergarGuardsB", 4);
+    AddCounted(f, "g_TrappedDuergar", 4);
+    AddCounted(f, "g_DuergarBrambles", 12);
+    AddCounted(f, "g_DuergarTreasure", 6);
+    AddCounted(f, "g_TowerSorcerers", 2);
+    AddCounted(f, "g_TowerPterodons", 4);
+    AddWord(f, "g_PillarLever");
+    AddWord(f, "g_SealGate");
+    AddWord(f, "g_ShrineVaultDoor");
+    AddWord(f, "g_TaintedWaterfall");
+    AddWord(f, "g_CitadelBrambles");
+    AddWord(f, "g_Trial3Gate");
+    AddCounted(f, "g_Trial2Braziers", 6);
+    AddCounted(f, "g_PterodonStonePieces", 2);
+    AddCounted(f, "g_ReserveUnitsE", 2);
+    AddWord(f, "g_Trial1ArcherKills");
+    AddCounted(f, "g_Trial1Archers", 5);
+    AddWord(f, "g_EndingHeroes[0]");
+    AddWord(f, "g_EndingHeroes[1]");
+    AddWord(f, "g_EndingHeroes[2]");
+    AddWord(f, "g_EndingHeroes[3]");
+    AddWord(f, "g_ReservedId");
+    AddWord(f, "g_ForgottenSpirit");
+    AddWord(f, "g_Difficulty");
+    AddCounted(f, "g_CaveinWestZombies", 3);
+    AddWord(f, "g_GraveyardSkinks[0]");
+    AddWord(f, "g_GraveyardSkinks[1]");
+    AddWord(f, "g_GraveyardGenerator");
+    AddWord(f, "g_GraveyardSkinkBuilding");
+    AddFlag(f, "g_GraveyardBuildingDown");
+    AddWord(f, "g_GraveyardLeadersLeft");
+    AddFlag(f, "g_GraveyardCleansed");
+    AddWord(f, "g_PiranhaTrap");
+    AddWord(f, "g_FallingPillarTrap");
+    AddWord(f, "g_Trial1Pillars[0]");
+    AddWord(f, "g_Trial1Pillars[1]");
+    AddWord(f, "g_Trial1Pillars[2]");
+    AddWord(f, "g_Trial1Pillars[3]");
+    AddWord(f, "g_ShrineSkulks[0]");
+    AddWord(f, "g_ShrineSkulks[1]");
+    AddWord(f, "g_TaintedBrambles[0]");
+    AddWord(f, "g_TaintedBrambles[1]");
+    AddCounted(f, "g_TrialLoopSounds", 3);
+    AddCounted(f, "g_TrialFadeSounds", 3);
+    AddFlag(f, "g_WizardRewardGiven[0]");
+    AddFlag(f, "g_WizardRewardGiven[1]");
+    AddFlag(f, "g_WizardRewardGiven[2]");
+    AddWord(f, "g_FaerieVinesTainted[0]");
+    AddWord(f, "g_FaerieVinesTainted[1]");
+    AddCounted(f, "g_HydraSounds", 6);
+    AddCounted(f, "g_CinematicSounds", 4);
+    AddCounted(f, "g_MarshVines", 27);
+    AddWord(f, "g_WavesLaunched");
+    AddWord(f, "g_ShrapnelTrapObjects[0]");
+    AddWord(f, "g_ShrapnelTrapObjects[1]");
+    AddWord(f, "g_ShrapnelTraps[0]");
+    AddWord(f, "g_ShrapnelTraps[1]");
+    AddFlag(f, "g_WallsBonusChecked");
+    AddFlag(f, "g_WaveRestPhase");
+    AddWord(f, "g_GraveyardWarParty[0]");
+    AddWord(f, "g_GraveyardWarParty[1]");
+    AddWord(f, "g_GraveyardWarParty[2]");
+    AddWord(f, "g_BloodQueenGold[0]");
+    AddWord(f, "g_BloodQueenGold[1]");
+    AddWord(f, "g_BloodQueenGold[2]");
+    AddWord(f, "g_BloodQueenGold[3]");
+    AddWord(f, "g_BloodQueenGold[4]");
+    AddWord(f, "g_BloodQueenGold[5]");
+    AddWord(f, "g_GoldTaken");
+    AddFlag(f, "g_AllGoldTaken");
+    AddFlag(f, "g_SpikeTrapSprung");
+    AddCounted(f, "g_SpikeTraps", 10);
+    AddWord(f, "g_ChameleonParties");
+    AddFlag(f, "g_VaultHintGiven");
+    AddFlag(f, "g_WizardDone");
+    if (version >= 2) {
+    AddFlag(f, "g_BramblesOpened");
+    AddWord(f, "g_ZigguratStairsAbove");
+    AddWord(f, "g_ZigguratStairsBelow");
+    AddFlag(f, "g_DuergarQuestGiven");
+    }
+    if (version >= 3) {
+    AddFlag(f, "g_TowerSpellCast");
+    }
+    return vtest::BlockLayout(std::move(f));
+}
+
+} // namespace v4test

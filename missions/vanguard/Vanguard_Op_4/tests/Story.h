@@ -1,0 +1,71 @@
+// Vanguard_Op_4's battle on the shared test kit and the steps of its story,
+// each firing only what the mission armed. The mission's units and objects
+// are read from the state block a save writes (Saved), or from the journal
+// (the kit's CreatedBy).
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BSEvent.h"
+#include "StateLayout.h"
+#include "vhost/CampaignHost.h"
+#include "vhost/testing/Journal.h"
+#include "vhost/testing/Matchers.h"
+#include "vhost/testing/Mission.h"
+
+namespace v4 {
+
+using Calls = vtest::Lines;
+using vhost::Value;
+using vtest::Bytes;
+using vtest::kEasy;
+using vtest::kHard;
+using vtest::kNormal;
+using vtest::HasLine;
+using vtest::NoLine;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t npos = std::string::npos;
+
+// A battle of Vanguard_Op_4 on the built plug-in.
+class Mission : public vtest::Mission {
+public:
+    explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
+
+    // Setup, then the start timer: the opening plays and play starts.
+    void Start();
+    // Player 0 reaches a waypoint the mission watches with this radius; the
+    // calls it caused.
+    Calls Near(const char* waypoint, std::uint32_t radius);
+    // A unit dies (it must be watched); the calls it caused.
+    Calls Kill(std::uint32_t unit) { return FireAndCalls(BSE_UNIT_KILLED, unit); }
+    Calls Kill(const std::string& field) { return Kill(Saved(field)); }
+    // A field of the state block a save made now writes.
+    std::uint32_t Saved(const std::string& field);
+    // The journal's name for a saved field's ID.
+    std::string SavedName(const std::string& field) { return Name(Saved(field)); }
+    // The calls of a dialogue tag the mission's streams reach from now on
+    // (timers run until it comes).
+    Calls TagCalls(std::uint32_t tag) { return CallsOf(AwaitTag(tag, Mark())); }
+};
+
+// The story's steps.
+
+// The six shrine guards die; timer 36 raises the spirit unless `raise` is
+// false.
+void KillShrineGuards(Mission& m, bool raise = true);
+// The six duergar guards die (the speech follows).
+Calls KillDuergarGuards(Mission& m);
+// The speech runs to its objective (tag 15); the brambles break, and the
+// duergar walk to their reward place and arrive there.
+void FreeDuergar(Mission& m);
+// The thirteen trial-2 units, from the dais on.
+void StartTrial2Fight(Mission& m);
+
+} // namespace v4

@@ -1,0 +1,365 @@
+// Saving and resuming Vanguard_Op_4: the version-3 block, older blocks,
+// refused blocks, failing files and the walkthroughs.
+#include "Story.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "vhost/Player.h"
+#include "vhost/testing/BlockFile.h"
+#include "vhost/testing/MissionTest.h"
+
+using namespace v4;
+
+namespace {
+
+const vtest::BlockLayout& L3()
+{
+    static const vtest::BlockLayout layout = v4test::Layout(3);
+    return layout;
+}
+
+// Every counted array of the block with its capacity.
+const std::vector<std::pair<std::string, unsigned int>>& CountedArrays()
+{
+    static const std::vector<std::pair<std::string, unsigned int>> arrays = [] {
+        std::vector<std::pair<std::string, unsigned int>> out;
+        const auto& fields = L3().Fields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::string& name = fields[i].name;
+            const std::size_t at = name.rfind(" count");
+            if (at == std::string::npos || at + 6 != name.size())
+                continue;
+            const std::string array = name.substr(0, at);
+            unsigned int n = 0;
+            while (i + 1 + n < fields.size() && fields[i + 1 + n].name.rfind(array + "[", 0) == 0)
+                ++n;
+            out.push_back({array, n});
+        }
+        return out;
+    }();
+    return arrays;
+}
+
+TEST(VanguardOp4SaveLoad, LayoutHasTheFieldsOfEachVersion)
+{
+    EXPECT_EQ(v4test::Layout(3).Size(), 1484u);
+    EXPECT_EQ(v4test::Layout(2).Size(), 1483u);
+    EXPECT_EQ(v4test::Layout(1).Size(), 1473u);
+    EXPECT_EQ(CountedArrays().size(), 47u);
+}
+
+TEST(VanguardOp4SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
+{
+    Mission m(kHard);
+    m.Setup();
+    const Bytes block = m.SaveBlock();
+
+    ASSERT_EQ(block.size(), 1484u);
+    EXPECT_EQ(L3().Get(block, "version"), 3u);
+    unsigned int elements = 0;
+    for (const auto& [array, capacity] : CountedArrays()) {
+        EXPECT_EQ(L3().Get(block, array + " count"), capacity) << array;
+        elements += capacity;
+    }
+    EXPECT_EQ(elements, 210u);
+
+    EXPECT_EQ(L3().Get(block, "g_Difficulty"), 2u);
+    for (const char* reserved : {"g_SavedSoundLevels[0]", "g_SavedSoundLevels[2]", "g_ReservedWord1",
+                                 "g_ReservedWord2", "g_ReservedWord3", "g_ReservedWord4", "g_ReservedId",
+                                 "g_ReserveUnitsA[3]", "g_ReserveUnitsE[1]", "g_TrialFadeSounds[0]",
+                                 "g_GraveyardLights[3]", "g_Trial3Ghost", "g_StartPaladins[1]"})
+        EXPECT_EQ(L3().Get(block, reserved), 0u) << reserved;
+    // Streams never built keep 0; those built at setup do not.
+    for (int i : {3, 4, 7, 8, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22})
+        EXPECT_EQ(L3().Get(block, "g_DialogueStreams[" + std::to_string(i) + "]"), 0u) << i;
+    for (int i : {0, 1, 2, 5, 6, 9, 10, 11, 12})
+        EXPECT_NE(L3().Get(block, "g_DialogueStreams[" + std::to_string(i) + "]"), 0u) << i;
+
+    // Map things under their names; both statue copies; fresh counters.
+    EXPECT_EQ(L3().Get(block, "g_BloodQueenStatue"), m.Id("BLOODQUEEN_STATUE"));
+    EXPECT_EQ(L3().Get(block, "g_BloodQueenStatue again"), m.Id("BLOODQUEEN_STATUE"));
+    EXPECT_EQ(L3().Get(block, "g_Hydra"), m.Id("Hydra 0"));
+    EXPECT_EQ(L3().Get(block, "g_SpikeTraps[9]"), m.Id("Spike 12217"));
+    for (int slot : {0, 1, 5, 7})
+        EXPECT_EQ(L3().Get(block, "g_SpikeTraps[" + std::to_string(slot) + "]"), 0u) << slot;
+    EXPECT_EQ(L3().Get(block, "g_DuergarTreasureLeft"), 6u);
+    EXPECT_EQ(L3().Get(block, "g_GraveyardLeadersLeft"), 2u);
+    EXPECT_EQ(L3().Get(block, "g_WavesRunning"), 1u);
+    EXPECT_EQ(L3().Get(block, "g_WaveRestPhase"), 1u);
+    EXPECT_EQ(L3().Get(block, "g_TowerSpellCast"), 0u);
+    EXPECT_EQ(L3().Get(block, "g_ZigguratStairsBelow"), m.Id("UNDERWORLD_ZIGGURAT_STAIRCASE"));
+}
+
+TEST(VanguardOp4SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
+{
+    Mission m;
+    m.Start();
+    const Bytes before = m.SaveBlock();
+    const std::uint32_t champion = L3().Get(before, "g_Champion");
+    const std::uint32_t statue = m.Id("BLOODQUEEN_STATUE");
+    m.b.AnswerOut("ValidateID", {Value::U(champion)}, 0, Value::U(0x1234));
+    m.b.AnswerOut("ValidateID", {Value::U(statue)}, 0, Value::U(0x5678));
+
+    const std::size_t mark = m.Mark();
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(L3().Get(block, "g_Champion"), 0x1234u);
+    EXPECT_EQ(L3().Get(block, "g_BloodQueenStatue"), 0x5678u);
+    EXPECT_EQ(L3().Get(block, "g_BloodQueenStatue again"), 0x5678u);
+
+    // Each marked row in block order, every array to its capacity, the
+    // statue's two rows each, then the trial ghost (0), which is not saved.
+    const Calls calls = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
+    // 29 single IDs up to the wizard, 103 array elements, the six gates and
+    // doors, the 10 + 5 elements of the next four arrays, the four ending
+    // heroes, the reserved ID, the forgotten spirit, the west zombies, the
+    // two graveyard leaders and building, the pillars, skulks, brambles, 27
+    // marsh vines, the shrapnel objects, the war party, the gold, the two
+    // ziggurat staircases and the ghost.
+    ASSERT_EQ(calls.size(), 29u + 103u + 6u + 10u + 5u + 4u + 1u + 1u + 3u + 2u + 1u + 4u + 2u + 2u + 27u + 2u + 3u +
+                                6u + 2u + 1u);
+    EXPECT_EQ(calls.front(), "ValidateID(4660)");
+    EXPECT_EQ(calls[9], "ValidateID(22136)");  // the statue, as rewritten ...
+    EXPECT_EQ(calls[10], "ValidateID(22136)"); // ... and its second row
+    EXPECT_EQ(calls[11], "ValidateID(BLOODQUEEN_LECTURN)");
+    EXPECT_EQ(calls[calls.size() - 3], "ValidateID(OVERWORLD_STAIRCASE_ZIGGURAT)");
+    EXPECT_EQ(calls.back(), "ValidateID(0)");
+    EXPECT_THAT(calls, NoLine("ValidateID(GRID)"));
+    EXPECT_THAT(calls, NoLine("ValidateID(Spike 12217)"));
+
+    m.b.ClearAnswers("ValidateID");
+    EXPECT_EQ(L3().Get(m.SaveBlock(), "g_Champion"), 0x1234u);
+}
+
+TEST(VanguardOp4SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)
+{
+    Mission m(kEasy, 139);
+    m.Start();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
+    m.Near("WP_CAVEIN_EAST", 10);
+    m.RunTimer(5);
+    const Bytes block = m.SaveBlock();
+
+    const std::size_t mark = m.Mark();
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({"SetMissionType(3)", "GetMapWaypointID(\"WP_CINE_INTRO_PART2_LOOKAT\")",
+                                        "DialogueEnableSubtitles()", "DialogueLoadActor(139)",
+                                        "RegisterCountdownGameTimer(10, 0.1, -1)"}));
+    EXPECT_EQ(CountMatching(calls, "GetMapWaypointID(*"), 228u);
+    // Load neither looks the objects up again nor re-creates a woken tower.
+    EXPECT_THAT(calls, NoLine("GetObjectID(*"));
+    EXPECT_THAT(calls, NoLine("UnitCreate(*"));
+    EXPECT_EQ(m.SaveBlock(), block);
+
+    const Calls music = m.TimerCalls(10);
+    EXPECT_THAT(music, testing::ElementsAreArray(vtest::LinesLike(
+                           {"MusicStopMusic(1)", "MusicClearPlaylist()",
+                            "MusicSetMusicPlayList(true, 17, 18, 19, 20, 21, 22, -1, -1, -1, -1)",
+                            "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"})));
+}
+
+// Before the spell, Load makes the four frozen flyers afresh: each deleted,
+// created at its tower waypoint, looping its stone pose and frozen.
+TEST(VanguardOp4SaveLoad, TowerNotYetFreedMakesItsFlyersAfresh)
+{
+    Mission m;
+    m.Setup();
+    const Bytes block = m.SaveBlock();
+    const std::size_t mark = m.Mark();
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls flyers = vtest::Only(m.CallsSince(mark), {"UnitDelete(*", "UnitCreate(*", "UnitPlayAnimationLooped(*",
+                                                          "UnitSetFrozen(*"});
+    ASSERT_EQ(flyers.size(), 16u);
+    for (int i = 0; i < 4; ++i) {
+        const std::string old = m.Name(L3().Get(block, "g_TowerPterodons[" + std::to_string(i) + "]"));
+        const std::string wp = "WP_TOWER_PTERADON_" + std::to_string(i + 1);
+        EXPECT_EQ(flyers[4 * i], "UnitDelete(" + old + ")");
+        EXPECT_TRUE(vtest::LineMatches(flyers[4 * i + 1], "UnitCreate(227, 5, Unit#*, " + wp + ", false, true)"))
+            << flyers[4 * i + 1];
+        const std::string fresh = vtest::ArgOf(flyers[4 * i + 1], 2);
+        EXPECT_EQ(flyers[4 * i + 2], "UnitPlayAnimationLooped(" + fresh + ", 71, -1)");
+        EXPECT_EQ(flyers[4 * i + 3], "UnitSetFrozen(" + fresh + ", -1, false)");
+        EXPECT_EQ(m.Saved("g_TowerPterodons[" + std::to_string(i) + "]"), m.IdOf(fresh));
+    }
+}
+
+// Older blocks: the version-3 block cut after the last field of the version,
+// the version word changed.
+TEST(VanguardOp4SaveLoad, OlderVersionsLoadWithTheirDefaults)
+{
+    Mission source;
+    source.Start();
+    source.Fire(BSE_TOWN_GRID_DESTROYED, source.Id("LIZARD_GRID"));
+    source.RunTimer(37); // the bramble road: g_BramblesOpened
+    Bytes block = source.SaveBlock();
+    ASSERT_EQ(L3().Get(block, "g_BramblesOpened"), 1u);
+    L3().Set(block, "g_WizardDone", 1); // the last field of version 1
+
+    for (unsigned int version : {1u, 2u}) {
+        SCOPED_TRACE(version);
+        Bytes old(block.begin(), block.begin() + v4test::Layout(version).Size());
+        L3().Set(old, "version", version);
+        Mission m;
+        const std::size_t mark = m.Mark();
+        ASSERT_TRUE(m.LoadBlock(old));
+        const Calls calls = m.CallsSince(mark);
+        // No flyer is made afresh, the spell flag is not read.
+        EXPECT_THAT(calls, NoLine("UnitCreate(*"));
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(10, 0.1, -1)"));
+        const Bytes again = m.SaveBlock();
+        EXPECT_EQ(L3().Get(again, "g_WizardDone"), 1u);
+        EXPECT_EQ(L3().Get(again, "g_BramblesOpened"), version >= 2 ? 1u : 0u);
+        EXPECT_EQ(L3().Get(again, "g_ZigguratStairsAbove"),
+                  version >= 2 ? source.Id("OVERWORLD_STAIRCASE_ZIGGURAT") : 0u);
+        // Everything else as it was.
+        EXPECT_TRUE(std::equal(old.begin() + 4, old.begin() + v4test::Layout(1).Size(), again.begin() + 4));
+    }
+}
+
+TEST(VanguardOp4SaveLoad, VersionsOutsideOneToThreeAreRefusedBeforeAnyField)
+{
+    Mission source;
+    source.Setup();
+    Bytes block = source.SaveBlock();
+    for (std::uint32_t version : {0u, 4u, 0xFFFFFFFFu}) {
+        L3().Set(block, "version", version);
+        Mission m;
+        unsigned int position = 0;
+        EXPECT_FALSE(vtest::LoadThroughFile(m.b, block, &position)) << version;
+        EXPECT_EQ(position, 4u) << version;
+    }
+}
+
+// A count above its array's capacity: the extra elements are read and
+// dropped, the fields after it stay in place.
+TEST(VanguardOp4SaveLoad, LargerCountsAreReadAndDropped)
+{
+    Mission source;
+    source.Start();
+    // The tower freed, so that the load makes no flyers afresh.
+    source.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, source.Saved("g_TowerSorcerers[1]"), 321);
+    const Bytes block = source.SaveBlock();
+    Bytes wide(block);
+    // Back to front, so the offsets of the earlier fields stay right.
+    for (const char* array : {"g_SpikeTraps", "g_MarshVines", "g_TowerPterodons", "g_DialogueStreams"}) {
+        const std::string name = array;
+        unsigned int capacity = 0;
+        for (const auto& [a, n] : CountedArrays())
+            if (a == name)
+                capacity = n;
+        const unsigned int end = L3().Offset(name + "[" + std::to_string(capacity - 1) + "]") + 4;
+        wide.insert(wide.begin() + end, 8, 0xAB);
+        L3().Set(wide, name + " count", capacity + 2);
+    }
+    Mission m;
+    ASSERT_TRUE(m.LoadBlock(wide));
+    EXPECT_EQ(m.SaveBlock(), block);
+}
+
+// The east cave-in's count indexes its three zombies.
+TEST(VanguardOp4SaveLoad, CaveinCountPastTheZombiesIsRefused)
+{
+    Mission source;
+    source.Setup();
+    Bytes block = source.SaveBlock();
+    struct Case {
+        std::uint32_t spawned;
+        bool loads;
+    };
+    for (const Case c : {Case{0, true}, Case{3, true}, Case{4, false}, Case{0xFFFFFFFFu, false}}) {
+        L3().Set(block, "g_CaveinEastSpawned", c.spawned);
+        Mission m;
+        EXPECT_EQ(m.LoadBlock(block), c.loads) << c.spawned;
+    }
+}
+
+TEST(VanguardOp4SaveLoad, EveryFailedReadFailsTheLoad)
+{
+    Mission source;
+    source.Start();
+    const std::string path = source.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
+    unsigned int k = 1;
+    for (; k < 1000; ++k) {
+        Mission m;
+        if (m.LoadGameFailingAt(path, k))
+            break;
+    }
+    // One read per field, per count and per element: 1 + 131 + 47 + 210 =
+    // 389 reads, so the 390th is the first never made.
+    EXPECT_EQ(k, 390u);
+}
+
+TEST(VanguardOp4SaveLoad, EveryFailedWriteFailsTheSave)
+{
+    Mission m;
+    m.Start();
+    unsigned int k = 1;
+    for (; k < 1000; ++k)
+        if (!m.SaveGameFailingAt(k).empty())
+            break;
+    EXPECT_EQ(k, 390u);
+}
+
+// At every step of the way to victory the block survives a save and a load.
+TEST(VanguardOp4SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
+{
+    Mission paths;
+    std::size_t steps = 0;
+    vhost::PlayOptions o;
+    o.mission = VANGUARD_OP_4_PLUGIN;
+    o.script = std::string(VANGUARD_OP_4_WALKTHROUGHS) + "/victory.txt";
+    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
+        ++steps;
+        Bytes before, after;
+        std::string error;
+        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
+        EXPECT_TRUE(ok) << line << ": " << error;
+        EXPECT_EQ(after, before) << "after: " << line;
+        return ok;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Outcome: won"), std::string::npos);
+    EXPECT_GT(steps, 30u);
+}
+
+struct WalkthroughCase {
+    const char* script;
+    const char* extra;
+    int status;
+    const char* outcome;
+    const char* name;
+};
+
+void PrintTo(const WalkthroughCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp4Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
+
+TEST_P(VanguardOp4Walkthrough, ReachesItsOutcome)
+{
+    const WalkthroughCase& c = GetParam();
+    const vtest::HostRun run = vtest::PlayWalkthrough(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, c.script,
+                                                      std::string("--quiet ") + c.extra);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp4, VanguardOp4Walkthrough,
+    ::testing::Values(
+        WalkthroughCase{"victory.txt", "", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)", "Victory"},
+        WalkthroughCase{"victory.txt", "--reload-each-step", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)",
+                        "VictoryReloaded"},
+        WalkthroughCase{"defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)", "Defeat"},
+        WalkthroughCase{"defeat_all_units_dead.txt", "--reload-each-step", 1, "lost (cause -1 BSE_NO_EVENT)",
+                        "DefeatReloaded"}),
+    [](const ::testing::TestParamInfo<WalkthroughCase>& info) { return std::string(info.param.name); });
+
+} // namespace
