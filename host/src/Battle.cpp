@@ -247,10 +247,13 @@ bool Battle::CallLoad(L_File& file)
 
 // ---- Triggers ----------------------------------------------------------------
 
+// Codes the game reports without a registration; 125 among them: a unit
+// that follows a script path reports its end whether or not the mission
+// asked for it.
 bool Battle::IsHostOwnCode(int code)
 {
     switch (code) {
-    case 3: case 93: case 98: case 124: case 137: case 143: case 145: case 166:
+    case 3: case 93: case 98: case 124: case 125: case 137: case 143: case 145: case 166:
         return true;
     default:
         return false;
@@ -329,9 +332,18 @@ std::size_t Battle::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint
         r.code = code;
         matched.push_back(r);
     }
-    for (const Registration& r : matched)
+    // One occurrence satisfies every registration it matches; once one of
+    // its deliveries has ended the battle, the game delivers no further
+    // one (a report fired after the end still arrives, and shows).
+    const bool endedBefore = Ended();
+    std::size_t delivered = 0;
+    for (const Registration& r : matched) {
+        if (!endedBefore && Ended())
+            break;
         Deliver(r, a1, a2, a3);
-    return matched.size();
+        ++delivered;
+    }
+    return delivered;
 }
 
 void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
@@ -698,6 +710,22 @@ Value Battle::OnCall(int method, ArgPack& args)
                 call.SetOut(rule->outIndex, rule->out);
                 outSet[rule->outIndex] = true;
             }
+        }
+        // An overload without a result that hands its one ID back through an
+        // out-parameter takes a result answer there, so that one answer
+        // serves both forms of a look-up.
+        const MethodInfo* info = FindMethod(method);
+        if (resultSet && info && std::strcmp(info->result, "void") == 0) {
+            int idOut = -1;
+            int outs = 0;
+            for (int i = 0; i < args.count; ++i) {
+                if (args.refs[i] && args.refKind[i] == Ref::U32) {
+                    idOut = i;
+                    ++outs;
+                }
+            }
+            if (outs == 1 && !outSet[idOut])
+                call.SetOut(idOut, result);
         }
     }
 

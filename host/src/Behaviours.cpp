@@ -26,6 +26,8 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallWorldFactBehaviours(set);
     InstallSpawnAndObjectBehaviours(set);
     InstallWorldStateBehaviours(set);
+    InstallLookupBehaviours(set);
+    InstallExplorationBehaviours(set);
     InstallMarshbornQueryBehaviours(set);
 }
 

@@ -2,7 +2,6 @@
 // campaign's trial and base missions:
 //   UnitGetFirstUnitOfTypeNearWaypoint
 //                       no unit matches: none (all ones) into the ID
-//   EffectPlayWayPoint  a fresh effect ("Effect#n") through its handle
 //   CreateAssaultWarParty
 //                       a fresh war party ("WarParty#n") through its ID
 // A test's answers for these methods still take precedence.
@@ -29,7 +28,6 @@ void InstallMarshbornQueryBehaviours(BehaviourSet& set)
 {
     Battle& b = set.battle();
     set.Add("UnitGetFirstUnitOfTypeNearWaypoint", [](Call& c) { return FirstOut(c, Value::U(kNone)); });
-    set.Add("EffectPlayWayPoint", [&b](Call& c) { return FirstOut(c, Value::U(b.Create("Effect"))); });
     set.Add("CreateAssaultWarParty", [&b](Call& c) { return FirstOut(c, Value::U(b.Create("WarParty"))); });
 }
 

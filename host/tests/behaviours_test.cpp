@@ -8,6 +8,7 @@
 
 #include "BattleScriptInterface.h"
 #include "L_Color.h"
+#include "L_String.h"
 #include "TestSupport.h"
 #include "vhost/Behaviours.h"
 
@@ -101,6 +102,63 @@ TEST(HostBehaviours, ADamagedDialogueBackgroundRecordFailsTheLoad)
     std::string error;
     EXPECT_FALSE(b.LoadSnapshot(text, &error));
     EXPECT_EQ(error, "bad host state: extension dialogue-background");
+}
+
+} // namespace
+
+namespace {
+
+// A replacing object and a wall piece's building are things of their own.
+TEST(HostBehaviours, ReplacementsAndJointBuildingsAreFreshThings)
+{
+    vhost::Battle b;
+    BattleScriptInterface* f = b.Facade();
+    const unsigned shrine = b.Id("SHRINE");
+    const unsigned first = f->ObjectReplaceObject(shrine, 981, 0, false);
+    const unsigned second = f->ObjectReplaceObject(first, 980, 0, false);
+    EXPECT_NE(first, shrine);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(b.NameOf(first).rfind("Replacement#", 0), 0u);
+    unsigned gate = 0, tower = 0;
+    f->BuildingGetBuildingIDByJointIndex(b.Id("GRID"), L_String("%s", "J_Wall_Gate_01"), gate);
+    f->BuildingGetBuildingIDByJointIndex(b.Id("GRID"), L_String("%s", "J_Wall_Tower_01"), tower);
+    EXPECT_EQ(b.NameOf(gate).rfind("Building#", 0), 0u);
+    EXPECT_NE(gate, tower);
+}
+
+// Both forms of a look-up by name give the name's stable ID; an absent name
+// gives none through either.
+TEST(HostBehaviours, LookupsByNameAnswerThroughEitherForm)
+{
+    vhost::Battle b;
+    BattleScriptInterface* f = b.Facade();
+    unsigned out = 0;
+    f->GetMapWaypointID(L_String("%s", "WP_A"), out);
+    EXPECT_EQ(out, f->GetMapWaypointID(L_String("%s", "WP_A")));
+    f->GetObjectID(L_String("%s", "OBJ_B"), out);
+    EXPECT_EQ(out, b.Id("OBJ_B"));
+    b.DeclareAbsent("WP_GONE");
+    out = 0;
+    f->GetMapWaypointID(L_String("%s", "WP_GONE"), out);
+    EXPECT_EQ(out, vhost::kNone);
+}
+
+// The first unit of a type: none by default through the out-parameter; one
+// answer serves both forms.
+TEST(HostBehaviours, FirstUnitOfTypeAnswersThroughEitherForm)
+{
+    vhost::Battle b;
+    BattleScriptInterface* f = b.Facade();
+    unsigned unit = 0;
+    f->UnitGetFirstUnitOfType(0, 226, unit);
+    EXPECT_EQ(unit, vhost::kNone);
+    const unsigned skink = b.Id("SKINK");
+    b.AnswerFor("UnitGetFirstUnitOfType", {vhost::Value::U(0), vhost::Value::U(226)}, vhost::Value::U(skink));
+    f->UnitGetFirstUnitOfType(0, 226, unit);
+    EXPECT_EQ(unit, skink);
+    EXPECT_EQ(f->UnitGetFirstUnitOfType(0, 226), skink);
+    f->UnitGetFirstUnitOfType(0, 227, unit);
+    EXPECT_EQ(unit, vhost::kNone);
 }
 
 } // namespace

@@ -70,6 +70,14 @@ public:
     // then the N elements.
     template <unsigned int N>
     StateFieldWriter& Counted(const unsigned int (&v)[N]) { return Step(m_Ok && WriteCountedArray(m_File, 4, v, N)); }
+    // A counted array of which only the first K slots are saved: the count
+    // K, then those K elements.
+    template <unsigned int K, unsigned int N>
+    StateFieldWriter& CountedFirst(const unsigned int (&v)[N])
+    {
+        static_assert(K <= N, "more slots saved than the array holds");
+        return Step(m_Ok && WriteCountedArray(m_File, 4, v, K));
+    }
     // A counted array whose count the mission keeps: the count, then that
     // many elements. A count past the capacity fails the write.
     template <unsigned int N>
@@ -158,6 +166,14 @@ public:
     StateFieldReader& Counted(unsigned int (&v)[N])
     {
         return Step(m_Ok && ReadCountedArray(4, m_File, v, N));
+    }
+    // Read back into the first K slots only (capacity K): elements past K
+    // are read and dropped, the slots from K on keep their values.
+    template <unsigned int K, unsigned int N>
+    StateFieldReader& CountedFirst(unsigned int (&v)[N])
+    {
+        static_assert(K <= N, "more slots saved than the array holds");
+        return Step(m_Ok && ReadCountedArray(4, m_File, v, K));
     }
     // A stored count past N is refused: count and elements keep their values.
     template <unsigned int N>

@@ -1,9 +1,8 @@
 #include "Platform.h"
 
-#include <cstdlib>
-
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -300,14 +299,10 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
 
 std::uint32_t GetTickCount()
 {
-    // A test (or a replay) fixes the tick count through the environment,
-    // so a mission seeded from it draws what the test expects.
-    if (const char* fixed = std::getenv("VELQUOR_TICK_COUNT")) {
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(fixed, &end, 10);
-        if (end != fixed && *end == '\0')
-            return static_cast<std::uint32_t>(v);
-    }
+    // A test or a replay fixes the tick count through the environment, so
+    // that what a mission seeds from it repeats.
+    if (const char* fixed = std::getenv("VELQUOR_TICK_COUNT"); fixed != nullptr && *fixed != '\0')
+        return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;

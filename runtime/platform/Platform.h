@@ -106,8 +106,8 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
 
 // ---------------------------------------------------------------- time
 
-// Milliseconds since an arbitrary start, wrapping at 2^32; the decimal
-// value of VELQUOR_TICK_COUNT instead when that is set.
+// Milliseconds since an arbitrary start, wrapping at 2^32; the value of the
+// environment variable VELQUOR_TICK_COUNT instead when it is set.
 std::uint32_t GetTickCount();
 
 } // namespace platform

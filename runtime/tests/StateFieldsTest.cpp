@@ -318,3 +318,34 @@ TEST(StateFields, KthFailedWriteStopsTheBlockThere)
         EXPECT_EQ(writes, k);
     }
 }
+
+// Only the first K slots of an array are saved: K goes out as the count;
+// a read keeps at most K elements, drops the rest of a longer stored array,
+// and leaves the slots from K on as they were.
+TEST(StateFields, CountedFirstSavesAndReadsThePrefixOnly)
+{
+    TempDir dir;
+    unsigned int slots[4] = {11, 12, 13, 14};
+    const Bytes written = WrittenBy(dir, [&](L_File& file) {
+        StateFieldWriter w(file, 1);
+        w.CountedFirst<2>(slots).Word(slots[3]);
+        EXPECT_TRUE(w.Ok());
+    });
+    EXPECT_EQ(written, Concat({Le32(1), Le32(2), Le32(11), Le32(12), Le32(14)}));
+
+    // A stored count of 3: the third element is read and dropped, the word
+    // after the array lands where it belongs.
+    const Bytes longer = Concat({Le32(1), Le32(3), Le32(21), Le32(22), Le32(23), Le32(24)});
+    L_File file;
+    ASSERT_TRUE(file.AttachMemory(longer.data(), static_cast<unsigned int>(longer.size()), false));
+    unsigned int read[4] = {0, 0, 0xEE, 0xFF};
+    unsigned int after = 0;
+    StateFieldReader r(file, 1, 1);
+    r.CountedFirst<2>(read).Word(after);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(read[0], 21u);
+    EXPECT_EQ(read[1], 22u);
+    EXPECT_EQ(read[2], 0xEEu);
+    EXPECT_EQ(read[3], 0xFFu);
+    EXPECT_EQ(after, 24u);
+}

@@ -40,6 +40,19 @@ private:
     std::set<int> m_Taken; // method ids
 };
 
+// Behaviours of behaviours_lookups.cpp:
+//   GetMapWaypointID, GetObjectID
+//                              the name's stable ID (all-ones when declared
+//                              absent), returned or written to the ID
+//                              out-parameter, as the overload has it
+//   UnitGetFirstUnitOfType     the out-parameter form writes none
+//   BuildingGetBuildingIDByJointIndex
+//                              a fresh building ("Building#n") through the
+//                              out-parameter
+// A result answer for a method whose overload returns nothing and hands
+// back one ID through an out-parameter lands in that out-parameter (so one
+// answer serves both forms of a look-up).
+
 // The list: every behaviour file's installer, in order.
 void InstallHostBehaviours(BehaviourSet& set);
 
@@ -56,8 +69,14 @@ void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spaw
 // deletion or a critical kill, generators, replaced objects, object
 // positions, the script camera.
 void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
-// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), effects
-// played at waypoints, war parties.
+// Look-ups by name through either form, the first unit of a type, the
+// buildings at a town grid's joints.
+void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
+// EffectPlayWayPoint (both forms) hands back a fresh effect instance;
+// TimerStartScriptTimer numbers the battle's script timers from 1.
+void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
+// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
+// war parties.
 void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
 
 } // namespace vhost

@@ -94,7 +94,9 @@ void Sacrifice(BattleScriptInterface* bsi)
 
 void WeakenChampion(BattleScriptInterface* bsi)
 {
-    const unsigned int champion = bsi->UnitGetFirstUnitOfType(0, CHAMPION_BLACK);
+    // A search that finds no champion leaves none.
+    unsigned int champion = NONE_ID;
+    bsi->UnitGetFirstUnitOfType(0, CHAMPION_BLACK, champion);
     bsi->UnitSetHealthExact(champion, 1.0f);
     bsi->RegisterCountdownGameTimer(TIMER_CHAMPION_REGENERATION, 300.0f, NONE_ID);
     bsi->UnitSetCanRegenerateHealth(champion, false);
@@ -340,7 +342,8 @@ void TrialOutcomeTimer(BattleScriptInterface* bsi)
 
 void ChampionRegenerates(BattleScriptInterface* bsi)
 {
-    const unsigned int champion = bsi->UnitGetFirstUnitOfType(0, CHAMPION_BLACK);
+    unsigned int champion = NONE_ID;
+    bsi->UnitGetFirstUnitOfType(0, CHAMPION_BLACK, champion);
     bsi->UnitSetCanRegenerateHealth(champion, true);
 }
 

@@ -22,7 +22,7 @@ void Begin(BattleScriptInterface* bsi)
     BuildTunnelsStream(bsi);
     bsi->GameCameraMoveToWaypoint(Waypoint(WP_TUNNELS_INTRO_BEHOLDER_THRALL_1_SPAWN));
     bsi->CinematicBeginSoftCinematicMode(true, true, true);
-    bsi->HideCinematicBars(0.0f);
+    bsi->HideCinematicBars(0);
     bsi->SetTerrainLayerToBelowGround();
     bsi->RegisterSoftCinematicDone(0);
     StartStream(bsi, 5);

@@ -197,3 +197,27 @@ TEST(MarshbornOp3Faults, AFissureRemovedByItsHiveDoesNotGrowBack)
 
 } // namespace
 } // namespace m3
+
+namespace m3 {
+namespace {
+
+// The champion looked up by type for the black clan's white stone, and
+// again when its regeneration returns: a search that finds no one leaves
+// none, never an unset value.
+TEST(MarshbornOp3Faults, AChampionSearchThatFindsNoOneGivesNone)
+{
+    Mission m;
+    m.Start();
+    EnemyEnds(m, 2);
+    const std::string spirit = Spirit(m);
+    ChampionOnGround(m, "WP_TRIAL_BLACKCLAW_TRIGGER", 231, true);
+    m.AwaitTag(23, m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit));
+    m.b.SetBehaviour("UnitGetFirstUnitOfType", [](vhost::Call&) { return Value(); });
+    const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_WHITE"), 52);
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"UnitGetFirstUnitOfType(0, 231, -1)", "UnitSetHealthExact(-1, 1)",
+                                               "UnitSetCanRegenerateHealth(-1, false)"}));
+    EXPECT_THAT(m.TimerCalls(31), ElementsAre("UnitGetFirstUnitOfType(0, 231, -1)", "UnitSetCanRegenerateHealth(-1, true)"));
+}
+
+} // namespace
+} // namespace m3

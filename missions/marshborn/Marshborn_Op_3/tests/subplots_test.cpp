@@ -196,13 +196,13 @@ TEST(MarshbornOp3ClanTrial, TheWhiteStoneOfTheBlackClanWeakensTheChampionFor300S
     const std::string spirit = SummonClanSpirit(m, 231);
     ChampionOnGround(m, "WP_TRIAL_BLACKCLAW_TRIGGER", 231, true);
     m.AwaitTag(23, m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit));
-    m.b.Answer("UnitGetFirstUnitOfType", Value::U(m.Id("the champion")));
+    m.b.AnswerOut("UnitGetFirstUnitOfType", {Value::U(0), Value::U(231)}, 2, Value::U(m.Id("the champion")));
     const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_WHITE"), 52);
-    EXPECT_THAT(calls, ContainsInOrder({"UnitGetFirstUnitOfType(0, 231)", "UnitSetHealthExact(the champion, 1)",
+    EXPECT_THAT(calls, ContainsInOrder({"UnitGetFirstUnitOfType(0, 231, the champion)", "UnitSetHealthExact(the champion, 1)",
                                         "RegisterCountdownGameTimer(31, 300, -1)",
                                         "UnitSetCanRegenerateHealth(the champion, false)",
                                         "RegisterCountdownGameTimer(24, 2, -1)"}));
-    EXPECT_THAT(m.TimerCalls(31), ElementsAre("UnitGetFirstUnitOfType(0, 231)",
+    EXPECT_THAT(m.TimerCalls(31), ElementsAre("UnitGetFirstUnitOfType(0, 231, the champion)",
                                               "UnitSetCanRegenerateHealth(the champion, true)"));
 }
 

@@ -1,0 +1,73 @@
+// Marshborn_Op_1's battle on the shared test kit, and the ways through its
+// story, each firing only what the mission armed. Things the mission
+// created are held by the names the journal gives them ("Unit#7").
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BSEvent.h"
+#include "StateLayout.h"
+#include "vhost/testing/Journal.h"
+#include "vhost/testing/Matchers.h"
+#include "vhost/testing/Mission.h"
+
+namespace m1 {
+
+using Calls = vtest::Lines;
+using vhost::Value;
+using vtest::Bytes;
+using vtest::kEasy;
+using vtest::kHard;
+using vtest::kNormal;
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t npos = std::string::npos;
+constexpr std::uint32_t kTick = 4242; // the tick count the mission seeds from
+
+// A battle of Marshborn_Op_1 on the built plug-in, its tick count fixed.
+class Mission : public vtest::Mission {
+public:
+    explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231, std::uint32_t tick = kTick,
+                     bool firstCampaignWon = false);
+    // Setup, then the start timer: the opening plays and play starts.
+    void Start();
+    // Player 0 reaches a waypoint the mission watches with this radius.
+    void PlayerNear(const char* waypoint, std::uint32_t radius);
+    // The field of the block a save made now writes.
+    std::uint32_t Saved(const std::string& field, std::uint32_t i = 0) { return m1test::Get(SaveBlock(), field, i); }
+    // The journal's name of the unit or object in a field of the block.
+    std::string SavedName(const std::string& field, std::uint32_t i = 0) { return Name(Saved(field, i)); }
+    // A unit of the mission dies (its death was armed).
+    void Kill(const std::string& unit) { Fire(BSE_UNIT_KILLED, IdOf(unit)); }
+    void KillField(const std::string& field, std::uint32_t i = 0) { Fire(BSE_UNIT_KILLED, Saved(field, i)); }
+    // Every call from journal index `from` on.
+    Calls Since(std::size_t from) const { return CallsSince(from); }
+};
+
+// The shuffle of the baskets for a tick count: what basket n holds.
+std::vector<std::uint32_t> BasketContents(std::uint32_t tick);
+
+// ---- The story ----------------------------------------------------------------
+
+// The feud: the quarrel (tag 17) and every basket broken; the rogues are
+// then Unit names in the block.
+void BreakAllBaskets(Mission& m);
+// The shaman met and his tasks given (tag 51).
+void MeetShaman(Mission& m);
+// The tomb woken by two readings of a unit of type 226, its six risen.
+void WakeTomb(Mission& m);
+// The crypt's rogue flees and its scene plays: the first undead risen.
+void OpenCrypt(Mission& m);
+// The next undead raised from the plate after the last one died.
+void RaiseNextCryptUndead(Mission& m);
+// A pike creature hurt below its armed percentage.
+void HurtPikeCreature(Mission& m, std::uint32_t pike);
+// The twelve pike creatures woken and killed.
+void KillPikeCreatures(Mission& m);
+// The gate broken: the final assault armed.
+void BreakGate(Mission& m);
+
+} // namespace m1

@@ -1,0 +1,289 @@
+// Saving and resuming Marshborn_Op_1: the version-1 block of 841 bytes, the
+// IDs the host validates, refused blocks and failing files.
+#include "Story.h"
+
+#include <sstream>
+#include <utility>
+
+#include "vhost/Player.h"
+
+using namespace m1;
+using m1test::CountOf;
+using m1test::Get;
+using m1test::Put;
+using vtest::HasLine;
+using vtest::NoLine;
+
+namespace {
+
+Bytes StartedBlock(Mission& m)
+{
+    m.Start();
+    return m.SaveBlock();
+}
+
+TEST(MarshbornOp1SaveLoad, BlockAfterSetupHoldsEveryFieldInItsPlace)
+{
+    Mission m(kHard);
+    const Bytes block = StartedBlock(m);
+    ASSERT_EQ(block.size(), 841u);
+    EXPECT_EQ(Get(block, "StateVersion"), 1u);
+    const std::pair<const char*, std::uint32_t> counts[] = {
+        {"DialogueStreams", 13}, {"FeudBaskets", 8},    {"FeudBasketContents", 8}, {"MazeMinotaurs", 10},
+        {"PikeCreatureAwake", 12}, {"PikeCreatures", 12}, {"PotionShelves", 4},      {"GateDefenders", 16},
+        {"OpeningSounds", 3},    {"GateSounds", 3},     {"reserved@821", 4},
+    };
+    for (const auto& [field, count] : counts)
+        EXPECT_EQ(CountOf(block, field), count) << field;
+
+    EXPECT_EQ(Get(block, "Difficulty"), 2u);
+    EXPECT_EQ(Get(block, "EnemyLevel"), 3u);
+    EXPECT_EQ(m.Name(Get(block, "ChampionID")).rfind("Unit#", 0), 0u);
+    EXPECT_EQ(Get(block, "TikiTorches", 2), m.Id("DARROC_TIKI_TORCH_3"));
+    EXPECT_EQ(Get(block, "ExpansionGrid"), m.Id("EXPANSION_GRID"));
+    EXPECT_EQ(Get(block, "DrawbridgeLever"), m.Id("DRAWBRIDGE_LEVER"));
+    EXPECT_EQ(Get(block, "Drawbridge"), m.Id("DRAWBRIDGE"));
+    EXPECT_EQ(Get(block, "TombInscription"), m.Id("MUMMY_TOMB_INSCRIPTION"));
+    EXPECT_EQ(Get(block, "TombSarcophagus"), m.Id("MUMMY_TOMB_SARCOPHAGUS"));
+    EXPECT_EQ(Get(block, "Crypt"), m.Id("POP_CRYPT"));
+    EXPECT_EQ(Get(block, "CryptPlate"), m.Id("POP_CRYPT_PLATE"));
+    EXPECT_EQ(Get(block, "PotionShelves", 3), m.Id("WP_UNHOLY_POTION_SHELF_4"));
+    EXPECT_EQ(Get(block, "UnholyDevice"), m.Id("UNHOLY_DEVICE"));
+    EXPECT_EQ(Get(block, "PrisonPits", 1), m.Id("PRISON_PIT_2"));
+    EXPECT_EQ(Get(block, "BurialGrounds", 1), m.Id("GRAVEYARD_BURIAL_GROUNDS_2"));
+    EXPECT_EQ(Get(block, "GateObject"), m.Id("GATE_DEFENDING_THE_GATES"));
+    EXPECT_EQ(Get(block, "ShelvesStanding"), 4u);
+    EXPECT_EQ(Get(block, "ZerthHintDone"), 1u);
+    EXPECT_EQ(Get(block, "FeudAmbusher1"), kNone);
+    EXPECT_EQ(Get(block, "FeudAmbusher2"), kNone);
+    EXPECT_EQ(Get(block, "GateDefenders", 12), Get(block, "GateConstructHard"));
+    for (std::uint32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(Get(block, "PikeCreatureAwake", i), 0u);
+        EXPECT_EQ(m.Name(Get(block, "PikeCreatures", i)).rfind("Unit#", 0), 0u);
+    }
+    for (const char* reserved : {"reserved@123", "reserved@239", "reserved@595", "reserved@655"})
+        EXPECT_EQ(Get(block, reserved), 0u) << reserved;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Get(block, "reserved@821", i), 0u);
+    // The sound levels the opening stored, as raw float bits.
+    EXPECT_EQ(Get(block, "SoundLevels"), 0x3F800000u);
+}
+
+// A save made right after a load writes the same bytes.
+TEST(MarshbornOp1SaveLoad, SaveAfterLoadWritesTheSameBytes)
+{
+    Mission m;
+    const Bytes before = StartedBlock(m);
+    m.SaveAndLoad();
+    EXPECT_EQ(m.SaveBlock(), before);
+}
+
+// The unit IDs of the block, in the order the host is first asked about them.
+std::vector<std::pair<std::string, std::uint32_t>> StoredUnitIDs()
+{
+    std::vector<std::pair<std::string, std::uint32_t>> ids;
+    auto add = [&ids](const char* field, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i)
+            ids.emplace_back(field, i);
+    };
+    add("FeudBrother1", 1), add("FeudBrother2", 1), add("FeudBackup", 1), add("reserved@123", 1);
+    add("FeudAmbusher1", 1), add("FeudAmbusher2", 1), add("BridgeArcher1", 1), add("BridgeArcher2", 1);
+    add("BridgeRangers", 3), add("DrawbridgeRogues", 3), add("DrawbridgeLizardman", 1), add("SkinkRogues", 3);
+    add("SkinkChief", 1), add("Skinks", 5), add("Mummy", 1), add("TombZombies", 5), add("HardZombies", 3);
+    add("Shaman", 1), add("ShrineShamans", 3), add("CryptRogue", 1), add("LastCryptSpawn", 1);
+    add("MazeMinotaurs", 10), add("MazeRogue", 1), add("UnholyGolem", 1), add("PikeCreatures", 12);
+    add("PitMinotaurs", 3), add("PitRogues", 3), add("reserved@635", 3);
+    add("GateConstruct", 3), add("GateConstructHard", 1), add("GateRogues", 2), add("GateRangers", 4);
+    add("GateBerserkers", 3);
+    return ids;
+}
+
+// Save asks the host about the stored unit IDs in a fixed order, then about
+// every validated field again as it writes it.
+TEST(MarshbornOp1SaveLoad, SaveValidatesTheStoredIDsThenEachAsItIsWritten)
+{
+    Mission m(kHard);
+    m.Start();
+    OpenCrypt(m); // a crypt rogue and a first undead to validate
+    const std::size_t at = m.Mark();
+    const Bytes block = m.SaveBlock();
+    const Calls calls = m.Since(at);
+    std::vector<std::string> expected;
+    for (const auto& [field, i] : StoredUnitIDs())
+        expected.push_back("ValidateID(" + m.Name(Get(block, field, i)) + ")");
+    for (const m1test::Field& f : m1test::Layout())
+        if (f.validated)
+            for (std::uint32_t i = 0; i < f.count; ++i)
+                expected.push_back("ValidateID(" + m.Name(Get(block, f.name, i)) + ")");
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(expected)));
+}
+
+// An ID the host rewrites is written rewritten and kept so in the record.
+TEST(MarshbornOp1SaveLoad, RewrittenIDLandsInTheRecordAndTheBytes)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t ranger = m.Saved("BridgeRangers", 1);
+    const std::uint32_t moved = ranger + 5000;
+    m.b.AnswerOut("ValidateID", {Value::U(ranger)}, 0, Value::U(moved));
+    EXPECT_EQ(m.Saved("BridgeRangers", 1), moved);
+    m.b.ClearAnswers("ValidateID");
+    EXPECT_EQ(m.Saved("BridgeRangers", 1), moved);
+    // Values that are no IDs come back unchanged through the host's default.
+    EXPECT_EQ(m.Saved("FeudBasketContents", 3), BasketContents(kTick)[3]);
+}
+
+TEST(MarshbornOp1SaveLoad, OtherVersionsAreRefusedBeforeAnythingChanges)
+{
+    Mission m;
+    const Bytes good = StartedBlock(m);
+    for (std::uint32_t version : {0u, 2u}) {
+        SCOPED_TRACE(version);
+        Bytes bad = good;
+        Put(bad, "StateVersion", version);
+        const std::size_t at = m.Mark();
+        EXPECT_FALSE(m.LoadBlock(bad));
+        const Calls calls = m.Since(at);
+        EXPECT_THAT(calls, NoLine("DialogueEnableSpeech()"));
+        EXPECT_THAT(calls, NoLine("GetMapWaypointID(*)"));
+        EXPECT_THAT(calls, NoLine("RegisterCountdownGameTimer(*)"));
+        // The battle goes on as it was.
+        EXPECT_EQ(m.SaveBlock(), good);
+    }
+}
+
+// A counted array read with a count above its capacity keeps the first
+// elements and drops the rest; a smaller count leaves the others zero.
+TEST(MarshbornOp1SaveLoad, StoredCountsAboveAndBelowTheCapacity)
+{
+    Mission m;
+    const Bytes good = StartedBlock(m);
+    const std::uint32_t end = m1test::FieldNamed("DialogueStreams").offset + 4 + 13 * 4;
+
+    Bytes longer = good;
+    const unsigned char extra[4] = {0x77, 0x77, 0x77, 0x77};
+    longer.insert(longer.begin() + end, extra, extra + 4);
+    longer[m1test::FieldNamed("DialogueStreams").offset] = 14;
+    ASSERT_TRUE(m.LoadBlock(longer));
+    EXPECT_EQ(m.SaveBlock(), good);
+
+    Bytes shorter = good;
+    shorter[m1test::FieldNamed("DialogueStreams").offset] = 12;
+    shorter.erase(shorter.begin() + end - 4, shorter.begin() + end);
+    ASSERT_TRUE(m.LoadBlock(shorter));
+    const Bytes after = m.SaveBlock();
+    EXPECT_EQ(Get(after, "DialogueStreams", 12), 0u);
+    EXPECT_EQ(Get(after, "DialogueStreams", 11), Get(good, "DialogueStreams", 11));
+    EXPECT_EQ(Get(after, "GateSounds", 2), Get(good, "GateSounds", 2));
+}
+
+// Bytes 380 to 385 come back in their saved order.
+TEST(MarshbornOp1SaveLoad, ShrineFlagsComeBackInTheirSavedOrder)
+{
+    Mission m;
+    Bytes block = StartedBlock(m);
+    const char* flags[] = {"FirstOfferingMade", "ShrineRestored",   "OfferingTalkDone",
+                           "HasMissionItem52",  "HasMissionItem51", "HasBothMissionItems"};
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(flags[k]);
+        EXPECT_EQ(m1test::FieldNamed(flags[k]).offset, 380 + k);
+        Bytes one = block;
+        for (std::uint32_t j = 0; j < 6; ++j)
+            one[380 + j] = j == k ? 1 : 0;
+        ASSERT_TRUE(m.LoadBlock(one));
+        const Bytes after = m.SaveBlock();
+        for (std::uint32_t j = 0; j < 6; ++j)
+            EXPECT_EQ(after[380 + j], j == k ? 1 : 0);
+    }
+}
+
+TEST(MarshbornOp1SaveLoad, FailedWriteOrReadAtAnyPointFails)
+{
+    Mission m;
+    m.Start();
+    unsigned writes = 0;
+    for (unsigned k = 1; k < 1000; ++k) {
+        if (m.SaveGame(k)) {
+            writes = k - 1;
+            break;
+        }
+    }
+    EXPECT_GT(writes, 100u) << "every write before the last must fail the save";
+
+    const std::string path = m.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
+    unsigned reads = 0;
+    for (unsigned k = 1; k < 1000; ++k) {
+        if (m.LoadGameFailingAt(path, k)) {
+            reads = k - 1;
+            break;
+        }
+    }
+    EXPECT_GT(reads, 100u) << "every read before the last must fail the load";
+}
+
+// Load does not ask whether the player was taught: the lessons can come.
+TEST(MarshbornOp1SaveLoad, LoadClearsTheTaughtPlayersSilence)
+{
+    Mission m(kNormal, 231, kTick, true);
+    m.Start();
+    EXPECT_EQ(m.Saved("SelectHintDone"), 1u);
+    m.SaveAndLoad();
+    EXPECT_THAT(m.TimerCalls(2), vtest::ContainsInOrder({"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                                         "MusicSetMusicPlayList(true, 17, 18, 19, 20, 21, 22, -1, -1, -1, -1)",
+                                                         "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"}));
+    EXPECT_THAT(m.TimerCalls(7), HasLine("AddHint(108)"));
+    // The lesson flags themselves are kept: hint 14 stays silent.
+    EXPECT_THAT(m.TimerCalls(3), NoLine("AddHint(14)"));
+}
+
+} // namespace
+
+namespace {
+
+std::string VictoryScript()
+{
+    return std::string(MARSHBORN_OP_1_WALKTHROUGHS) + "/victory.txt";
+}
+
+// At every step of the way to victory the block survives a save and a load:
+// the resumed game saves the same bytes.
+TEST(MarshbornOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
+{
+    Mission paths;
+    std::size_t steps = 0;
+    vhost::PlayOptions o;
+    o.mission = MARSHBORN_OP_1_PLUGIN;
+    o.script = VictoryScript();
+    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
+        ++steps;
+        Bytes before, after;
+        std::string error;
+        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
+        EXPECT_TRUE(ok) << line << ": " << error;
+        EXPECT_EQ(after, before) << "after: " << line;
+        return ok;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Outcome: won (cause 29"), std::string::npos);
+    EXPECT_GT(steps, 100u);
+}
+
+// Resumed in a fresh plug-in after every step, the story still ends won, once.
+TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
+{
+    vhost::PlayOptions o;
+    o.mission = MARSHBORN_OP_1_PLUGIN;
+    o.script = VictoryScript();
+    o.reloadEachStep = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    const std::string story = out.str();
+    EXPECT_NE(story.find("Outcome: won (cause 29"), std::string::npos);
+    EXPECT_EQ(story.find("]    EndGame("), story.rfind("]    EndGame("));
+    EXPECT_EQ(story.find("MissionObjectiveMarkAsComplete(140, true)"),
+              story.rfind("MissionObjectiveMarkAsComplete(140, true)"));
+}
+
+} // namespace

@@ -1,0 +1,692 @@
+// Marshborn_Op_1's side areas and its end, driven through what the mission
+// armed; the faults mended in them, each with the case that showed it.
+#include "Story.h"
+
+#include "BattleScriptInterface.h"
+#include "L_Random.h"
+
+using namespace m1;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+using vtest::HasLine;
+using vtest::NoLine;
+
+namespace {
+
+std::size_t Count(const Mission& m, const std::string& pattern)
+{
+    return CountMatching(m.CallsSince(0), pattern);
+}
+
+// ---- Dispatch ------------------------------------------------------------------
+
+// A death report names the first stored unit that matches, in the order of
+// the rows: two fields holding one ID show which row wins.
+struct FirstMatchCase {
+    const char* name;
+    const char* earlier; // the field given the later field's unit
+    const char* later;
+    std::uint32_t laterIndex;
+    const char* expected;   // a call the earlier row makes ("" for none at all)
+    const char* untouched;  // a counter of the later row that must stay 0
+};
+
+class MarshbornOp1FirstMatch : public ::testing::TestWithParam<FirstMatchCase> {};
+
+TEST_P(MarshbornOp1FirstMatch, EarlierRowWins)
+{
+    const FirstMatchCase& c = GetParam();
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    const std::uint32_t unit = m1test::Get(block, c.later, c.laterIndex);
+    m1test::Put(block, c.earlier, unit);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t at = m.Mark();
+    m.Fire(BSE_UNIT_KILLED, unit);
+    const Calls calls = m.Since(at);
+    if (*c.expected) {
+        EXPECT_THAT(calls, HasLine(c.expected));
+    } else {
+        EXPECT_TRUE(calls.empty()) << ::testing::PrintToString(calls);
+    }
+    if (*c.untouched) {
+        EXPECT_EQ(m.Saved(c.untouched), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MarshbornOp1FirstMatch,
+    ::testing::Values(FirstMatchCase{"ChampionBeforeSkinks", "ChampionID", "Skinks", 0, "", ""},
+                      FirstMatchCase{"AmbusherBeforeRangers", "FeudAmbusher1", "BridgeRangers", 0,
+                                     "UnitAttackUnit(*)", "BridgeRangersKilled"},
+                      FirstMatchCase{"MummyBeforeMinotaurs", "Mummy", "MazeMinotaurs", 0, "UnitIsUnitAlive(*)",
+                                     "MinotaursKilled"},
+                      FirstMatchCase{"CryptBeforeSkinks", "LastCryptSpawn", "Skinks", 1,
+                                     "RegisterCountdownGameTimer(55, 2, -1)", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp1Dispatch, PickupOfAnotherItemArmsTheHintButLeavesTheShrine)
+{
+    Mission m;
+    m.Start();
+    for (std::uint32_t item : {2u, 38u, 61u}) {
+        SCOPED_TRACE(item);
+        const Calls calls = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, item, kNone);
+        EXPECT_THAT(calls, ::testing::ElementsAre(vtest::Line("RegisterCountdownGameTimer(4, 4, -1)")));
+        // The pickup hint comes once however often its timer is armed.
+        EXPECT_EQ(CountMatching(m.TimerCalls(4), "AddHint(18)"), item == 2 ? 1u : 0u);
+    }
+    for (const char* flag : {"HasMissionItem52", "HasMissionItem51", "HasBothMissionItems"})
+        EXPECT_EQ(m.Saved(flag), 0u);
+}
+
+// ---- Teaching hints ----------------------------------------------------------
+
+TEST(MarshbornOp1Hints, LessonsLearntFirstAreNeverTaught)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ANY_PLAYER_UNIT_SELECTED);
+    m.Fire(BSE_ANY_PLAYER_UNIT_GIVEN_COMBAT_ORDER);
+    const Calls at30 = m.TimerCalls(3);
+    EXPECT_THAT(at30, NoLine("AddHint(14)"));
+    EXPECT_THAT(at30, HasLine("RegisterCountdownGameTimer(5, 10, -1)"));
+    EXPECT_THAT(m.TimerCalls(5), HasLine("AddHint(15)"));
+    EXPECT_THAT(m.TimerCalls(6), NoLine("AddHint(16)"));
+    // The zerth lesson starts learnt: neither low zerths nor a storm teach it.
+    EXPECT_TRUE(m.FireAndCalls(BSE_ZERTHS_BELOW_AMOUNT).empty());
+    EXPECT_TRUE(m.FireAndCalls(BSE_ZERTH_STORM_STARTED).empty());
+}
+
+// The buildings watched report how many stand: from the third on, the
+// training lesson is armed.
+TEST(MarshbornOp1Hints, TrainingHintFollowsTheThirdBuilding)
+{
+    for (std::uint32_t built : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(built);
+        Mission m;
+        m.Start();
+        const Calls calls = m.FireAndCalls(BSE_NUM_BUILDINGS_BUILT, built);
+        if (built <= 2) {
+            EXPECT_TRUE(calls.empty());
+            EXPECT_FALSE(m.TimerArmed(24));
+            continue;
+        }
+        EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(
+                               {"RegisterUnitTrainingStartedForType(0, 222)", "RegisterUnitTrainingStartedForType(0, 224)",
+                                "RegisterUnitTrainingStartedForType(0, 226)", "RegisterUnitTrainingStartedForType(0, 228)",
+                                "RegisterCountdownGameTimer(24, 5, -1)"})));
+        EXPECT_THAT(m.TimerCalls(24), HasLine("AddHint(114)"));
+    }
+}
+
+// ---- The feud ------------------------------------------------------------------
+
+TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
+{
+    Mission m;
+    m.Start();
+    BreakAllBaskets(m);
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    // Reward baskets leave their objects; the rogues' baskets spring them.
+    EXPECT_EQ(Count(m, "ObjectCreateObject(171, 0, *)"), 3u);
+    EXPECT_EQ(Count(m, "ObjectSetContainedResources(*, 100)"), 3u);
+    for (std::uint32_t type : {888u, 986u, 717u})
+        EXPECT_EQ(Count(m, "ObjectCreateObject(" + std::to_string(type) + ", 0, *)"), 1u);
+    EXPECT_EQ(Count(m, "UnitCreate(147, 2, *, WP_LIZARDMAN_FUED_BASKET_*, true, true)"), 2u);
+    EXPECT_EQ(m.Saved("FeudAmbushSprung"), 1u);
+
+    const std::size_t at = m.Mark();
+    m.KillField("FeudAmbusher1");
+    m.KillField("FeudAmbusher2");
+    const Calls calls = m.Since(at);
+    EXPECT_THAT(calls, ContainsInOrder({"MissionObjectiveMarkAsComplete(60, true)",
+                                        "PlayerGiveGlobalExperience(0, 1000, true, -1, true)",
+                                        "EnableBuildingType(43, true)", "UnitCreate(224, 0, *)",
+                                        "RegisterCountdownGameTimer(18, 5, -1)",
+                                        "UnitMoveWaypoint(*, WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"}));
+    // Both brothers live: the backup speaks two lines, the tag on the second.
+    const Calls speech = m.TimerCalls(18);
+    EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 2u);
+    EXPECT_THAT(speech, HasLine("DialogueAddNodeToDialogueStream(*, {11005, *, 158, -1, 19, *})"));
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
+}
+
+TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    m.KillField("FeudBrother1");
+    EXPECT_EQ(m.Saved("FeudBackupSent"), 0u);
+    m.KillField("FeudBrother2");
+    EXPECT_EQ(m.Saved("FeudBackupSent"), 1u);
+    const Calls speech = m.TimerCalls(18);
+    EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 1u);
+    EXPECT_THAT(speech, HasLine("DialogueAddNodeToDialogueStream(*, {11000, *, 158, -1, 19, *})"));
+}
+
+TEST(MarshbornOp1Feud, BasketHintOnlyWhileTheRoguesHide)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    // The first reward basket broken: the quarrel's hint timer is stale.
+    std::uint32_t reward = 0;
+    while (contents[reward] < 2)
+        ++reward;
+    m.b.Advance(3);
+    m.Fire(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", reward));
+    EXPECT_THAT(m.TimerCalls(20), NoLine("AddHint(58)"));
+    EXPECT_THAT(m.TimerCalls(20), HasLine("AddHint(58)"));
+    // A rogue's basket: the ambush is found; later baskets arm no hint.
+    std::uint32_t rogue = 0;
+    while (contents[rogue] > 1)
+        ++rogue;
+    m.Fire(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", rogue));
+    EXPECT_THAT(m.TimerCalls(20), NoLine("AddHint(58)"));
+    std::uint32_t another = reward + 1;
+    while (contents[another] < 2)
+        ++another;
+    m.Fire(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", another));
+    EXPECT_FALSE(m.TimerArmed(20));
+}
+
+// ---- The bridges ---------------------------------------------------------------
+
+TEST(MarshbornOp1Bridges, ThirdRangerClearsTheBridge)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_FORTIFIED_BRIDGE_TRIGGER", 10);
+    const Calls fight = m.CallsOf(m.AwaitTag(22, 0));
+    EXPECT_THAT(fight, HasLine("MissionObjectiveEnable(61, -1, -1, true, false)"));
+    EXPECT_THAT(fight, NoLine("UnitChangePlayer(0, 0)")); // no second archer off easy
+    m.KillField("BridgeRangers", 0);
+    m.KillField("BridgeRangers", 1);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(61, true)"), 0u);
+    const Calls third = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("BridgeRangers", 2));
+    EXPECT_THAT(third, ::testing::ElementsAreArray(vtest::LinesLike(
+                           {"MissionObjectiveMarkAsComplete(61, true)",
+                            "PlayerGiveGlobalExperience(0, 1000, true, -1, true)",
+                            "RegisterCountdownGameTimer(24, 5, -1)"})));
+}
+
+TEST(MarshbornOp1Bridges, LeverRefusesWhileUnitsStandOnTheBridge)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t lever = m.Id("DRAWBRIDGE_LEVER");
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+    for (int use = 0; use < 2; ++use) {
+        const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, lever, 47);
+        EXPECT_THAT(calls, HasLine("ObjectPlayAnimation(DRAWBRIDGE_LEVER, 30, -1, false)"));
+        EXPECT_EQ(CountMatching(calls, "AddHint(65)"), use == 0 ? 1u : 0u);
+        EXPECT_THAT(calls, HasLine("RegisterObjectContextAction(DRAWBRIDGE_LEVER, 47)"));
+        EXPECT_EQ(m.Saved("DrawbridgeRaised"), 0u);
+    }
+    m.b.ClearAnswers("UnitGetNumUnitsNearWaypoint");
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, lever, 47),
+                HasLine("ObjectEnableWalkableMesh(DRAWBRIDGE, false)"));
+    EXPECT_EQ(m.Saved("DrawbridgeRaised"), 1u);
+    // Up, it comes down whatever stands near.
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, lever, 47),
+                ContainsInOrder({"ObjectPlayAnimation(DRAWBRIDGE, 19, -1, false)",
+                                 "ObjectEnableWalkableMesh(DRAWBRIDGE, true)", "SetRoadblockPassability(4, true)"}));
+    EXPECT_EQ(m.Saved("DrawbridgeRaised"), 0u);
+}
+
+TEST(MarshbornOp1Bridges, DrawbridgeSceneRefusalGivesNoHint)
+{
+    Mission m;
+    m.Start();
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(1));
+    const std::size_t at = m.Mark();
+    m.PlayerNear("WP_DRAWBRIDGE_TRIGGER", 15);
+    const Calls calls = m.Since(at);
+    EXPECT_THAT(calls, NoLine("AddHint(65)"));
+    EXPECT_EQ(m.Saved("DrawbridgeRaised"), 0u);
+    const std::string firstSkinkRogue = m.SavedName("SkinkRogues", 0);
+    EXPECT_THAT(calls, ContainsInOrder({"UnitDelete(*)", "UnitSetLevel(" + firstSkinkRogue + ", 4)",
+                                        "CinematicFadeInAfterCinematic(1, true)",
+                                        "RegisterCountdownGameTimer(11, 20, -1)"}));
+    // Hint 111 unless the player has been into the underworld.
+    m.b.Facade()->m_HasLocalPlayerBeenIntoUnderworld = true;
+    EXPECT_THAT(m.TimerCalls(11), NoLine("AddHint(111)"));
+}
+
+// ---- The captive skinks -------------------------------------------------------
+
+TEST(MarshbornOp1Skinks, FreedOrFailed)
+{
+    for (bool skinksDieFirst : {false, true}) {
+        SCOPED_TRACE(skinksDieFirst ? "skinks die first" : "rogues die first");
+        Mission m;
+        m.Start();
+        m.PlayerNear("WP_SKINK_TROUBLE_TRIGGER", 10);
+        if (skinksDieFirst)
+            for (std::uint32_t i = 0; i < 5; ++i)
+                m.KillField("Skinks", i);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            m.KillField("SkinkRogues", i);
+        EXPECT_EQ(Count(m, "MissionObjectiveMarkAsFailed(62, true)"), skinksDieFirst ? 1u : 0u);
+        EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(62, true)"), skinksDieFirst ? 0u : 1u);
+        EXPECT_EQ(Count(m, "ResourceAddSecondaryResource(0, 500)"), 1u);
+        EXPECT_EQ(Count(m, "EnableBuildingType(42, true)"), 1u);
+        EXPECT_EQ(m.Saved("CaptivesSettled"), 1u);
+    }
+}
+
+// ---- The tomb and objective 140 ------------------------------------------------
+
+TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
+{
+    struct Case {
+        std::uint32_t first, second;
+        std::uint32_t firstLine, secondLine; // 0: no reading
+    };
+    for (const Case& c : {Case{231, 226, 11000, 11007}, Case{226, 231, 11005, 11002}, Case{1, 1, 11005, 11007},
+                          Case{222, 231, 0, 11000}}) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        Mission m;
+        m.Start();
+        const std::uint32_t inscription = m.Id("MUMMY_TOMB_INSCRIPTION");
+        const std::uint32_t reader = m.Saved("Skinks", 2);
+        m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(c.first));
+        const Calls one = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
+        EXPECT_EQ(CountMatching(one, "AddHint(68)"), c.firstLine == 0 ? 1u : 0u);
+        if (c.firstLine) {
+            EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", *})"));
+        }
+        EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
+        EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));
+        m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(c.second));
+        const Calls two = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
+        EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", *})"));
+        const bool wakes = c.firstLine != 0;
+        EXPECT_EQ(CountMatching(two, "RegisterDialogueLine(38)"), wakes ? 1u : 0u);
+        EXPECT_EQ(CountMatching(two, "ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, false)"), wakes ? 1u : 0u);
+    }
+}
+
+TEST(MarshbornOp1Tomb, UndeadRiseWithTheSetsOfTheDifficulty)
+{
+    Mission m(kNormal);
+    m.Start();
+    WakeTomb(m);
+    const Calls calls = m.Since(0);
+    const std::uint32_t sets[5] = {398, 25, 25, 398, 25}; // slots 1 to 5
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(" + m.SavedName("TombZombies", i) + ", " +
+                                   std::to_string(sets[i]) + ")"));
+    EXPECT_EQ(m.Saved("TombAwakened"), 1u);
+}
+
+// Two of the six dying in one moment both find all six dead: the tomb is
+// cleared once, its objective and experience given once.
+TEST(MarshbornOp1Tomb, TombIsClearedOnceWhenTwoFallTogether)
+{
+    Mission m;
+    m.Start();
+    WakeTomb(m);
+    m.KillField("Mummy");
+    for (std::uint32_t i = 0; i < 3; ++i)
+        m.KillField("TombZombies", i);
+    const std::uint32_t last[2] = {m.Saved("TombZombies", 3), m.Saved("TombZombies", 4)};
+    for (std::uint32_t unit : last)
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(unit)}, Value::B(false));
+    for (std::uint32_t unit : last)
+        m.Fire(BSE_UNIT_KILLED, unit);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(66, true)"), 1u);
+    EXPECT_EQ(Count(m, "PlayerGiveGlobalExperience(0, 200, true, -1, true)"), 1u);
+}
+
+// The crypt counts for objective 140 only once its tenth undead has died;
+// the objective is completed once.
+TEST(MarshbornOp1Tomb, ObjectiveWaitsForTheCryptsTenthUndeadToDie)
+{
+    Mission m;
+    m.Start();
+    WakeTomb(m);
+    m.KillField("Mummy");
+    for (std::uint32_t i = 0; i < 5; ++i)
+        m.KillField("TombZombies", i);
+    OpenCrypt(m);
+    for (int k = 1; k < 10; ++k)
+        RaiseNextCryptUndead(m);
+    ASSERT_EQ(m.Saved("CryptSpawnCount"), 10u);
+    KillPikeCreatures(m);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 0u)
+        << "the tenth undead still stands";
+    const Calls last = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("LastCryptSpawn"));
+    EXPECT_THAT(last, ContainsInOrder({"MissionObjectiveMarkAsComplete(140, true)",
+                                       "ObjectPlayAnimation(POP_CRYPT, 24, -1, false)"}));
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 1u);
+}
+
+TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
+{
+    Mission m(kHard);
+    m.Start();
+    WakeTomb(m);
+    m.KillField("Mummy");
+    for (std::uint32_t i = 0; i < 5; ++i)
+        m.KillField("TombZombies", i);
+    OpenCrypt(m);
+    for (int k = 1; k < 10; ++k)
+        RaiseNextCryptUndead(m);
+    m.KillField("LastCryptSpawn");
+    KillPikeCreatures(m);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 0u);
+    m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
+    m.RunTimer(48);
+    EXPECT_EQ(m.Saved("HardZombiesSpawned"), 1u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        m.KillField("HardZombies", i);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 1u);
+}
+
+// ---- The crypt and the maze ----------------------------------------------------
+
+TEST(MarshbornOp1Crypt, TenUndeadTheLastLargestThenNoMore)
+{
+    Mission m;
+    m.Start();
+    OpenCrypt(m);
+    EXPECT_EQ(m.Saved("CryptSpawnCount"), 1u);
+    EXPECT_EQ(Count(m, "UnitCreateWithScale(85, 8, *)"), 1u);
+    for (int k = 1; k < 10; ++k)
+        RaiseNextCryptUndead(m);
+    const Calls calls = m.Since(0);
+    const std::string tenth = m.SavedName("LastCryptSpawn");
+    EXPECT_THAT(calls, HasLine("UnitCreateWithScale(85, 8, " + tenth + ", WP_CRYPT_SPAWN, (1.4, 1.4, 1.4), false, true)"));
+    EXPECT_THAT(calls, HasLine("UnitSetObjectDrop(" + tenth + ", 65)"));
+    m.KillField("LastCryptSpawn");
+    EXPECT_THAT(m.TimerCalls(55), NoLine("RegisterCountdownGameTimer(56, *)"));
+    EXPECT_FALSE(m.TimerArmed(56));
+}
+
+TEST(MarshbornOp1Maze, TenthMinotaurCompletesObjective139Once)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAZE_TRIGGER_1"), 12),
+                HasLine("EnableAIFighting(2, true)"));
+    EXPECT_TRUE(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAZE_TRIGGER_2"), 12).empty());
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("MazeMinotaurs", i));
+        EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(139, true)"), i == 9 ? 1u : 0u);
+    }
+}
+
+TEST(MarshbornOp1Maze, RogueTurnsAtEitherReport)
+{
+    Mission m;
+    m.Start();
+    MeetShaman(m);
+    const std::string rogue = m.SavedName("MazeRogue");
+    const std::vector<std::string> turns = {"UnitSetNormal(" + rogue + ")", "UnitChangePlayer(" + rogue + ", 2)",
+                                            "UnitAttackPlayerUnit(" + rogue + ", 0, false)",
+                                            "UnitBattleGearRemoveBattleGear(" + rogue + ", 18)"};
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAZE_ROGUE"), 10),
+                ::testing::ElementsAreArray(vtest::LinesLike(turns)));
+    const auto armed = m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.Saved("MazeRogue"));
+    ASSERT_TRUE(armed.has_value());
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, armed->a[0], armed->a[1]),
+                ::testing::ElementsAreArray(vtest::LinesLike(turns)));
+}
+
+// ---- The golem, the pikes and the pit -----------------------------------------
+
+TEST(MarshbornOp1Golem, PikeCreatureWakesOnce)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t pike = m.Saved("PikeCreatures", 4);
+    const std::size_t at = m.Mark();
+    HurtPikeCreature(m, pike);
+    const Calls first = m.Since(at);
+    EXPECT_THAT(first, ::testing::ElementsAreArray(vtest::LinesLike(
+                           {"RegisterUnitKilled(" + m.Name(pike) + ")", "UnitPlayAnimationOnce(" + m.Name(pike) + ", 74, -1)"})));
+    EXPECT_TRUE(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, pike, 0).empty());
+    m.Fire(BSE_UNIT_KILLED, pike);
+    EXPECT_EQ(m.Saved("PikeCreatures", 4), kNone);
+}
+
+// A unit of the player killed near the golem breaks the rogues' baskets.
+TEST(MarshbornOp1Golem, KillNearTheGolemBreaksTheRoguesBaskets)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_UNHOLY_GOLEM_TRIGGER"), 10),
+                ::testing::ElementsAre(vtest::Line("UnitChangePlayer(" + m.SavedName("UnholyGolem") + ", 8)")));
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    const Calls calls = m.FireAndCalls(BSE_PLAYER_UNIT_KILLED_NEAR_WAYPOINT);
+    std::vector<std::string> expected;
+    for (std::uint32_t n = 0; n < 8; ++n)
+        if (contents[n] < 2)
+            expected.push_back("ObjectKillObject(" + m.SavedName("FeudBaskets", n) + ", true)");
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(expected)));
+    // The first of them reported destroyed springs the ambush.
+    std::uint32_t n = 0;
+    while (contents[n] > 1)
+        ++n;
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", n)),
+                ContainsInOrder({"UnitCreate(147, 2, *)", "UnitCreate(147, 2, *)", "RegisterUnitKilled(*)",
+                                 "RegisterUnitKilled(*)"}));
+}
+
+TEST(MarshbornOp1Golem, ShelvesAndDevice)
+{
+    Mission m;
+    m.Start();
+    EXPECT_TRUE(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("WP_UNHOLY_POTION_SHELF_2")).empty());
+    EXPECT_EQ(m.Saved("ShelvesStanding"), 3u);
+    EXPECT_EQ(m.Saved("PotionShelves", 1), kNone);
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("UNHOLY_DEVICE")),
+                ::testing::ElementsAreArray(vtest::LinesLike(
+                    {"ObjectCreateObject(939, 0, *, WP_UNHOLY_DEVICE_DESTROYED_REWARD, 0)",
+                     "ObjectCreateObject(1156, 0, *, WP_UNHOLY_DEVICE_DESTROYED_REWARD, 0)"})));
+}
+
+// ---- The shrine -----------------------------------------------------------------
+
+TEST(MarshbornOp1Shrine, BothItemsBeforeAnyOfferingTalk)
+{
+    Mission m;
+    m.Start();
+    MeetShaman(m);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 52, kNone);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
+    EXPECT_EQ(m.Saved("HasBothMissionItems"), 1u);
+    const std::size_t at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    EXPECT_THAT(m.Since(at), HasLine("DialogueAddNodeToDialogueStream(*, {11040, *, [-1, 287, 287, 2886, 2886, 1886, "
+                                     "1884, -1]})"));
+    m.AwaitTag(53, at);
+    const Calls restore = m.TimerCalls(58);
+    EXPECT_THAT(restore, ContainsInOrder({"PlayerRemoveMissionItem(0, 52)", "PlayerRemoveMissionItem(0, 51)",
+                                          "MissionObjectiveMarkAsComplete(65, true)",
+                                          "MissionObjectiveMarkAsComplete(63, true)",
+                                          "ObjectPlayAnimation(*, 0, 1, false)", "UnitChangePlayer(*, 0)",
+                                          "CinematicEndSoftCinematicMode()"}));
+}
+
+// The shaman's talk is registered at Setup and again once his tasks are
+// given: a talk may arrive twice, yet the offerings are made once.
+TEST(MarshbornOp1Shrine, FinalOfferingIsMadeOnce)
+{
+    Mission m;
+    m.Start();
+    MeetShaman(m);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 52, kNone);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    m.RunTimer(57);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
+    const std::size_t at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    m.AwaitTag(53, at);
+    while (m.TimerArmed(58))
+        m.RunTimer(58);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(64, true)"), 1u);
+    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(65, true)"), 1u);
+    EXPECT_EQ(Count(m, "ObjectReplaceObject(*, 981, 0, false)"), 2u); // the opening's, then the restoration's
+    EXPECT_EQ(m.Saved("ShrineRestored"), 1u);
+}
+
+TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
+{
+    Mission m;
+    m.Start();
+    // The first talk meets the shaman and gives his tasks.
+    std::size_t at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    EXPECT_THAT(m.Since(at), HasLine("UnitCreate(147, 1, *, WP_CRYPT_ROGUE_SPAWN, false, true)"));
+    const std::string tasks = m.Name(m.Saved("DialogueStreams", 8));
+    EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + tasks + ")"));
+    m.AwaitTag(51, at);
+    // With one item the offering talk comes once; later talks wait (slot 9).
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
+    const std::string offering = m.Name(m.Saved("DialogueStreams", 10));
+    const std::string waiting = m.Name(m.Saved("DialogueStreams", 9));
+    at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + offering + ")"));
+    EXPECT_EQ(m.Saved("OfferingTalkDone"), 1u);
+    m.AwaitTag(52, at);
+    const Calls first = m.TimerCalls(57);
+    EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, true, true)", "HideCinematicBars(0)",
+                                        "PlayerRemoveMissionItem(0, 51)", "MissionObjectiveMarkAsComplete(64, true)",
+                                        "WaitGameTime(2)", "ObjectReplaceObject(*, 894, 0, false)",
+                                        "CinematicEndSoftCinematicMode()"}));
+    at = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
+    const Calls later = m.Since(at);
+    EXPECT_THAT(later, HasLine("DialogueStartDialogueStream(" + waiting + ")"));
+    EXPECT_THAT(later, NoLine("DialogueStartDialogueStream(" + offering + ")"));
+    EXPECT_THAT(later, HasLine("RegisterDialogueWithNPC(*)"));
+}
+
+TEST(MarshbornOp1Streams, ArchersFirstLineByDifficulty)
+{
+    for (std::uint32_t d : {kEasy, kNormal, kHard}) {
+        SCOPED_TRACE(vtest::DifficultyName(d));
+        Mission m(d);
+        m.Start();
+        const Calls calls = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_FORTIFIED_BRIDGE_TRIGGER"), 10);
+        const std::string archer = m.SavedName("BridgeArcher1");
+        EXPECT_THAT(calls, ContainsInOrder({"PlaceTownGrid(EXPANSION_GRID, 0, true)",
+                                            "DialogueCreateMonologueStream(true, *, false, false, false)",
+                                            "DialogueAddNodeToDialogueStream(*, {" +
+                                                std::string(d == kEasy ? "11000" : "11010") + ", " + archer +
+                                                ", 39, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
+                                            "DialogueAddNodeToDialogueStream(*, {11005, " + archer +
+                                                ", 39, -1, 22, -1, [-1, 635, -1, 2882, -1, 417, -1, -1]})",
+                                            "DialogueStartDialogueStream(*)", "RegisterDialogueLine(22)"}));
+    }
+}
+
+// ---- The graveyard ----------------------------------------------------------------
+
+TEST(MarshbornOp1Graveyard, NoSkinkNoSkeletons)
+{
+    Mission m;
+    m.Start();
+    // No skink of the player: the host writes none into the speaker.
+    const Calls calls = m.FireAndCalls(BSE_UNIT_TYPE_NEAR_WAYPOINT, 226, m.Id("WP_GRAVEYARD_ACTIVATE"));
+    EXPECT_THAT(calls, ::testing::ElementsAre(vtest::Line("UnitGetFirstUnitOfType(0, 226, -1)")));
+}
+
+TEST(MarshbornOp1Graveyard, SkeletonsRiseInTheOrderOfTheirTimers)
+{
+    Mission m;
+    m.Start();
+    m.b.Answer("UnitGetFirstUnitOfType", Value::U(m.Saved("Skinks", 0)));
+    const std::size_t at = m.Mark();
+    m.Fire(BSE_UNIT_TYPE_NEAR_WAYPOINT, 226, m.Id("WP_GRAVEYARD_ACTIVATE"));
+    m.AwaitTag(61, at);
+    m.RunTimer(36);
+    const Calls spawns = vtest::Matching(m.Since(at), "UnitCreate(1, 0, *)");
+    const char* order[] = {"01", "09", "07", "10", "03", "04", "05", "08", "02", "06"};
+    ASSERT_EQ(spawns.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_THAT(spawns[i], vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", *)"));
+}
+
+// Each skeleton turns to a point drawn from the mission's generator, which
+// Setup seeded from the tick count and which drew the baskets before.
+TEST(MarshbornOp1Graveyard, SkeletonFacingsFollowTheSeed)
+{
+    L_Random random;
+    random.Seed(kTick);
+    std::vector<std::uint32_t> contents(8, kNone);
+    for (std::uint32_t i = 0; i < 8;) {
+        const int k = random.Range(0, 7);
+        if (contents[k] == kNone)
+            contents[k] = i++;
+    }
+    Mission m;
+    m.Start();
+    m.b.Answer("UnitGetFirstUnitOfType", Value::U(m.Saved("Skinks", 0)));
+    const std::size_t at = m.Mark();
+    m.Fire(BSE_UNIT_TYPE_NEAR_WAYPOINT, 226, m.Id("WP_GRAVEYARD_ACTIVATE"));
+    m.AwaitTag(61, at);
+    m.RunTimer(36);
+    const Calls faces = vtest::Matching(m.Since(at), "UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_*, false, false)");
+    ASSERT_EQ(faces.size(), 10u);
+    for (const std::string& face : faces)
+        EXPECT_THAT(face, vtest::Line("UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_" + std::to_string(random.Range(0, 9) + 1) +
+                                      ", false, false)"));
+}
+
+// ---- The gate and the end ----------------------------------------------------------
+
+TEST(MarshbornOp1Gate, NoWarPartyLeavesTheArmyUndriven)
+{
+    Mission m;
+    m.Start();
+    m.b.AnswerOut("CreateAssaultWarParty", {}, 1, Value::U(kNone));
+    BreakGate(m);
+    EXPECT_THAT(m.Since(0), NoLine("EnableAIPlayer(6, true)"));
+    EXPECT_THAT(m.Since(0), HasLine("RegisterAllUnitsDead(6)"));
+}
+
+TEST(MarshbornOp1Gate, SecondWaveSendsTheSameTen)
+{
+    Mission m(kHard);
+    m.Start();
+    BreakGate(m);
+    const Calls second = m.TimerCalls(65);
+    EXPECT_EQ(CountMatching(second, "AddUnitToWarParty(6, *)"), 10u);
+    EXPECT_THAT(second, HasLine("AddUnitToWarParty(6, *, " + m.SavedName("GateConstructHard") + ", 0)"));
+    EXPECT_THAT(second, HasLine("DeployWarPartyToPlayerID(6, *, 0)"));
+}
+
+// The ending deletes the player's units while his death triggers are still
+// armed: their reports come after the battle is won and change nothing.
+TEST(MarshbornOp1Gate, VictoryEndsTheBattleOnce)
+{
+    Mission m;
+    m.Start();
+    BreakGate(m);
+    const Calls won = m.FireAndCalls(BSE_ALL_UNITS_DEAD, 6);
+    EXPECT_THAT(won, ContainsInOrder({"MissionObjectiveMarkAsComplete(59, true)", "CinematicFadeOutBeforeCinematic(1)",
+                                      "DeleteAllUnitsForPlayer(0)", "DeleteAllUnitsForPlayer(8)",
+                                      "CinematicFadeInAfterCinematicWithoutWait(0, true)",
+                                      "EndGame(true, 29)"}));
+    // The host still delivers what was armed; the mission does nothing more.
+    const std::size_t after = m.Mark();
+    EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD, 0, 0, 0), 1u);
+    EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0), 1u);
+    EXPECT_TRUE(m.Since(after).empty());
+    EXPECT_EQ(Count(m, "EndGame(*)"), 1u);
+    for (const std::string& anomaly : m.b.Anomalies())
+        EXPECT_EQ(anomaly.rfind("report after the end", 0), 0u) << anomaly;
+}
+
+} // namespace

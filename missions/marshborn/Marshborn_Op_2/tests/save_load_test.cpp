@@ -1,0 +1,228 @@
+// Marshborn_Op_2: the version-3 block, versions 1 and 2, refused versions,
+// rewritten IDs and failing files.
+#include "Story.h"
+
+using namespace m2;
+using testing::ElementsAreArray;
+using vtest::ContainsInOrder;
+using vtest::HasLine;
+using vtest::LinesLike;
+using vtest::NoLine;
+
+namespace {
+
+// Offsets of a version-3 block.
+constexpr std::size_t kBlockSize = 838;
+constexpr std::size_t kAfterReservedID186 = 190;
+constexpr std::size_t kAmbushers = 476;
+
+Bytes Insert(const Bytes& block, std::size_t at, const std::vector<std::uint32_t>& words)
+{
+    Bytes out(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::uint32_t w : words)
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<unsigned char>(w >> (8 * k)));
+    out.insert(out.end(), block.begin() + static_cast<std::ptrdiff_t>(at), block.end());
+    return out;
+}
+
+// A block of an older version: the version word, two words after offset
+// 186 and a counted array before `Ambushers`.
+Bytes OlderBlock(const Bytes& v3, std::uint32_t version, std::uint32_t arrayCount)
+{
+    std::vector<std::uint32_t> array = {arrayCount};
+    for (std::uint32_t i = 0; i < arrayCount; ++i)
+        array.push_back(0xA0A0A000u + i);
+    Bytes b = Insert(v3, kAmbushers, array);
+    b = Insert(b, kAfterReservedID186, {0xDEAD0001u, 0xDEAD0002u});
+    PutWord(b, 0, version);
+    return b;
+}
+
+// A battle well into its story: the war is pending and the first wave is out.
+void PlayAWhile(Mission& m)
+{
+    m.Start();
+    TakeDwarfQuest(m);
+    TalkToDwarf(m, true);
+    m.PlayerNear("WP_UMBERHULK_SPAWN", 15);
+    m.RunTimer(25);
+    BreakTownGrid(m);
+}
+
+TEST(MarshbornOp2SaveLoad, FreshBlockIs838BytesWithItsCountsAndFieldsInPlace)
+{
+    Mission m(kHard);
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    ASSERT_EQ(block.size(), kBlockSize);
+    EXPECT_EQ(WordAt(block, 0), 3u) << "StateVersion";
+    struct Count {
+        std::size_t offset;
+        std::uint32_t count;
+    };
+    for (const Count& c : {Count{288, 16}, Count{356, 2}, Count{368, 3}, Count{384, 3}, Count{400, 10},
+                           Count{444, 3}, Count{460, 3}, Count{476, 7}, Count{516, 20}, Count{609, 10},
+                           Count{653, 10}, Count{697, 12}, Count{749, 4}})
+        EXPECT_EQ(WordAt(block, c.offset), c.count) << "the count at " << c.offset;
+
+    EXPECT_EQ(WordAt(block, 20), 3u) << "UnitLevel on hard";
+    EXPECT_EQ(WordAt(block, 33), m.Id("OBJECT_ALLIANCE_GRID"));
+    EXPECT_EQ(WordAt(block, 53), m.Id("UNIT_DUERGAR_LEADER"));
+    EXPECT_EQ(WordAt(block, 74), kNone) << "Minotaur1State";
+    EXPECT_EQ(WordAt(block, 97), kNone) << "VampireDropStage";
+    EXPECT_EQ(WordAt(block, 114), kNone) << "UndeadMinotaurKilled";
+    EXPECT_EQ(WordAt(block, 219), m.Id("BRIDGE"));
+    EXPECT_EQ(WordAt(block, 223), m.Id("BRIDGE_PYLON_1"));
+    EXPECT_EQ(WordAt(block, 227), m.Id("BRIDGE_PYLON_2"));
+    EXPECT_EQ(WordAt(block, 235), 24u);
+    EXPECT_EQ(WordAt(block, 239), m.U(Rogue()));
+    EXPECT_EQ(WordAt(block, 280), m.Id("OBJECT_LIZARD_GRID"));
+    EXPECT_EQ(WordAt(block, 284), m.Id("STASIS_CENTER"));
+    EXPECT_EQ(WordAt(block, 360), m.U("Unit#1")) << "OpeningUnits[0]";
+    EXPECT_EQ(WordAt(block, 364), m.U("Unit#2")) << "OpeningUnits[1]";
+    EXPECT_EQ(WordAt(block, 404), m.Id("UNIT_DUERGAR_1")) << "Dwarf[0]";
+    EXPECT_EQ(WordAt(block, 480), m.U(Ambusher(0)));
+    EXPECT_EQ(WordAt(block, 520), m.Id("Ettin 0")) << "CampUnits[0]";
+    EXPECT_EQ(WordAt(block, 600), 13u) << "CampMembers";
+    EXPECT_EQ(WordAt(block, 625), m.U(GiantLeader())) << "GiantSlots[3]";
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(WordAt(block, 657 + 4 * i), kNone) << "GiantReinforcements[" << i << "]";
+    EXPECT_EQ(WordAt(block, 701), m.Id("UNIT_DUERGAR_LEADER")) << "DwarfGroup[0]";
+    EXPECT_EQ(WordAt(block, 753), kNone) << "InvaderWave[0]";
+    EXPECT_EQ(WordAt(block, 776), m.U("Unit#12")) << "UndeadMinotaur4";
+    EXPECT_EQ(WordAt(block, 806), m.U("Unit#29")) << "SurveyorWest";
+    EXPECT_EQ(WordAt(block, 834), 0u);
+}
+
+TEST(MarshbornOp2SaveLoad, RewrittenIDLandsInTheRecordAndTheBytes)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t leader = m.U(GiantLeader());
+    const std::uint32_t dwarf = m.Id("UNIT_DUERGAR_LEADER");
+    m.b.AnswerOut("ValidateID", {Value::U(leader)}, 0, Value::U(0x1234));
+    m.b.AnswerOut("ValidateID", {Value::U(dwarf)}, 0, Value::U(0x5678));
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 38), 0x1234u) << "GiantLeader";
+    EXPECT_EQ(WordAt(block, 625), 0x1234u) << "GiantSlots[3], validated on its own";
+    EXPECT_EQ(WordAt(block, 53), 0x5678u) << "DwarfLeader";
+    EXPECT_EQ(WordAt(block, 701), 0x5678u) << "DwarfGroup[0]";
+    // The record holds the new IDs: the next save hands them to the host.
+    const std::size_t mark = m.Mark();
+    m.SaveBlock();
+    EXPECT_THAT(m.CallsSince(mark), ContainsInOrder({"ValidateID(" + std::to_string(0x1234) + ")",
+                                                     "ValidateID(" + std::to_string(0x5678) + ")"}));
+}
+
+TEST(MarshbornOp2SaveLoad, SaveAfterLoadWritesTheSameBytes)
+{
+    Mission m;
+    PlayAWhile(m);
+    const Bytes before = m.SaveBlock();
+    ASSERT_TRUE(m.LoadBlock(before));
+    EXPECT_EQ(m.SaveBlock(), before);
+}
+
+class MarshbornOp2OlderBlock : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MarshbornOp2OlderBlock, LoadsWithEveryLaterFieldInPlace)
+{
+    const std::uint32_t arrayCount = GetParam();
+    for (std::uint32_t version : {1u, 2u}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        Mission m;
+        PlayAWhile(m);
+        const Bytes v3 = m.SaveBlock();
+        ASSERT_TRUE(m.LoadBlock(OlderBlock(v3, version, arrayCount)));
+        // Written back at version 3, the block is the one it was made from.
+        EXPECT_EQ(m.SaveBlock(), v3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2OlderBlock, testing::Values(0u, 8u, 11u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "ArrayOf" + std::to_string(info.param);
+                         });
+
+TEST(MarshbornOp2SaveLoad, VersionsZeroAndFourAreRefused)
+{
+    Mission m;
+    m.Start();
+    const Bytes v3 = m.SaveBlock();
+    Bytes v4 = v3;
+    PutWord(v4, 0, 4);
+    EXPECT_FALSE(m.LoadBlock(v4));
+    EXPECT_FALSE(m.LoadBlock(OlderBlock(v3, 0, 8)));
+    Bytes v0 = v3;
+    PutWord(v0, 0, 0);
+    EXPECT_FALSE(m.LoadBlock(v0));
+}
+
+// Opening units 2 and 3 are not saved: a block that counts four keeps only
+// two, and the fields after it stay in place.
+TEST(MarshbornOp2SaveLoad, OpeningUnitsReadWithCapacityTwo)
+{
+    Mission m;
+    m.Start();
+    const Bytes v3 = m.SaveBlock();
+    Bytes four = Insert(v3, 368, {0x0BAD0003u, 0x0BAD0004u});
+    PutWord(four, 356, 4);
+    ASSERT_TRUE(m.LoadBlock(four));
+    EXPECT_EQ(m.SaveBlock(), v3);
+}
+
+TEST(MarshbornOp2SaveLoad, DifficultyIsReadAgainByLoad)
+{
+    Mission m(kEasy);
+    m.Start();
+    m.SaveAndLoad();
+    const std::size_t mark = m.Mark();
+    BreakTownGrid(m);
+    EXPECT_EQ(vtest::CountMatching(m.CallsSince(mark), "UnitCreate(*, 1, *, WP_DUSKBORN_INVADING_FORCE_SPAWN_1, *"), 2u)
+        << "a wave of two, as on easy";
+}
+
+TEST(MarshbornOp2SaveLoad, LoadRestartsTheMusicAndLooksUpAgain)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.SaveAndLoad();
+    const vtest::Lines calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({"SetMissionType(19)", "GetDifficultyLevel()",
+                                        "GetMapWaypointID(\"WP_CHAMPIONS_SPAWN\")",
+                                        "SoundPlaySoundAtWaypoint(1229, WP_NECROMANCER_SPAWN, *",
+                                        "GetMapWaypointID(\"WP_NECROMANCER_SUMMON_4\")", "DialogueEnableSpeech()",
+                                        "RegisterCountdownGameTimer(5, 0.1, -1)"}));
+    EXPECT_THAT(calls, NoLine("DialogueCreateMonologueStream(*"));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(5)),
+                ElementsAreArray(LinesLike({"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                            "MusicSetMusicPlayList(true, 13, 14, 0, 2, 3, 4, -1, -1, -1, -1)",
+                                            "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"})));
+}
+
+TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
+{
+    Mission m;
+    PlayAWhile(m);
+    std::string good;
+    ASSERT_TRUE(m.SaveGame(0, &good));
+    unsigned k = 1;
+    for (; k < 400; ++k) {
+        std::string path;
+        if (m.SaveGame(k, &path))
+            break;
+    }
+    EXPECT_GT(k, 100u) << "every field is its own write";
+    EXPECT_LT(k, 400u) << "the save succeeds once no write fails";
+
+    unsigned r = 1;
+    for (; r < 400; ++r)
+        if (m.LoadGameFailingAt(good, r))
+            break;
+    EXPECT_GT(r, 100u);
+    EXPECT_LT(r, 400u);
+}
+
+} // namespace

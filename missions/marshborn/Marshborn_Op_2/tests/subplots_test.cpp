@@ -1,0 +1,559 @@
+// Marshborn_Op_2: the minotaurs, the necromancer, the vampires, the ambush
+// and the surveyors, the marked places and the gathering quest, the staged
+// encounter, the income, the invasion and the two ends of the battle.
+#include "Story.h"
+
+#include "L_Random.h"
+
+using namespace m2;
+using testing::ElementsAreArray;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+using vtest::HasLine;
+using vtest::LinesLike;
+using vtest::NoLine;
+
+namespace {
+
+std::size_t PendingTimers(const Mission& m, std::uint32_t t)
+{
+    std::size_t n = 0;
+    for (const vhost::Registration& r : m.b.Pending())
+        if (r.timer && r.a[0] == t)
+            ++n;
+    return n;
+}
+
+// The report of a registration on `a1` with the values it was armed with.
+std::size_t FireArmed(Mission& m, int code, std::uint32_t a1)
+{
+    const auto reg = m.b.FindPending(code, a1);
+    if (!reg)
+        return ADD_FAILURE() << "nothing armed for code " << code, npos;
+    return m.Fire(code, reg->a[0], reg->a[1], reg->a[2]);
+}
+
+// ---- Minotaurs ------------------------------------------------------------------------
+
+// One report for minotaur 1, 2 or 3 and what it must do.
+enum class Report { Near, Hurt, Touched, Animation, Arrived, PathDone };
+
+struct MinotaurStep {
+    Report report;
+    std::vector<std::string> calls; // "" entries never; empty: no call
+};
+
+struct MinotaurCase {
+    const char* name;
+    int minotaur;
+    std::vector<MinotaurStep> steps;
+};
+
+void PrintTo(const MinotaurCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp2Minotaur : public testing::TestWithParam<MinotaurCase> {};
+
+TEST_P(MarshbornOp2Minotaur, ReactsToEachReport)
+{
+    const MinotaurCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t unit = m.U(Minotaur(c.minotaur));
+    const char* trigger[] = {"", "WP_MINOTAUR_DRAGGING_BODY_SPAWN_1", "WP_MINOTAUR_DRAGGING_BODY_2_TRIGGER",
+                             "WP_MINOTAUR_DRAGGING_BODY_3_TRIGGER"};
+    const std::uint32_t radius[] = {0, 16, 10, 10};
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const MinotaurStep& s = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        std::size_t at = npos;
+        switch (s.report) {
+        case Report::Near: at = m.PlayerNear(trigger[c.minotaur], radius[c.minotaur]); break;
+        case Report::Hurt: at = FireArmed(m, BSE_UNIT_HEALTH_BELOW_PERCENTAGE, unit); break;
+        case Report::Touched: at = FireArmed(m, BSE_UNIT_NEAR_PLAYER_UNIT, unit); break;
+        case Report::Animation: at = FireArmed(m, BSE_ANIMATION_COMPLETE, unit); break;
+        case Report::Arrived: {
+            const auto reg = m.b.FindPending(BSE_UNIT_NEAR_WAYPOINT, unit);
+            ASSERT_TRUE(reg.has_value()) << "its path end is watched";
+            at = m.Fire(BSE_UNIT_NEAR_WAYPOINT, unit, reg->a[1]);
+            break;
+        }
+        case Report::PathDone: at = m.Fire(BSE_UNIT_FINISHED_SCRIPT_PATH, unit); break;
+        }
+        EXPECT_THAT(m.CallsOf(at), ElementsAreArray(LinesLike(s.calls)));
+    }
+}
+
+const std::string M1 = "Unit#6", M3 = "Unit#8";
+
+const MinotaurCase kMinotaurCases[] = {
+    {"FirstSeenAlarmedHostile", 1,
+     {{Report::Near,
+       {"UnitFollowScriptPath(Unit#6, \"UP_MIN_1\", 71, false, false, -1)",
+        "RegisterUnitNearWaypoint(Unit#6, WP_MINOTAUR_DRAGGING_BODY_2_TRIGGER, 3)"}},
+      {Report::Touched,
+       {"UnitSetNonInteractable(Unit#6, true)", "UnitSetNonInteractable(Unit#6, false)",
+        "UnitPlayAnimationOnce(Unit#6, 72, -1)", "RegisterAnimationComplete(Unit#6, 18)"}},
+      {Report::Animation, {"UnitChangePlayer(Unit#6, 2)", "UnitAttackPlayerUnit(Unit#6, 0, false)"}},
+      // Done: the last reports only set its state word.
+      {Report::Hurt, {}},
+      {Report::Arrived, {}}}},
+    {"FirstHurtBeforeSeen", 1,
+     {{Report::Hurt,
+       {"UnitSetNonInteractable(Unit#6, true)", "UnitSetNonInteractable(Unit#6, false)",
+        "UnitPlayAnimationOnce(Unit#6, 72, -1)", "RegisterAnimationComplete(Unit#6, 18)"}},
+      {Report::Animation, {"UnitChangePlayer(Unit#6, 2)", "UnitAttackPlayerUnit(Unit#6, 0, false)"}}}},
+    {"FirstArrivesAndGuards", 1,
+     {{Report::Near,
+       {"UnitFollowScriptPath(Unit#6, \"UP_MIN_1\", 71, false, false, -1)",
+        "RegisterUnitNearWaypoint(Unit#6, WP_MINOTAUR_DRAGGING_BODY_2_TRIGGER, 3)"}},
+      {Report::Arrived,
+       {"UnitSetNonInteractable(Unit#6, true)", "UnitSetNonInteractable(Unit#6, false)",
+        "UnitPlayAnimationOnce(Unit#6, 72, -1)", "UnitChangePlayer(Unit#6, 2)",
+        "UnitGuardWaypoint(Unit#6, WP_MINOTAUR_DRAGGING_BODY_2_TRIGGER, false, false)"}},
+      {Report::Touched, {}}}},
+    {"ThirdAnyAnimationTurnsIt", 3,
+     {{Report::Touched,
+       {"UnitSetNonInteractable(Unit#8, true)", "UnitSetNonInteractable(Unit#8, false)",
+        "UnitPlayAnimationOnce(Unit#8, 72, -1)", "RegisterAnimationComplete(Unit#8, -1)"}},
+      {Report::Animation, {"UnitChangePlayer(Unit#8, 2)", "UnitAttackPlayerUnit(Unit#8, 0, false)"}}}},
+    // The host reports the end of a script path on its own.
+    {"ThirdFinishesItsPath", 3,
+     {{Report::Near,
+       {"UnitFollowScriptPath(Unit#8, \"UP_MIN_3\", 71, false, false, -1)",
+        "RegisterUnitNearWaypoint(Unit#8, WP_MINOTAUR_CORPSE_DRAGGING_DESTINATION, 5)"}},
+      {Report::PathDone,
+       {"UnitSetNonInteractable(Unit#8, true)", "UnitSetNonInteractable(Unit#8, false)",
+        "UnitPlayAnimationOnce(Unit#8, 72, -1)", "UnitChangePlayer(Unit#8, 2)",
+        "UnitGuardWaypoint(Unit#8, WP_MINOTAUR_CORPSE_DRAGGING_DESTINATION, false, false)"}}}},
+    {"SecondOnlyNotes", 2, {{Report::Near, {}}, {Report::Touched, {}}, {Report::PathDone, {}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Minotaur, testing::ValuesIn(kMinotaurCases),
+                         [](const testing::TestParamInfo<MinotaurCase>& info) { return std::string(info.param.name); });
+
+// ---- Necromancer and vampires ------------------------------------------------------------------
+
+TEST(MarshbornOp2Necromancer, MonologueSummonsAndObjectiveOnlyOnceHandedOut)
+{
+    for (bool objectiveFirst : {true, false}) {
+        SCOPED_TRACE(objectiveFirst ? "objective handed out" : "killed before the objective");
+        Mission m;
+        m.Start();
+        if (objectiveFirst)
+            m.AwaitReport(vtest::TimerReportLine(3), m.Mark());
+        const std::size_t near = m.PlayerNear("WP_NECROMANCER_SPAWN", 20);
+        const auto started = vtest::Mission::StartedStreams(m.CallsOf(near));
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_THAT(m.StreamLines(started[0]), ElementsAreArray({11000u, 11005u}));
+        EXPECT_EQ(CountMatching(m.CallsOf(m.AwaitTag(80, near)), "UnitCreate(32, 2, *, WP_NECROMANCER_SUMMON_*"), 4u);
+        const Calls death = m.CallsOf(m.Kill(m.U(Necromancer())));
+        if (objectiveFirst) {
+            EXPECT_THAT(death, HasLine("MissionObjectiveMarkAsComplete(107, true)"));
+        } else {
+            EXPECT_THAT(death, NoLine("MissionObjectiveMarkAsComplete(107, *"));
+        }
+    }
+}
+
+TEST(MarshbornOp2Vampires, JumpersAtZeroTwoAndFiveSecondsOnlyTheFirstDrops)
+{
+    Mission m;
+    m.Start();
+    const double t0 = m.b.GameTime();
+    const std::size_t mark = m.Mark();
+    m.PlayerNear("WP_FALLING_VAMPIRES_TRIGGER", 5);
+    m.b.Advance(6);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({
+                           "UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_JUMPING_VAMPIRES_SPAWN_1, 22, (1.5, 1.5, 1.5), false, true)",
+                           "UnitSetOverrideParameters(*, 404)", "UnitSetObjectDrop(*, 5)",
+                           "RegisterCountdownGameTimer(13, 2, -1)",
+                           "UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_JUMPING_VAMPIRES_SPAWN_2, *",
+                           "RegisterCountdownGameTimer(14, 3, -1)",
+                           "UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_JUMPING_VAMPIRES_SPAWN_3, *",
+                       }));
+    EXPECT_EQ(CountMatching(calls, "UnitSetObjectDrop(*"), 1u);
+    (void)t0;
+}
+
+TEST(MarshbornOp2Vampires, SwarmAndStasisReleaseOnTime)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_VAMPIRE_SWARM_TRIGGER", 8);
+    struct Due {
+        std::uint32_t timer;
+        double delay;
+    };
+    for (const Due& d : {Due{26, 0.5}, Due{27, 1.5}, Due{28, 2.5}, Due{29, 6.5}, Due{33, 10.5}})
+        EXPECT_NEAR(m.TimerDelay(d.timer), d.delay, 1e-3) << d.timer;
+    const double start = m.b.GameTime();
+    m.RunTimer(29);
+    const std::size_t reveal = m.RunTimer(30);
+    EXPECT_NEAR(m.b.GameTime() - start, 6.75, 1e-3);
+    EXPECT_THAT(m.CallsOf(reveal), ElementsAreArray(LinesLike({"UnitHide(Unit#20, false, false)",
+                                                               "UnitPlayAnimationOnce(Unit#20, 9, -1)",
+                                                               "RegisterCountdownGameTimer(31, 2.5, -1)"})));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(31)), ElementsAreArray(LinesLike({"UnitChangePlayer(Unit#20, 1)"})));
+    EXPECT_NEAR(m.b.GameTime() - start, 9.25, 1e-3);
+    m.RunTimer(33);
+    m.RunTimer(34);
+    m.RunTimer(35);
+    EXPECT_NEAR(m.b.GameTime() - start, 13.25, 1e-3);
+    EXPECT_THAT(m.CallsSince(reveal), HasLine("UnitChangePlayer(Unit#21, 1)"));
+}
+
+// ---- The player-near table: the first row that matches wins ----------------------------------
+
+TEST(MarshbornOp2PlayerNear, AmbushHintOnceThenEachGroupOnItsOwnReport)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_2_SPAWN_1", 10)), ElementsAreArray(LinesLike({"AddHint(82)"})));
+    EXPECT_TRUE(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_3_SPAWN_2", 10)).empty()) << "warned: falls through";
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_2_SPAWN_2", 5)),
+                ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#15, 0, false)", "UnitAttackPlayerUnit(Unit#16, 0, false)"})));
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_3_SPAWN_1", 5)),
+                ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#17, 0, false)", "UnitAttackPlayerUnit(Unit#18, 0, false)",
+                                            "UnitAttackPlayerUnit(Unit#19, 0, false)"})));
+    // A group's radius-5 report at its second waypoint attacks again.
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_2_SPAWN_1", 5)),
+                ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#15, 0, false)", "UnitAttackPlayerUnit(Unit#16, 0, false)"})));
+}
+
+// Minotaur 1's path end shares its name with minotaur 2's trigger: the
+// trigger's row comes first, so the report only sets minotaur 2's state.
+TEST(MarshbornOp2PlayerNear, SharedNameGoesToTheFirstRow)
+{
+    Mission m;
+    m.Start();
+    EXPECT_TRUE(m.CallsOf(m.PlayerNear("WP_MINOTAUR_DRAGGING_BODY_2_TRIGGER", 10)).empty());
+    EXPECT_EQ(WordAt(m.SaveBlock(), 83), 0u) << "Minotaur2State";
+    EXPECT_EQ(WordAt(m.SaveBlock(), 74), kNone) << "Minotaur1State untouched";
+}
+
+// ---- Surveyors -------------------------------------------------------------------------
+
+TEST(MarshbornOp2Surveyors, WestScenePlantsThenTheRaiderDecidesWhoJoins)
+{
+    Mission m;
+    m.Start();
+    const std::size_t near = m.PlayerNear("WP_SURVEYOR_TALK_WEST", 10);
+    EXPECT_THAT(m.CallsOf(near), ContainsInOrder({"EnableBuildingType(7, true)", "EnableUnitType(225, true)",
+                                                  "DialogueStartDialogueStream(*)",
+                                                  "UnitMoveWaypoint(Unit#30, WP_SEEDS_PLANT_WEST, true, false, false, true)",
+                                                  "RegisterCountdownGameTimer(69, 1.5, -1)"}));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(69)), ElementsAreArray(LinesLike({
+                                               "UnitBattleGearActivateTargetLocation(Unit#30, 91, WP_SEEDS_PLANT_WEST, true, false, true)",
+                                               "RegisterCountdownGameTimer(71, 1, -1)"})));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(71)), ElementsAreArray(LinesLike({
+                                               "UnitMoveWaypoint(Unit#30, WP_SURVEYOR_SEEDS_WEST, true, false, false, true)",
+                                               "RegisterCountdownGameTimer(73, 1.5, -1)"})));
+    const std::size_t raid = m.RunTimer(73);
+    const std::string raider = m.Made("UnitCreate(143, 7, *", raid);
+    EXPECT_THAT(m.CallsOf(raid), ElementsAreArray(LinesLike({
+                                     "UnitFaceWaypoint(Unit#30, WP_SEEDS_PLANT_WEST, true, false)",
+                                     "UnitCreate(143, 7, " + raider + ", WP_BARBARIAN_SPAWN_WEST, false, true)",
+                                     "UnitSetLevel(" + raider + ", 2)",
+                                     "UnitMoveWaypoint(" + raider + ", WP_BARBARIAN_DEATH_WEST, true, false, false, true)",
+                                     "RegisterCountdownGameTimer(75, 3.5, " + raider + ")",
+                                     "RegisterUnitKilled(" + raider + ")"})));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(75)), ElementsAreArray(LinesLike({"EffectPlayWayPoint(861, WP_SEEDS_PLANT_WEST, 0, *)",
+                                                                       "UnitKill(" + raider + ")"})));
+    EXPECT_THAT(m.CallsOf(m.Kill(raider)),
+                ElementsAreArray(LinesLike({"UnitChangePlayer(Unit#29, 0)", "UnitChangePlayer(Unit#30, 0)",
+                                            "UnitGuardWaypoint(Unit#31, WP_SURVEYOR_TALK_NORTH, false, false)",
+                                            "UnitGuardWaypoint(Unit#32, WP_SURVEYOR_SEEDS_NORTH, false, false)",
+                                            "SetAllianceOff(6, 1)", "SetAllianceOff(1, 6)", "SetAllianceOff(6, 4)",
+                                            "SetAllianceOff(4, 6)", "SetAllianceOff(6, 5)", "SetAllianceOff(5, 6)"})));
+    // The other pair, reached later, joins at once.
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_SURVEYOR_TALK_NORTH", 10)),
+                ElementsAreArray(LinesLike({"EnableBuildingType(7, true)", "EnableUnitType(225, true)",
+                                            "UnitChangePlayer(Unit#32, 0)", "UnitChangePlayer(Unit#31, 0)"})));
+}
+
+TEST(MarshbornOp2Surveyors, NorthFirstReportsItsTagAtTheFirstLine)
+{
+    Mission m;
+    m.Start();
+    const std::size_t near = m.PlayerNear("WP_SURVEYOR_TALK_NORTH", 10);
+    const auto started = vtest::Mission::StartedStreams(m.CallsOf(near));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_THAT(m.StreamTags(started[0]), ElementsAreArray({77u, 77u, 77u}));
+    const std::size_t tag = m.AwaitTag(77, near);
+    EXPECT_THAT(m.CallsOf(tag), ElementsAreArray(LinesLike({"RegisterCountdownGameTimer(78, 2, -1)", "EnableAIManager(true)"})));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(78)), ElementsAreArray(LinesLike({"AddLoreEntry(57, true)", "AddHint(120)", "AddHint(122)"})));
+    m.b.Advance(3);
+    EXPECT_THAT(m.CallsSince(near), HasLine("UnitBattleGearActivateTargetLocation(Unit#32, 91, WP_SEEDS_PLANT_NORTH, *"));
+}
+
+// ---- Marked places and the gathering quest -------------------------------------------------
+
+struct ItemReport {
+    int code;
+    std::uint32_t type;
+    std::uint32_t a3;
+};
+
+struct GatherCase {
+    const char* name;
+    std::vector<ItemReport> reports;
+    std::uint32_t count; // GatheringCount at the end
+};
+
+void PrintTo(const GatherCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp2Gathering : public testing::TestWithParam<GatherCase> {};
+
+TEST_P(MarshbornOp2Gathering, CountsPairsLostAndRegainedItems)
+{
+    const GatherCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    for (const ItemReport& r : c.reports)
+        m.Fire(r.code, 0, r.type, r.a3);
+    EXPECT_EQ(WordAt(m.SaveBlock(), 792), c.count) << "GatheringCount";
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "MissionObjectiveMarkAsComplete(143, true)") > 0, c.count >= 5);
+}
+
+constexpr int G = BSE_PLAYER_GAINED_PICKUP_ITEM, N = BSE_PLAYER_GAINED_NUM_PICKUP_ITEMS_OF_TYPE,
+              L = BSE_PLAYER_LOST_PICKUP_ITEM;
+
+const GatherCase kGatherCases[] = {
+    {"OneOfEachCountsOnlyTypeOne", {{G, 0, 0}, {G, 1, 0}, {G, 2, 0}, {G, 15, 0}}, 1},
+    {"APairCountsOnce", {{G, 2, 0}, {N, 2, 2}}, 1},
+    {"LostAfterAPairDoesNothing", {{G, 2, 0}, {N, 2, 2}, {L, 2, 0}}, 1},
+    {"LostBeforeAPairCountsTheNextGain", {{G, 0, 0}, {L, 0, 0}, {G, 0, 0}}, 1},
+    {"FiveCompletes", {{G, 1, 0}, {G, 2, 0}, {N, 2, 2}, {G, 15, 0}, {N, 15, 2}, {G, 0, 0}, {L, 0, 0}, {G, 0, 0}, {N, 0, 2}}, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Gathering, testing::ValuesIn(kGatherCases),
+                         [](const testing::TestParamInfo<GatherCase>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp2Gathering, TwentyPlacesCompleteObjective144)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t radii[20] = {10, 15, 5, 10, 10, 10, 10, 15, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 20, 10};
+    const std::size_t mark = m.Mark();
+    for (int i = 1; i <= 20; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "WP_EXPLORATION_%02d", i);
+        const std::size_t at = m.PlayerNear(name, radii[i - 1]);
+        if (i < 20) {
+            EXPECT_TRUE(m.CallsOf(at).empty()) << name;
+        }
+    }
+    EXPECT_THAT(m.CallsSince(mark), HasLine("MissionObjectiveMarkAsComplete(144, true)"));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 802), 20u) << "PlacesVisited";
+}
+
+// ---- The staged encounter ----------------------------------------------------------------
+
+class MarshbornOp2Encounter : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MarshbornOp2Encounter, FourStagesAndTheDropByChampion)
+{
+    const std::uint32_t champion = GetParam();
+    Mission m(kNormal, champion);
+    m.Start();
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_UMBERHULK_SPAWN", 15)),
+                ElementsAreArray(LinesLike({"UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_UMBERHULK_SPAWN, 35)",
+                                            "RegisterCountdownGameTimer(25, 0.1, -1)"})));
+    const double t0 = m.b.GameTime();
+    const Calls first = m.CallsOf(m.RunTimer(25));
+    EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, false, true)",
+                                        "CameraMoveToCamWaypoint(\"CWP_UMBERHULK_CAMERA_START\", 1, true, true)",
+                                        "WaitGameTime(2)", "UnitFaceAllUnitsInRadiusAtWaypoint(0, WP_UMBERHULK_SPAWN, 50, WP_UMBERHULK_SPAWN, true)",
+                                        "MusicPlayMusic(5, 1, 1, 2, false, 53)", "SoundPlaySound(1207, 0.4, 8, -1, false)",
+                                        "SoundPlaySoundAtWaypoint(2520, WP_UMBERHULK_SPAWN, 0.3, 1, -1, false)",
+                                        "RegisterCountdownGameTimer(328, 1.5, -1)"}));
+    const std::size_t creature = m.RunTimer(328);
+    EXPECT_NEAR(m.b.GameTime() - t0, 3.6, 1e-3);
+    const Calls second = m.CallsOf(creature);
+    const std::string c = m.Made("UnitCreateWithStateAnimState(98, 3, *", creature);
+    const char* drop = champion == 231 ? "94" : champion == 232 ? "107" : champion == 233 ? "109" : champion == 234 ? "108" : "";
+    EXPECT_THAT(second, ContainsInOrder({"CameraFollowPath(\"CP_UMBERHULK_ENCOUNTER\")",
+                                         "UnitCreateWithStateAnimState(98, 3, " + c + ", WP_UMBERHULK_SPAWN, 72, false, true)",
+                                         "RevealFogOfWarToPlayerAtWaypoint(0, WP_UMBERHULK_SPAWN, 20)",
+                                         "UnitSetOverrideParameters(" + c + ", 11)",
+                                         "UnitFaceWaypoint(" + c + ", WP_UMBERHULK_SPAWN, true, false)",
+                                         "RegisterUnitKilled(" + c + ")", "RegisterCountdownGameTimer(370, 7, -1)"}));
+    if (*drop) {
+        EXPECT_THAT(second, HasLine("UnitSetObjectDrop(" + c + ", " + drop + ")"));
+    } else {
+        EXPECT_THAT(second, NoLine("UnitSetObjectDrop(*"));
+    }
+    // Nobody near: the creature is ordered against none.
+    EXPECT_THAT(m.CallsOf(m.RunTimer(370)), ContainsInOrder({"UnitGetFirstUnitNearWaypoint(WP_UMBERHULK_SPAWN, 0, 15, -1, false, -1)",
+                                                             "UnitAttackUnit(" + c + ", -1, false)",
+                                                             "CameraMoveToCamWaypoint(\"CWP_UMBERHULK_FIXED_ENDING\", 2, 3, true, true)",
+                                                             "RegisterCountdownGameTimer(379, 2, -1)"}));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), ContainsInOrder({"UnitChangePlayer(" + c + ", 2)", "SoundStopSound(*, 2)",
+                                                             "SoundStopSound(*, 20)", "SoundStopSound(*, 10)",
+                                                             "CinematicEndSoftCinematicMode()",
+                                                             "UnitAttackPlayerUnit(" + c + ", 0, false)"}));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 276), 0u) << "EncounterRunning";
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Encounter, testing::Values(231u, 232u, 233u, 234u, 137u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Champion" + std::to_string(info.param);
+                         });
+
+// The later stages come only through the call before the dispatch: with
+// the running flag cleared in a saved block, timer 328 does nothing.
+TEST(MarshbornOp2Encounter, LaterStagesOnlyWhileRunning)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_UMBERHULK_SPAWN", 15);
+    m.RunTimer(25);
+    Bytes block = m.SaveBlock();
+    ASSERT_EQ(WordAt(block, 276), 1u);
+    PutWord(block, 276, 0);
+    ASSERT_TRUE(m.LoadBlock(block));
+    EXPECT_TRUE(m.CallsOf(m.RunTimer(328)).empty());
+}
+
+// A unit of the player near the place is the one seized.
+TEST(MarshbornOp2Encounter, SeizesTheFirstUnitNearThePlace)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t champion = m.U("Unit#33");
+    m.b.AnswerOut("UnitGetFirstUnitNearWaypoint", {Value::U(m.Id("WP_UMBERHULK_SPAWN"))}, 3, Value::U(champion));
+    m.PlayerNear("WP_UMBERHULK_SPAWN", 15);
+    m.RunTimer(25);
+    const std::size_t created = m.RunTimer(328);
+    const std::string c = m.Made("UnitCreateWithStateAnimState(98, 3, *", created);
+    EXPECT_THAT(m.CallsOf(m.RunTimer(370)), ContainsInOrder({"UnitAttackUnit(" + c + ", Unit#33, false)",
+                                                             "UnitMoveToUnit(" + c + ", Unit#33, true, false, true)"}));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 210), champion) << "EncounterVictim";
+    // The creature's death does not stop the stages.
+    m.Kill(m.U(c));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 214), 1u) << "EncounterCreatureState";
+    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), HasLine("CinematicEndSoftCinematicMode()"));
+}
+
+// ---- Income ----------------------------------------------------------------------------------
+
+TEST(MarshbornOp2Income, EveryMinuteUntilTheEndOfIncomeThenOneMore)
+{
+    Mission m;
+    m.Setup();
+    EXPECT_NEAR(m.TimerDelay(6), 60.0, 1e-3);
+    EXPECT_THAT(m.CallsOf(m.RunTimer(6)), ElementsAreArray(LinesLike({"ResourceAddSecondaryResource(1, 100)",
+                                                                      "ResourceAddZerths(1, 50)",
+                                                                      "RegisterCountdownGameTimer(6, 60, -1)"})));
+    m.b.Advance(2400 - m.b.GameTime() - 30); // 30 s before the end of income
+    const std::size_t mark = m.Mark();
+    m.RunTimer(7);
+    EXPECT_EQ(ByteAt(m.SaveBlock(), 32), 1u) << "IncomeStopped";
+    m.b.Advance(200);
+    // One payment finds the income stopped and is the last.
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "ResourceAddZerths(1, 50)"), 1u);
+    EXPECT_THAT(m.CallsSince(mark), NoLine("RegisterCountdownGameTimer(6, *"));
+    EXPECT_FALSE(m.TimerArmed(6));
+}
+
+// ---- The invasion ----------------------------------------------------------------------------
+
+TEST(MarshbornOp2Invasion, WaveSizeByDifficultyAndTheNextWaveAfterTheLast)
+{
+    for (std::uint32_t d : {kEasy, kNormal, kHard}) {
+        SCOPED_TRACE(vtest::DifficultyName(d));
+        Mission m(d);
+        m.Start();
+        const std::size_t mark = m.Mark();
+        BreakTownGrid(m);
+        const auto wave = m.Units("UnitCreate(*, 1, *, WP_DUSKBORN_INVADING_FORCE_SPAWN_1, false, true)", mark);
+        ASSERT_EQ(wave.size(), d == kEasy ? 2u : 4u);
+        EXPECT_THAT(m.CallsSince(mark), ContainsInOrder({"ObjectSetIsAttackable(BRIDGE_PYLON_1, true)",
+                                                         "RegisterObjectDestroyed(BRIDGE_PYLON_1)",
+                                                         "RegisterObjectDestroyed(BRIDGE_PYLON_2)",
+                                                         "CinematicFadeInAfterCinematic(1, true)",
+                                                         "MissionObjectiveEnable(108, -1, -1, true, false)"}));
+        for (std::size_t i = 0; i + 1 < wave.size(); ++i)
+            EXPECT_THAT(m.CallsOf(m.Kill(wave[i])), NoLine("RegisterCountdownGameTimer(79, *"));
+        EXPECT_THAT(m.CallsOf(m.Kill(wave.back())), HasLine("RegisterCountdownGameTimer(79, 30, -1)"));
+        const std::size_t next = m.RunTimer(79);
+        EXPECT_EQ(m.Units("UnitCreate(*, 1, *, WP_DUSKBORN_INVADING_FORCE_SPAWN_1, false, true)", next).size(),
+                  wave.size());
+    }
+}
+
+// Two units of a wave dead in one tick: both kills find the wave dead, but
+// only one next wave is called.
+TEST(MarshbornOp2Invasion, TwoDeathsInOneTickCallOneWave)
+{
+    Mission m(kEasy);
+    m.Start();
+    const std::size_t mark = m.Mark();
+    BreakTownGrid(m);
+    const auto wave = m.Units("UnitCreate(*, 1, *, WP_DUSKBORN_INVADING_FORCE_SPAWN_1, false, true)", mark);
+    ASSERT_EQ(wave.size(), 2u);
+    m.b.Answer("UnitIsUnitAlive", Value::B(false));
+    m.Kill(wave[0]);
+    m.Kill(wave[1]);
+    EXPECT_EQ(PendingTimers(m, 79), 1u);
+}
+
+// Each wave seeds its own generator from the system time: the same time
+// draws the same types.
+TEST(MarshbornOp2Invasion, EachWaveDrawsFromTheSystemTime)
+{
+    Mission m;
+    m.Start();
+    m.b.Answer("GetSystemTime", Value::U(777));
+    L_Random expected;
+    expected.Seed(777);
+    const std::uint32_t types[5] = {203, 207, 202, 206, 204};
+    std::vector<std::string> want;
+    for (int i = 0; i < 4; ++i)
+        want.push_back("UnitCreate(" + std::to_string(types[expected.Range(0, 4)]) + ", 1, *");
+    const std::size_t mark = m.Mark();
+    BreakTownGrid(m);
+    const Calls first = vtest::Matching(m.CallsSince(mark), "UnitCreate(*, 1, *");
+    EXPECT_THAT(first, ElementsAreArray(LinesLike(want)));
+    for (std::uint32_t u : m.Units("UnitCreate(*, 1, *", mark))
+        m.Kill(u);
+    const Calls second = vtest::Matching(m.CallsOf(m.RunTimer(79)), "UnitCreate(*, 1, *");
+    EXPECT_THAT(second, ElementsAreArray(LinesLike(want)));
+}
+
+// ---- The end of the battle ---------------------------------------------------------------------
+
+TEST(MarshbornOp2End, TheLossRoadArmedTwiceEndsOnce)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({"WaitGameTime(3)", "EndGame(false, -1)"}));
+    EXPECT_EQ(CountMatching(calls, "EndGame(*"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+TEST(MarshbornOp2End, VictoryAfterTheSecondPylonOnceWhateverComesAfter)
+{
+    Mission m;
+    m.Start();
+    BreakTownGrid(m);
+    EXPECT_TRUE(m.CallsOf(m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_2"))).empty()) << "the first changes nothing";
+    const std::size_t mark = m.Mark();
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_1"));
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(true, -1)"), 1u);
+    EXPECT_TRUE(m.b.Ended());
+    m.ExpectNoAnomalies();
+}
+
+} // namespace
