@@ -280,25 +280,49 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
             return bad("load before any save");
         if (!Load(why))
             return Failed;
+    } else if (w[0] == "answer-out") {
+        // The first out-parameter of matching calls gets the value.
+        auto eq = std::find(w.begin(), w.end(), "=");
+        if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
+            return bad("answer-out METHOD [ARG...] = VALUE");
+        const std::vector<int> ids = MethodIds(w[1]);
+        if (ids.empty())
+            return bad("no facade method named " + w[1]);
+        int outIndex = -1;
+        {
+            const std::string params = FindMethod(ids.front())->params;
+            int index = 0;
+            std::size_t start = 0;
+            while (outIndex < 0 && start <= params.size()) {
+                const std::size_t end = std::min(params.find(',', start), params.size());
+                const std::string param = params.substr(start, end - start);
+                if (param.find('&') != std::string::npos && param.find("const") == std::string::npos)
+                    outIndex = index;
+                ++index;
+                start = end + 1;
+            }
+        }
+        if (outIndex < 0)
+            return bad(w[1] + " has no out-parameter");
+        std::vector<Value> args;
+        for (auto it = w.begin() + 2; it != eq; ++it) {
+            Value v;
+            if (!ParseAnswerValue(battle, *it, v))
+                return bad("bad value " + *it);
+            args.push_back(v);
+        }
+        Value out;
+        if (!ParseAnswerValue(battle, *(eq + 1), out))
+            return bad("bad value " + *(eq + 1));
+        battle.AnswerOut(w[1], args, outIndex, out);
     } else if (w[0] == "answer") {
         auto eq = std::find(w.begin(), w.end(), "=");
         if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
             return bad("answer METHOD [ARG...] = VALUE");
         if (MethodIds(w[1]).empty())
             return bad("no facade method named " + w[1]);
-        // "out N" before the "=": the value goes to out-parameter N instead.
-        auto argsEnd = eq;
-        std::optional<int> outIndex;
-        if (eq - w.begin() >= 4 && *(eq - 2) == "out") {
-            char* end = nullptr;
-            const long n = std::strtol((eq - 1)->c_str(), &end, 10);
-            if (*end || n < 0 || n > 15)
-                return bad("answer METHOD [ARG...] out INDEX = VALUE");
-            outIndex = static_cast<int>(n);
-            argsEnd = eq - 2;
-        }
         std::vector<Value> args;
-        for (auto it = w.begin() + 2; it != argsEnd; ++it) {
+        for (auto it = w.begin() + 2; it != eq; ++it) {
             Value v;
             if (!ParseAnswerValue(battle, *it, v))
                 return bad("bad value " + *it);
@@ -307,10 +331,7 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
         Value result;
         if (!ParseAnswerValue(battle, *(eq + 1), result))
             return bad("bad value " + *(eq + 1));
-        if (outIndex)
-            battle.AnswerOut(w[1], args, *outIndex, result);
-        else
-            battle.AnswerFor(w[1], args, result);
+        battle.AnswerFor(w[1], args, result);
     } else {
         std::optional<int> code = ParseCode(w[0]);
         if (!code)

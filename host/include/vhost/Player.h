@@ -21,8 +21,6 @@
 //   answer METHOD [ARG...] = VALUE
 //                         from now on METHOD answers VALUE (to calls whose
 //                         first arguments are ARG...)
-//   answer METHOD [ARG...] out N = VALUE
-//                         the same for out-parameter N (counted from 0)
 //   skip                  the player skips a cinematic
 //   save                  save the game (refused as a bad line where the mission
 //                         has switched saving off)
