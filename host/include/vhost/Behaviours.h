@@ -76,5 +76,8 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
+// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
+// war parties.
+void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
 
 } // namespace vhost
