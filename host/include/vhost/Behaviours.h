@@ -53,6 +53,10 @@ private:
 // back one ID through an out-parameter lands in that out-parameter (so one
 // answer serves both forms of a look-up).
 
+// A stable spot on a 512 x 512 map for a named waypoint or object, where a
+// test has not placed it: the same name always gives the same spot.
+void MapPositionOf(const std::string& name, float& x, float& y);
+
 // The list: every behaviour file's installer, in order.
 void InstallHostBehaviours(BehaviourSet& set);
 
@@ -81,6 +85,9 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
+// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
+// war parties.
+void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
 
 // Script groups and their members, object animation states and health,
 // what units carry (the final battle).
