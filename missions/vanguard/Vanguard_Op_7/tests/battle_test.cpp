@@ -491,6 +491,90 @@ TEST(VanguardOp7Attack, EachChannellingCasterIsWatchedOnItsOwnTimer)
                                        "RegisterCountdownGameTimer(30, 3, -1)"}));
 }
 
+TEST(VanguardOp7Heart, TakingARelicOffTheSealEndsItAtTheNextCheck)
+{
+    Mission m;
+    m.Start();
+    m.PlaceAllRelics();
+    const Calls begin = m.TimerCalls(4); // the seal begins: pedestals to 79
+    EXPECT_THAT(begin, HasLine("AddGameMessage(3, -1)"));
+    EXPECT_THAT(begin, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_2, 79, -1, false)"));
+    const std::uint32_t thief = m.LizardHero(0);
+    m.OnTeam(thief, 2);
+    EXPECT_THAT(m.ActOnPedestal(thief, 2), HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_2, 30, -1, false)"));
+    // The seal side's next check (cookie 0).
+    const std::size_t at = m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 0)", m.Mark());
+    const Calls end = m.CallsOf(at);
+    EXPECT_THAT(end, ContainsInOrder({"AddGameMessage(7, -1)", "SoundPlaySound(2484, 1, 0, -1, false)",
+                                      "SoundStopSound(*, 0)"}));
+    EXPECT_THAT(end, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_1, 1, -1, false)"));
+    EXPECT_THAT(end, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_3, 1, -1, false)"));
+    EXPECT_THAT(end, NoLine("ObjectSetHealthPercent(*"));
+    EXPECT_EQ(m.Saved("SealActive"), 0u);
+}
+
+TEST(VanguardOp7Attack, RaidersTakeTheRelicTheirRegistrationNamed)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t relic = m.Relics().at(1);
+    const std::uint32_t lizard = m.LizardHero(0);
+    m.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+    m.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(100.0f, 0.0f, 0.0f));
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+    const Calls raid = m.TimerCalls(16);
+    EXPECT_THAT(raid, ContainsInOrder({"ScriptGroupCreateGroup(*", "UnitCreate(220, 2, *, WP_SHAMAN_SPAWN, false, true)",
+                                       "ScriptGroupAddUnit(*", "UnitCreate(*, 2, *", "UnitCreate(*, 2, *",
+                                       "RegisterScriptGroupNumUnitsNearLocation(*, 1, 100, 0, 0, 15, " + m.Name(relic) + ")",
+                                       "ScriptGroupMoveToLocation(*", "RegisterScriptGroupKilled(*, 2)"}));
+    EXPECT_EQ(CountMatching(raid, "UnitCreate(*"), 3u) << "the shaman and two raiders on normal";
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    const std::uint32_t shaman = m.CreatedBy("UnitCreate(220, 2, *", 2);
+    m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(relic), Value::U(30)}, Value::B(true));
+    const std::size_t at = m.Mark();
+    m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_LOCATION " + m.Name(group)});
+    EXPECT_THAT(m.JournalSince(at), HasLine("*Event(BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_LOCATION, " + m.Name(group) +
+                                            ", *, " + m.Name(relic) + ")"));
+    EXPECT_THAT(m.CallsSince(at), HasLine("UnitActivateObject(" + m.Name(shaman) + ", " + m.Name(relic) +
+                                          ", 48, true, false, true)"));
+}
+
+TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Seconds)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(19);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    const std::uint32_t caster = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(4));
+    const Calls morph = m.TimerCalls(25);
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 9, 4)",
+                                        "SoundPlaySoundAtPosition(2213, *", "UnitAttachSpellType(" + m.Name(caster) + ", 574)",
+                                        "RegisterCountdownGameTimer(27, 15, " + m.Name(caster) + ")",
+                                        "UnitPlayAnimation(" + m.Name(caster) + ", 30, -1, false)",
+                                        "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + m.Name(caster) + ")",
+                                        "RegisterCountdownGameTimer(25, *, -1)"}));
+    EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 206, 4)",
+                                                   "SoundPlaySound(1935, -1, 0, -1, false)"}));
+}
+
+TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
+{
+    for (bool regular : {false, true}) {
+        Mission m;
+        m.Setup();
+        if (regular) {
+            m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(m.Id("CARYATID_COLUMN_AXE")));
+            m.b.Answer("UnitIsRegular", Value::B(true));
+        }
+        const Calls calls = m.TimerCalls(25);
+        EXPECT_THAT(calls, NoLine("UnitMorphUnit(*"));
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(25, *, -1)"));
+    }
+}
+
 // ---- The end of the battle --------------------------------------------------
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
