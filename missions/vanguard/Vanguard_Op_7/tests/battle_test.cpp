@@ -366,6 +366,11 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     EXPECT_THAT(after, HasLine("RegisterCountdownGameTimer(5, 1, -1)"));
     EXPECT_THAT(after, HasLine("RegisterCountdownGameTimer(22, *, -1)"));
     EXPECT_THAT(m.PickUp(m.Hero(), m.Relics().at(0)), ::testing::IsEmpty());
+    // A raid group's arrival is dropped; its reach of a relic (code 155) still runs.
+    const std::uint32_t raid = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_NEAR_WAYPOINT, raid, m.Id("WP_SEAL_PEDESTAL_1")), ::testing::IsEmpty());
+    EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, raid, 0, m.Relics().at(1)),
+                HasLine("ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, *"));
 }
 
 TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
