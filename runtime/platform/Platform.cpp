@@ -1,6 +1,8 @@
 #include "Platform.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +298,23 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
 }
 
 // ---------------------------------------------------------------- time
+
+namespace {
+// The set count travels in the environment: it is the one thing every copy
+// of the runtime in the process shares.
+constexpr const char* kTickCountVariable = "VELQUOR_TICK_COUNT";
+} // namespace
+
+void SetTickCount(std::uint32_t ticks)
+{
+    const std::string text = std::to_string(ticks);
+    ::setenv(kTickCountVariable, text.c_str(), 1);
+}
+
+void ClearTickCount()
+{
+    ::unsetenv(kTickCountVariable);
+}
 
 std::uint32_t GetTickCount()
 {

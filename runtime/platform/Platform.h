@@ -109,5 +109,11 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
 // Milliseconds since an arbitrary start, wrapping at 2^32; the value of the
 // environment variable VELQUOR_TICK_COUNT instead when it is set.
 std::uint32_t GetTickCount();
+// Sets the count GetTickCount gives, in every copy of the runtime in this
+// process (the host's and each plug-in's), so that a generator a mission
+// seeds from it draws what a test expects. ClearTickCount goes back to the
+// clock.
+void SetTickCount(std::uint32_t ticks);
+void ClearTickCount();
 
 } // namespace platform
