@@ -3,6 +3,8 @@
 // does, and the walkthroughs through a save and load after every line.
 #include "Story.h"
 
+#include "vhost/testing/BlockFile.h"
+
 
 
 using namespace v6;
@@ -240,17 +242,24 @@ TEST(VanguardOp6SaveLoad, EveryFailedReadFailsTheLoadAndLeavesTheStateAsItWas)
 
 TEST(VanguardOp6SaveLoad, AFailedLoadLeavesTheRecordUntouched)
 {
-    // A block cut short in its last field: every field before it would be
-    // read; the mission keeps its own state instead.
+    // A block cut short in its last field, given to the running plug-in:
+    // every field before it could be read; the mission keeps its own state
+    // instead, and neither reseeds, looks up nor arms anything.
     Mission m;
     m.Start();
     const Bytes mine = m.SaveBlock();
     Bytes other = mine;
     L3().Set(other, "ThirdGoalDone", 1);
     L3().Set(other, "TurretsDestroyed", 2);
-    other.pop_back();
-    EXPECT_FALSE(m.LoadBlock(other));
-    EXPECT_EQ(m.SaveBlock(), mine);
+    L3().Set(other, "FortDestroyed", 1);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{16}, other.size() - 40}) {
+        SCOPED_TRACE(cut);
+        const Bytes shorter(other.begin(), other.end() - static_cast<std::ptrdiff_t>(cut));
+        const std::size_t mark = m.Mark();
+        EXPECT_FALSE(vtest::LoadThroughFile(m.b, shorter));
+        EXPECT_THAT(m.CallsSince(mark), testing::ElementsAre("SetMissionType(5)"));
+        EXPECT_EQ(m.SaveBlock(), mine);
+    }
 }
 
 TEST(VanguardOp6SaveLoad, WalkthroughsSurviveASaveAndLoadAfterEveryLine)
