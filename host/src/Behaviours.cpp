@@ -41,6 +41,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallExplorationBehaviours(set);
     InstallUnitQueryBehaviours(set);
     InstallFinalBattleBehaviours(set);
+    InstallFortressBehaviours(set);
     InstallMarshbornQueryBehaviours(set);
 }
 

@@ -27,8 +27,6 @@
 //   UnitSetObjectDrop / UnitClearObjectDrop / UnitHasObjectDropAnyType /
 //   UnitHasObjectDropType
 //                    what a unit carries
-//   ObjectCreateObjectAtPosition
-//                    a fresh object ("Object#n"), returned
 //   EffectPlayConnectedPosition
 //                    a fresh effect instance ("Effect#n") through the
 //                    handle out-parameter
@@ -229,7 +227,6 @@ void InstallFinalBattleBehaviours(BehaviourSet& set)
         return Value::F(it == health.end() ? 1.0f : it->second / 100.0f);
     });
 
-    set.Add("ObjectCreateObjectAtPosition", [&b](Call&) { return Value::U(b.Create("Object")); });
     set.Add("EffectPlayConnectedPosition", [&b](Call& c) {
         c.SetOut(4, Value::U(b.Create("Effect")));
         return Value();

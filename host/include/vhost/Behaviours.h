@@ -85,6 +85,9 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
+// Fresh IDs from EffectPlayConnectedWayPoints, ObjectCreateObjectAtPosition,
+// ObjectCreateInFrontOfUnit and GetPlaceofPowerID.
+void InstallFortressBehaviours(BehaviourSet& set);            // behaviours_fortress.cpp
 // The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
 // war parties.
 void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
