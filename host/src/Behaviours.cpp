@@ -28,6 +28,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallWorldStateBehaviours(set);
     InstallLookupBehaviours(set);
     InstallExplorationBehaviours(set);
+    InstallUnitQueryBehaviours(set);
 }
 
 } // namespace vhost

@@ -280,6 +280,41 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
             return bad("load before any save");
         if (!Load(why))
             return Failed;
+    } else if (w[0] == "answer-out") {
+        // The first out-parameter of matching calls gets the value.
+        auto eq = std::find(w.begin(), w.end(), "=");
+        if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)
+            return bad("answer-out METHOD [ARG...] = VALUE");
+        const std::vector<int> ids = MethodIds(w[1]);
+        if (ids.empty())
+            return bad("no facade method named " + w[1]);
+        int outIndex = -1;
+        {
+            const std::string params = FindMethod(ids.front())->params;
+            int index = 0;
+            std::size_t start = 0;
+            while (outIndex < 0 && start <= params.size()) {
+                const std::size_t end = std::min(params.find(',', start), params.size());
+                const std::string param = params.substr(start, end - start);
+                if (param.find('&') != std::string::npos && param.find("const") == std::string::npos)
+                    outIndex = index;
+                ++index;
+                start = end + 1;
+            }
+        }
+        if (outIndex < 0)
+            return bad(w[1] + " has no out-parameter");
+        std::vector<Value> args;
+        for (auto it = w.begin() + 2; it != eq; ++it) {
+            Value v;
+            if (!ParseAnswerValue(battle, *it, v))
+                return bad("bad value " + *it);
+            args.push_back(v);
+        }
+        Value out;
+        if (!ParseAnswerValue(battle, *(eq + 1), out))
+            return bad("bad value " + *(eq + 1));
+        battle.AnswerOut(w[1], args, outIndex, out);
     } else if (w[0] == "answer") {
         auto eq = std::find(w.begin(), w.end(), "=");
         if (w.size() < 4 || eq == w.end() || eq + 2 != w.end() || eq == w.begin() + 1)

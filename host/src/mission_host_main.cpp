@@ -24,6 +24,7 @@ const char kUsage[] =
     "                                        values: numbers, -1 or map names; omitted: the armed values)\n"
     "                   wait SECONDS         let game time pass\n"
     "                   answer METHOD [ARG...] = VALUE\n"
+    "                   answer-out METHOD [ARG...] = VALUE   the call's first out-parameter\n"
     "                   skip\n"
     "                   save / load          save (a bad line where the mission has saving off); resume\n"
     "                                        the last save in a fresh plug-in\n"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "L_Random.h"
+#include "Platform.h"
 
 namespace {
 
@@ -158,4 +159,19 @@ TEST(Random, FloatRanges)
     // Equal ends still draw.
     EXPECT_EQ(r.Range(2.5f, 2.5f), 2.5f);
     EXPECT_EQ(r.GetDrawn(), 1001u);
+}
+
+// A set tick count is what GetTickCount gives, so that a generator seeded
+// from it draws what a test expects; cleared, the clock is back.
+TEST(PlatformTickCount, ASetCountIsGivenUntilCleared)
+{
+    platform::SetTickCount(123456);
+    EXPECT_EQ(platform::GetTickCount(), 123456u);
+    EXPECT_EQ(platform::GetTickCount(), 123456u) << "a set count does not move";
+    platform::SetTickCount(0xFFFFFFFFu);
+    EXPECT_EQ(platform::GetTickCount(), 0xFFFFFFFFu);
+    platform::ClearTickCount();
+    const std::uint32_t a = platform::GetTickCount();
+    const std::uint32_t b = platform::GetTickCount();
+    EXPECT_LE(a, b) << "the clock again";
 }

@@ -75,5 +75,6 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // EffectPlayWayPoint (both forms) hands back a fresh effect instance;
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
+void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
 
 } // namespace vhost

@@ -1,0 +1,179 @@
+// Vanguard_Op_5's main line: the first camp's guards, the brain's daze and
+// take-over, the brain guards, the seal and the closing; and the map
+// triggers (golems, mummies, rings, lizard grid, lair).
+#include "Story.h"
+
+using namespace v5;
+using vtest::ContainsInOrder;
+using vtest::HasLine;
+using vtest::NoLine;
+
+namespace {
+
+TEST(VanguardOp5CampGuards, TheFourthKillCompletesObjective53AndOpensTheJumpLinks)
+{
+    Mission m;
+    m.Start();
+    for (const char* guard : {"Unit#19", "Unit#20", "Unit#21"})
+        EXPECT_THAT(m.Killed(guard), NoLine("ObjectConnectJumpLinks(*")) << guard;
+    EXPECT_THAT(m.Killed("Unit#22"),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(53, true)", "ObjectConnectJumpLinks(JUMPLINK_3A, JUMPLINK_3B)",
+                                 "ObjectConnectJumpLinks(JUMPLINK_3B, JUMPLINK_3A)"}));
+    EXPECT_EQ(m.Saved("GuardKills"), 4u);
+}
+
+TEST(VanguardOp5Brain, FragmentStartsTheTakeOverAndTheDaze)
+{
+    Mission m;
+    m.Start();
+    const Calls near = m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
+    EXPECT_THAT(near, ContainsInOrder({"RegisterCountdownGameTimer(41, 10, -1)", "RegisterCountdownGameTimer(4, 15, -1)",
+                                       "AddLoreEntry(74, true)"}));
+    const Calls daze = m.TimerCalls(4);
+    EXPECT_THAT(daze, ContainsInOrder({"UnitDazeAllUnitsInRadius(0, WP_ELDER_BRAIN, 10, 3)",
+                                       "EffectPlayWayPoint(1039, WP_ELDER_BRAIN, *",
+                                       "EffectPlayWayPoint(1039, WP_ELDER_BRAIN_EFFECT_1, *",
+                                       "EffectPlayWayPoint(1039, WP_ELDER_BRAIN_EFFECT_5, *",
+                                       "SoundPlaySoundAtWaypoint(2530, WP_ELDER_BRAIN, -1, 0, -1, false)",
+                                       "RegisterCountdownGameTimer(4, 15, -1)"}));
+    EXPECT_EQ(Count(daze, "EffectPlayWayPoint(1039, *"), 6u);
+}
+
+// Ten tries find no unit of the player's team: timer 41 comes back in 10 s.
+TEST(VanguardOp5Brain, TenFailedTriesRearmTheTakeOver)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
+    const Calls tries = m.TimerCalls(41);
+    EXPECT_EQ(Count(tries, "UnitGetRandomUnitInRadiusOfWaypoint(*, WP_ELDER_BRAIN, 20)"), 10u);
+    EXPECT_EQ(Count(tries, "UnitIsUnitOnTeam(-1, 0)"), 10u);
+    EXPECT_THAT(tries, NoLine("UnitChangePlayer(*"));
+    EXPECT_THAT(tries, HasLine("RegisterCountdownGameTimer(41, 10, -1)"));
+    EXPECT_EQ(m.Saved("StolenUnit"), kNone);
+}
+
+// The third try finds one of the player's units: it goes to the brain's side
+// and comes back 8 s later, after which the search resumes.
+TEST(VanguardOp5Brain, TakenUnitIsHeldEightSecondsThenGivenBack)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t enemy = m.Id("SOME_ENEMY");
+    const std::uint32_t mine = m.IdOf(kFirstPlayerUnit);
+    vhost::QueueRandomUnits(m.b, {enemy, kNone, mine});
+    vhost::SetUnitTeam(m.b, mine, 0);
+    m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
+    const Calls take = m.TimerCalls(41);
+    EXPECT_EQ(Count(take, "UnitGetRandomUnitInRadiusOfWaypoint(*"), 3u);
+    EXPECT_THAT(take, ContainsInOrder({"ObjectPlayAnimation(OBJECT_ELDER_BRAIN, 1, -1, false)",
+                                       std::string("UnitChangePlayer(") + kFirstPlayerUnit + ", 8)",
+                                       "RegisterCountdownGameTimer(42, 8, -1)",
+                                       "SoundPlaySoundAtWaypoint(2530, WP_ELDER_BRAIN, -1, 0, -1, false)"}));
+    EXPECT_THAT(take, NoLine("RegisterCountdownGameTimer(41, *"));
+    EXPECT_EQ(m.Saved("StolenUnit"), mine);
+
+    // The brain falls while the unit is held: it still comes back.
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("OBJECT_ELDER_BRAIN")),
+                ContainsInOrder({"SoundPlaySoundAtWaypoint(2531, WP_ELDER_BRAIN, -1, 0, -1, false)",
+                                 "MissionObjectiveMarkAsComplete(56, true)",
+                                 "ObjectCreateObject(951, 0, *, WP_ELDER_BRAIN_FRAGMENT, 0)",
+                                 "PlayerGiveGlobalExperience(0, 1000, false, -1, true)"}));
+    const Calls back = m.TimerCalls(42);
+    EXPECT_THAT(back, ContainsInOrder({"ObjectPlayAnimation(OBJECT_ELDER_BRAIN, 30, -1, false)",
+                                       std::string("UnitChangePlayer(") + kFirstPlayerUnit + ", 0)",
+                                       "RegisterCountdownGameTimer(41, 10, -1)"}));
+    // With the brain destroyed the search and the daze (which reported on
+    // the way to timer 42) stop.
+    EXPECT_TRUE(m.TimerCalls(41).empty());
+    EXPECT_FALSE(m.TimerArmed(41));
+    EXPECT_FALSE(m.TimerArmed(4));
+}
+
+TEST(VanguardOp5Brain, TwelveBrainGuardsOpenTheWayToTheSealAndItWins)
+{
+    Mission m;
+    m.Start();
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_ILLITHID_" + std::to_string(i))),
+                    NoLine("RegisterCountdownGameTimer(44, *"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_ILLITHID_12")),
+                HasLine("RegisterCountdownGameTimer(44, 10, -1)"));
+    EXPECT_THAT(m.TimerCalls(44), HasLine("RegisterPlayerNearWaypoint(0, WP_SEAL_EVENT, 5)"));
+    const Calls seal = m.PlayerNear("WP_SEAL_EVENT", 5);
+    EXPECT_THAT(seal, ContainsInOrder({"SetRoadblockPassability(0, true)", "ObjectPlayAnimation(OBJECT_SEAL_GATE, 0, -1, false)",
+                                       "MissionObjectiveMarkAsComplete(52, true)",
+                                       "CinematicFadeOutBeforeCinematic(1)", "DeleteAllUnits()", "CinematicEnd(1, true)",
+                                       "RegisterCountdownGameTimer(1, 1.1, -1)",
+                                       "CinematicFadeInAfterCinematicWithoutWait(0, true)", "EndGame(true, -1)"}));
+    // The summoner lived: no bonus.
+    EXPECT_THAT(seal, NoLine("MissionObjective*(172, *"));
+    EXPECT_TRUE(m.b.Won());
+    m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp5MapTriggers, MummiesWakeOnlyAtTheirTwoRadii)
+{
+    Mission m;
+    m.Start();
+    const Calls first = m.PlayerNear("WP_FEASTING_MUMMY_TRIGGER", 25);
+    EXPECT_THAT(first, ContainsInOrder({"RevealFogOfWarToPlayerAtWaypoint(0, WP_FEASTING_MUMMY_TRIGGER, 7)",
+                                        "RegisterPlayerNearWaypoint(0, WP_FEASTING_MUMMY_TRIGGER, 17)"}));
+    EXPECT_THAT(first, NoLine("UnitSetNormal(*"));
+    const Calls second = m.PlayerNear("WP_FEASTING_MUMMY_TRIGGER", 17);
+    EXPECT_THAT(second, ContainsInOrder({"UnitSetNormal(MUMMY_1)", "UnitSetNormal(MUMMY_4)",
+                                         "UnitAttackPlayerUnit(MUMMY_1, 0, false)", "UnitAttackPlayerUnit(MUMMY_4, 0, false)"}));
+    EXPECT_EQ(Count(second, "UnitAttackPlayerUnit(*"), 4u);
+}
+
+TEST(VanguardOp5MapTriggers, GolemsWakeByTheirWaypoints)
+{
+    Mission m;
+    m.Start();
+    const Calls jail = m.PlayerNear("WP_JAIL_GOLEM_TRIGGER", 5);
+    EXPECT_EQ(jail, (Calls{"UnitPlayAnimationOnce(Iron Golem 0, 84, -1)", "UnitPlayAnimationOnce(Iron Golem 1, 84, -1)",
+                           "UnitPlayAnimationOnce(Iron Golem 2, 84, -1)"}));
+    const Calls guard = m.PlayerNear("WP_GOLEM_GUARD", 20);
+    EXPECT_EQ(guard, (Calls{"UnitPlayAnimationOnce(Iron Golem 3, 84, -1)", "UnitPlayAnimationOnce(Iron Golem 4, 84, -1)"}));
+    const Calls zerth = m.PlayerNear("WP_ZERTH_GOLEM_2", 10);
+    EXPECT_EQ(zerth, (Calls{"UnitSetNonInteractable(ZERTH_GOLEM_2, false)", "UnitPlayAnimationOnce(ZERTH_GOLEM_2, 71, -1)",
+                            "RegisterAnimationComplete(ZERTH_GOLEM_2, 28)"}));
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("ZERTH_GOLEM_2"), 28),
+              (Calls{"UnitChangePlayer(ZERTH_GOLEM_2, 3)"}));
+}
+
+TEST(VanguardOp5MapTriggers, RingsCountVisitsAndTheLizardGridGivesExperience)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_RING_1", 14);
+    m.PlayerNear("WP_RING_2", 14);
+    EXPECT_EQ(m.Saved("RingVisits"), 2u);
+    EXPECT_EQ(m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_LIZARD")),
+              (Calls{"PlayerGiveGlobalExperience(0, 1000, false, -1, true)"}));
+    EXPECT_TRUE(m.PlayerNear("WP_BUZZARDS_PICKUP", 6).empty());
+}
+
+TEST(VanguardOp5MapTriggers, LairRaisesItsBossWhoseDeathIsKept)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    const Calls lair = m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+    EXPECT_THAT(lair, ContainsInOrder({"CinematicFadeOutBeforeCinematic(1)", "CinematicPrepareSound(*",
+                                       "UnitCreateWithStateAnimState(77, 6, *, WP_BEHOLDER, 71, false, true)",
+                                       "UnitSetOverrideParameters(*, 200)", "UnitChangePlayer(*, 3)",
+                                       "RegisterUnitKilled(*)", "CinematicEnd(1, true)", "SetVisibleTerrainLayer(*)",
+                                       "CinematicFadeInAfterCinematic(1, true)",
+                                       "RegisterCountdownGameTimer(1, 1.1, -1)", "AddLoreEntry(75, true)"}));
+    const std::string boss = m.Made("UnitCreateWithStateAnimState(77, *", from);
+    EXPECT_THAT(m.Killed(boss), HasLine("PlayerRevealLOSAtWaypoint(0, WP_BEHOLDER, 20, false)"));
+    EXPECT_EQ(m.Saved("LairBossDead"), 1u);
+    // Timer 1 gives back the levels the lair scene kept, and opens no screen.
+    const Calls after = m.TimerCalls(1);
+    EXPECT_THAT(after, HasLine("CinematicRestoreSound(*, 3)"));
+    EXPECT_THAT(after, NoLine("PopObjectivesScreen()"));
+}
+
+} // namespace
+

@@ -1,0 +1,472 @@
+// Vanguard_Op_5's side plots through the replacement host: the torture
+// chamber and the password gate, the two tribes, the alchemy lab, the gong
+// and its warriors, the gate spirit, the shrine; and the sound levels a
+// cinematic keeps across a load.
+#include "Story.h"
+
+using namespace v5;
+using vtest::ContainsInOrder;
+using vtest::HasLine;
+using vtest::NoLine;
+
+namespace {
+
+// ---- Torture chamber and password gate ------------------------------------------
+
+// The spirit appears, is looked at (its monologue ends on tag 5) and sends
+// the player to the chamber; gives the spirit's journal name.
+std::string MeetSpirit(Mission& m)
+{
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_TORTURED_SPIRIT", 15);
+    const std::string spirit = m.Made("UnitCreateWithStateAnimState(34, 6, *", from);
+    m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.IdOf(spirit))}, Value::B(true));
+    m.RunTimer(39);
+    m.AwaitTag(5, from);
+    return spirit;
+}
+
+struct CameraCase {
+    const char* name;
+    bool scriptCamera;
+};
+void PrintTo(const CameraCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp5TortureChamber : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(VanguardOp5TortureChamber, TheChamberSceneFollowsTheScriptCamera)
+{
+    const bool camera = GetParam().scriptCamera;
+    Mission m;
+    m.Start();
+    MeetSpirit(m);
+    m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(camera));
+    const std::size_t from = m.Mark();
+    const Calls chamber = m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, 6, *, WP_JAILMASTER, 71, false, true)", from);
+    ASSERT_FALSE(jailmaster.empty());
+    EXPECT_THAT(chamber, HasLine("UnitSetOverrideParameters(" + jailmaster + ", 513)"));
+    if (camera) {
+        EXPECT_THAT(chamber, ContainsInOrder({"CameraMoveToCamWaypoint(\"CWP_TORTURE_CHAMBER_CIN_SHOT_1\", 2, true, true)",
+                                              "ObjectCreateObjectAtPositionWithVariant(1015, 0, *, -90, 3)",
+                                              "RegisterDialogueLine(40)", "RegisterDialogueLine(22)",
+                                              "DialogueStartDialogueStream(*)", "RegisterUnitKilled(" + jailmaster + ")"}));
+        EXPECT_THAT(chamber, NoLine("RegisterUnitInViewOfCamera(*"));
+    } else {
+        EXPECT_THAT(chamber, NoLine("DialogueStartDialogueStream(*"));
+        EXPECT_THAT(chamber, NoLine("RegisterUnitKilled(*"));
+        EXPECT_THAT(chamber, ContainsInOrder({"RegisterUnitInViewOfCamera(" + jailmaster + ", 0)",
+                                              "AddGameMessageText(6, -1)",
+                                              "GameMessageSetCameraEndUnitPosition(" + jailmaster + ")"}));
+        // Seen later with the camera on: the scene plays, no second jailmaster.
+        m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
+        const Calls seen = m.FireAndCalls(BSE_UNIT_IN_VIEW_OF_CAMERA, m.IdOf(jailmaster));
+        EXPECT_THAT(seen, NoLine("UnitCreateWithStateAnimState(118, *"));
+        EXPECT_THAT(seen, HasLine("RegisterUnitKilled(" + jailmaster + ")"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, VanguardOp5TortureChamber,
+                         ::testing::Values(CameraCase{"ScriptCameraOn", true}, CameraCase{"ScriptCameraOff", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VanguardOp5TortureChamberStory, JailmastersDeathLetsTheSpiritTellThePassword)
+{
+    Mission m;
+    m.Start();
+    const std::string spirit = MeetSpirit(m);
+    // Before the jailmaster dies the spirit repeats line 10420 and stays talkable.
+    const Calls early = m.Talk(spirit);
+    EXPECT_THAT(early, ContainsInOrder({"UnitFaceNearestPlayerUnit(" + spirit + ", 0, true, false)",
+                                        "DialogueCreateMonologueStream(true, *, true, true, false)",
+                                        "DialogueStartDialogueStream(*)", "UnitSetNPCDialogueState(" + spirit + ", 2)",
+                                        "RegisterDialogueWithNPC(" + spirit + ")"}));
+    // The gate: a hint once, then a watch every 10 s.
+    EXPECT_THAT(m.PlayerNear("WP_PASSWORD_GATE", 7), ContainsInOrder({"AddHint(24)", "RegisterCountdownGameTimer(7, 10, -1)"}));
+    EXPECT_THAT(m.TimerCalls(7), HasLine("RegisterPlayerNearWaypoint(0, WP_PASSWORD_GATE, 3)"));
+    EXPECT_THAT(m.PlayerNear("WP_PASSWORD_GATE", 3), NoLine("AddHint(*"));
+
+    m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, *", from);
+    const Calls death = m.Killed(jailmaster);
+    EXPECT_EQ(Count(death, "SoundStopSound(*, 2)"), 3u);
+    EXPECT_EQ(Count(death, "ObjectPlayAnimation(OBJECT_TORCH_*, 30, -1, false)"), 4u);
+    EXPECT_THAT(death, ContainsInOrder({"ObjectDeleteObject(*)", "PlayerRevealLOSAtWaypoint(0, WP_TORTURE_CHAMBER, 20, false)",
+                                        "UnitSetNPCDialogueState(" + spirit + ", 3)"}));
+    const std::size_t talk = m.Mark();
+    EXPECT_THAT(m.Talk(spirit), ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, false, false)",
+                                                 "DialogueStartDialogueStream(*)", "RegisterDialogueLine(6)"}));
+    const Calls told = m.CallsOf(m.AwaitTag(6, talk));
+    EXPECT_THAT(told, ContainsInOrder({"UnitPlayAnimationOnce(" + spirit + ", 72, -1)",
+                                       "RegisterAnimationComplete(" + spirit + ", -1)",
+                                       "MissionObjectiveMarkAsComplete(208, true)"}));
+    // Armed for any animation (-1).
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(spirit), kNone), HasLine("UnitDelete(" + spirit + ")"));
+    m.RunTimer(7);
+    EXPECT_THAT(m.PlayerNear("WP_PASSWORD_GATE", 3),
+                ContainsInOrder({"SetRoadblockPassability(1, true)", "ObjectPlayAnimation(OBJECT_PASSWORD_GATE, 0, -1, false)"}));
+    EXPECT_FALSE(m.TimerArmed(7));
+}
+
+// ---- The two tribes ------------------------------------------------------------------
+
+TEST(VanguardOp5Tribes, GreenQuestFirstFailsTheTakenRedQuestAndTurnsTheRedTribe)
+{
+    Mission m;
+    m.Start();
+    // The red speaker's first contact gives its quest (tag 16).
+    std::size_t from = m.Mark();
+    m.PlayerNear("WP_REDBLOODS", 10);
+    m.AwaitTag(16, from);
+    EXPECT_EQ(m.Saved("RedQuestTaken"), 1u);
+    // Green: first contact (tag 10), the lair boss dies, item 16 is gained.
+    from = m.Mark();
+    m.PlayerNear("WP_GREENBLOODS", 10);
+    m.AwaitTag(10, from);
+    from = m.Mark();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+    m.Killed(m.Made("UnitCreateWithStateAnimState(77, *", from));
+    m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 16, kNone);
+    from = m.Mark();
+    const Calls talk = m.Talk("UNIT_GREENBLOODS_SPEAKER");
+    EXPECT_THAT(talk, ContainsInOrder({"RegisterDialogueWithNPC(UNIT_GREENBLOODS_SPEAKER)",
+                                       "UnitFaceNearestPlayerUnit(UNIT_GREENBLOODS_SPEAKER, 0, true, false)",
+                                       "RegisterDialogueLine(12)", "DialogueStartDialogueStream(*)"}));
+    const Calls done = m.CallsOf(m.AwaitTag(12, from));
+    EXPECT_THAT(done, ContainsInOrder({"PlayerRemoveMissionItem(0, 16)", "ResourceAddSecondaryResource(0, 500)",
+                                       "MissionObjectiveMarkAsComplete(57, true)", "MissionObjectiveMarkAsFailed(58, true)",
+                                       "RegisterPlayerNearWaypoint(0, WP_REDBLOODS, 10)"}));
+    // The red speaker's final line turns its tribe hostile, once.
+    from = m.Mark();
+    m.PlayerNear("WP_REDBLOODS", 10);
+    const Calls hostile = m.CallsOf(m.AwaitTag(18, from));
+    EXPECT_THAT(hostile, ContainsInOrder({"SetAllianceOff(0, 5)", "SetAllianceOff(5, 0)", "SetPlayerNeutralOff(0, 5)",
+                                          "SetPlayerNeutralOff(5, 0)", "UnitSetInvincible(UNIT_REDBLOODS_SPEAKER, false)",
+                                          "UnitSetInvincible(UNIT_REDBLOOD_8, false)"}));
+    EXPECT_TRUE(m.Talk("UNIT_REDBLOODS_SPEAKER").empty());
+    // Nine kills of the tribe mark it dead.
+    Calls kill;
+    for (int i = 1; i <= 8; ++i)
+        m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_REDBLOOD_" + std::to_string(i)));
+    EXPECT_EQ(m.Saved("RedTribeDead"), 0u);
+    EXPECT_THAT(m.Killed("UNIT_REDBLOODS_SPEAKER"), HasLine("UnitSetNPCDialogueState(UNIT_GREENBLOODS_SPEAKER, 3)"));
+    EXPECT_EQ(m.Saved("RedTribeDead"), 1u);
+}
+
+TEST(VanguardOp5Tribes, RedQuestFirstAlwaysFailsTheGreenQuestAndTurnsTheGreenTribe)
+{
+    Mission m;
+    m.Start();
+    m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_DUSKBORN"));
+    EXPECT_EQ(m.Saved("DarkGridDestroyed"), 1u);
+    std::size_t from = m.Mark();
+    m.PlayerNear("WP_REDBLOODS", 10);
+    const Calls done = m.CallsOf(m.AwaitTag(17, from));
+    EXPECT_THAT(done, ContainsInOrder({"ResourceAddSecondaryResource(0, 300)",
+                                       "PlayerGiveGlobalExperience(0, 1500, false, -1, true)",
+                                       "MissionObjectiveMarkAsComplete(58, true)", "MissionObjectiveMarkAsFailed(57, true)",
+                                       "RegisterPlayerNearWaypoint(0, WP_GREENBLOODS, 10)"}));
+    from = m.Mark();
+    const Calls near = m.PlayerNear("WP_GREENBLOODS", 10);
+    EXPECT_THAT(near, ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(13)"}));
+    const Calls hostile = m.CallsOf(m.AwaitTag(13, from));
+    EXPECT_THAT(hostile, ContainsInOrder({"SetAllianceOff(0, 4)", "UnitSetInvincible(UNIT_GREENBLOOD_8, false)",
+                                          "MissionObjectiveSetActive(58, true)", "MissionObjectiveSetActive(57, false)",
+                                          "MissionObjectiveRemove(57)"}));
+}
+
+// ---- Alchemy lab --------------------------------------------------------------------
+
+struct BatchCase {
+    const char* name;
+    std::vector<const char*> levers;
+    std::vector<std::string> expected;
+};
+void PrintTo(const BatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp5LabBatch : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(VanguardOp5LabBatch, ThirdLetterJudgesTheBatch)
+{
+    Mission m;
+    m.Start();
+    Calls last;
+    for (const char* lever : GetParam().levers)
+        last = m.Action(lever, 43);
+    EXPECT_THAT(last, ContainsInOrder(GetParam().expected));
+    EXPECT_EQ(m.Saved("LabBatches"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, VanguardOp5LabBatch,
+    ::testing::Values(
+        BatchCase{"BloodAshrootBlackseed",
+                  {"OBJECT_LEVER_BLOOD", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED"},
+                  {"ObjectCreateObject(938, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(20, -1)",
+                   "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 0, 0, false)"}},
+        BatchCase{"BloodBloodBlackseed",
+                  {"OBJECT_LEVER_BLOOD", "OBJECT_LEVER_BLOOD", "OBJECT_LEVER_BLACKSEED"},
+                  {"ObjectCreateObject(888, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(25, -1)",
+                   "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 0, 1, false)"}},
+        BatchCase{"BlackseedBlackseedAshroot",
+                  {"OBJECT_LEVER_BLACKSEED", "OBJECT_LEVER_BLACKSEED", "OBJECT_LEVER_ASHROOT"},
+                  {"ObjectCreateObject(889, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(24, -1)",
+                   "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 0, 2, false)"}},
+        BatchCase{"AshrootBlackseedBlood",
+                  {"OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED", "OBJECT_LEVER_BLOOD"},
+                  {"AddGameMessage(28, -1)", "SoundPlaySoundAtWaypoint(2539, WP_ALCHEMY_LAB, -1, 0, -1, false)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VanguardOp5Lab, FifthBatchClosesTheLabAndFourPotionsEarnTheBonus)
+{
+    Mission m;
+    m.Start();
+    for (int batch = 0; batch < 4; ++batch)
+        for (const char* lever : {"OBJECT_LEVER_BLOOD", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED"})
+            m.Action(lever, 43);
+    EXPECT_EQ(m.Saved("PotionsBrewed"), 4u);
+    m.Action("OBJECT_LEVER_BLOOD", 43);
+    m.Action("OBJECT_LEVER_ASHROOT", 43);
+    const Calls fifth = m.Action("OBJECT_LEVER_BLACKSEED", 43);
+    EXPECT_THAT(fifth, NoLine("ObjectCreateObject(*"));
+    EXPECT_THAT(fifth, ContainsInOrder({"MissionObjectiveEnable(173, *, -1, false, false)",
+                                        "MissionObjectiveMarkAsComplete(173, false)", "AddGameMessage(29, -1)",
+                                        "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)", "AddHint(142)",
+                                        "ObjectSetContextTargetable(OBJECT_LEVER_ASHROOT, false)"}));
+    // A lever afterwards only answers.
+    const Calls after = m.Action("OBJECT_LEVER_BLOOD", 43);
+    EXPECT_THAT(after, ContainsInOrder({"SoundPlaySoundAtWaypoint(2527, *", "SoundPlaySoundAtWaypoint(2538, *",
+                                        "AddGameMessage(27, -1)", "RegisterObjectContextAction(OBJECT_LEVER_BLOOD, 43)",
+                                        "ObjectPlayAnimation(OBJECT_LEVER_BLOOD, 19, -1, false)"}));
+    EXPECT_EQ(m.Saved("LabLetterCount"), 15u);
+}
+
+// A version-1 block has no batch count: the fifth batch then ends on the
+// fifteenth letter through the last-batch branch.
+TEST(VanguardOp5Lab, LastBatchBranchAfterAVersionOneLoad)
+{
+    Mission m;
+    m.Start();
+    for (int batch = 0; batch < 4; ++batch)
+        for (const char* lever : {"OBJECT_LEVER_BLOOD", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED"})
+            m.Action(lever, 43);
+    m.Action("OBJECT_LEVER_BLOOD", 43);
+    m.Action("OBJECT_LEVER_ASHROOT", 43);
+    Bytes block = m.SaveBlock();
+    // The same state as a version-1 block: cut after CinematicSounds.
+    const std::size_t v1end = v5test::OffsetOf("LabBatches") + 6; // the recipe holds "BA" and its terminator
+    block.resize(v1end);
+    block[0] = 1;
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls last = m.Action("OBJECT_LEVER_BLACKSEED", 43);
+    EXPECT_THAT(last, ContainsInOrder({"ObjectCreateObject(938, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(21, -1)",
+                                       "SoundPlaySoundAtWaypoint(2539, *", "SoundPlaySoundAtWaypoint(2538, *",
+                                       "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)"}));
+    EXPECT_EQ(m.Saved("LabFinished"), 1u);
+}
+
+TEST(VanguardOp5Lab, LoreObjects)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.Action("OBJECT_LAB_LORE_ITEM", 46),
+              (Calls{"AddLoreEntry(7, true)", "AddLoreEntry(8, false)", "AddLoreEntry(10, false)", "AddLoreEntry(9, false)"}));
+    const std::size_t from = m.Mark();
+    EXPECT_THAT(m.Action("OBJECT_WAKE_DEAD_LORE", 46),
+                ContainsInOrder({"UnitGetFirstUnitNearWaypoint(WP_LESSER_WARRIOR_SPAWN_1, 0, 200, *, false, -1)",
+                                 "RegisterDialogueLine(33)", "DialogueStartDialogueStream(*)"}));
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(33, from)),
+                ContainsInOrder({"ObjectResetContextActionState(OBJECT_WAKE_DEAD_LORE, false)",
+                                 "RegisterObjectContextAction(OBJECT_WAKE_DEAD_LORE, 46)"}));
+}
+
+// ---- Gong and warriors ------------------------------------------------------------------
+
+TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207)
+{
+    Mission m;
+    m.Start();
+    vhost::SetNearestUnit(m.b, m.IdOf(kFirstPlayerUnit));
+    const Calls gong = m.Action("OBJECT_GONG", 47);
+    EXPECT_THAT(gong, ContainsInOrder({"ObjectResetContextActionState(OBJECT_GONG, false)",
+                                       "SoundPlaySound(1082, -1, 0, -1, false)", "SetRoadblockPassability(4, true)",
+                                       "SetRoadblockPassability(3, true)", "RegisterCountdownGameTimer(32, 1.5, -1)",
+                                       "MissionObjectiveEnable(207, -1, -1, true, false)"}));
+    const std::size_t from = m.Mark();
+    EXPECT_THAT(m.TimerCalls(32), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GONG, 30, -1, false)",
+                                                   "UnitCreateWithStateAnimState(61, 6, *, WP_ELDAVRIN_WARRIOR, 71, false, true)",
+                                                   "RegisterDialogueLine(26)", "RegisterCountdownGameTimer(38, 1.3, -1)"}));
+    const std::string leader = m.Made("UnitCreateWithStateAnimState(61, *", from);
+    // Tag 26 comes with the scene's only node; timer 34 two seconds later.
+    const Calls tag = m.CallsOf(m.AwaitTag(26, from));
+    EXPECT_THAT(tag, ContainsInOrder({"RegisterCountdownGameTimer(34, 2, -1)", "SoundStopSound(*, 20)",
+                                      "SoundStopSound(*, 20)", "PlayerRevealLOSAtWaypoint(0, WP_ELDAVRIN_WARRIOR, 10, false)",
+                                      "CinematicEndSoftCinematicMode()"}));
+    std::vector<std::string> lesser;
+    for (std::uint32_t t : {38u, 36u, 35u, 37u})
+        lesser.push_back(m.Made("UnitCreateWithStateAnimState(70, 6, *", m.RunTimer(t)));
+    const Calls turn = m.CallsOf(m.AwaitReport(vtest::TimerReportLine(34), from));
+    EXPECT_THAT(turn, ContainsInOrder({"UnitChangePlayer(" + leader + ", 3)", "RegisterUnitKilled(" + leader + ")",
+                                       "UnitGetNearestPlayerUnit(" + leader + ", 0, *",
+                                       std::string("UnitGetPosition(") + kFirstPlayerUnit + ", *",
+                                       "UnitGuardLocation(" + leader + ", *, true, false)"}));
+    EXPECT_EQ(Count(turn, "UnitGuardLocation(*, true, false)"), 5u);
+    EXPECT_EQ(m.Saved("GongRung"), 1u);
+
+    m.Killed(leader);
+    for (std::size_t i = 0; i + 1 < lesser.size(); ++i)
+        EXPECT_THAT(m.Killed(lesser[i]), NoLine("MissionObjectiveMarkAsComplete(207, *")) << i;
+    EXPECT_THAT(m.Killed(lesser.back()), HasLine("MissionObjectiveMarkAsComplete(207, true)"));
+}
+
+// ---- Gate spirit ----------------------------------------------------------------------------
+
+struct ItemsCase {
+    const char* name;
+    std::uint32_t first, second;
+    const char* returnObjective;
+};
+void PrintTo(const ItemsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp5GateSpirit : public ::testing::TestWithParam<ItemsCase> {};
+
+TEST_P(VanguardOp5GateSpirit, TheSecondItemDecidesHowTheReturnIsEnabled)
+{
+    const ItemsCase& c = GetParam();
+    Mission m;
+    m.Start();
+    GateSpiritTask(m);
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.first, kNone), NoLine("RegisterPlayerNearWaypoint(*"));
+    const Calls second = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.second, kNone);
+    EXPECT_THAT(second, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_GATE_SPIRIT, 7)", c.returnObjective}));
+    // Back at the spirit with the scorpion boss alive and the lair boss not
+    // killed: the bonus, then the gate opens after 3 s.
+    const Calls back = m.PlayerNear("WP_GATE_SPIRIT", 7);
+    EXPECT_THAT(back, ContainsInOrder({"MissionObjectiveEnable(174, *, -1, false, false)",
+                                       "MissionObjectiveMarkAsComplete(174, false)", "PlayerRemoveMissionItem(0, 140)",
+                                       "PlayerRemoveMissionItem(0, 141)", "ObjectCreateObject(1094, 0, *, WP_GATE_SPIRIT, 0)",
+                                       "RegisterCountdownGameTimer(25, 3, -1)"}));
+    EXPECT_THAT(m.TimerCalls(25), ContainsInOrder({"ObjectDeleteObject(*)", "ObjectPlayAnimation(OBJECT_COMBO_GATE, 0, -1, false)",
+                                                   "SetRoadblockPassability(2, true)",
+                                                   "MissionObjectiveMarkAsComplete(169, true)",
+                                                   "MissionObjectiveMarkAsComplete(166, false)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, VanguardOp5GateSpirit,
+                         ::testing::Values(ItemsCase{"Item141Second", 140, 141, "MissionObjectiveEnable(169, *, -1, true, false)"},
+                                           ItemsCase{"Item140Second", 141, 140, "MissionObjectiveEnable(169, *, -1, false, false)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VanguardOp5GateSpiritStory, TheBonusNeedsTheScorpionBossAliveAndTheLairBossNotKilled)
+{
+    Mission m;
+    m.Start();
+    GateSpiritTask(m);
+    // The scorpion boss has fallen (nothing in the mission watches it).
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.Id("UNIT_SCORPION_BOSS"))}, Value::B(false));
+    m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 140, kNone);
+    m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 141, kNone);
+    EXPECT_THAT(m.PlayerNear("WP_GATE_SPIRIT", 7), NoLine("MissionObjective*(174, *"));
+}
+
+TEST(VanguardOp5GateSpiritStory, NoBonusOnceTheLairBossWasKilled)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+    m.Killed(m.Made("UnitCreateWithStateAnimState(77, *", from));
+    GateSpiritTask(m);
+    m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 141, kNone);
+    m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 140, kNone);
+    const Calls back = m.PlayerNear("WP_GATE_SPIRIT", 7);
+    EXPECT_THAT(back, NoLine("MissionObjective*(174, *"));
+    EXPECT_THAT(back, HasLine("RegisterCountdownGameTimer(25, 3, -1)"));
+}
+
+TEST(VanguardOp5GateSpiritStory, TheSpiritRisesOnceAndThePlaqueStaysUsable)
+{
+    Mission m;
+    m.Start();
+    GateSpiritTask(m);
+    const std::size_t from = m.Mark();
+    m.Action("GATE_PLAQUE", 46);
+    const Calls again = m.CallsOf(m.AwaitTag(23, from));
+    EXPECT_THAT(again, NoLine("UnitCreateWithStateAnimState(*"));
+    EXPECT_THAT(again, HasLine("RegisterObjectContextAction(GATE_PLAQUE, 46)"));
+}
+
+// ---- Shrine ----------------------------------------------------------------------------------
+
+TEST(VanguardOp5Shrine, ThreeSpellsInAnyOrderFreeThePhoenix)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_PHOENIX_WIZARD_SPAWN", 10);
+    const std::string wizard = m.Made("UnitCreateWithStateAnimState(40, 6, *", from);
+    m.Talk(wizard);
+    m.AwaitTag(29, from);
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(wizard), 72),
+                ContainsInOrder({"UnitDelete(" + wizard + ")", "MissionObjectiveEnable(197, *, -1, false, false)",
+                                 "MissionObjectiveEnable(200, *", "MissionObjectiveEnable(198, *",
+                                 "MissionObjectiveEnable(199, -1, -1, true, false)"}));
+    const std::uint32_t shrine = m.Id("PHOENIX");
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, shrine, 536),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(199, true)", "ObjectPlayAnimation(PHOENIX, 1, 1, false)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, shrine, 534),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(200, true)", "ObjectPlayAnimation(PHOENIX, 1, 2, false)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, shrine, 535),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(198, true)", "ObjectPlayAnimation(PHOENIX, 24, -1, false)",
+                                 "CinematicFadeOutBeforeCinematic(1)",
+                                 "UnitCreateWithStateAnimState(151, 0, *, WP_PHOENIX_SPAWN, 71, false, true)",
+                                 "CameraFollowPath(\"CP_PHOENIX_ACTIVATE\")",
+                                 "CinematicFadeInAfterCinematicWithoutWait(1, true)",
+                                 "MissionObjectiveMarkAsComplete(197, true)", "AddHint(139)", "AddLoreEntry(67, true)",
+                                 "EnableUnitType(0, 151, true)"}));
+    EXPECT_EQ(m.Saved("ShrineSpellCount"), 3u);
+}
+
+// GateSpiritPlot and ShrinePlot see a waypoint report before the handler's
+// own work.
+TEST(VanguardOp5Dispatch, TheTwoPlotsSeeWaypointReportsFirst)
+{
+    Mission m;
+    m.Start();
+    const Calls near = m.PlayerNear("WP_PHOENIX_WIZARD_SPAWN", 10);
+    EXPECT_THAT(near, HasLine("UnitCreateWithStateAnimState(40, 6, *"));
+}
+
+// ---- Sound levels across a load ---------------------------------------------------------------
+
+// Mended: the levels kept by a cinematic are not in the saved block; timer
+// 1 after a load no longer gives back four zeros.
+TEST(VanguardOp5SoundLevels, TimerOneAfterALoadRestoresNoLevels)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(0); // the opening keeps the levels and arms timer 1
+    ASSERT_TRUE(m.TimerArmed(1));
+    m.SaveAndLoad();
+    const Calls after = m.TimerCalls(1);
+    EXPECT_THAT(after, HasLine("PopObjectivesScreen()") );
+    EXPECT_THAT(after, NoLine("CinematicRestoreSound(*"));
+}
+
+TEST(VanguardOp5SoundLevels, TimerOneGivesBackTheLevelsTheOpeningKept)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(0);
+    EXPECT_THAT(m.TimerCalls(1), ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(1, 1, 1, 1, 3)"}));
+}
+
+} // namespace
