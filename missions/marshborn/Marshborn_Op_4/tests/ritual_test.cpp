@@ -302,3 +302,57 @@ TEST(MarshbornOp4Ritual, SkippedRitualCinematicPutsTheLeaderBack)
 }
 
 } // namespace
+
+// ---- The host's script timer ---------------------------------------------------
+
+namespace {
+
+constexpr const char* kScriptTimerReport = "Event(BSE_SCRIPT_TIMER_COMPLETED, 1, *";
+
+TEST(MarshbornOp4ScriptTimer, ReportsAfterThreeHundredSecondsOfPlay)
+{
+    Mission m;
+    m.Start();
+    const double started = m.b.GameTime();
+    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
+    EXPECT_TRUE(m.TimerArmed(8)) << "the first stage is due";
+}
+
+TEST(MarshbornOp4ScriptTimer, DiscoveryPausesItForTheLengthOfTheCinematic)
+{
+    Mission m;
+    m.Start();
+    const double started = m.b.GameTime();
+    m.b.Advance(20.0);
+    const double found = m.b.GameTime();
+    m.Discover();
+    const double cinematic = m.b.GameTime() - found;
+    ASSERT_GT(cinematic, 1.0);
+    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    EXPECT_NEAR(m.b.GameTime(), started + 300.0 + cinematic, 0.05);
+}
+
+TEST(MarshbornOp4ScriptTimer, BrokenRitualStopsIt)
+{
+    Mission m;
+    m.Start();
+    m.Discover();
+    m.BreakRitual();
+    const std::size_t mark = m.Mark();
+    m.b.AdvanceTo(m.b.GameTime() + 600.0);
+    EXPECT_THAT(m.JournalSince(mark), NoLine(kScriptTimerReport));
+}
+
+TEST(MarshbornOp4ScriptTimer, KeptAcrossASavedGame)
+{
+    Mission m;
+    m.Start();
+    const double started = m.b.GameTime();
+    m.b.Advance(100.0);
+    m.SaveAndLoad();
+    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
+}
+
+} // namespace
