@@ -53,6 +53,10 @@ private:
 // back one ID through an out-parameter lands in that out-parameter (so one
 // answer serves both forms of a look-up).
 
+// A stable spot on a 512 x 512 map for a named waypoint or object, where a
+// test has not placed it: the same name always gives the same spot.
+void MapPositionOf(const std::string& name, float& x, float& y);
+
 // The list: every behaviour file's installer, in order.
 void InstallHostBehaviours(BehaviourSet& set);
 
@@ -79,5 +83,11 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // TimerPauseScriptTimer holds and releases it, TimerStopScriptTimer stops it.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
+// Fresh IDs from EffectPlayConnectedWayPoints, ObjectCreateObjectAtPosition,
+// ObjectCreateInFrontOfUnit and GetPlaceofPowerID.
+void InstallFortressBehaviours(BehaviourSet& set);            // behaviours_fortress.cpp
+// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
+// war parties.
+void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
 
 } // namespace vhost
