@@ -83,7 +83,7 @@ const TriggerSpec kTriggers[] = {
     {"RegisterScriptGroupKilled", 147, "01-"},
     {"RegisterUnitNearObject", 148, "0--"},
     {"RegisterScriptGroupNumUnitsNearWaypoint", 149, "0-2"},
-    {"RegisterScriptGroupTotalUnitsLessThan", 150, "0--"},
+    {"RegisterScriptGroupTotalUnitsLessThan", 150, "0-2"},
     {"RegisterSpellActivatedOnUnit", 151, "01-"},
     {"RegisterSpellActivatedOnBuilding", 152, "0--"},
     {"RegisterSpellActivatedOnObject", 153, "01-"},

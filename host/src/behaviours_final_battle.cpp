@@ -7,10 +7,11 @@
 //   ScriptGroupAddUnit, ScriptGroupAddUnitOnlyToUsedIndices,
 //   ScriptGroupRemoveUnitFromGroup, ScriptGroupRemoveGroup
 //                    the group's members; a removed group names nothing
-//   ScriptGroupGetNumberOfLiveUnits / ScriptGroupGetNumberOfUnits
-//                    its members not reported dead / all its members,
-//                    through the out-parameter; all-ones for an ID that
-//                    names no group
+//   ScriptGroupGetNumberOfLiveUnits / ScriptGroupGetNumberOfUnits /
+//   ScriptGroupGetTotalUnits
+//                    its members not reported dead / all its members
+//                    (out-parameter; the total as the result); all-ones for
+//                    an ID that names no group
 //   ScriptGroupIsGroupKilled
 //                    true when no member is alive (also for no group)
 //   ScriptGroupFindGroupFromUnit
@@ -184,6 +185,10 @@ void InstallFinalBattleBehaviours(BehaviourSet& set)
         const auto* members = Members(b, c.U(0));
         c.SetOut(1, Value::U(members ? static_cast<std::uint32_t>(members->size()) : kNone));
         return Value();
+    });
+    set.Add("ScriptGroupGetTotalUnits", [&b](Call& c) {
+        const auto* members = Members(b, c.U(0));
+        return Value::U(members ? static_cast<std::uint32_t>(members->size()) : kNone);
     });
     set.Add("ScriptGroupIsGroupKilled", [&b](Call& c) {
         const auto* members = Members(b, c.U(0));
