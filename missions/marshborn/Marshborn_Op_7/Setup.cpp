@@ -86,11 +86,11 @@ void ArmPedestalTriggers(BattleScriptInterface* bsi)
     bsi->RegisterObjectTypeContextAction(RELIC_OBJECT_TYPE, RELIC_ACTION);
     bsi->RegisterObjectTypeContextAction(PEDESTAL_OBJECT_TYPE, PEDESTAL_ACTION);
     ArmTimer(bsi, TIMER_HEART_CHECK, 0.5f, 0);
-    if (Is(DifficultyLevel, DIFFICULTY_EASY))
+    if (DifficultyLevel == DIFFICULTY_EASY)
         ArmTimer(bsi, TIMER_RAID_WAVE, 420.0f);
-    else if (Is(DifficultyLevel, DIFFICULTY_NORMAL))
+    else if (DifficultyLevel == DIFFICULTY_NORMAL)
         ArmTimer(bsi, TIMER_CASTER_GROUP_WAVE, MissionRandom.Range(180.0f, 300.0f));
-    else if (Is(DifficultyLevel, DIFFICULTY_HARD))
+    else if (DifficultyLevel == DIFFICULTY_HARD)
         ArmTimer(bsi, TIMER_RAID_WAVE, 180.0f);
 }
 
