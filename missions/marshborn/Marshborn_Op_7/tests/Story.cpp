@@ -99,4 +99,26 @@ std::uint32_t Mission::RaiseFirstRitualGroup()
     return CreatedBy("ScriptGroupCreateGroup(*", 0, at);
 }
 
+std::uint32_t Mission::LastArg(const std::string& pattern, std::size_t arg)
+{
+    std::string found;
+    for (const std::string& line : CallsSince(0))
+        if (vtest::LineMatches(line, pattern))
+            found = line;
+    EXPECT_FALSE(found.empty()) << "no call like " << pattern;
+    return found.empty() ? kNone : IdOf(vtest::ArgsOf(found).at(arg));
+}
+
+Calls Mission::Arrive(std::uint32_t group)
+{
+    const std::uint32_t waypoint = LastArg("RegisterScriptGroupNumUnitsNearWaypoint(" + Name(group) + ", *", 2);
+    return FireAndCalls(BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT, group, 0, waypoint);
+}
+
+Calls Mission::Weaken(std::uint32_t group)
+{
+    const std::uint32_t value = LastArg("RegisterScriptGroupTotalUnitsLessThan(" + Name(group) + ", *", 2);
+    return FireAndCalls(BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, group, 0, value);
+}
+
 } // namespace m7

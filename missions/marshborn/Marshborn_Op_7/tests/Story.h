@@ -44,6 +44,12 @@ public:
     std::uint32_t SendFirstCasterGroup();
     // The first ritual group, raised by the ritual wave.
     std::uint32_t RaiseFirstRitualGroup();
+    // Argument `arg` of the last call matching `pattern`, as an ID.
+    std::uint32_t LastArg(const std::string& pattern, std::size_t arg);
+    // The group's arrival (code 149 at the waypoint it was registered for)
+    // and its weakened report (code 150 with the registration's user value).
+    Calls Arrive(std::uint32_t group);
+    Calls Weaken(std::uint32_t group);
 };
 
 } // namespace m7

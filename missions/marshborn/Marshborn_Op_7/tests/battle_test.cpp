@@ -1,0 +1,199 @@
+// Marshborn_Op_7 through the host: the endings, the enemy towns, the raids
+// and restored pedestals, the caster and ritual groups' slots, each step
+// fired only from what the mission armed.
+#include "Story.h"
+
+#include <set>
+
+using namespace m7;
+
+namespace {
+
+constexpr int kTimerExpired = BSE_COUNTDOWN_TIMER_EXPIRED;
+
+TEST(MarshbornOp7Endings, DefeatArmedTwiceBesideTheVictoryEndsTheBattleOnce)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    ASSERT_TRUE(m.TimerArmed(36));
+    ASSERT_TRUE(m.TimerArmed(37));
+    const std::size_t mark = m.Mark();
+    m.b.Advance(10.0);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "EndGame(*"), 1u);
+    EXPECT_THAT(calls, HasLine("EndGame(false, 0)")) << "the first defeat timer fires first";
+    EXPECT_THAT(calls, NoLine("CinematicBegin(*")) << "the victory after the end plays nothing";
+    m.ExpectNoAnomalies();
+}
+
+TEST(MarshbornOp7Endings, BothTownsWinWithTheEndingThenEndGame)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 1),
+                ::testing::ElementsAre(vtest::Line("MissionObjectiveMarkAsComplete(123, true)")));
+    EXPECT_FALSE(m.TimerArmed(37));
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 3),
+                ::testing::ElementsAre(vtest::Line("MissionObjectiveMarkAsComplete(124, true)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(121, true)"),
+                                       vtest::Line("RegisterCountdownGameTimer(37, 3, -1)")));
+    const Calls calls = m.TimerCalls(37);
+    EXPECT_THAT(calls, ContainsInOrder({"MissionObjectiveMarkAsComplete(123, true)",
+                                        "MissionObjectiveMarkAsComplete(122, true)",
+                                        "MissionObjectiveMarkAsComplete(124, true)", "CinematicFadeOutBeforeCinematic(1)",
+                                        "CinematicFadeInAfterCinematicWithoutWait(0, true)", "EndGame(true, 0)"}));
+    m.ExpectNoAnomalies();
+}
+
+TEST(MarshbornOp7Endings, AReportForATownAlreadyCountedDoesNotStandInForTheOther)
+{
+    // A block saved after the order town fell; its report arrives again.
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "Player1Beaten", 1);
+    Layout().Set(block, "EnemyBasesDestroyed", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 1), ::testing::IsEmpty());
+    EXPECT_FALSE(m.TimerArmed(37));
+    EXPECT_EQ(m.Saved("EnemyBasesDestroyed"), 1u);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    EXPECT_TRUE(m.TimerArmed(37));
+}
+
+// ---------------------------------------------------------------------------
+// Caster groups and ritual groups: an empty slot is no group.
+
+TEST(MarshbornOp7Casters, EmptySlotsAreNoLossesAndGetANewFullGroup)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 3u);
+    EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnit(" + m.Name(group) + ", *"), 3u);
+    EXPECT_THAT(calls, HasLine("RegisterScriptGroupKilled(" + m.Name(group) + ", 2)"));
+    EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(8, *, -1)"));
+    EXPECT_EQ(m.Saved("CasterRefillSize"), 1u) << "three empty slots are not three losses";
+    EXPECT_EQ(m.Saved("RitualRefillSize"), 1u);
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), 1u);
+}
+
+TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const std::string g = m.Name(group);
+    const Calls arrive = m.Arrive(group);
+    EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_*, true, false, false, true)"), 3u);
+    EXPECT_EQ(CountMatching(arrive, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 3u);
+    // The slot's face timer (15, 17 or 19), then its cast timer.
+    unsigned int face = 0;
+    for (unsigned int t : {15u, 17u, 19u})
+        if (m.TimerArmed(t))
+            face = t;
+    ASSERT_NE(face, 0u);
+    EXPECT_THAT(m.TimerCalls(face), HasLine("ScriptGroupAllUnitsFaceObject(" + g + ", SEAL_PEDESTAL_*, true, false)"));
+    const Calls cast = m.TimerCalls(face + 1);
+    EXPECT_THAT(cast, ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 71, -1, true)",
+                                       "ObjectPlayAnimation(SEAL_PEDESTAL_*, 79, -1, false)",
+                                       "SoundPlaySound(1223, -1, 0, -1, false)",
+                                       "RegisterScriptGroupTotalUnitsLessThan(" + g + ", 3, *)",
+                                       "SoundPlaySoundAtWaypoint(552, WP_SEAL_PEDESTAL_*, -1, 0, -1, false)"}));
+    // The heart's casting check begins the casting: its first line's timer.
+    const std::size_t before = m.Mark();
+    m.b.Advance(1.0);
+    EXPECT_THAT(m.CallsSince(before), HasLine("RegisterCountdownGameTimer(21, 0, -1)"));
+
+    const Calls weak = m.Weaken(group);
+    EXPECT_THAT(weak, ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
+                                       "ObjectPlayAnimation(SEAL_PEDESTAL_*, 1, -1, false)",
+                                       "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 3, WP_SEAL_PEDESTAL_*, 10)"}));
+    m.Fire(BSE_SCRIPT_GROUP_KILLED, group, 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m.Saved("CasterGroups[" + std::to_string(i) + "]"), kNone);
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), 0u);
+}
+
+TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::string g = m.Name(group);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 5u);
+    EXPECT_THAT(calls, HasLine("RegisterScriptGroupKilled(" + g + ", 4)"));
+    EXPECT_EQ(m.Saved("RitualRefillSize"), 1u) << "three empty slots are not three losses";
+    EXPECT_EQ(m.Saved("RitualGroupsRaised"), 1u);
+
+    const Calls arrive = m.Arrive(group);
+    EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_DARK_RELIC_*_CAST_*, true, false, false, true)"), 5u);
+    EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(26, 5, *)"));
+    EXPECT_THAT(arrive, ::testing::Not(HasLine("RegisterCountdownGameTimer(20, *")));
+    EXPECT_THAT(arrive, HasLine("RegisterScriptGroupTotalUnitsLessThan(" + g + ", 5, -1)"));
+    m.RunTimer(26);
+    EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 71, -1, true)",
+                                                   "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)",
+                                                   "SoundPlaySoundAtWaypoint(2010, WP_DARK_RELIC_*, 0.6, 3, -1, false)"}));
+    const Calls weak = m.Weaken(group);
+    EXPECT_THAT(weak, ContainsInOrder({"ScriptGroupAllUnitsSetIdle(" + g + ")",
+                                       "ObjectPlayAnimation(DARK_RELIC_*, 30, -1, false)",
+                                       "SoundStopSound(*, 2)"}));
+}
+
+// ---------------------------------------------------------------------------
+// Raids on hard: parties of five, carriers and the pedestals.
+
+TEST(MarshbornOp7Raids, AHeldPedestalSendsTheCarrierOnAndAFreeOneTakesTheRelic)
+{
+    // Pedestals start holding their relics, so the host's own answer turns
+    // every carrier away; a pedestal answered "not in state 1" takes it.
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        Mission m(kHard);
+        m.Start();
+        const std::size_t wave = m.RunTimer(7);
+        const Calls calls = m.CallsOf(wave);
+        EXPECT_EQ(CountMatching(calls, "UnitCreate(*, 2, *, WP_ORDER_SPAWN, false, true)"), 5u);
+        EXPECT_THAT(calls, HasLine("RegisterScriptGroupKilled(*, -1)"));
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(7, 90, -1)"));
+        const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, wave);
+        const std::uint32_t raider = m.CreatedBy("UnitCreate(*, 2, *", 2, wave);
+        const std::uint32_t relic = m.Id("LOOSE_RELIC");
+        EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, group, 0, relic),
+                    ::testing::ElementsAre(vtest::Line("ScriptGroupActivateObject(" + m.Name(group) +
+                                                       ", LOOSE_RELIC, 48, true, false, true)")));
+        m.b.Answer("UnitIsUnitOnTeam", Value::B(true));
+        const Calls pick = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raider);
+        EXPECT_THAT(pick, ContainsInOrder({"UnitAttachSpellType(*, 370)", "ObjectDeleteObject(LOOSE_RELIC)",
+                                           "UnitSetObjectDrop(*, 12)", "RegisterUnitKilled(*)",
+                                           "RegisterUnitNearWaypoint(*, WP_SEAL_PEDESTAL_*, 10)",
+                                           "RegisterObjectTypeContextAction(57, 48)"}));
+        if (!held)
+            m.b.Answer("ObjectIsObjectInAnimationState", Value::B(false));
+        std::string route;
+        for (const std::string& line : pick)
+            if (line.rfind("RegisterUnitNearWaypoint(", 0) == 0)
+                route = line;
+        ASSERT_FALSE(route.empty());
+        const std::uint32_t waypoint = m.IdOf(vtest::ArgsOf(route).at(1));
+        const Calls at = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, raider, waypoint);
+        if (held) {
+            EXPECT_THAT(at, HasLine("RegisterUnitNearWaypoint(*, WP_SEAL_PEDESTAL_*, 10)"));
+            EXPECT_THAT(at, NoLine("UnitActivateObject(*"));
+        } else {
+            EXPECT_THAT(at, HasLine("UnitActivateObject(*, SEAL_PEDESTAL_*, 49, true, false, true)"));
+            EXPECT_THAT(at, HasLine("RegisterCountdownGameTimer(*, 10, " + m.Name(raider) + ")"));
+        }
+    }
+}
+
+} // namespace
