@@ -196,4 +196,113 @@ TEST(MarshbornOp7Raids, AHeldPedestalSendsTheCarrierOnAndAFreeOneTakesTheRelic)
     }
 }
 
+TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmTheCasterWave)
+{
+    // The host answers "not in state 1" for a pedestal until a raider has
+    // put a relic back on it.
+    Mission m(kHard);
+    m.Start();
+    m.b.Answer("UnitIsUnitOnTeam", Value::B(true));
+    m.b.Answer("ObjectIsObjectInAnimationState", Value::B(false));
+    std::set<std::string> restored;
+    for (int party = 0; party < 3; ++party) {
+        SCOPED_TRACE("party " + std::to_string(party));
+        const std::size_t wave = m.RunTimer(7);
+        const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, wave);
+        const std::uint32_t raider = m.CreatedBy("UnitCreate(*, 2, *", 2, wave);
+        const std::uint32_t relic = m.Id("LOOSE_RELIC_" + std::to_string(party));
+        m.Fire(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, group, 0, relic);
+        m.Fire(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raider);
+        // The carrier walks on past pedestals already restored.
+        Calls at;
+        for (int step = 0; step < 60; ++step) {
+            const std::uint32_t waypoint = m.LastArg("RegisterUnitNearWaypoint(" + m.Name(raider) + ", *", 1);
+            at = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, raider, waypoint);
+            if (CountMatching(at, "UnitActivateObject(*") > 0)
+                break;
+        }
+        const std::uint32_t pedestal = m.LastArg("UnitActivateObject(" + m.Name(raider) + ", *", 1);
+        ASSERT_EQ(restored.count(m.Name(pedestal)), 0u) << "a restored pedestal turns carriers away";
+        const Calls put = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 49, pedestal, raider);
+        EXPECT_THAT(put, ContainsInOrder({"UnitRemoveAttachedSpellType(*, 370)", "UnitClearObjectDrop(*)",
+                                          "ObjectPlayAnimation(" + m.Name(pedestal) + ", 1, -1, false)",
+                                          "ScriptGroupRemoveGroup(" + m.Name(group) + ")",
+                                          "ObjectResetContextActionState(" + m.Name(pedestal) + ", true)",
+                                          "RegisterObjectTypeContextAction(899, 49)"}));
+        restored.insert(m.Name(pedestal));
+        m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
+        EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
+    }
+    EXPECT_EQ(restored.size(), 3u);
+    // The next raid wave sends nobody and stops.
+    EXPECT_THAT(m.TimerCalls(7), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
+{
+    Mission m(kHard);
+    m.Start();
+    m.b.Answer("UnitIsUnitOnTeam", Value::B(true));
+    const std::size_t wave = m.RunTimer(7);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, wave);
+    const std::uint32_t raider = m.CreatedBy("UnitCreate(*, 2, *", 2, wave);
+    const std::uint32_t relic = m.Id("LOOSE_RELIC");
+    m.Fire(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, group, 0, relic);
+    m.Fire(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raider);
+    EXPECT_EQ(m.Saved("RelicCarriers[0]"), raider);
+    m.b.MarkDead(raider);
+    const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, raider);
+    EXPECT_THAT(killed, ContainsInOrder({"UnitRevealUnitToPlayer(0, *, false)",
+                                         "ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_0, true, true, false)",
+                                         "ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_6, true, true, false)",
+                                         "RegisterScriptGroupMemberNearObjectType(" + m.Name(group) + ", 57, 10)"}));
+    EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
+}
+
+// ---------------------------------------------------------------------------
+// The heart.
+
+TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    m.Arrive(group);
+    // Just below full: the next casting check fills it.
+    m.b.AnswerFor("ObjectGetHealthPercent", {Value::U(m.Id("HEART_OF_VELSARIS"))}, Value::F(0.999f));
+    std::size_t mark = m.Mark();
+    m.b.Advance(8.0);
+    Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({"ObjectSetHealthPercent(HEART_OF_VELSARIS, 100.05*",
+                                        "RegisterCountdownGameTimer(10, 1, -1)", "SoundStopSound(*, 0)",
+                                        "SoundPlaySound(1160, -1, 0, -1, false)",
+                                        "RegisterCountdownGameTimer(36, 3, -1)"}));
+    EXPECT_EQ(m.Saved("HeartFull"), 1u);
+    // Checks are dropped: no heart update after the fill.
+    mark = m.Mark();
+    m.Fire(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("LOOSE_RELIC"), m.Id("SOMEONE"));
+    EXPECT_THAT(m.CallsSince(mark), ::testing::IsEmpty());
+    m.b.Advance(5.0);
+    EXPECT_THAT(m.CallsSince(0), HasLine("EndGame(false, 0)"));
+    m.ExpectNoAnomalies();
+}
+
+TEST(MarshbornOp7Heart, AnEmptyHeartArmsTheDefeatOnceAndStopsTheRitualCheck)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    m.Arrive(group);
+    m.RunTimer(26);
+    m.RunTimer(27);
+    // One chanted relic: 0.3 points a second from 50, empty in about 167 s.
+    const std::size_t mark = m.Mark();
+    m.b.Advance(200.0);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(36, 3, -1)"), 1u);
+    EXPECT_THAT(calls, ContainsInOrder({"AddGameMessage(42, -1)", "RegisterCountdownGameTimer(36, 3, -1)",
+                                        "SoundPlaySound(1161, -1, 0, -1, false)", "EndGame(false, 0)"}));
+    m.ExpectNoAnomalies();
+}
+
 } // namespace
