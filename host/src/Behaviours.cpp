@@ -29,6 +29,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallLookupBehaviours(set);
     InstallExplorationBehaviours(set);
     InstallUnitQueryBehaviours(set);
+    InstallObjectAndItemBehaviours(set);
 }
 
 } // namespace vhost

@@ -74,6 +74,13 @@ WorldFacts& FactsOf(Battle& b)
 
 } // namespace
 
+std::uint32_t ObjectAnimationState(Battle& b, std::uint32_t object)
+{
+    const auto& states = FactsOf(b).objectStates;
+    const auto it = states.find(object);
+    return it == states.end() ? kNone : it->second;
+}
+
 void InstallWorldFactBehaviours(BehaviourSet& set)
 {
     Battle& b = set.battle();

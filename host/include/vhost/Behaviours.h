@@ -64,11 +64,17 @@ void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_camp
 // Created units' types, objects' animation states, the out-parameters of
 // UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
 void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
+// What behaviours_world_facts.cpp knows, for other behaviours: an object's
+// last animation (all-ones when it never played one).
+std::uint32_t ObjectAnimationState(Battle& b, std::uint32_t object);
 void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
 // Objectives that read complete, mission items held, units gone after a
 // deletion or a critical kill, generators, replaced objects, object
 // positions, the script camera.
 void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
+// What behaviours_world_state.cpp knows, for other behaviours: how many
+// mission items of a type a player holds (given less removed).
+std::uint32_t HeldItemCount(Battle& b, std::uint32_t player, std::uint32_t item);
 // Look-ups by name through either form, the first unit of a type, the
 // buildings at a town grid's joints.
 void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
@@ -76,5 +82,10 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
+// ObjectCreateObjectAtPosition (seven arguments) returns a fresh object
+// ("Object#n"); ObjectGetAnimationState is the object's last animation (0,
+// the rest state, when it never played one); PlayerHasPickupItem is whether
+// the player holds a mission item of the type (given and not removed).
+void InstallObjectAndItemBehaviours(BehaviourSet& set);       // behaviours_objects_items.cpp
 
 } // namespace vhost
