@@ -92,9 +92,9 @@ void PlayEnding(BattleScriptInterface* bsi)
     bsi->TownGridReInit(S.CityGrid, 9);
     bsi->PlaceTownGrid(S.CityGrid, 1, true);
     PlayEndingCinematic(bsi);
-    if (bsi->UnitIsUnitAlive(S.AllyLeaderUnit) && bsi->UnitIsUnitAlive(S.AllyUnit) &&
-        bsi->UnitIsUnitAlive(S.CaptiveUnits[0]) && bsi->UnitIsUnitAlive(S.CaptiveUnits[1]) &&
-        bsi->UnitIsUnitAlive(S.CaptiveUnits[2]))
+    // All five warriors met and still alive; one never met was not kept.
+    if (Alive(bsi, S.AllyLeaderUnit) && Alive(bsi, S.AllyUnit) && Alive(bsi, S.CaptiveUnits[0]) &&
+        Alive(bsi, S.CaptiveUnits[1]) && Alive(bsi, S.CaptiveUnits[2]))
         bsi->MissionObjectiveMarkAsComplete(204, true);
     bsi->CinematicFadeInAfterCinematicWithoutWait(0.0f, true);
 }

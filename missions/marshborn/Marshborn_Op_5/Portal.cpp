@@ -60,7 +60,7 @@ void PortalKnockback(BattleScriptInterface* bsi)
 
 void SummonerKnockback(BattleScriptInterface* bsi)
 {
-    if (!bsi->UnitIsUnitAlive(S.SummonerUnit))
+    if (!Alive(bsi, S.SummonerUnit))
         return;
     L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
     L_Vector position;
@@ -233,14 +233,14 @@ void PortalUnitKilled(BattleScriptInterface* bsi, unsigned int unit)
             return;
         S.SummonerKilled = 1;
         for (unsigned int minion : PortalSpawnUnits)
-            if (minion != 0 && bsi->UnitIsUnitAlive(minion)) // 0: a slot lost with a saved game
+            if (Alive(bsi, minion)) // 0: a slot lost with a saved game
                 bsi->UnitKill(minion);
         bsi->ObjectSetCanBeDestroyed(S.PortalObject, true);
         bsi->ObjectSetIsAttackable(S.PortalObject, true);
         return;
     }
     // A minion: the round ends when the last of them falls.
-    if (S.PortalEncounterReset || !bsi->UnitIsUnitAlive(S.SummonerUnit) || PortalSpawnCount == 0)
+    if (S.PortalEncounterReset || !Alive(bsi, S.SummonerUnit) || PortalSpawnCount == 0)
         return;
     if (--PortalSpawnCount == 0)
         Arm(bsi, TIMER_PORTAL_MINIONS_DOWN, 4.0f);
@@ -331,13 +331,13 @@ void AllyLeaderRewarded(BattleScriptInterface* bsi)
     bsi->MissionObjectiveMarkAsComplete(159, true);
     bsi->PlayerGiveMissionItem(0, 82, true);
     bsi->UnitSetNPCDialogueState(S.AllyLeaderUnit, NONE_ID);
-    if (bsi->UnitIsUnitAlive(S.AllyLeaderUnit)) {
+    if (Alive(bsi, S.AllyLeaderUnit)) {
         bsi->UnitChangePlayer(S.AllyLeaderUnit, 0);
         bsi->UnitSetInvincible(S.AllyLeaderUnit, false);
         S.AllyLeaderJoined = 1;
     }
     for (unsigned int unit : {S.AllyUnit, S.CaptiveUnits[0], S.CaptiveUnits[1], S.CaptiveUnits[2]})
-        if (bsi->UnitIsUnitAlive(unit))
+        if (Alive(bsi, unit))
             bsi->UnitChangePlayer(unit, 0);
 }
 

@@ -271,6 +271,13 @@ inline void Override(BattleScriptInterface* bsi, unsigned int unit, unsigned int
     SetOverrideByDifficulty(bsi, Difficulty, unit, easy, normal, hard);
 }
 
+// A unit slot the mission filled and the host reports alive: a slot that
+// never held a unit (0, also after a load for the unsaved ones) is no unit.
+inline bool Alive(BattleScriptInterface* bsi, unsigned int unit)
+{
+    return unit != 0 && bsi->UnitIsUnitAlive(unit);
+}
+
 // A countdown timer (cookie all-ones unless given).
 inline void Arm(BattleScriptInterface* bsi, Timer timer, float seconds, unsigned int cookie = NONE_ID)
 {

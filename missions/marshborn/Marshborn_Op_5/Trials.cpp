@@ -212,7 +212,7 @@ void StrengthTrialLost(BattleScriptInterface* bsi)
 {
     S.StrengthTrialRunning = 0;
     for (unsigned int monster : {S.StrengthMonster1, S.StrengthMonster2, S.StrengthMonster3})
-        if (bsi->UnitIsUnitAlive(monster))
+        if (Alive(bsi, monster))
             bsi->UnitDelete(monster);
     for (unsigned int statue : {S.StrengthStatue1, S.StrengthStatue2, S.StrengthStatue3})
         bsi->ObjectPlayAnimation(statue, 30, NONE_ID, false);
