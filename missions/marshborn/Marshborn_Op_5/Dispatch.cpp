@@ -91,10 +91,14 @@ void PlayEnding(BattleScriptInterface* bsi)
     }
     bsi->TownGridReInit(S.CityGrid, 9);
     bsi->PlaceTownGrid(S.CityGrid, 1, true);
+    // The five warriors are counted before the ending cinematic removes
+    // every unit of the battle: all met and still alive (one never met was
+    // not kept).
+    const bool warriorsKept = Alive(bsi, S.AllyLeaderUnit) && Alive(bsi, S.AllyUnit) &&
+                              Alive(bsi, S.CaptiveUnits[0]) && Alive(bsi, S.CaptiveUnits[1]) &&
+                              Alive(bsi, S.CaptiveUnits[2]);
     PlayEndingCinematic(bsi);
-    // All five warriors met and still alive; one never met was not kept.
-    if (Alive(bsi, S.AllyLeaderUnit) && Alive(bsi, S.AllyUnit) && Alive(bsi, S.CaptiveUnits[0]) &&
-        Alive(bsi, S.CaptiveUnits[1]) && Alive(bsi, S.CaptiveUnits[2]))
+    if (warriorsKept)
         bsi->MissionObjectiveMarkAsComplete(204, true);
     bsi->CinematicFadeInAfterCinematicWithoutWait(0.0f, true);
 }

@@ -181,8 +181,9 @@ TEST(MarshbornOp5Victory, AllFiveWarriorsAliveCompleteObjective204AtTheEnd)
     m.PlayerNear("WP_BIRTHING_ALTAR", 12);
     m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
     const Calls ending = m.TimerCalls(72);
+    // Counted before the ending cinematic deletes every unit, completed after it.
     EXPECT_THAT(ending, ContainsInOrder({"UnitIsUnitAlive(*", "UnitIsUnitAlive(*", "UnitIsUnitAlive(*",
-                                         "UnitIsUnitAlive(*", "UnitIsUnitAlive(*",
+                                         "UnitIsUnitAlive(*", "UnitIsUnitAlive(*", "DeleteAllUnits()",
                                          "MissionObjectiveMarkAsComplete(204, true)",
                                          "CinematicFadeInAfterCinematicWithoutWait(0, true)", "EndGame(true, 0)"}));
 }
