@@ -97,10 +97,10 @@ void Call::SetOut(int i, const Value& v)
 // ---- Battle ------------------------------------------------------------------
 
 namespace {
-std::string Utf8(const char16_t* s, unsigned int n)
+// Appends the UTF-8 form of n UTF-16 units to out.
+void AppendUtf8(std::string& out, const char16_t* s, unsigned int n)
 {
-    std::string out;
-    out.reserve(n);
+    out.reserve(out.size() + n);
     for (unsigned int k = 0; k < n; ++k) {
         unsigned int c = s[k];
         if (c >= 0xD800 && c < 0xDC00 && k + 1 < n && s[k + 1] >= 0xDC00 && s[k + 1] < 0xE000) {
@@ -125,7 +125,6 @@ std::string Utf8(const char16_t* s, unsigned int n)
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out;
 }
 
 bool ArgEquals(const Value& want, const Value& got)
@@ -668,7 +667,12 @@ Value Battle::OnCall(int method, ArgPack& args)
     for (int i = 0; i < args.count; ++i) {
         if (args.refKind[i] == Ref::Str) {
             const auto* s = static_cast<const L_String*>(args.refs[i]);
-            args.vals[i].u = Intern(s->GetBuffer() ? Utf8(s->GetBuffer(), s->GetLength()) : std::string());
+            // Converted into a buffer the battle keeps, so that a text
+            // interned before costs no allocation.
+            m_TextBuffer.clear();
+            if (s->GetBuffer())
+                AppendUtf8(m_TextBuffer, s->GetBuffer(), s->GetLength());
+            args.vals[i].u = Intern(m_TextBuffer);
         } else if (args.refKind[i] == Ref::Node) {
             const auto* n = static_cast<const DialogueStreamNodeParams*>(args.refs[i]);
             DialogueNodeRecord r;
@@ -784,7 +788,7 @@ Value Battle::DefaultBehaviour(Call& call)
         // A look-up by name answers the name's stable ID.
         for (int i = 0; i < call.argc(); ++i)
             if (call.arg(i).kind == Kind::Str)
-                return Value::U(Id(call.Str(i)));
+                return Value::U(Id(Interned(call.arg(i).u)));
     }
     return Value();
 }

@@ -17,6 +17,17 @@ void BehaviourSet::Add(const std::string& method, Behaviour behaviour)
     m_Battle.SetBehaviour(method, std::move(behaviour));
 }
 
+void MapPositionOf(const std::string& name, float& x, float& y)
+{
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    x = static_cast<float>(16 + (h & 0x1FFu) % 480);
+    y = static_cast<float>(16 + (h >> 16 & 0x1FFu) % 480);
+}
+
 void InstallHostBehaviours(BehaviourSet& set)
 {
     InstallUnitBehaviours(set);
@@ -29,6 +40,8 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallLookupBehaviours(set);
     InstallExplorationBehaviours(set);
     InstallUnitQueryBehaviours(set);
+    InstallFortressBehaviours(set);
+    InstallMarshbornQueryBehaviours(set);
     InstallObjectAndItemBehaviours(set);
 }
 

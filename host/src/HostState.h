@@ -27,7 +27,6 @@ struct Battle::HostState {
     std::unordered_map<std::uint32_t, bool> dead;
     std::vector<Registration> pending;
     std::vector<Scheduled> scheduled;
-    std::vector<DialogueNodeRecord> nodes;
     // Behaviour state by key, as its extension saved it.
     std::vector<std::pair<std::string, std::string>> extensions;
     bool savingEnabled = true;

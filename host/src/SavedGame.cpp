@@ -132,7 +132,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // What the load changes beyond the host's state, kept to undo it.
     alignas(BattleScriptInterface) unsigned char facade[sizeof(BattleScriptInterface)];
     std::memcpy(facade, static_cast<const void*>(m_Facade.get()), sizeof facade);
-    const std::size_t journal = m_Journal.size(), journalArgs = m_JournalArgs.size();
+    const std::size_t journal = m_Journal.size(), journalArgs = m_JournalArgs.size(), nodes = m_Nodes.size();
     const int endCount = m_EndCount;
     const bool won = m_Won;
     const int cause = m_Cause;
@@ -178,6 +178,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     }
     m_Journal.resize(journal);
     m_JournalArgs.resize(journalArgs);
+    m_Nodes.resize(nodes);
     m_EndCount = endCount;
     m_Won = won;
     m_Cause = cause;

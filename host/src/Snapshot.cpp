@@ -1,9 +1,15 @@
 // The host's own part of a saved game: clocks, the map's IDs, what the
-// host knows of the world, the pending registrations and whether the
-// mission lets the game be saved. A plain text form, one record a line,
-// names length-prefixed. A load saves and reads it at every step of a
-// reloading walkthrough, so both directions are written by hand rather
-// than through streams.
+// host knows of the world, the pending registrations, the behaviours' state
+// and whether the mission lets the game be saved. A plain text form, one
+// record a line, names and behaviour state length-prefixed (behaviour state
+// may span lines). A load saves and reads it at every step of a reloading
+// walkthrough, so both directions are written by hand rather than through
+// streams.
+//
+// The dialogue nodes the mission passed are not in it: they are what the
+// journal's node arguments show, and the journal is no part of a saved game
+// (a stream keeps its own copies in the behaviours' state).
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -14,7 +20,7 @@
 namespace vhost {
 
 namespace {
-constexpr std::string_view kMagic = "velquor-host-state 1";
+constexpr std::string_view kMagic = "velquor-host-state 2";
 constexpr std::size_t kMaxName = 4096;
 
 // ---- Writing ----------------------------------------------------------------
@@ -54,18 +60,12 @@ public:
         m_Out.append(s);
         return *this;
     }
-    // Any bytes as hex digits ("-" for none), so they fit on one line.
-    Writer& Bytes(std::string_view data)
+    // Any bytes, as they are, after their length.
+    Writer& Blob(std::string_view data)
     {
-        m_Out += ' ';
-        if (data.empty()) {
-            m_Out += '-';
-            return *this;
-        }
-        for (unsigned char c : data) {
-            m_Out += kDigits[c >> 4];
-            m_Out += kDigits[c & 15];
-        }
+        Num(data.size());
+        m_Out += ':';
+        m_Out.append(data);
         return *this;
     }
     void End() { m_Out += '\n'; }
@@ -82,15 +82,17 @@ int HexDigit(char c)
     return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-// One record: its fields separated by single spaces.
+// Records, one after the other: a tag, its fields each after a single
+// space, a newline.
 class Reader {
 public:
-    explicit Reader(std::string_view line) : m_P(line.data()), m_End(line.data() + line.size()) {}
+    explicit Reader(std::string_view text) : m_P(text.data()), m_End(text.data() + text.size()) {}
 
+    bool Done() const { return m_P == m_End; }
     std::string_view Tag()
     {
         const char* b = m_P;
-        while (m_P < m_End && *m_P != ' ')
+        while (m_P < m_End && *m_P != ' ' && *m_P != '\n')
             ++m_P;
         return {b, static_cast<std::size_t>(m_P - b)};
     }
@@ -129,29 +131,23 @@ public:
         m_P += n;
         return true;
     }
-    bool Bytes(std::string& data)
+    bool Blob(std::string& data)
     {
-        data.clear();
-        if (!Space())
+        std::size_t n = 0;
+        if (!Num(n) || m_P == m_End || *m_P++ != ':' || static_cast<std::size_t>(m_End - m_P) < n)
             return false;
-        const char* b = m_P;
-        while (m_P < m_End && *m_P != ' ')
-            ++m_P;
-        const std::string_view hex(b, static_cast<std::size_t>(m_P - b));
-        if (hex == "-")
-            return true;
-        if (hex.empty() || hex.size() % 2)
-            return false;
-        data.reserve(hex.size() / 2);
-        for (std::size_t i = 0; i < hex.size(); i += 2) {
-            const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-            if (hi < 0 || lo < 0)
-                return false;
-            data += static_cast<char>(hi * 16 + lo);
-        }
+        data.assign(m_P, n);
+        m_P += n;
         return true;
     }
-    bool AtEnd() const { return m_P == m_End; }
+    // The record's newline.
+    bool EndRecord()
+    {
+        if (m_P == m_End || *m_P != '\n')
+            return false;
+        ++m_P;
+        return true;
+    }
 
 private:
     bool Space()
@@ -168,8 +164,11 @@ private:
 
 std::string Battle::SaveSnapshot() const
 {
+    // Room for about as much as the last one took: a battle's state grows
+    // slowly, and a string growing by doubling copies itself again and again.
+    thread_local std::size_t lastSize = 4096;
     std::string out;
-    out.reserve(4096);
+    out.reserve(lastSize + lastSize / 8);
     Writer w(out);
     w.Tag(kMagic).End();
     w.Tag("time").Hex(m_GameTime).Hex(m_SystemTime).Num(m_SystemBaseMs).End();
@@ -198,17 +197,12 @@ std::string Battle::SaveSnapshot() const
             .Name(r.method)
             .End();
     for (const auto& [key, ext] : m_Extensions)
-        w.Tag("ext").Name(key).Bytes(ext->Save()).End();
-    for (const DialogueNodeRecord& n : m_Nodes) {
-        w.Tag("node").Num(n.speaker).Num(n.line).Num(n.actor).Num(n.animation).Num(n.tag1).Num(n.tag2);
-        for (std::uint32_t slot : n.slots)
-            w.Num(slot);
-        w.End();
-    }
+        w.Tag("ext").Name(key).Blob(ext->Save()).End();
     for (const Scheduled& r : m_Scheduled)
         w.Tag("sched").Num(r.seq).Hex(r.due).Num(r.report.code).Num(r.report.a1).Num(r.report.a2).Num(r.report.a3).End();
     w.Tag("saving").Num(m_SavingEnabled ? 1 : 0).End();
     w.Tag("end").End();
+    lastSize = out.size();
     return out;
 }
 
@@ -219,24 +213,22 @@ bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::strin
             *error = "bad host state: " + std::string(why);
         return false;
     };
-    std::string_view rest = text;
-    auto nextLine = [&](std::string_view& line) {
-        if (rest.empty())
-            return false;
-        const std::size_t nl = rest.find('\n');
-        line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        return true;
-    };
-    std::string_view line;
-    if (!nextLine(line) || line != kMagic)
+    const std::string_view all = text;
+    if (all.size() <= kMagic.size() || all.substr(0, kMagic.size()) != kMagic || all[kMagic.size()] != '\n')
         return fail("not a host state");
+    Reader in(all.substr(kMagic.size() + 1));
 
     HostState s;
+    // Room for every name up front (a map growing record by record rehashes
+    // again and again): at most one a line, and a name's record takes at
+    // least 9 bytes.
+    const auto lines = static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+    const std::size_t names = std::min(lines, all.size() / 9);
+    s.names.reserve(names);
+    s.ids.reserve(names);
     std::string name;
     bool ended = false;
-    while (nextLine(line)) {
-        Reader in(line);
+    while (!in.Done()) {
         const std::string_view tag = in.Tag();
         if (tag == "end") {
             ended = true;
@@ -283,18 +275,10 @@ bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::strin
             }
         } else if (tag == "ext") {
             std::string data;
-            ok = in.Name(name) && in.Bytes(data);
+            ok = in.Name(name) && in.Blob(data);
             what = "extension";
             if (ok)
                 s.extensions.emplace_back(std::move(name), std::move(data));
-        } else if (tag == "node") {
-            DialogueNodeRecord n;
-            ok = in.Num(n.speaker) && in.Num(n.line) && in.Num(n.actor) && in.Num(n.animation) && in.Num(n.tag1) &&
-                 in.Num(n.tag2);
-            for (std::uint32_t& slot : n.slots)
-                ok = ok && in.Num(slot);
-            if (ok)
-                s.nodes.push_back(n);
         } else if (tag == "sched") {
             Scheduled r;
             ok = in.Num(r.seq) && in.Hex(r.due) && in.Num(r.report.code) && in.Num(r.report.a1) &&
@@ -309,7 +293,7 @@ bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::strin
         } else {
             return fail("unknown record " + std::string(tag));
         }
-        if (!ok || !in.AtEnd())
+        if (!ok || !in.EndRecord())
             return fail(what);
     }
     if (!ended)
@@ -351,7 +335,6 @@ bool Battle::SwapHostState(HostState& s, std::string* error)
     m_Dead.swap(s.dead);
     m_Pending.swap(s.pending);
     m_Scheduled.swap(s.scheduled);
-    m_Nodes.swap(s.nodes);
     m_Queued.swap(s.queued);
     std::swap(m_SavingEnabled, s.savingEnabled);
     return true;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <sstream>
 
 #include "ArgPack.h"
 #include "DialogueStreamNodeParams.h"
 #include "vhost/Behaviours.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/StateText.h"
 
 namespace vhost {
 
@@ -21,75 +21,76 @@ struct CampaignState : BattleExtension {
     std::vector<std::uint32_t> started;
     std::deque<bool> skips; // test set-up, not battle state: not saved
 
+    // Settings on the first line, the started streams on the second, then
+    // the count of streams and each stream's line followed by its nodes,
+    // one a line.
     std::string Save() const override
     {
-        std::ostringstream o;
-        o << std::hexfloat;
+        StateTextWriter o;
+        std::size_t nodes = 0;
+        for (const auto& [id, r] : streams)
+            nodes += r.nodes.size();
+        o.Reserve(128 + 11 * started.size() + 48 * streams.size() + 64 * nodes);
         const CampaignSettings& c = settings;
-        o << c.farClipPlane << ' ' << c.soundLevels[0] << ' ' << c.soundLevels[1] << ' ' << c.soundLevels[2] << ' '
-          << c.soundLevels[3] << ' ' << c.clothEnabled << ' ' << c.terrainLodScale << ' '
-          << static_cast<int>(c.visibleLayer) << ' ' << c.championType << ' ' << c.playStreams << '\n';
-        o << started.size();
+        o.Put(c.farClipPlane, c.soundLevels[0], c.soundLevels[1], c.soundLevels[2], c.soundLevels[3], c.clothEnabled,
+              c.terrainLodScale, static_cast<int>(c.visibleLayer), c.championType, c.playStreams)
+            .Line();
+        o.Put(started.size());
         for (std::uint32_t id : started)
-            o << ' ' << id;
-        o << '\n' << streams.size() << '\n';
+            o.Put(id);
+        o.Line().Put(streams.size()).Line();
         for (const auto& [id, r] : streams) {
-            o << id << ' ' << r.monologue << ' ' << r.flags[0] << ' ' << r.flags[1] << ' ' << r.flags[2] << ' '
-              << r.flags[3] << ' ' << r.starts << ' ' << r.stops << ' ' << r.nodes.size() << '\n';
+            o.Put(id, r.monologue, r.flags[0], r.flags[1], r.flags[2], r.flags[3], r.starts, r.stops, r.nodes.size())
+                .Line();
             for (const DialogueNodeRecord& n : r.nodes) {
-                o << n.speaker << ' ' << n.line << ' ' << n.actor << ' ' << n.animation << ' ' << n.tag1 << ' '
-                  << n.tag2;
+                o.Put(n.speaker, n.line, n.actor, n.animation, n.tag1, n.tag2);
                 for (std::uint32_t w : n.slots)
-                    o << ' ' << w;
-                o << '\n';
+                    o.Put(w);
+                o.Line();
             }
         }
-        return o.str();
+        return o.Take();
     }
 
     bool Load(const std::string& text) override
     {
-        std::istringstream in(text);
+        StateTextReader in(text);
         CampaignSettings c;
         int layer = 0;
-        std::string f[7];
-        if (!(in >> f[0] >> f[1] >> f[2] >> f[3] >> f[4] >> c.clothEnabled >> f[5] >> layer >> c.championType >>
-              c.playStreams))
+        if (!in.Get(c.farClipPlane, c.soundLevels[0], c.soundLevels[1], c.soundLevels[2], c.soundLevels[3],
+                    c.clothEnabled, c.terrainLodScale, layer, c.championType, c.playStreams))
             return false;
-        float* floats[6] = {&c.farClipPlane, &c.soundLevels[0], &c.soundLevels[1], &c.soundLevels[2],
-                            &c.soundLevels[3], &c.terrainLodScale};
-        for (int i = 0; i < 6; ++i)
-            *floats[i] = std::strtof(f[i].c_str(), nullptr);
         c.visibleLayer = static_cast<L_TERRAIN_LAYER>(layer);
         std::size_t count = 0;
         std::vector<std::uint32_t> starts;
-        if (!(in >> count) || count > 100000)
+        if (!in.Get(count) || count > 100000)
             return false;
         starts.resize(count);
         for (auto& id : starts)
-            if (!(in >> id))
+            if (!in.Get(id))
                 return false;
         std::map<std::uint32_t, DialogueStreamRecord> records;
-        if (!(in >> count) || count > 100000)
+        if (!in.Get(count) || count > 100000)
             return false;
         for (std::size_t k = 0; k < count; ++k) {
             std::uint32_t id = 0;
             std::size_t nodes = 0;
             DialogueStreamRecord r;
-            if (!(in >> id >> r.monologue >> r.flags[0] >> r.flags[1] >> r.flags[2] >> r.flags[3] >> r.starts >>
-                  r.stops >> nodes) ||
+            if (!in.Get(id, r.monologue, r.flags[0], r.flags[1], r.flags[2], r.flags[3], r.starts, r.stops, nodes) ||
                 nodes > 100000)
                 return false;
             r.nodes.resize(nodes);
             for (DialogueNodeRecord& n : r.nodes) {
-                if (!(in >> n.speaker >> n.line >> n.actor >> n.animation >> n.tag1 >> n.tag2))
+                if (!in.Get(n.speaker, n.line, n.actor, n.animation, n.tag1, n.tag2))
                     return false;
                 for (std::uint32_t& w : n.slots)
-                    if (!(in >> w))
+                    if (!in.Get(w))
                         return false;
             }
             records[id] = std::move(r);
         }
+        if (!in.AtEnd())
+            return false;
         settings = c;
         started = std::move(starts);
         streams = std::move(records);

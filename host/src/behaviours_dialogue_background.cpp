@@ -8,9 +8,9 @@
 // A test's answers for the getters still take precedence.
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 
 #include "vhost/Behaviours.h"
+#include "vhost/StateText.h"
 
 namespace vhost {
 
@@ -25,15 +25,15 @@ struct DialogueBackground : BattleExtension {
     {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &maxAlpha, sizeof bits);
-        return std::to_string(color) + ' ' + std::to_string(bits);
+        StateTextWriter out;
+        return out.Put(color, bits).Take();
     }
 
     bool Load(const std::string& text) override
     {
-        std::istringstream in(text);
+        StateTextReader in(text);
         std::uint32_t c = 0, bits = 0;
-        char extra = 0;
-        if (!(in >> c >> bits) || in >> extra)
+        if (!in.Get(c, bits) || !in.AtEnd())
             return false;
         color = c;
         std::memcpy(&maxAlpha, &bits, sizeof bits);

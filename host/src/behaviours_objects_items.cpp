@@ -1,7 +1,5 @@
-// What the host answers about objects placed at a position, objects'
-// animations and the mission items a player holds:
-//   ObjectCreateObjectAtPosition (seven arguments)
-//                    a fresh object ("Object#n"), returned
+// What the host answers about objects' animations and the mission items a
+// player holds:
 //   ObjectGetAnimationState
 //                    the object's last animation (ObjectPlayAnimation); 0,
 //                    the rest state, for an object that never played one
@@ -19,7 +17,6 @@ namespace vhost {
 void InstallObjectAndItemBehaviours(BehaviourSet& set)
 {
     Battle& b = set.battle();
-    set.Add("ObjectCreateObjectAtPosition", [&b](Call&) { return Value::U(b.Create("Object")); });
     set.Add("ObjectGetAnimationState", [&b](Call& c) {
         const std::uint32_t state = ObjectAnimationState(b, c.U(0));
         return Value::U(state == kNone ? 0 : state);

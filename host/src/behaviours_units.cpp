@@ -18,17 +18,6 @@ namespace vhost {
 
 namespace {
 
-// A spot on a 512 x 512 map, from the waypoint's name.
-void PositionOf(const std::string& name, float& x, float& y)
-{
-    std::uint32_t h = 2166136261u; // FNV-1a
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    x = static_cast<float>(16 + (h & 0x1FFu) % 480);
-    y = static_cast<float>(16 + (h >> 16 & 0x1FFu) % 480);
-}
 
 } // namespace
 
@@ -44,7 +33,7 @@ void InstallUnitBehaviours(BehaviourSet& set)
         std::string name = c.arg(0).kind == Kind::Str ? c.Str(0) : b.NameOf(c.U(0));
         float pos[3] = {0.0f, 0.0f, 0.0f};
         if (!name.empty())
-            PositionOf(name, pos[0], pos[1]);
+            MapPositionOf(name, pos[0], pos[1]);
         // Out-parameters after the waypoint: the layer, then the position
         // as one vector or as x, y, z.
         int next = 0;

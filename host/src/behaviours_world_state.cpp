@@ -82,17 +82,6 @@ WorldState& StateOf(Battle& b)
     return b.Extension<WorldState>("world-state");
 }
 
-// A spot on a 512 x 512 map, from the object's name.
-void PositionOf(const std::string& name, float& x, float& y)
-{
-    std::uint32_t h = 2166136261u; // FNV-1a
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    x = static_cast<float>(16 + (h & 0x1FFu) % 480);
-    y = static_cast<float>(16 + (h >> 16 & 0x1FFu) % 480);
-}
 
 } // namespace
 
@@ -144,7 +133,7 @@ void InstallWorldStateBehaviours(BehaviourSet& set)
         const std::string name = b.NameOf(c.U(0));
         float pos[2] = {0.0f, 0.0f};
         if (!name.empty())
-            PositionOf(name, pos[0], pos[1]);
+            MapPositionOf(name, pos[0], pos[1]);
         for (int i = 1; i < c.argc(); ++i) {
             const Value& a = c.arg(i);
             if (!a.out)

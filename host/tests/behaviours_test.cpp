@@ -1,6 +1,9 @@
 // The host's behaviours: installed from one list, one behaviour per method,
 // and what they keep for a battle carried by its saved games.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "L_String.h"
 #include "TestSupport.h"
 #include "vhost/Behaviours.h"
+#include "vhost/StateText.h"
 
 namespace {
 
@@ -96,12 +100,129 @@ TEST(HostBehaviours, ADamagedDialogueBackgroundRecordFailsTheLoad)
     const std::size_t at = text.find(record);
     ASSERT_NE(at, std::string::npos) << text;
     const std::size_t begin = at + record.size();
-    text.replace(begin, text.find('\n', begin) - begin, "7a"); // "z"
+    text.replace(begin, text.find('\n', begin) - begin, "1:z");
 
     vhost::Battle b;
     std::string error;
     EXPECT_FALSE(b.LoadSnapshot(text, &error));
     EXPECT_EQ(error, "bad host state: extension dialogue-background");
+}
+
+// ---- Behaviour state as text ------------------------------------------------
+
+TEST(HostStateText, EveryKindOfValueComesBackExactly)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    vhost::StateTextWriter w;
+    w.Put(0.3f, -0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(), -nan)
+        .Line()
+        .Put(true, false, -1, 0xFFFFFFFFu, std::uint64_t{1} << 63, 0.1)
+        .Line();
+    const std::string text = w.Take();
+    EXPECT_EQ(text.find("0.3 "), 0u) << "readable: " << text;
+    EXPECT_NE(text.find("1 0 -1 -1 "), std::string::npos) << "none is -1: " << text;
+
+    vhost::StateTextReader r(text);
+    float f[5] = {};
+    bool t = false, u = true;
+    int i = 0;
+    std::uint32_t none = 0;
+    std::uint64_t big = 0;
+    double d = 0;
+    ASSERT_TRUE(r.Get(f[0], f[1], f[2], f[3], f[4], t, u, i, none, big, d)) << text;
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(f[0], 0.3f);
+    EXPECT_TRUE(f[1] == 0.0f && std::signbit(f[1]));
+    EXPECT_EQ(f[2], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(f[3], std::numeric_limits<float>::denorm_min());
+    EXPECT_TRUE(std::isnan(f[4]) && std::signbit(f[4]));
+    EXPECT_TRUE(t);
+    EXPECT_FALSE(u);
+    EXPECT_EQ(i, -1);
+    EXPECT_EQ(none, 0xFFFFFFFFu);
+    EXPECT_EQ(big, std::uint64_t{1} << 63);
+    EXPECT_EQ(d, 0.1);
+}
+
+TEST(HostStateText, MalformedValuesAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"missing", "7"},
+        {"trailing letters", "7 8x"},
+        {"no separator", "7,8"},
+        {"negative unsigned", "7 -2"},
+        {"minus one and more", "7 -12"},
+        {"too large", "7 4294967296"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        vhost::StateTextReader r(c.text);
+        std::uint32_t a = 0, b = 0;
+        EXPECT_FALSE(r.Get(a, b)) << c.name;
+    }
+    for (const char* text : {"2", "10", "t", "-0"}) {
+        vhost::StateTextReader r(text);
+        bool flag = false;
+        EXPECT_FALSE(r.Get(flag)) << "a bool is 0 or 1: " << text;
+    }
+    vhost::StateTextReader r("1 2 3");
+    std::uint32_t a = 0, b = 0;
+    ASSERT_TRUE(r.Get(a, b));
+    EXPECT_FALSE(r.AtEnd()) << "a value is left";
+}
+
+// An extension whose state is any bytes, to see the host's part of a saved
+// game carry them untouched.
+struct RawState : vhost::BattleExtension {
+    std::string bytes;
+    std::string Save() const override { return bytes; }
+    bool Load(const std::string& text) override
+    {
+        bytes = text;
+        return true;
+    }
+};
+
+TEST(HostBehaviours, ExtensionStateOfAnyBytesComesBackExactly)
+{
+    const std::string path = vtest::TempPath("vq", "rawext.sav");
+    const char raw[] = "line\nend\n\0 ext 3:abc\n\xff:";
+    const std::string tricky(raw, sizeof raw - 1);
+    for (const std::string& bytes : {std::string(), tricky, std::string(100000, '\n')}) {
+        vhost::Battle a;
+        ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+        a.Extension<RawState>("raw").bytes = bytes;
+        a.Id("WP_AFTER"); // a record after the extension's
+        ASSERT_TRUE(a.SaveGame(path));
+
+        vhost::Battle b;
+        ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        b.Extension<RawState>("raw").bytes = "before";
+        std::string error;
+        ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+        EXPECT_EQ(b.Extension<RawState>("raw").bytes, bytes);
+        EXPECT_EQ(b.FindNamed("WP_AFTER"), a.FindNamed("WP_AFTER"));
+    }
+    std::remove(path.c_str());
+
+    // A length past the end of the host's state is refused.
+    vhost::Battle a;
+    a.Extension<RawState>("raw").bytes = "abc";
+    std::string text = a.SaveSnapshot();
+    const std::string record = "ext 3:raw 3:abc\n";
+    const std::size_t at = text.find(record);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, record.size(), "ext 3:raw " + std::to_string(text.size()) + ":abc\n");
+    vhost::Battle b;
+    b.Extension<RawState>("raw").bytes = "kept";
+    std::string error;
+    EXPECT_FALSE(b.LoadSnapshot(text, &error));
+    EXPECT_EQ(error, "bad host state: extension");
+    EXPECT_EQ(b.Extension<RawState>("raw").bytes, "kept");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // What the host keeps for the campaign missions: dialogue streams that
 // play their nodes' tags, settings a cinematic reads back, and both in a
 // saved game.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "BattleScriptInterface.h"
@@ -74,6 +77,94 @@ TEST(CampaignHost, StreamsAndSettingsComeBackFromASavedGame)
     b.Facade()->DialogueStartDialogueStream(stream);
     b.Advance(10);
     EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_DIALOGUE_LINE, 3, 0, 0)");
+    std::remove(path.c_str());
+}
+
+TEST(CampaignHost, EveryFieldOfTheCampaignStateComesBackFromASavedGame)
+{
+    const std::string path = vtest::TempPath("campaign", "fields.sav");
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    vhost::CampaignSettings& set = vhost::Settings(a);
+    set = {0.1f, {0.2f, -0.0f, 3.5e-39f, 1e30f}, true, 7.25f, L_TERRAIN_LAYER_BELOW_GROUND, 4000000000u, false};
+    BattleScriptInterface* f = a.Facade();
+    unsigned first = 0, second = 0;
+    f->DialogueCreateDialogueStream(first, true, false, true);
+    f->DialogueCreateMonologueStream(false, second, true, false, true);
+    DialogueStreamNodeParams node;
+    node.speakerUnit = 0x40000009u;
+    node.line = 12;
+    node.actor = 13;
+    node.animation = 14;
+    node.eventTag1 = 15;
+    node.eventTag2 = 0xFFFFFFFFu;
+    for (unsigned k = 0; k < 8; ++k)
+        node.hostWords[k] = k % 2 ? 0xFFFFFFFFu : 100 + k;
+    f->DialogueAddNodeToDialogueStream(second, node);
+    f->DialogueStartDialogueStream(second);
+    f->DialogueStartDialogueStream(first);
+    f->DialogueStopDialogueStream(second);
+    ASSERT_TRUE(a.SaveGame(path));
+
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    std::string error;
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    const vhost::CampaignSettings& got = vhost::Settings(b);
+    EXPECT_EQ(got.farClipPlane, set.farClipPlane);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(got.soundLevels[k], set.soundLevels[k]) << k;
+        EXPECT_EQ(std::signbit(got.soundLevels[k]), std::signbit(set.soundLevels[k])) << k;
+    }
+    EXPECT_EQ(got.clothEnabled, true);
+    EXPECT_EQ(got.terrainLodScale, 7.25f);
+    EXPECT_EQ(got.visibleLayer, L_TERRAIN_LAYER_BELOW_GROUND);
+    EXPECT_EQ(got.championType, 4000000000u);
+    EXPECT_EQ(got.playStreams, false);
+    EXPECT_EQ(vhost::StartedStreams(b), (std::vector<std::uint32_t>{second, first}));
+    for (unsigned id : {first, second}) {
+        const vhost::DialogueStreamRecord* want = vhost::FindDialogueStream(a, id);
+        const vhost::DialogueStreamRecord* have = vhost::FindDialogueStream(b, id);
+        ASSERT_TRUE(want && have) << id;
+        EXPECT_EQ(have->monologue, want->monologue);
+        EXPECT_TRUE(std::equal(have->flags, have->flags + 4, want->flags));
+        EXPECT_EQ(have->starts, want->starts);
+        EXPECT_EQ(have->stops, want->stops);
+        ASSERT_EQ(have->nodes.size(), want->nodes.size());
+        for (std::size_t n = 0; n < want->nodes.size(); ++n)
+            EXPECT_EQ(vhost::DialogueNodeText(b, have->nodes[n]), vhost::DialogueNodeText(a, want->nodes[n]));
+    }
+    EXPECT_EQ(vhost::FindDialogueStream(b, second)->nodes.at(0).animation, 14);
+    std::remove(path.c_str());
+}
+
+TEST(CampaignHost, JournalNodesKeepShowingWhatWasPassedAcrossALoad)
+{
+    // The journal outlives a load, so its node arguments must too: nodes
+    // passed after a save and before loading it keep their text, and nodes
+    // passed after the load do not take their place.
+    const std::string path = vtest::TempPath("campaign", "nodes.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    BattleScriptInterface* f = b.Facade();
+    unsigned stream = 0;
+    f->DialogueCreateMonologueStream(true, stream, false, false, false);
+    ASSERT_TRUE(b.SaveGame(path));
+    DialogueStreamNodeParams node;
+    node.line = 500;
+    f->DialogueAddNodeToDialogueStream(stream, node);
+    const std::size_t before = b.JournalSize() - 1;
+    const std::string text = b.JournalText(before);
+    ASSERT_NE(text.find("{500,"), std::string::npos) << text;
+
+    ASSERT_TRUE(b.LoadGame(path));
+    node.line = 501;
+    f->DialogueAddNodeToDialogueStream(stream, node);
+    EXPECT_EQ(b.JournalText(before), text);
+    EXPECT_NE(b.JournalText(b.JournalSize() - 1).find("{501,"), std::string::npos);
+    EXPECT_EQ(vhost::StreamLines(b, stream), (std::vector<std::uint32_t>{501}))
+        << "the stream is as it was saved, plus the node added after the load";
     std::remove(path.c_str());
 }
 

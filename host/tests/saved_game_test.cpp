@@ -74,6 +74,29 @@ TEST(SavedGame, AFailedWriteLeavesNoFile)
     }
 }
 
+TEST(SavedGame, BytesTheDiskRefusesAtTheCloseLeaveTheOldFile)
+{
+    // The file being written is /dev/full behind a link: every write is
+    // taken into the handle's buffer and refused only when handed over.
+    const std::string path = TempPath("full.sav");
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    std::string error;
+    ASSERT_TRUE(a.SaveGame(path, &error)) << error;
+    Bytes before;
+    ASSERT_TRUE(vhost::Battle::ReadSavedBlock(path, before));
+    a.Setup();
+    if (symlink("/dev/full", (path + ".part").c_str()) != 0)
+        GTEST_SKIP() << "cannot link to /dev/full";
+    EXPECT_FALSE(a.SaveGame(path, &error));
+    EXPECT_FALSE(Exists(path + ".part"));
+    Bytes after;
+    ASSERT_TRUE(vhost::Battle::ReadSavedBlock(path, after)) << "the last good save stays";
+    EXPECT_EQ(after, before);
+    std::remove(path.c_str());
+}
+
 TEST(SavedGame, AFailedReadFailsTheLoad)
 {
     const std::string path = TempPath("readfail.sav");

@@ -46,6 +46,8 @@ public:
     StateFieldWriter& Flag(const bool& v) { return Step(m_Ok && StateWriteFlag(m_File, v)); }
     // A byte as it lies.
     StateFieldWriter& Byte(const unsigned char& v) { return Step(m_Ok && m_File.Write(&v, 1, 1, false)); }
+    // A 16-bit word as it lies.
+    StateFieldWriter& Half(const unsigned short& v) { return Step(m_Ok && m_File.Write(&v, 2, 1, false)); }
     StateFieldWriter& Vector(const L_Vector& v) { return Step(m_Ok && StateWriteVector(m_File, v)); }
     StateFieldWriter& String(const L_String& v) { return Step(m_Ok && StateWriteString(m_File, v)); }
 
@@ -131,6 +133,13 @@ public:
     {
         unsigned char stored = 0;
         if (Step(m_Ok && m_File.Read(&stored, 1, 1)).Ok())
+            v = stored;
+        return *this;
+    }
+    StateFieldReader& Half(unsigned short& v)
+    {
+        unsigned short stored = 0;
+        if (Step(m_Ok && m_File.Read(&stored, 2, 1)).Ok())
             v = stored;
         return *this;
     }

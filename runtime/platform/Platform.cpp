@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,67 @@ namespace platform {
 // Linux shows no dialog for a failing drive, so there is nothing to
 // suppress around reads and writes.
 
+namespace {
+// Hands n bytes to the system, retrying interrupted and partial writes;
+// done receives how many went.
+bool WriteOut(int fd, const unsigned char* in, std::uint32_t n, std::uint32_t& done)
+{
+    done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, in + done, n - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (w == 0)
+            return false;
+        done += static_cast<std::uint32_t>(w);
+    }
+    return true;
+}
+
+// Reads once into destination (retrying an interrupted read); -1 on error.
+ssize_t ReadOnce(int fd, unsigned char* destination, std::uint32_t n)
+{
+    for (;;) {
+        const ssize_t r = ::read(fd, destination, n);
+        if (r >= 0 || errno != EINTR)
+            return r;
+    }
+}
+
+bool HaveBuffer(FileHandle& file)
+{
+    if (file.buffer == nullptr)
+        file.buffer = static_cast<unsigned char*>(std::malloc(kFileBufferSize));
+    return file.buffer != nullptr;
+}
+
+// Hands the held writes to the system. On failure they are lost, and the
+// handle remembers it.
+bool Drain(FileHandle& file)
+{
+    if (file.held == 0)
+        return true;
+    std::uint32_t done = 0;
+    const bool ok = WriteOut(file.fd, file.buffer, file.held, done);
+    file.held = 0;
+    if (!ok)
+        file.failed = true;
+    return ok;
+}
+
+// Gives back the read-ahead bytes not yet consumed, moving the descriptor
+// back to where the reader is.
+bool DropReadAhead(FileHandle& file)
+{
+    const std::uint32_t unread = file.readEnd - file.readAt;
+    file.readAt = file.readEnd = 0;
+    return unread == 0 || ::lseek(file.fd, -static_cast<off_t>(unread), SEEK_CUR) >= 0;
+}
+} // namespace
+
 FileHandle* OpenFile(const char* path, bool writable)
 {
     if (path == nullptr)
@@ -38,6 +100,7 @@ FileHandle* OpenFile(const char* path, bool writable)
         return nullptr;
     }
     file->fd = fd;
+    file->writable = writable;
     return file;
 }
 
@@ -47,17 +110,35 @@ bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uin
     ++file.readCalls;
     if (file.failReadAt != 0 && file.readCalls == file.failReadAt)
         return false;
+    // A file being written gives what was written before it is read.
+    if (!Drain(file))
+        return false;
     auto* out = static_cast<unsigned char*>(destination);
     while (got < total) {
-        const ssize_t n = ::read(file.fd, out + got, total - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+        if (file.readAt < file.readEnd) {
+            const std::uint32_t n = std::min(total - got, file.readEnd - file.readAt);
+            std::memcpy(out + got, file.buffer + file.readAt, n);
+            file.readAt += n;
+            got += n;
+            continue;
         }
+        file.readAt = file.readEnd = 0;
+        const std::uint32_t want = total - got;
+        if (want >= kFileBufferSize || !HaveBuffer(file)) {
+            const ssize_t n = ReadOnce(file.fd, out + got, want);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break; // end of file
+            got += static_cast<std::uint32_t>(n);
+            continue;
+        }
+        const ssize_t n = ReadOnce(file.fd, file.buffer, kFileBufferSize);
+        if (n < 0)
+            return false;
         if (n == 0)
             break; // end of file
-        got += static_cast<std::uint32_t>(n);
+        file.readEnd = static_cast<std::uint32_t>(n);
     }
     return got == total;
 }
@@ -68,24 +149,31 @@ bool WriteFile(FileHandle& file, const void* source, std::uint32_t total, std::u
     ++file.writeCalls;
     if (file.failWriteAt != 0 && file.writeCalls == file.failWriteAt)
         return false;
+    // Bytes held earlier are lost: what follows them would not be where
+    // the writer thinks.
+    if (!file.writable || file.failed || !DropReadAhead(file))
+        return false;
     const auto* in = static_cast<const unsigned char*>(source);
-    while (written < total) {
-        const ssize_t n = ::write(file.fd, in + written, total - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        written += static_cast<std::uint32_t>(n);
+    if (total < kFileBufferSize - file.held && HaveBuffer(file)) {
+        std::memcpy(file.buffer + file.held, in, total);
+        file.held += total;
+        written = total;
+        return true;
     }
-    return true;
+    if (!Drain(file))
+        return false;
+    if (total < kFileBufferSize && HaveBuffer(file)) {
+        std::memcpy(file.buffer, in, total);
+        file.held = total;
+        written = total;
+        return true;
+    }
+    return WriteOut(file.fd, in, total, written);
 }
 
 bool FlushFile(FileHandle& file)
 {
-    return ::fsync(file.fd) == 0;
+    return Drain(file) && ::fsync(file.fd) == 0;
 }
 
 bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition)
@@ -93,6 +181,9 @@ bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition
     newPosition = 0;
     if (offset > static_cast<std::uint64_t>(LLONG_MAX))
         return false;
+    if (!Drain(file))
+        return false;
+    file.readAt = file.readEnd = 0;
     const off_t at = ::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET);
     if (at < 0)
         return false;
@@ -103,6 +194,8 @@ bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition
 bool GetFileSize(FileHandle& file, std::uint64_t& size)
 {
     size = 0;
+    if (!Drain(file))
+        return false;
     struct stat st;
     if (::fstat(file.fd, &st) != 0)
         return false;
@@ -114,11 +207,13 @@ bool CloseFile(FileHandle* file)
 {
     if (file == nullptr)
         return false;
+    const bool drained = Drain(*file) && !file->failed;
     // A close interrupted by a signal has still released the descriptor on
     // Linux; retrying could close someone else's.
-    const bool ok = ::close(file->fd) == 0 || errno == EINTR;
+    const bool closed = ::close(file->fd) == 0 || errno == EINTR;
+    std::free(file->buffer);
     delete file;
-    return ok;
+    return drained && closed;
 }
 
 // ---------------------------------------------------------------- the lock

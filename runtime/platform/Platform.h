@@ -23,27 +23,50 @@ namespace platform {
 // (1-based, counted since the plan was set; 0 = never) that fails without
 // moving a byte. Only that one call fails, so code that carries on after a
 // failure shows up in what it writes next and in the call counters.
+//
+// The handle buffers in user space, since a saved game is written and read
+// one small field per call: writes are held and handed to the system when
+// the buffer fills, on a flush, a seek, a size query, a read or the close;
+// reads are served from one read-ahead. Either way each call still counts
+// as one call for the fault plan. A held write the system then refuses
+// makes the handle fail: every later write and the close report it, so a
+// file cut short never passes for a whole one.
 struct FileHandle {
     int fd = -1;
     std::uint32_t readCalls = 0;
     std::uint32_t writeCalls = 0;
     std::uint32_t failReadAt = 0;
     std::uint32_t failWriteAt = 0;
+    // The buffer (malloc'd on first use, freed by CloseFile): held writes
+    // [0, held), or read-ahead bytes [readAt, readEnd); never both.
+    unsigned char* buffer = nullptr;
+    std::uint32_t held = 0;
+    std::uint32_t readAt = 0;
+    std::uint32_t readEnd = 0;
+    bool writable = false;
+    bool failed = false; // held bytes were lost
 };
+
+// The buffer's size; a call moving at least this much bypasses it. Kept
+// under 64 KiB, from which size freeing a block makes malloc consolidate
+// all its free lists (at every close).
+constexpr std::uint32_t kFileBufferSize = 32 * 1024;
 
 // Opens a file; writable creates or truncates it. Null on failure.
 FileHandle* OpenFile(const char* path, bool writable);
 // Reads up to total bytes; got receives what arrived. True only when all
 // total bytes came.
 bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uint32_t& got);
-// Writes total bytes; written receives how many went out. True only when
-// all did.
+// Writes total bytes; written receives how many went out (were taken into
+// the buffer or handed to the system). True only when all did.
 bool WriteFile(FileHandle& file, const void* source, std::uint32_t total, std::uint32_t& written);
+// Hands held writes to the system and has it put the file on the disk.
 bool FlushFile(FileHandle& file);
 // Moves to offset from the start; newPosition receives where it landed.
 bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition);
 bool GetFileSize(FileHandle& file, std::uint64_t& size);
-// Closes the descriptor and frees the handle; the result is the close's.
+// Hands held writes to the system, closes the descriptor and frees the
+// handle; false when a write or the close failed.
 bool CloseFile(FileHandle* file);
 
 // ---------------------------------------------------------------- the lock

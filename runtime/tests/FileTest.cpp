@@ -5,6 +5,7 @@
 
 #include "L_Archive.h"
 #include "L_File.h"
+#include "Platform.h"
 #include "TestFiles.h"
 
 namespace {
@@ -291,4 +292,161 @@ TEST(FileDisk, FaultPlanFailsExactlyTheKthCall)
     L_File memory;
     ASSERT_TRUE(memory.AttachMemory(kTen.data(), 10, false));
     EXPECT_FALSE(memory.SetDiskFaults(1, 1)) << "only disk files carry a fault plan";
+}
+
+// ---------------------------------------------------------------- buffered disk files
+//
+// A disk handle holds small writes and reads ahead in user space; these
+// cases cross its buffer's edge, where held bytes must reach the file in
+// order and the fault plan must still count calls, not system calls.
+
+namespace {
+// Piece i of a stream of small writes: i's low byte, repeated (i % 7 + 1) times.
+Bytes Piece(unsigned int i)
+{
+    return Bytes(i % 7 + 1, static_cast<unsigned char>(i));
+}
+} // namespace
+
+TEST(FileDiskBuffered, ManySmallWritesPastTheBufferComeBackInOrder)
+{
+    TempDir dir;
+    const std::string path = dir.File("many.bin");
+    const unsigned int count = 40000; // about 160 KiB: the buffer fills several times
+    Bytes expected;
+    {
+        L_File f;
+        ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+        for (unsigned int i = 0; i < count; ++i) {
+            const Bytes p = Piece(i);
+            ASSERT_TRUE(f.Write(p.data(), 1, static_cast<unsigned int>(p.size()))) << i;
+            expected.insert(expected.end(), p.begin(), p.end());
+        }
+        std::uint64_t size = 0;
+        ASSERT_TRUE(f.GetSize64(size));
+        EXPECT_EQ(size, expected.size()) << "the size counts what is still held";
+        ASSERT_TRUE(f.Close());
+    }
+    EXPECT_EQ(ReadAll(path), expected);
+
+    // Read back in the same small pieces, then one large read past the end.
+    L_File f;
+    ASSERT_TRUE(f.OpenDisk(path.c_str(), false));
+    for (unsigned int i = 0; i < count; ++i) {
+        const Bytes p = Piece(i);
+        Bytes out(p.size(), 0xEE);
+        ASSERT_TRUE(f.Read(out.data(), 1, static_cast<unsigned int>(out.size()))) << i;
+        ASSERT_EQ(out, p) << i;
+    }
+    Bytes rest(platform::kFileBufferSize, 0);
+    unsigned int got = 9;
+    EXPECT_FALSE(f.Read(rest.data(), 1, static_cast<unsigned int>(rest.size()), got)) << "nothing is left";
+    EXPECT_EQ(got, 0u);
+}
+
+TEST(FileDiskBuffered, FaultPlanCountsCallsAcrossTheBuffersEdge)
+{
+    // Writes of 1000 bytes: the one after the first `per` is the first that
+    // does not fit in the buffer with the ones before it.
+    TempDir dir;
+    const std::string path = dir.File("edge.bin");
+    const unsigned int per = platform::kFileBufferSize / 1000;
+    const unsigned int calls = 2 * per + 10;
+    auto chunk = [](unsigned int i) { return Bytes(1000, static_cast<unsigned char>(i)); };
+    for (unsigned int k : {1u, per, per + 1, per + 2, 2 * per + 1, calls}) {
+        SCOPED_TRACE(k);
+        Bytes expected;
+        {
+            L_File f;
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+            ASSERT_TRUE(f.SetDiskFaults(0, k));
+            for (unsigned int i = 1; i <= calls; ++i) {
+                const Bytes c = chunk(i);
+                EXPECT_EQ(f.Write(c.data(), 1000, 1), i != k) << i;
+                if (i != k)
+                    expected.insert(expected.end(), c.begin(), c.end());
+            }
+            unsigned int reads = 9, writes = 9;
+            ASSERT_TRUE(f.GetDiskCallCounts(reads, writes));
+            EXPECT_EQ(writes, calls);
+            EXPECT_TRUE(f.Close());
+        }
+        ASSERT_EQ(ReadAll(path), expected) << "only the failed call's bytes are missing";
+
+        // Reading the file back 1000 bytes a call: the failed read takes
+        // nothing, so the next one reads what it would have.
+        L_File f;
+        ASSERT_TRUE(f.OpenDisk(path.c_str(), false));
+        ASSERT_TRUE(f.SetDiskFaults(k, 0));
+        std::size_t at = 0;
+        for (unsigned int i = 1; i < calls; ++i) {
+            Bytes out(1000, 0xEE);
+            unsigned int got = 9;
+            const bool ok = f.Read(out.data(), 1000, 1, got);
+            ASSERT_EQ(ok, i != k) << i;
+            if (!ok) {
+                EXPECT_EQ(got, 0u);
+                continue;
+            }
+            ASSERT_EQ(out, Bytes(expected.begin() + static_cast<std::ptrdiff_t>(at),
+                                 expected.begin() + static_cast<std::ptrdiff_t>(at + 1000)))
+                << i;
+            at += 1000;
+        }
+        unsigned int reads = 9, writes = 9;
+        ASSERT_TRUE(f.GetDiskCallCounts(reads, writes));
+        EXPECT_EQ(reads, calls - 1);
+    }
+}
+
+TEST(FileDiskBuffered, ReadsSeeHeldWritesAndWritesFollowReads)
+{
+    TempDir dir;
+    const std::string path = dir.File("mixed.bin");
+    L_File f;
+    ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+    ASSERT_TRUE(f.Write(kTen.data(), 1, 10));
+    ASSERT_TRUE(f.Seek(2));
+    unsigned char two[2] = {};
+    ASSERT_TRUE(f.Read(two, 1, 2));
+    EXPECT_EQ(two[0], 2);
+    EXPECT_EQ(two[1], 3);
+    // The read took the rest of the file ahead; the write goes where the
+    // reader stopped, not past what was read ahead.
+    const unsigned char x = 0xAA;
+    ASSERT_TRUE(f.Write(&x, 1, 1));
+    // A read right after a write starts after it, with the held byte in place.
+    ASSERT_TRUE(f.Read(two, 1, 2));
+    EXPECT_EQ(two[0], 5);
+    EXPECT_EQ(two[1], 6);
+    ASSERT_TRUE(f.Write(&x, 1, 1));
+    ASSERT_TRUE(f.Seek(0));
+    const Bytes expected{0, 1, 2, 3, 0xAA, 5, 6, 0xAA, 8, 9};
+    Bytes all(10, 0);
+    ASSERT_TRUE(f.Read(all.data(), 1, 10));
+    EXPECT_EQ(all, expected);
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST(FileDiskBuffered, HeldBytesTheSystemRefusesFailTheCloseAndLaterWrites)
+{
+    // /dev/full takes every open and refuses every write: the held write
+    // looks accepted until the bytes are handed over.
+    L_File f;
+    if (!f.OpenDisk("/dev/full", true))
+        GTEST_SKIP() << "no /dev/full";
+    const Bytes small(100, 1);
+    EXPECT_TRUE(f.Write(small.data(), 1, 100)) << "held, not yet written";
+    EXPECT_FALSE(f.Close()) << "the close hands them over and reports the loss";
+
+    L_File g;
+    ASSERT_TRUE(g.OpenDisk("/dev/full", true));
+    EXPECT_TRUE(g.Write(small.data(), 1, 100));
+    const Bytes large(platform::kFileBufferSize, 2);
+    EXPECT_FALSE(g.Write(large.data(), 1, static_cast<unsigned int>(large.size())))
+        << "the held bytes go first and are refused";
+    EXPECT_FALSE(g.Write(small.data(), 1, 100)) << "what follows lost bytes is refused too";
+    EXPECT_FALSE(g.Write(small.data(), 1, 100, true));
+    EXPECT_FALSE(g.Close());
 }

@@ -203,7 +203,8 @@ public:
 
     // ---- Dialogue nodes and behaviour state --------------------------------
     // The nodes the mission passed in calls, by the index a Kind::Node
-    // argument carries; null when unknown.
+    // argument carries; null when unknown. Like the journal that refers to
+    // them they outlive a load and are no part of a saved game.
     const DialogueNodeRecord* Node(std::uint32_t index) const;
     // The extension of a kind for this battle, made on first use.
     template <class T>
@@ -359,6 +360,7 @@ private:
     std::vector<Value> m_JournalArgs;
     std::vector<std::string> m_Strings;
     std::unordered_map<std::string, std::uint32_t> m_StringIndex;
+    std::string m_TextBuffer; // a text argument, converted before it is interned
 };
 
 } // namespace vhost

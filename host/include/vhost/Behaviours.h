@@ -53,6 +53,10 @@ private:
 // back one ID through an out-parameter lands in that out-parameter (so one
 // answer serves both forms of a look-up).
 
+// A stable spot on a 512 x 512 map for a named waypoint or object, where a
+// test has not placed it: the same name always gives the same spot.
+void MapPositionOf(const std::string& name, float& x, float& y);
+
 // The list: every behaviour file's installer, in order.
 void InstallHostBehaviours(BehaviourSet& set);
 
@@ -82,10 +86,15 @@ void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_look
 // TimerStartScriptTimer numbers the battle's script timers from 1.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
-// ObjectCreateObjectAtPosition (seven arguments) returns a fresh object
-// ("Object#n"); ObjectGetAnimationState is the object's last animation (0,
-// the rest state, when it never played one); PlayerHasPickupItem is whether
-// the player holds a mission item of the type (given and not removed).
+// Fresh IDs from EffectPlayConnectedWayPoints, ObjectCreateObjectAtPosition,
+// ObjectCreateInFrontOfUnit and GetPlaceofPowerID.
+void InstallFortressBehaviours(BehaviourSet& set);            // behaviours_fortress.cpp
+// The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
+// war parties.
+void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
+// ObjectGetAnimationState is the object's last animation (0, the rest
+// state, when it never played one); PlayerHasPickupItem is whether the
+// player holds a mission item of the type (given and not removed).
 void InstallObjectAndItemBehaviours(BehaviourSet& set);       // behaviours_objects_items.cpp
 
 } // namespace vhost

@@ -1,0 +1,93 @@
+#include "Story.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace m3 {
+
+std::uint32_t WordAt(const Bytes& block, std::size_t offset)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | block.at(offset + static_cast<std::size_t>(i));
+    return v;
+}
+
+void PutWord(Bytes& block, std::size_t offset, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        block.at(offset + i) = static_cast<unsigned char>(value >> (8 * i));
+}
+
+namespace {
+bool FixTickCount()
+{
+    ::setenv("VELQUOR_TICK_COUNT", std::to_string(kTickCount).c_str(), 1);
+    return true;
+}
+} // namespace
+
+Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
+    : vtest::Mission((FixTickCount(), MARSHBORN_OP_3_PLUGIN), difficulty, champion)
+{
+}
+
+void Mission::Start()
+{
+    Setup();
+    RunTimer(0);
+}
+
+std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
+{
+    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
+}
+
+std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
+{
+    return Name(CreatedBy(pattern, arg, from));
+}
+
+std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_t from, std::size_t arg)
+{
+    std::vector<std::string> out;
+    for (std::uint32_t id : AllCreatedBy(pattern, arg, from))
+        out.push_back(Name(id));
+    return out;
+}
+
+std::vector<std::string> WakeHiveKeepers(Mission& m)
+{
+    const std::size_t from = m.PlayerNear("WP_HIVES_TRIGGER", 10);
+    return m.AllMade("UnitCreateAtExactWaypointLocation(272, 3, *", from);
+}
+
+void KillHiveKeepers(Mission& m, const std::vector<std::string>& keepers)
+{
+    for (const std::string& k : keepers)
+        m.FireOn(BSE_UNIT_KILLED, k);
+}
+
+void EnemyEnds(Mission& m, std::uint32_t player)
+{
+    m.Fire(BSE_EVERYTHING_DEAD, player);
+    if (player == 1)
+        m.RunTimer(26);
+    else if (player == 2)
+        m.RunTimer(25);
+}
+
+std::string Spirit(Mission& m)
+{
+    return m.Made("UnitCreateAtExactWaypointLocation(5, 6, *");
+}
+
+void ChampionOnGround(Mission& m, const char* ground, std::uint32_t championType, bool near)
+{
+    m.b.ClearAnswers("UnitGetFirstUnitOfTypeNearWaypoint");
+    if (near)
+        m.b.AnswerOut("UnitGetFirstUnitOfTypeNearWaypoint", {Value::U(championType), Value::U(m.Id(ground))}, 4,
+                      Value::U(m.Id("the champion")));
+}
+
+} // namespace m3

@@ -1,0 +1,59 @@
+// Vanguard_Op_6's battle on the shared test kit and the steps of its story,
+// each firing only what the mission armed. The mission's units and objects
+// are read from the state block a save writes (Saved).
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BSEvent.h"
+#include "StateLayout.h"
+#include "vhost/testing/Journal.h"
+#include "vhost/testing/Matchers.h"
+#include "vhost/testing/Mission.h"
+
+namespace v6 {
+
+using Calls = vtest::Lines;
+using vhost::Value;
+using vtest::Bytes;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+using vtest::HasLine;
+using vtest::kEasy;
+using vtest::kHard;
+using vtest::kNormal;
+using vtest::NoLine;
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// A battle of Vanguard_Op_6 on the built plug-in.
+class Mission : public vtest::Mission {
+public:
+    explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
+
+    // Setup, then the start timer: the opening plays and play starts.
+    void Start();
+    // Player 0 reaches a waypoint the mission watches with this radius.
+    Calls Near(const char* waypoint, std::uint32_t radius);
+    Calls Kill(std::uint32_t unit) { return FireAndCalls(BSE_UNIT_KILLED, unit); }
+    Calls Kill(const std::string& field) { return Kill(Saved(field)); }
+    // A field of the state block a save made now writes.
+    std::uint32_t Saved(const std::string& field);
+    std::string SavedName(const std::string& field) { return Name(Saved(field)); }
+    // Which graves have the taint spell, as ObjectDoesObjectHaveSpellAttached answers.
+    void SetTainted(const char* grave, bool tainted);
+
+    // The story's steps.
+    void DestroyTurrets();      // the three turrets fall: the generator is replaced
+    Calls DestroyGenerator();   // the replacement is destroyed: the cannon cinematic
+    Calls FortressFalls();      // below 1 %
+    Calls SecondLeaderDies();   // the leader at the trigger, then its death
+    Calls ContextAction();      // action 48 on the object "SEAL_OBJECT"
+    Calls PickUpItem36();
+};
+
+} // namespace v6

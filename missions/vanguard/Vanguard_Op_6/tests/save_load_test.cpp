@@ -1,0 +1,275 @@
+// Saving and resuming Vanguard_Op_6: the version-3 block byte for byte, the
+// IDs the host validates, older and refused blocks, failing files, what Load
+// does, and the walkthroughs through a save and load after every line.
+#include "Story.h"
+
+#include "vhost/testing/BlockFile.h"
+
+
+
+using namespace v6;
+
+namespace {
+
+const vtest::BlockLayout& L3()
+{
+    static const vtest::BlockLayout layout = v6test::Layout(3);
+    return layout;
+}
+
+// A block of an older version: the fields of that version, cut from a
+// version-3 block, with the version word set.
+Bytes OlderBlock(const Bytes& v3, unsigned int version)
+{
+    Bytes block(v3.begin(), v3.begin() + v6test::Layout(version).Size());
+    L3().Set(block, "StateVersion", version);
+    return block;
+}
+
+} // namespace
+
+TEST(VanguardOp6SaveLoad, LayoutSizesOfEachVersion)
+{
+    EXPECT_EQ(v6test::Layout(3).Size(), 506u);
+    EXPECT_EQ(v6test::Layout(2).Size(), 490u);
+    EXPECT_EQ(v6test::Layout(1).Size(), 473u);
+}
+
+TEST(VanguardOp6SaveLoad, BlockRightAfterSetupHoldsTheStartValues)
+{
+    Mission m(kHard);
+    m.Setup();
+    const Bytes block = m.SaveBlock();
+    ASSERT_EQ(block.size(), 506u);
+    EXPECT_EQ(L3().Get(block, "StateVersion"), 3u);
+    EXPECT_EQ(L3().Get(block, "DialogueStreams count"), 9u);
+    for (const char* none : {"PopObjectivesPending", "QuestGiverUnit", "SpiritUnit", "GuardianUnit1", "GuardianUnit2",
+                             "GuardianUnit3", "GuardianUnit4"})
+        EXPECT_EQ(L3().Get(block, none), kNone) << none;
+    EXPECT_EQ(L3().Get(block, "Difficulty"), 2u);
+    EXPECT_EQ(m.Name(L3().Get(block, "FortBuilding")), "DUSKBORN_FORT");
+    EXPECT_EQ(m.Name(L3().Get(block, "GraveObject2")), "Tainted Grave 2");
+    EXPECT_EQ(m.Name(L3().Get(block, "GraveObject3")), "Tainted Grave 1");
+    EXPECT_EQ(m.Name(L3().Get(block, "HornedDevilTrap")), "Exploding Shrapnel - Horned Devil Area");
+    EXPECT_EQ(m.Name(L3().Get(block, "TeleportPadNorth")), "TELEPORT_PAD_OROBUS_N");
+    EXPECT_EQ(m.Name(L3().Get(block, "BeamEffects[2]")), "Effect#3");
+    // Every spare field is 0 (none of them is handed to the host by default).
+    for (const auto& field : L3().Fields()) {
+        if (field.name.rfind("Spare", 0) == 0) {
+            EXPECT_EQ(L3().Get(block, field.name), 0u) << field.name;
+        }
+    }
+    EXPECT_EQ(L3().Get(block, "VampSpawn1Unit"), 0u);
+    EXPECT_EQ(L3().Get(block, "SecondLeaderYielded"), 0u);
+}
+
+TEST(VanguardOp6SaveLoad, ValidateIDRunsInItsOrderAndARewrittenIDLandsInTheRecordAndTheBytes)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t pad = m.Id("TELEPORT_PAD_OROBUS_S");
+    m.b.AnswerOut("ValidateID", {Value::U(pad)}, 0, Value::U(0x4321));
+    const std::size_t mark = m.Mark();
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(L3().Get(block, "TeleportPadSouth"), 0x4321u);
+
+    const Calls calls = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
+    // 33 single IDs, the five spare arrays entry by entry (30), then five more.
+    ASSERT_EQ(calls.size(), 68u);
+    EXPECT_EQ(calls[0], "ValidateID(" + m.SavedName("ChampionUnit") + ")");
+    EXPECT_EQ(calls[1], "ValidateID(-1)"); // the quest giver, not yet created
+    EXPECT_EQ(calls[2], "ValidateID(0)");  // the first vampire, never set
+    EXPECT_EQ(calls[11], "ValidateID(Iron Golem 0)");
+    EXPECT_EQ(calls[28], "ValidateID(EXPLODING_VAMPIRE_1)");
+    EXPECT_EQ(calls[63], "ValidateID(Exploding Shrapnel 1)");
+    EXPECT_EQ(calls[64], "ValidateID(Exploding Shrapnel 0)");
+    EXPECT_EQ(calls[65], "ValidateID(17185)");
+    EXPECT_EQ(calls[67], "ValidateID(0)"); // no victory object yet
+    // The rewritten ID stays in the record: the next save writes it unasked.
+    m.b.ClearAnswers("ValidateID");
+    EXPECT_EQ(L3().Get(m.SaveBlock(), "TeleportPadSouth"), 0x4321u);
+}
+
+TEST(VanguardOp6SaveLoad, SpareArraysAreValidatedEntryByEntryAcrossTheArrays)
+{
+    // Spare array a, entry i, holds 100 + 10 a + i in a block loaded back.
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    for (unsigned int a = 0; a < 5; ++a)
+        for (unsigned int i = 0; i < 6; ++i)
+            L3().Set(block, "SpareArrays[" + std::to_string(a) + "][" + std::to_string(i) + "]", 100 + 10 * a + i);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), block);
+    const Calls calls = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
+    ASSERT_EQ(calls.size(), 68u);
+    EXPECT_EQ(calls[32], "ValidateID(" + m.Name(L3().Get(block, "SpareWords6[1]")) + ")");
+    EXPECT_EQ(calls[33], "ValidateID(100)");
+    EXPECT_EQ(calls[34], "ValidateID(110)");
+    EXPECT_EQ(calls[37], "ValidateID(140)");
+    EXPECT_EQ(calls[38], "ValidateID(101)");
+    EXPECT_EQ(calls[62], "ValidateID(145)");
+}
+
+TEST(VanguardOp6SaveLoad, OlderBlocksLoadWithTheirDefaults)
+{
+    Mission source(kHard);
+    source.Start();
+    source.Near("WP_PRESSURE_PAD_TRIGGER", 2);
+    Bytes v3 = source.SaveBlock();
+    L3().Set(v3, "SpiritConsulted", 1);
+    L3().Set(v3, "SpiritMet", 1);
+
+    // The plug-in that resumes the block holds what a plug-in holds before
+    // any battle (0) in the fields an older block lacks; they keep it.
+    Mission m(kEasy);
+    m.Start();
+    const Bytes held(v3.size(), 0);
+
+    ASSERT_TRUE(m.LoadBlock(OlderBlock(v3, 1)));
+    Bytes after = m.SaveBlock();
+    EXPECT_EQ(L3().Get(after, "SpiritConsulted"), 0u);
+    EXPECT_EQ(L3().Get(after, "SpiritMet"), 0u);
+    for (const char* kept : {"Difficulty", "TeleportPadSouth", "TeleportPadNorth", "VictoryObject", "BeamEffects[0]"})
+        EXPECT_EQ(L3().Get(after, kept), L3().Get(held, kept)) << kept;
+
+    ASSERT_TRUE(m.LoadBlock(OlderBlock(v3, 2)));
+    after = m.SaveBlock();
+    EXPECT_EQ(L3().Get(after, "SpiritConsulted"), 1u);
+    EXPECT_EQ(L3().Get(after, "SpiritMet"), 1u);
+    EXPECT_EQ(L3().Get(after, "Difficulty"), 2u);
+    EXPECT_EQ(L3().Get(after, "BeamEffects[1]"), L3().Get(held, "BeamEffects[1]"));
+    EXPECT_EQ(L3().Get(after, "VictoryObject"), L3().Get(held, "VictoryObject"));
+}
+
+TEST(VanguardOp6SaveLoad, VersionsZeroAndFourAreRefusedBeforeAnyField)
+{
+    for (unsigned int version : {0u, 4u}) {
+        SCOPED_TRACE(version);
+        Mission m;
+        m.Start();
+        Bytes block = m.SaveBlock();
+        L3().Set(block, "StateVersion", version);
+        const std::size_t mark = m.Mark();
+        EXPECT_FALSE(m.LoadBlock(block));
+        // Nothing after the version word: no look-up, no reseeding, no timer.
+        const Calls calls = m.CallsSince(mark);
+        EXPECT_THAT(calls, NoLine("GetMapWaypointID(*"));
+        EXPECT_THAT(calls, NoLine("GetGameTime()"));
+        EXPECT_THAT(calls, NoLine("RegisterCountdownGameTimer(*"));
+        EXPECT_THAT(calls, NoLine("DialogueLoadActor(*"));
+    }
+}
+
+TEST(VanguardOp6SaveLoad, LoadLooksUpAgainReseedsAndArmsTheAfterLoadTimerOnly)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    const std::size_t mark = m.Mark();
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls calls = m.CallsSince(mark);
+    // What Load calls, in order: the mission type, the game time, the 96
+    // waypoints, the actors, the timer.
+    Calls load = vtest::Only(calls, {"SetMissionType(*", "GetGameTime(*", "GetSystemTime(*", "GetMapWaypointID(*",
+                                     "DialogueEnable*", "DialogueLoadActor(*", "Register*", "GetObjectID(*"});
+    ASSERT_GE(load.size(), 2u);
+    EXPECT_EQ(CountMatching(load, "SetMissionType(5)"), 1u);
+    EXPECT_EQ(CountMatching(load, "GetGameTime()"), 1u);
+    EXPECT_EQ(CountMatching(load, "GetSystemTime()"), 0u);
+    EXPECT_EQ(CountMatching(load, "GetMapWaypointID(*"), 96u);
+    EXPECT_EQ(CountMatching(load, "GetObjectID(*"), 0u);
+    EXPECT_EQ(CountMatching(load, "DialogueLoadActor(*"), 12u);
+    EXPECT_THAT(vtest::Matching(load, "Register*"), testing::ElementsAre("RegisterCountdownGameTimer(2, 0.1, -1)"));
+    EXPECT_THAT(load, ContainsInOrder({"SetMissionType(5)", "GetGameTime()", "GetMapWaypointID(*",
+                                       "DialogueEnableSpeech()", "RegisterCountdownGameTimer(2, 0.1, -1)"}));
+    // The after-load timer restarts the music.
+    EXPECT_THAT(m.TimerCalls(2), ContainsInOrder({"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                                  "MusicSetMusicPlayList(true, 13, 14, 0, 2, 3, 4, -1, -1, -1, -1)",
+                                                  "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"}));
+}
+
+TEST(VanguardOp6SaveLoad, ACountOfTwelveIsReadWithTheExtraWordsDropped)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    const unsigned int streamsEnd = L3().Offset("CinematicSoundLevels[0]");
+    Bytes longer(block.begin(), block.begin() + streamsEnd);
+    L3().Set(longer, "DialogueStreams count", 12);
+    for (int extra = 0; extra < 12; ++extra)
+        longer.push_back(0xEE);
+    longer.insert(longer.end(), block.begin() + streamsEnd, block.end());
+    ASSERT_TRUE(m.LoadBlock(longer));
+    EXPECT_EQ(m.SaveBlock(), block);
+}
+
+TEST(VanguardOp6SaveLoad, EveryFailedWriteFailsTheSave)
+{
+    Mission m;
+    m.Start();
+    // One write per field: the version, the count and nine streams, the
+    // other fields one by one, the spare arrays one run each.
+    unsigned int writes = 0;
+    for (const auto& field : L3().Fields())
+        if (field.name.rfind("SpareArrays[", 0) != 0)
+            ++writes;
+    writes += 5;
+    for (unsigned int k = 1; k <= writes; ++k)
+        EXPECT_FALSE(m.SaveGame(k)) << "write " << k;
+    EXPECT_TRUE(m.SaveGame(writes + 1));
+}
+
+TEST(VanguardOp6SaveLoad, EveryFailedReadFailsTheLoadAndLeavesTheStateAsItWas)
+{
+    Mission source;
+    source.Start();
+    source.DestroyTurrets();
+    std::string path;
+    ASSERT_TRUE(source.SaveGame(0, &path));
+
+    unsigned int reads = 0;
+    for (const auto& field : L3().Fields())
+        if (field.name.rfind("SpareArrays[", 0) != 0)
+            ++reads;
+    reads += 5;
+    for (unsigned int k = 1; k <= reads; ++k) {
+        EXPECT_FALSE(source.LoadGame(path, k)) << "read " << k;
+    }
+    EXPECT_TRUE(source.LoadGame(path, reads + 1));
+}
+
+TEST(VanguardOp6SaveLoad, AFailedLoadLeavesTheRecordUntouched)
+{
+    // A block cut short in its last field, given to the running plug-in:
+    // every field before it could be read; the mission keeps its own state
+    // instead, and neither reseeds, looks up nor arms anything.
+    Mission m;
+    m.Start();
+    const Bytes mine = m.SaveBlock();
+    Bytes other = mine;
+    L3().Set(other, "ThirdGoalDone", 1);
+    L3().Set(other, "TurretsDestroyed", 2);
+    L3().Set(other, "FortDestroyed", 1);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{16}, other.size() - 40}) {
+        SCOPED_TRACE(cut);
+        const Bytes shorter(other.begin(), other.end() - static_cast<std::ptrdiff_t>(cut));
+        const std::size_t mark = m.Mark();
+        EXPECT_FALSE(vtest::LoadThroughFile(m.b, shorter));
+        EXPECT_THAT(m.CallsSince(mark), testing::ElementsAre("SetMissionType(5)"));
+        EXPECT_EQ(m.SaveBlock(), mine);
+    }
+}
+
+TEST(VanguardOp6SaveLoad, WalkthroughsSurviveASaveAndLoadAfterEveryLine)
+{
+    for (const char* script : {"victory.txt", "defeat_all_units_dead.txt"}) {
+        SCOPED_TRACE(script);
+        Mission m;
+        m.Setup();
+        vtest::PlayReloadingEveryLine(m, vtest::ReadWalkthrough(std::string(VANGUARD_OP_6_WALKTHROUGHS) + "/" + script));
+        EXPECT_TRUE(m.b.Ended());
+        m.ExpectNoAnomalies();
+    }
+}
