@@ -185,6 +185,11 @@ struct BadCount {
     std::uint32_t count;
 };
 
+void PrintTo(const BadCount& c, std::ostream* os)
+{
+    *os << c.field->name << " count " << c.count << " in version " << c.version;
+}
+
 class MarshbornOp5Counts : public testing::TestWithParam<BadCount> {};
 
 TEST_P(MarshbornOp5Counts, RefusedBeforeAnyElementIsRead)

@@ -24,6 +24,11 @@ const SetupCase kSetupCases[] = {
     {"Outside", 7, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 83},
 };
 
+void PrintTo(const SetupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MarshbornOp5Setup : public testing::TestWithParam<SetupCase> {};
 
 std::string SpawnLine(int point, std::uint32_t set)
@@ -115,6 +120,11 @@ struct ChampionCase {
     std::uint32_t type;
     bool created;
 };
+
+void PrintTo(const ChampionCase& c, std::ostream* os)
+{
+    *os << c.name << " (type " << c.type << ")";
+}
 
 class MarshbornOp5Champion : public testing::TestWithParam<ChampionCase> {};
 
