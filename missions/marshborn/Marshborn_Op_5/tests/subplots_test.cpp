@@ -457,3 +457,89 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
 }
 
 } // namespace
+
+namespace {
+
+// ---- After a load -------------------------------------------------------------
+
+struct CopyCase {
+    const char* name;
+    const char* waypoint;
+    std::uint32_t radius;
+    const char* effect;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5TriggerCopies : public testing::TestWithParam<CopyCase> {};
+
+// The trigger copies are looked up again by Load, so the registrations the
+// host kept still reach their handlers.
+TEST_P(MarshbornOp5TriggerCopies, StillReachTheirHandlersAfterALoad)
+{
+    const CopyCase& c = GetParam();
+    Mission m;
+    m.Start();
+    m.SaveAndLoad();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(c.waypoint), c.radius), HasLine(c.effect));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waypoints, MarshbornOp5TriggerCopies,
+    testing::Values(CopyCase{"Nomads", "WP_NOMAD_1", 15, "UnitCreateAtExactWaypointLocation(105, 7, *"},
+                    CopyCase{"Pass", "WP_PASS_MINO_1", 30, "UnitCreateAtExactWaypointLocation(7, 8, *"},
+                    CopyCase{"Mantis", "WP_THRIKREEN_1", 30, "UnitCreateAtExactWaypointLocation(52, 8, *"},
+                    CopyCase{"PortalQuest", "WP_YUAN_TI_1", 15, "UnitCreateAtExactWaypointLocation(59, 3, *"}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp5Portal, MinionsKilledAfterAResetDoNotCountDown)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    m.RunTimer(19);
+    std::vector<std::uint32_t> minions;
+    for (int i = 0; i < 8; ++i)
+        minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, m.RunTimer(20)));
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_PORTAL_UNITS_NEAR"), kNone);
+    for (std::uint32_t minion : minions)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minion), testing::IsEmpty());
+    EXPECT_FALSE(m.TimerArmed(18));
+}
+
+TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClosesIt)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    const std::uint32_t summoner = m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2);
+    m.RunTimer(19);
+    const std::size_t at = m.RunTimer(20);
+    const std::uint32_t minion = m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, summoner),
+                ContainsInOrder({"UnitIsUnitAlive(" + m.Name(minion) + ")*", "UnitKill(" + m.Name(minion) + ")",
+                                 "ObjectSetCanBeDestroyed(OBJECT_PORTAL, true)",
+                                 "ObjectSetIsAttackable(OBJECT_PORTAL, true)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL")),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(160, true)", "UnitSetNPCDialogueState(*, 3)",
+                                 "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
+                                 "SoundPlaySoundAtWaypoint(603, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(2387, WP_ILLITHID_SPAWN, -1, 0, -1, false)*"}));
+}
+
+} // namespace
