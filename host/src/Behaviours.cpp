@@ -40,9 +40,10 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallLookupBehaviours(set);
     InstallExplorationBehaviours(set);
     InstallUnitQueryBehaviours(set);
+    InstallFinalBattleBehaviours(set);
     InstallFortressBehaviours(set);
     InstallMarshbornQueryBehaviours(set);
-    InstallObjectAndItemBehaviours(set);
+    InstallMissionItemBehaviours(set);
 }
 
 } // namespace vhost

@@ -88,7 +88,7 @@ const TriggerSpec kTriggers[] = {
     {"RegisterSpellActivatedOnBuilding", 152, "0--"},
     {"RegisterSpellActivatedOnObject", 153, "01-"},
     {"RegisterScriptGroupMemberNearObjectType", 155, "0--"},
-    {"RegisterScriptGroupNumUnitsNearLocation", 157, "0--"},
+    {"RegisterScriptGroupNumUnitsNearLocation", 157, "0-6"},
     {"RegisterUnitSpawnEliminated", 158, "0--"},
     {"RegisterUnitSpawnTriggered", 159, "0--"},
     {"RegisterUnitHitByWeaponType", 160, "01-"},

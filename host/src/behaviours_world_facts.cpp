@@ -74,6 +74,13 @@ WorldFacts& FactsOf(Battle& b)
 
 } // namespace
 
+std::uint32_t CreatedUnitType(Battle& b, std::uint32_t unit)
+{
+    const auto& types = FactsOf(b).unitTypes;
+    const auto it = types.find(unit);
+    return it == types.end() ? 0 : it->second;
+}
+
 std::uint32_t ObjectAnimationState(Battle& b, std::uint32_t object)
 {
     const auto& states = FactsOf(b).objectStates;

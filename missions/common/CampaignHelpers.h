@@ -76,3 +76,25 @@ inline void SetResourcesByDifficulty(BattleScriptInterface* bsi, unsigned int di
     bsi->ResourceSetZerths(player, r.zerths);
     bsi->ResourceSetSecondaryResource(player, r.secondary);
 }
+
+// The lizard and dark factions' building and unit types, in the order the
+// missions' build lists name them.
+constexpr unsigned int LIZARD_BUILDING_TYPES[10] = {17, 32, 43, 16, 42, 40, 11, 49, 39, 7};
+constexpr unsigned int LIZARD_UNIT_TYPES[10] = {228, 227, 221, 220, 226, 230, 229, 222, 224, 225};
+constexpr unsigned int DARK_BUILDING_TYPES[10] = {38, 47, 28, 44, 46, 31, 45, 41, 48, 34};
+constexpr unsigned int DARK_UNIT_TYPES[10] = {206, 205, 208, 209, 204, 272, 207, 203, 201, 202};
+
+// The build list of the two factions: the lizard buildings on or off, every
+// lizard unit on, then the dark buildings on or off and every dark unit on,
+// one call a type (forty calls).
+inline void SetFactionBuildList(BattleScriptInterface* bsi, bool lizardBuildings, bool darkBuildings)
+{
+    for (unsigned int type : LIZARD_BUILDING_TYPES)
+        bsi->EnableBuildingType(type, lizardBuildings);
+    for (unsigned int type : LIZARD_UNIT_TYPES)
+        bsi->EnableUnitType(type, true);
+    for (unsigned int type : DARK_BUILDING_TYPES)
+        bsi->EnableBuildingType(type, darkBuildings);
+    for (unsigned int type : DARK_UNIT_TYPES)
+        bsi->EnableUnitType(type, true);
+}

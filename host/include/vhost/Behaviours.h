@@ -68,8 +68,10 @@ void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_camp
 // Created units' types, objects' animation states, the out-parameters of
 // UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
 void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
-// What behaviours_world_facts.cpp knows, for other behaviours: an object's
-// last animation (all-ones when it never played one).
+// What behaviours_world_facts.cpp knows, for other behaviours: the type a
+// unit was created with (0 for others) and an object's last animation
+// (all-ones when it never played one).
+std::uint32_t CreatedUnitType(Battle& b, std::uint32_t unit);
 std::uint32_t ObjectAnimationState(Battle& b, std::uint32_t object);
 void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spawns_objects.cpp
 // Objectives that read complete, mission items held, units gone after a
@@ -92,9 +94,11 @@ void InstallFortressBehaviours(BehaviourSet& set);            // behaviours_fort
 // The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
 // war parties.
 void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
-// ObjectGetAnimationState is the object's last animation (0, the rest
-// state, when it never played one); PlayerHasPickupItem is whether the
-// player holds a mission item of the type (given and not removed).
-void InstallObjectAndItemBehaviours(BehaviourSet& set);       // behaviours_objects_items.cpp
+// PlayerHasPickupItem: whether the player holds a mission item of the type
+// (given and not removed).
+void InstallMissionItemBehaviours(BehaviourSet& set);         // behaviours_mission_items.cpp
 
+// Script groups and their members, object animation states and health,
+// what units carry (the final battle).
+void InstallFinalBattleBehaviours(BehaviourSet& set);         // behaviours_final_battle.cpp
 } // namespace vhost

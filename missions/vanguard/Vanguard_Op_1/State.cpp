@@ -209,20 +209,8 @@ unsigned int WP_ETTIN_STOP_1, WP_ETTIN_STOP_2, WP_ETTIN_STOP_3, WP_ETTIN_STOP_4;
 
 void SetupBuildList(BattleScriptInterface* bsi)
 {
-    // Lizard faction: no buildings, every unit.
-    static const unsigned int lizardBuildings[] = {17, 32, 43, 16, 42, 40, 11, 49, 39, 7};
-    static const unsigned int lizardUnits[] = {228, 227, 221, 220, 226, 230, 229, 222, 224, 225};
-    // Dark faction: the same.
-    static const unsigned int darkBuildings[] = {38, 47, 28, 44, 46, 31, 45, 41, 48, 34};
-    static const unsigned int darkUnits[] = {206, 205, 208, 209, 204, 272, 207, 203, 201, 202};
-    for (unsigned int type : lizardBuildings)
-        bsi->EnableBuildingType(type, false);
-    for (unsigned int type : lizardUnits)
-        bsi->EnableUnitType(type, true);
-    for (unsigned int type : darkBuildings)
-        bsi->EnableBuildingType(type, false);
-    for (unsigned int type : darkUnits)
-        bsi->EnableUnitType(type, true);
+    // Both factions: no buildings, every unit.
+    SetFactionBuildList(bsi, false, false);
 }
 
 extern "C" void Setup(BattleScriptInterface* bsi)

@@ -178,14 +178,8 @@ void RegisterTriggers(BattleScriptInterface* bsi)
 
 void SetupBuildList(BattleScriptInterface* bsi)
 {
-    for (unsigned int t : {17u, 32u, 43u, 16u, 42u, 40u, 11u, 49u, 39u, 7u})
-        bsi->EnableBuildingType(t, true);
-    for (unsigned int t : {228u, 227u, 221u, 220u, 226u, 230u, 229u, 222u, 224u, 225u})
-        bsi->EnableUnitType(t, true);
-    for (unsigned int t : {38u, 47u, 28u, 44u, 46u, 31u, 45u, 41u, 48u, 34u})
-        bsi->EnableBuildingType(t, false);
-    for (unsigned int t : {206u, 205u, 208u, 209u, 204u, 272u, 207u, 203u, 201u, 202u})
-        bsi->EnableUnitType(t, true);
+    // The lizard buildings on, the dark ones off; every unit on.
+    SetFactionBuildList(bsi, true, false);
 }
 
 extern "C" void Setup(BattleScriptInterface* bsi)

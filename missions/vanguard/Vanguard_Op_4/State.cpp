@@ -172,9 +172,9 @@ void LoadDialogueActors(BattleScriptInterface* bsi)
 
 void SetupBuildList(BattleScriptInterface* bsi)
 {
-    for (unsigned int type : {17u, 32u, 43u, 16u, 42u, 40u, 11u, 49u, 39u, 7u})
+    for (unsigned int type : LIZARD_BUILDING_TYPES)
         bsi->EnableBuildingType(type, true);
-    for (unsigned int type : {228u, 227u, 221u, 220u, 226u, 230u, 229u, 222u, 224u, 225u})
+    for (unsigned int type : LIZARD_UNIT_TYPES)
         bsi->EnableUnitType(type, true);
     // The dark faction: six of its buildings stay off.
     const struct {
@@ -184,7 +184,7 @@ void SetupBuildList(BattleScriptInterface* bsi)
                 {31, false}, {45, true},  {41, false}, {48, false}, {34, true}};
     for (const auto& building : dark)
         bsi->EnableBuildingType(building.type, building.enable);
-    for (unsigned int type : {206u, 205u, 208u, 209u, 204u, 272u, 207u, 203u, 201u, 202u})
+    for (unsigned int type : DARK_UNIT_TYPES)
         bsi->EnableUnitType(type, true);
 }
 

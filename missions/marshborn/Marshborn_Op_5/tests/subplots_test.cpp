@@ -243,6 +243,8 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
     Mission m;
     m.Start();
     const std::uint32_t sad = m.Id("OBJECT_SAD_LEVER");
+    // On this map both levers rest in animation 0 until pulled.
+    m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("OBJECT_HAPPY_LEVER"))}, Value::U(0));
     const Calls pull = Pull(m, sad);
     EXPECT_THAT(pull, ContainsInOrder({"ObjectResetContextActionState(OBJECT_SAD_LEVER, false)",
                                        "RegisterObjectContextAction(OBJECT_SAD_LEVER, 53)",

@@ -1,0 +1,615 @@
+// Vanguard_Op_7 through the replacement host: Setup by difficulty, the
+// relics and pedestals, the lizard side, the rituals, the heart and the
+// end of the battle.
+#include "Story.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "BattleScriptInterface.h"
+#include "L_Vector.h"
+
+using namespace v7;
+using ::testing::Contains;
+using ::testing::Not;
+
+namespace {
+
+// ---- Setup by difficulty ---------------------------------------------------
+
+struct SetupCase {
+    const char* name;
+    std::uint32_t difficulty;
+    int spawnCalls;
+    const char* hydra;   // the set given to "HYDRA" ("" when none)
+    const char* mummy;   // to "MUMMY_2"
+    const char* minotaur; // to "MINOTAUR_LORD"
+    bool waves;          // attack and caster waves armed
+    int ritualGroups;    // groups ever raised
+};
+
+void PrintTo(const SetupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp7Setup : public ::testing::TestWithParam<SetupCase> {};
+
+TEST_P(VanguardOp7Setup, SpawnSetsWaveTimersAndRitualCap)
+{
+    const SetupCase& c = GetParam();
+    Mission m(c.difficulty);
+    const std::size_t mark = m.Mark();
+    m.Setup();
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitSpawnOverrideSpawnPointUnitOverrideParameters(*"),
+              static_cast<std::size_t>(c.spawnCalls));
+    if (c.spawnCalls) {
+        EXPECT_THAT(calls, HasLine(std::string("UnitSpawnOverrideSpawnPointUnitOverrideParameters(\"HYDRA\", ") +
+                                   c.hydra + ")"));
+        EXPECT_THAT(calls, HasLine(std::string("UnitSpawnOverrideSpawnPointUnitOverrideParameters(\"MUMMY_2\", ") +
+                                   c.mummy + ")"));
+        EXPECT_THAT(calls,
+                    HasLine(std::string("UnitSpawnOverrideSpawnPointUnitOverrideParameters(\"MINOTAUR_LORD\", ") +
+                            c.minotaur + ")"));
+    }
+    // Resources and experience do not depend on the difficulty.
+    EXPECT_THAT(calls, ContainsInOrder({"PlayerGiveGlobalExperience(0, 3000, false, -1, true)",
+                                        "ResourceSetZerths(0, 750)", "ResourceSetSecondaryResource(0, 700)",
+                                        "ResourceSetZerths(1, 2000)", "ResourceSetSecondaryResource(1, 2000)",
+                                        "ResourceSetZerths(3, 2000)", "ResourceSetSecondaryResource(3, 2000)"}));
+    EXPECT_DOUBLE_EQ(m.TimerDelay(16), 300.0);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(19), 300.0);
+    if (c.waves) {
+        EXPECT_DOUBLE_EQ(m.TimerDelay(9), 480.0);
+        EXPECT_DOUBLE_EQ(m.TimerDelay(10), 480.0);
+    } else {
+        EXPECT_FALSE(m.TimerArmed(9));
+        EXPECT_FALSE(m.TimerArmed(10));
+    }
+
+    // The ritual wave at 300 s, then every 90 s: new groups up to the cap.
+    const std::size_t play = m.Mark();
+    m.Script({"wait 700"});
+    EXPECT_EQ(CountMatching(m.CallsSince(play), "RegisterScriptGroupKilled(*, 4)"),
+              static_cast<std::size_t>(c.ritualGroups));
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, VanguardOp7Setup,
+                         ::testing::Values(SetupCase{"easy", kEasy, 36, "308", "321", "554", true, 1},
+                                           SetupCase{"normal", kNormal, 36, "447", "446", "555", true, 2},
+                                           SetupCase{"hard", kHard, 36, "309", "320", "556", true, 3},
+                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VanguardOp7Start, RelicsAtTheStartSealsAndTheHeroes)
+{
+    Mission m;
+    m.Setup();
+    const Calls calls = m.TimerCalls(0);
+    EXPECT_THAT(calls, ContainsInOrder({
+                           "CinematicFadeOutBeforeCinematic(1)",
+                           "UnitKillAll(5, -1)",
+                           "CinematicFadeInAfterCinematic(1, true)",
+                           "RegisterCountdownGameTimer(1, 1.1, -1)",
+                           "SetIsUsingMultipleChampions(true)",
+                           "RegisterCountdownGameTimer(29, 6, -1)",
+                           "RegisterCountdownGameTimer(6, 3, -1)",
+                           "RegisterCountdownGameTimer(7, 1, -1)",
+                           "ObjectCreateObject(57, 0, *, WP_START_SEAL_1, 0)",
+                           "ObjectCreateObject(57, 0, *, WP_START_SEAL_2, 0)",
+                           "ObjectCreateObject(57, 0, *, WP_START_SEAL_3, 0)",
+                           "UnitCreate(138, 0, *, WP_ORDER_SPAWN, false, true)",
+                           "UnitCreate(231, 1, *, WP_SHAMAN_SPAWN, false, true)",
+                           "UnitCreate(213, 3, *, WP_VAMPIRESS_SPAWN, false, true)",
+                       }));
+    // The objectives screen is popped once, by the restore timer.
+    EXPECT_THAT(m.TimerCalls(1), HasLine("PopObjectivesScreen()"));
+}
+
+// ---- Relics and pedestals ----------------------------------------------------
+
+TEST(VanguardOp7Relics, ThirdPlacementCompletesObjective73AndEachPlacementSendsARaid)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t hero = m.Hero();
+    m.OnTeam(hero, 0);
+    const auto relics = m.Relics();
+    for (unsigned int i = 0; i < 3; ++i) {
+        m.PickUp(hero, relics.at(i));
+        const Calls calls = m.ActOnPedestal(hero, i + 1);
+        const std::string pedestal = "SEAL_PEDESTAL_" + std::to_string(i + 1);
+        EXPECT_THAT(calls, HasLine("ObjectPlayAnimation(" + pedestal + ", 1, -1, false)"));
+        // An empty slot is free: a raid goes out at once, no question asked
+        // about a group that does not exist.
+        EXPECT_THAT(calls, NoLine("ScriptGroupIsGroupKilled(*"));
+        EXPECT_THAT(calls, HasLine("ScriptGroupMoveToWaypoint(*, WP_" + pedestal + ", true, false, false, false)"));
+        if (i < 2)
+            EXPECT_THAT(calls, NoLine("MissionObjectiveMarkAsComplete(73, true)"));
+        else
+            EXPECT_THAT(calls, HasLine("MissionObjectiveMarkAsComplete(73, true)"));
+    }
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "MissionObjectiveEnable(75, *"), 1u);
+}
+
+TEST(VanguardOp7Relics, WithPlayer1BeatenAPlacementSendsNoRaid)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    const std::uint32_t hero = m.Hero();
+    m.OnTeam(hero, 0);
+    m.PickUp(hero, m.Relics().at(0));
+    EXPECT_THAT(m.ActOnPedestal(hero, 1), NoLine("ScriptGroupCreateGroup(*"));
+}
+
+TEST(VanguardOp7Relics, AnEmptyPedestalYieldsNoRelic)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t thief = m.LizardHero(0);
+    m.OnTeam(thief, 2);
+    const Calls calls = m.ActOnPedestal(thief, 2);
+    EXPECT_THAT(calls, NoLine("UnitSetObjectDrop(*"));
+    EXPECT_THAT(calls, NoLine("SoundPlaySound(353, *"));
+    EXPECT_THAT(calls, NoLine("UnitMoveWaypoint(*"));
+    EXPECT_THAT(calls, ContainsInOrder({"ObjectResetContextActionState(SEAL_PEDESTAL_2, true)",
+                                        "RegisterObjectTypeContextAction(899, 49)"}));
+}
+
+TEST(VanguardOp7Relics, AThiefWithNoFreeBearerSlotKeepsTheRelicAndItsGroup)
+{
+    Mission m;
+    m.Start();
+    m.PlaceAllRelics();
+    // Every bearer slot is taken by an earlier thief.
+    m.LoadWith({{"RelicBearers[0]", 0x501}, {"RelicBearers[1]", 0x502}, {"RelicBearers[2]", 0x503}});
+    const std::uint32_t thief = m.LizardHero(1);
+    m.OnTeam(thief, 2);
+    const Calls calls = m.ActOnPedestal(thief, 3);
+    EXPECT_THAT(calls, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_3, 30, -1, false)"));
+    EXPECT_THAT(calls, HasLine("UnitSetObjectDrop(" + m.Name(thief) + ", 12)"));
+    EXPECT_THAT(calls, NoLine("UnitMoveWaypoint(*"));
+    EXPECT_THAT(calls, NoLine("ScriptGroupRemoveUnitFromGroup(*"));
+    EXPECT_EQ(m.Saved("RelicBearers[0]"), 0x501u);
+    EXPECT_EQ(m.Saved("RelicBearers[1]"), 0x502u);
+    EXPECT_EQ(m.Saved("RelicBearers[2]"), 0x503u);
+    m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp7Relics, FirstTheftPlaysLine1610OnceWhicheverRoad)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t a = m.LizardHero(0), c = m.LizardHero(1);
+    m.OnTeam(a, 2);
+    m.OnTeam(c, 2);
+    const auto relics = m.Relics();
+    EXPECT_THAT(m.PickUp(a, relics.at(0)), HasLine("DialoguePlayLine(11, 1610, false, *"));
+    EXPECT_THAT(m.PickUp(c, relics.at(1)), NoLine("DialoguePlayLine(*"));
+}
+
+// ---- The lizard side -------------------------------------------------------
+
+TEST(VanguardOp7Attack, RaidersOnlyForARelicFartherThan50)
+{
+    struct Case {
+        float x;
+        bool raid;
+    };
+    for (const Case& c : {Case{50.0f, false}, Case{50.01f, true}}) {
+        Mission m;
+        m.Start();
+        const std::uint32_t relic = m.Relics().at(0);
+        const std::uint32_t lizard = m.LizardHero(0);
+        m.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+        m.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(c.x, 0.0f, 0.0f));
+        m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+        m.b.AnswerOut("UnitGetPosition", {Value::U(lizard)}, 2, Value::V(0.0f, 0.0f, 7.0f));
+        const Calls calls = m.TimerCalls(16);
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupCreateGroup(*"), c.raid ? 1u : 0u) << "relic at " << c.x;
+    }
+}
+
+// A thief heading to destroy point `slot`+1; the slot comes from the block.
+int StealToDestroyPoint(Mission& m, std::uint32_t thief)
+{
+    m.OnTeam(thief, 2);
+    m.PickUp(thief, m.Relics().at(0));
+    for (int s = 0; s < 3; ++s)
+        if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
+            return s;
+    ADD_FAILURE() << "the thief took no bearer slot";
+    return 0;
+}
+
+TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
+{
+    for (bool casterFirst : {true, false}) {
+        Mission m;
+        m.Setup();
+        m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
+        const std::uint32_t thief = m.LizardHero(0);
+        const int slot = StealToDestroyPoint(m, thief);
+        const std::uint32_t dp = m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1));
+        const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+        const std::uint32_t first = casterFirst ? caster : thief;
+        const std::uint32_t second = casterFirst ? thief : caster;
+
+        // The other one is still far: the one who arrived waits.
+        m.b.AnswerOut("UnitGetDistanceToUnit", {}, 2, Value::F(15.5f));
+        const Calls early = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, first, dp);
+        EXPECT_THAT(early, HasLine("UnitStandGround(" + m.Name(first) + ", false, false)"));
+        EXPECT_THAT(early, NoLine("ObjectCreateObjectAtPosition(*"));
+        m.b.ClearAnswers("UnitGetDistanceToUnit");
+
+        // The second arrival, within 15, makes the hand-over.
+        const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, second, dp);
+        EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(57, 0, *",
+                                            "UnitClearObjectDrop(" + m.Name(thief) + ")",
+                                            "UnitRevealUnitToPlayer(0, " + m.Name(thief) + ", false)",
+                                            "UnitRemoveAttachedSpellType(" + m.Name(thief) + ", 370)",
+                                            "UnitAttackPlayerUnit(" + m.Name(thief) + ", 0, false)",
+                                            "UnitChangePlayer(" + m.Name(thief) + ", 1)",
+                                            "ObjectSetContextTargetable(*, false)",
+                                            "UnitMoveToObject(" + m.Name(caster) + ", *, true, false, true)",
+                                            "RegisterUnitNearObject(" + m.Name(caster) + ", *, 3)"}))
+            << (casterFirst ? "caster first" : "caster second");
+        EXPECT_EQ(m.Saved("RelicBearers[" + std::to_string(slot) + "]"), kNone);
+        EXPECT_NE(m.Saved("DroppedRelics[" + std::to_string(slot) + "]"), kNone);
+    }
+}
+
+TEST(VanguardOp7Attack, ASecondBearerDoesNotDropOverALyingRelic)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t thief = m.LizardHero(0);
+    const int slot = StealToDestroyPoint(m, thief);
+    const std::string s = std::to_string(slot);
+    // A relic already lies at this destroy point for the slot's caster.
+    m.LoadWith({{"Casters[" + s + "].unit", m.LizardHero(2)}, {"DroppedRelics[" + s + "]", 0x777}});
+    const Calls calls =
+        m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    EXPECT_THAT(calls, HasLine("UnitStandGround(" + m.Name(thief) + ", false, false)"));
+    EXPECT_THAT(calls, NoLine("ObjectCreateObjectAtPosition(*"));
+    EXPECT_EQ(m.Saved("DroppedRelics[" + s + "]"), 0x777u);
+    EXPECT_EQ(m.Saved("RelicBearers[" + s + "]"), thief);
+}
+
+TEST(VanguardOp7Attack, KillingAChannellingCasterStopsItsTimerAndNoDefeatFollows)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
+    const std::uint32_t thief = m.LizardHero(0);
+    const int slot = StealToDestroyPoint(m, thief);
+    m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+    const Calls channel = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
+    EXPECT_THAT(channel, HasLine("TimerStartScriptTimer(120, 3501, -1)"));
+    const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, caster);
+    EXPECT_THAT(killed, HasLine("TimerStopScriptTimer(1)"));
+    EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(*, true)"));
+    EXPECT_EQ(m.Saved("Casters[" + std::to_string(slot) + "].unit"), kNone);
+    m.Script({"wait 130"});
+    EXPECT_THAT(m.CallsSince(0), NoLine("EndGame(*"));
+}
+
+// ---- Rituals ---------------------------------------------------------------
+
+TEST(VanguardOp7Ritual, AGroupKilledDuringStagingNeverChants)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(19);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
+    ASSERT_TRUE(m.TimerArmed(20));
+    m.Fire(BSE_SCRIPT_GROUP_KILLED, group, 4);
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 10"});
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsFaceObject(*"));
+    EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)"));
+    EXPECT_THAT(calls, NoLine("SoundPlaySoundAtWaypoint(2010, *"));
+}
+
+TEST(VanguardOp7Ritual, FirstChantPlaysLine1615AndEnablesObjective74)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(19);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
+    m.RunTimer(20);
+    const Calls chant = m.TimerCalls(21);
+    EXPECT_THAT(chant, ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(*, 71, -1, true)",
+                                        "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)",
+                                        "SoundPlaySoundAtWaypoint(2010, WP_DARK_RELIC_*, 0.5, 3, -1, false)",
+                                        "DialoguePlayLine(11, 1615, false, *",
+                                        "MissionObjectiveEnable(74, 0, -1, true, false)"}));
+}
+
+// ---- The heart -------------------------------------------------------------
+
+TEST(VanguardOp7Heart, DriftsBackToFiftyAndStaysThere)
+{
+    Mission m;
+    m.Setup();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.5075f));
+    EXPECT_THAT(m.TimerCalls(5), HasLine("SetScriptProgressBarTargetAlpha(0.5)"));
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.5f));
+    EXPECT_THAT(m.TimerCalls(5), NoLine("ObjectSetHealthPercent(*"));
+}
+
+TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
+{
+    Mission m;
+    m.Start();
+    m.PlaceAllRelics();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+    const std::size_t at = m.RunTimer(4);
+    const Calls tick = m.CallsOf(at);
+    EXPECT_THAT(tick, HasLine("RegisterCountdownGameTimer(8, 1, -1)"));
+    EXPECT_THAT(tick, HasLine("SoundPlaySound(1160, -1, 0, -1, false)"));
+    EXPECT_EQ(m.Saved("HeartSealed"), 1u);
+    // Sealed: the heart checks and the context actions do nothing more.
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 20"});
+    const Calls after = m.CallsSince(mark);
+    EXPECT_THAT(after, NoLine("RegisterCountdownGameTimer(4, *"));
+    EXPECT_THAT(after, NoLine("ObjectSetHealthPercent(*"));
+    EXPECT_THAT(after, HasLine("RegisterCountdownGameTimer(5, 1, -1)"));
+    EXPECT_THAT(after, HasLine("RegisterCountdownGameTimer(22, *, -1)"));
+    EXPECT_THAT(m.PickUp(m.Hero(), m.Relics().at(0)), ::testing::IsEmpty());
+    // A raid group's arrival is dropped; its reach of a relic (code 155) still runs.
+    const std::uint32_t raid = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_NEAR_WAYPOINT, raid, m.Id("WP_SEAL_PEDESTAL_1")), ::testing::IsEmpty());
+    EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, raid, 0, m.Relics().at(1)),
+                HasLine("ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, *"));
+}
+
+TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
+{
+    Mission m;
+    m.Setup();
+    m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("DARK_RELIC_1"))}, Value::U(1));
+    m.b.Facade()->ObjectSetHealthPercent(m.Id("HEART_OF_VELSARIS"), 0.1f);
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 30"}); // the opening, then the ritual check
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "RegisterCountdownGameTimer(30, 3, -1)"), 1u);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "RegisterCountdownGameTimer(4, 0.5, 1)"), 0u);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(false, 0)"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp7Heart, DriftRestsAtFiftyWithoutOvershooting)
+{
+    struct Case {
+        float health;  // as the host reads it back
+        const char* percent; // what the drift sets
+    };
+    for (const Case& c : {Case{0.503f, "50"}, Case{0.496f, "50"}, Case{0.52f, "51.25"}, Case{0.48f, "48.75"}}) {
+        Mission m;
+        m.Setup();
+        m.b.Answer("ObjectGetHealthPercent", Value::F(c.health));
+        EXPECT_THAT(m.TimerCalls(5), HasLine(std::string("ObjectSetHealthPercent(HEART_OF_VELSARIS, ") + c.percent + ")"))
+            << "heart at " << c.health;
+    }
+}
+
+// ---- Map furniture and the dispatcher -----------------------------------------
+
+TEST(VanguardOp7Furniture, ColumnsWakeForTheFirstPlayerOnlyAndTrapsFireTheirShrapnel)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t trigger = m.Id("WP_COLUMN_TRIGGER");
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 3, trigger, 15),
+                ContainsInOrder({"UnitSetNonInteractable(CARYATID_COLUMN_STAFF, false)",
+                                 "UnitPlayAnimationOnce(CARYATID_COLUMN_STAFF, 84, -1)",
+                                 "RegisterAnimationComplete(CARYATID_COLUMN_STAFF, 84)",
+                                 "UnitSetNonInteractable(CARYATID_COLUMN_AXE, false)",
+                                 "UnitPlayAnimationOnce(CARYATID_COLUMN_AXE, 84, -1)",
+                                 "RegisterAnimationComplete(CARYATID_COLUMN_AXE, 84)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 15), ::testing::IsEmpty());
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("CARYATID_COLUMN_AXE"), 84),
+                ::testing::ElementsAre(vtest::Line("UnitChangePlayer(CARYATID_COLUMN_AXE, 8)")));
+
+    const Calls shrapnel = m.FireAndCalls(BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1954"));
+    EXPECT_EQ(CountMatching(shrapnel, "ObjectActivateMetaObject(Exploding Shrapnel *, 20)"), 6u);
+    EXPECT_THAT(m.FireAndCalls(BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 4494")),
+                ::testing::ElementsAre(vtest::Line("ObjectActivateMetaObject(Exploding Shrapnel 0, 20)")));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30),
+                ::testing::ElementsAre(vtest::Line("AddHint(143)")));
+}
+
+TEST(VanguardOp7Furniture, AKilledThiefStopsTheChannelSoundsThenIsForgotten)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t thief = m.LizardHero(0);
+    const int slot = StealToDestroyPoint(m, thief);
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, thief);
+    EXPECT_EQ(CountMatching(calls, "SoundStopSound(*, 2)"), 3u);
+    EXPECT_THAT(calls, ContainsInOrder({"SoundStopSound(*, 2)", "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
+                                        "UnitRevealUnitToPlayer(0, " + m.Name(thief) + ", false)"}));
+    EXPECT_EQ(m.Saved("RelicBearers[" + std::to_string(slot) + "]"), kNone);
+    EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
+}
+
+TEST(VanguardOp7Furniture, BeamTargetsLieTenToSeventeenFromTheHeartAtHeightMinusTen)
+{
+    Mission m;
+    m.Start();
+    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    float cx = 0, cy = 0, cz = 0;
+    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
+    for (int strike = 0; strike < 5; ++strike) {
+        const Calls calls = m.TimerCalls(22);
+        const auto it = std::find_if(calls.begin(), calls.end(), [](const std::string& l) {
+            return l.rfind("SoundPlaySoundAtPosition(70, (", 0) == 0;
+        });
+        ASSERT_NE(it, calls.end());
+        float x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(it->c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
+        const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+        EXPECT_GE(d, 9.999f);
+        EXPECT_LE(d, 17.001f);
+        EXPECT_FLOAT_EQ(z, -10.0f);
+        EXPECT_THAT(calls, HasLine("GrowingMagicRadiusCreateDamageUnits(8, *, 0, 10, 0.1, 50, false)"));
+        EXPECT_THAT(calls, HasLine("GrowingMagicRadiusCreateKnockbackUnits(8, *, 0, 10, 0.1, 30, 15, false)"));
+        EXPECT_GE(m.TimerDelay(22), 14.9);
+        EXPECT_LE(m.TimerDelay(22), 15.0);
+    }
+}
+
+TEST(VanguardOp7Attack, EachChannellingCasterIsWatchedOnItsOwnTimer)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // a caster at every destroy point
+    const auto relics = m.Relics();
+    std::vector<std::uint32_t> casters;
+    for (unsigned int k = 0; k < 2; ++k) {
+        const std::uint32_t thief = m.LizardHero(k);
+        m.OnTeam(thief, 2);
+        m.PickUp(thief, relics.at(k));
+        int slot = -1;
+        for (int s = 0; s < 3; ++s)
+            if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
+                slot = s;
+        ASSERT_GE(slot, 0);
+        m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+        casters.push_back(m.Saved("Casters[" + std::to_string(slot) + "].unit"));
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, casters.back()),
+                    HasLine("RegisterScriptTimerCompleted(" + std::to_string(k + 1) + ")"));
+    }
+    // The second caster's timer completes first: its relic is destroyed.
+    const Calls done = m.FireAndCalls(BSE_SCRIPT_TIMER_COMPLETED, 2);
+    EXPECT_THAT(done, ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(casters[1]) + ", 30, -1)",
+                                       "ObjectDeleteObject(*", "AddGameMessage(8, -1)",
+                                       "RegisterCountdownGameTimer(30, 3, -1)"}));
+}
+
+TEST(VanguardOp7Heart, TakingARelicOffTheSealEndsItAtTheNextCheck)
+{
+    Mission m;
+    m.Start();
+    m.PlaceAllRelics();
+    const Calls begin = m.TimerCalls(4); // the seal begins: pedestals to 79
+    EXPECT_THAT(begin, HasLine("AddGameMessage(3, -1)"));
+    EXPECT_THAT(begin, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_2, 79, -1, false)"));
+    const std::uint32_t thief = m.LizardHero(0);
+    m.OnTeam(thief, 2);
+    EXPECT_THAT(m.ActOnPedestal(thief, 2), HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_2, 30, -1, false)"));
+    // The seal side's next check (cookie 0).
+    const std::size_t at = m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 0)", m.Mark());
+    const Calls end = m.CallsOf(at);
+    EXPECT_THAT(end, ContainsInOrder({"AddGameMessage(7, -1)", "SoundPlaySound(2484, 1, 0, -1, false)",
+                                      "SoundStopSound(*, 0)"}));
+    EXPECT_THAT(end, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_1, 1, -1, false)"));
+    EXPECT_THAT(end, HasLine("ObjectPlayAnimation(SEAL_PEDESTAL_3, 1, -1, false)"));
+    EXPECT_THAT(end, NoLine("ObjectSetHealthPercent(*"));
+    EXPECT_EQ(m.Saved("SealActive"), 0u);
+}
+
+TEST(VanguardOp7Attack, RaidersTakeTheRelicTheirRegistrationNamed)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t relic = m.Relics().at(1);
+    const std::uint32_t lizard = m.LizardHero(0);
+    m.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+    m.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(100.0f, 0.0f, 0.0f));
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+    const Calls raid = m.TimerCalls(16);
+    EXPECT_THAT(raid, ContainsInOrder({"ScriptGroupCreateGroup(*", "UnitCreate(220, 2, *, WP_SHAMAN_SPAWN, false, true)",
+                                       "ScriptGroupAddUnit(*", "UnitCreate(*, 2, *", "UnitCreate(*, 2, *",
+                                       "RegisterScriptGroupNumUnitsNearLocation(*, 1, 100, 0, 0, 15, " + m.Name(relic) + ")",
+                                       "ScriptGroupMoveToLocation(*", "RegisterScriptGroupKilled(*, 2)"}));
+    EXPECT_EQ(CountMatching(raid, "UnitCreate(*"), 3u) << "the shaman and two raiders on normal";
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    const std::uint32_t shaman = m.CreatedBy("UnitCreate(220, 2, *", 2);
+    m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(relic), Value::U(30)}, Value::B(true));
+    const std::size_t at = m.Mark();
+    m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_LOCATION " + m.Name(group)});
+    EXPECT_THAT(m.JournalSince(at), HasLine("*Event(BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_LOCATION, " + m.Name(group) +
+                                            ", *, " + m.Name(relic) + ")"));
+    EXPECT_THAT(m.CallsSince(at), HasLine("UnitActivateObject(" + m.Name(shaman) + ", " + m.Name(relic) +
+                                          ", 48, true, false, true)"));
+}
+
+TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Seconds)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(19);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    const std::uint32_t caster = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(4));
+    const Calls morph = m.TimerCalls(25);
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 9, 4)",
+                                        "SoundPlaySoundAtPosition(2213, *", "UnitAttachSpellType(" + m.Name(caster) + ", 574)",
+                                        "RegisterCountdownGameTimer(27, 15, " + m.Name(caster) + ")",
+                                        "UnitPlayAnimation(" + m.Name(caster) + ", 30, -1, false)",
+                                        "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + m.Name(caster) + ")",
+                                        "RegisterCountdownGameTimer(25, *, -1)"}));
+    EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 206, 4)",
+                                                   "SoundPlaySound(1935, -1, 0, -1, false)"}));
+}
+
+TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
+{
+    for (bool regular : {false, true}) {
+        Mission m;
+        m.Setup();
+        if (regular) {
+            m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(m.Id("CARYATID_COLUMN_AXE")));
+            m.b.Answer("UnitIsRegular", Value::B(true));
+        }
+        const Calls calls = m.TimerCalls(25);
+        EXPECT_THAT(calls, NoLine("UnitMorphUnit(*"));
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(25, *, -1)"));
+    }
+}
+
+// ---- The end of the battle --------------------------------------------------
+
+TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.PlaceAllRelics();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+    m.RunTimer(4); // sealed; timer 8 in 1 s
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0); // the defeat is pending beside the victory
+    m.Script({"wait 10"});
+    const Calls all = m.CallsSince(0);
+    EXPECT_EQ(CountMatching(all, "RegisterCountdownGameTimer(28, 3, -1)"), 1u);
+    EXPECT_EQ(CountMatching(all, "UnitHideAll(true, 0, false)"), 1u);
+    EXPECT_EQ(CountMatching(all, "EndGame(*"), 1u);
+    EXPECT_THAT(all, HasLine("EndGame(true, 0)"));
+    m.ExpectNoAnomalies();
+}
+
+TEST(VanguardOp7End, DefeatAndVictoryTimersPendingTogetherEndOnce)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE);
+    m.Script({"wait 5"});
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+} // namespace
