@@ -60,7 +60,10 @@ void PlayOpeningCinematic(BattleScriptInterface* bsi)
     Cam(bsi, "CWP_OPENING_CINE_01", 0.0f);
     bsi->CinematicBegin(1.0f, true);
     Wait(bsi, 0.5f);
-    const float glade = Len(bsi, 57, 2045) + Len(bsi, 44, 2045);
+    // The shot lasts both halves of line 2045 (the first voice's, then the
+    // second's), asked for in that order.
+    const float firstHalf = Len(bsi, 57, 2045);
+    const float glade = firstHalf + Len(bsi, 44, 2045);
     Cam(bsi, "CWP_INTRO_EMPTY_GLADE", glade);
     Line(bsi, 44, 2055);
     Wait(bsi, 1.0f);
@@ -76,12 +79,11 @@ void PlayOpeningCinematic(BattleScriptInterface* bsi)
     WaitSystem(bsi, half2060);
 
     // 9.
-    const float len2050 = Len(bsi, 57, 2050);
-    Cam(bsi, "CWP_INTRO_DARROC_PAN", len2050);
+    Cam(bsi, "CWP_INTRO_DARROC_PAN", Len(bsi, 57, 2050));
     Line(bsi, 57, 2050, false, 0, S.HeroUnit, 2);
     WaitSystem(bsi, 3.4f);
     bsi->UnitPlayAnimationOnce(S.HeroUnit, 76, 6);
-    WaitSystem(bsi, len2050 - 3.4f);
+    WaitSystem(bsi, Len(bsi, 57, 2050) - 3.4f);
 
     // 10.
     Wait(bsi, 1.0f);

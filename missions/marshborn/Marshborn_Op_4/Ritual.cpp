@@ -18,21 +18,26 @@ void StartStageTimer(BattleScriptInterface* bsi)
     bsi->RegisterScriptTimerCompleted(RITUAL_SCRIPT_TIMER);
 }
 
-// A ritual unit of player 4 into `slot`, turned to the tomb when asked.
-void CreateRitualUnit(BattleScriptInterface* bsi, unsigned int slot, unsigned int type, unsigned int waypoint,
-                      bool faceTomb)
+void CreateRitualUnit(BattleScriptInterface* bsi, unsigned int slot, unsigned int type, unsigned int waypoint)
 {
     bsi->UnitCreate(type, 4, S.RitualUnits[slot], waypoint, false, true);
-    if (faceTomb)
-        bsi->UnitFaceWaypoint(S.RitualUnits[slot], WP_RITUAL_UNIT_TOMB_FACE, false, false);
 }
 
+void FaceTomb(BattleScriptInterface* bsi, unsigned int slot)
+{
+    bsi->UnitFaceWaypoint(S.RitualUnits[slot], WP_RITUAL_UNIT_TOMB_FACE, false, false);
+}
+
+// The group of player 4: four units, and two more on normal and hard, each
+// pair made before it turns to the tomb.
 void CreateRitualGroup(BattleScriptInterface* bsi)
 {
-    CreateRitualUnit(bsi, 0, 203, WP_RITUAL_UNIT_01, false);
-    CreateRitualUnit(bsi, 1, 207, WP_RITUAL_UNIT_02, false);
-    CreateRitualUnit(bsi, 2, 206, WP_RITUAL_UNIT_03, true);
-    CreateRitualUnit(bsi, 3, 203, WP_RITUAL_UNIT_04, true);
+    CreateRitualUnit(bsi, 0, 203, WP_RITUAL_UNIT_01);
+    CreateRitualUnit(bsi, 1, 207, WP_RITUAL_UNIT_02);
+    CreateRitualUnit(bsi, 2, 206, WP_RITUAL_UNIT_03);
+    CreateRitualUnit(bsi, 3, 203, WP_RITUAL_UNIT_04);
+    FaceTomb(bsi, 2);
+    FaceTomb(bsi, 3);
     for (unsigned int slot = 4; slot < RITUAL_SLOTS; ++slot)
         S.RitualUnits[slot] = NONE_ID;
 
@@ -40,13 +45,17 @@ void CreateRitualGroup(BattleScriptInterface* bsi)
     switch (S.Difficulty) {
     case DIFFICULTY_NORMAL:
         level = 3;
-        CreateRitualUnit(bsi, 4, 206, WP_RITUAL_UNIT_05, true);
-        CreateRitualUnit(bsi, 5, 207, WP_RITUAL_UNIT_06, true);
+        CreateRitualUnit(bsi, 4, 206, WP_RITUAL_UNIT_05);
+        CreateRitualUnit(bsi, 5, 207, WP_RITUAL_UNIT_06);
+        FaceTomb(bsi, 4);
+        FaceTomb(bsi, 5);
         break;
     case DIFFICULTY_HARD:
         level = 4;
-        CreateRitualUnit(bsi, 6, 207, WP_RITUAL_UNIT_07, true);
-        CreateRitualUnit(bsi, 7, 206, WP_RITUAL_UNIT_08, true);
+        CreateRitualUnit(bsi, 6, 207, WP_RITUAL_UNIT_07);
+        CreateRitualUnit(bsi, 7, 206, WP_RITUAL_UNIT_08);
+        FaceTomb(bsi, 6);
+        FaceTomb(bsi, 7);
         break;
     default:
         break;

@@ -302,3 +302,96 @@ TEST(MarshbornOp4Ritual, SkippedRitualCinematicPutsTheLeaderBack)
 }
 
 } // namespace
+
+// ---- The host's script timer ---------------------------------------------------
+
+namespace {
+
+constexpr const char* kScriptTimerReport = "Event(BSE_SCRIPT_TIMER_COMPLETED, 1, *";
+
+TEST(MarshbornOp4ScriptTimer, ReportsAfterThreeHundredSecondsOfPlay)
+{
+    Mission m;
+    m.Start();
+    const double started = m.b.GameTime();
+    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
+    EXPECT_TRUE(m.TimerArmed(8)) << "the first stage is due";
+}
+
+TEST(MarshbornOp4ScriptTimer, DiscoveryPausesItForTheLengthOfTheCinematic)
+{
+    Mission m;
+    m.Start();
+    const double started = m.b.GameTime();
+    m.b.Advance(20.0);
+    const double found = m.b.GameTime();
+    m.Discover();
+    const double cinematic = m.b.GameTime() - found;
+    ASSERT_GT(cinematic, 1.0);
+    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    EXPECT_NEAR(m.b.GameTime(), started + 300.0 + cinematic, 0.05);
+}
+
+TEST(MarshbornOp4ScriptTimer, BrokenRitualStopsIt)
+{
+    Mission m;
+    m.Start();
+    m.Discover();
+    m.BreakRitual();
+    const std::size_t mark = m.Mark();
+    m.b.AdvanceTo(m.b.GameTime() + 600.0);
+    EXPECT_THAT(m.JournalSince(mark), NoLine(kScriptTimerReport));
+}
+
+TEST(MarshbornOp4ScriptTimer, KeptAcrossASavedGame)
+{
+    Mission m;
+    m.Start();
+    const double started = m.b.GameTime();
+    m.b.Advance(100.0);
+    m.SaveAndLoad();
+    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
+}
+
+} // namespace
+
+namespace {
+
+// Once the fifth stage has completed, a script-timer report runs no further
+// stage: without the guard it would arm the first stage's timer again, kill
+// a dead drake and count a sixth stage, past the five drakes.
+TEST(MarshbornOp4Ritual, NoStageAfterTheFifth)
+{
+    Mission m;
+    m.Start();
+    m.CompleteStage();
+    // The next report is armed; a block that says the ritual is complete.
+    Bytes block = m.SaveBlock();
+    PutWord(block, offset::RitualStage, 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    EXPECT_THAT(m.CallsOf(m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0)), testing::IsEmpty());
+    for (std::uint32_t timer = 8; timer <= 12; ++timer)
+        EXPECT_FALSE(m.TimerArmed(timer)) << timer;
+}
+
+// The group dying in the three seconds between the fifth stage and the end
+// does not stop the lost ritual: the battle ends once, in defeat.
+TEST(MarshbornOp4Ritual, GroupDyingAfterTheFifthStageDoesNotTurnTheDefeat)
+{
+    Mission m;
+    m.Start();
+    m.Discover();
+    CompleteStages(m, 5);
+    EXPECT_THAT(m.CallsOf(m.Fire(BSE_ALL_UNITS_DEAD, 4, 0, 0)), testing::IsEmpty());
+    EXPECT_FALSE(m.TimerArmed(15));
+    m.RunTimer(14);
+    EXPECT_TRUE(m.b.Ended());
+    EXPECT_FALSE(m.b.Won());
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+    EXPECT_THAT(m.CallsSince(0), NoLine("MissionObjectiveMarkAsComplete(94, *"));
+    m.ExpectNoAnomalies();
+}
+
+} // namespace

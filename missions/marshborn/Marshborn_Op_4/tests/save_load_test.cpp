@@ -227,15 +227,15 @@ TEST(MarshbornOp4SaveLoad, AFailedWriteOrReadAnywhereFails)
         if (m.SaveGame(k, &path))
             break;
     }
-    EXPECT_GT(k, 100u) << "every field is its own write";
-    EXPECT_LT(k, 300u) << "the save succeeds once no write fails";
+    // The version, then 191 fields and elements, each its own write: the
+    // save succeeds only once the failing write would be the 193rd.
+    EXPECT_EQ(k, 193u);
 
     unsigned r = 1;
     for (; r < 300; ++r)
         if (m.LoadGameFailingAt(good, r))
             break;
-    EXPECT_GT(r, 100u);
-    EXPECT_LT(r, 300u);
+    EXPECT_EQ(r, 193u) << "each of the 192 reads fails the load";
 }
 
 TEST(MarshbornOp4SaveLoad, GuardianFirstTalkIsForgottenByLoad)
