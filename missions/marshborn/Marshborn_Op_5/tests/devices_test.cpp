@@ -223,3 +223,75 @@ TEST(MarshbornOp5Quiet, Tags3And4AndCode47DoNothing)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The nomad leader's later talks ---------------------------------------------
+
+struct LeaderTalk {
+    const char* name;
+    bool itemFound;
+    bool carried;
+    bool passCleared;
+    const char* stream; // the leader's streams are Dialogue#1 to #7
+    const char* after;  // a call that follows the stream, "" for none
+};
+
+void PrintTo(const LeaderTalk& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5LeaderTalk : public testing::TestWithParam<LeaderTalk> {};
+
+TEST_P(MarshbornOp5LeaderTalk, PlaysTheStreamOfTheQuestsState)
+{
+    const LeaderTalk& c = GetParam();
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    const std::size_t first = m.Mark();
+    m.PlayerNear("WP_NOMAD_1", 30); // the first talk, whose end gives the quest
+    m.AwaitTag(58, first);
+    if (c.itemFound)
+        m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
+    m.b.Answer("PlayerHasPickupItem", Value::B(c.carried));
+    if (c.passCleared) {
+        const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
+        for (std::uint32_t minotaur : m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, at))
+            m.Kill(minotaur);
+    }
+    const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.U("Unit#23"));
+    EXPECT_THAT(Mission::StartedStreams(talk), testing::ElementsAre(c.stream));
+    if (std::string(c.after).empty())
+        EXPECT_THAT(talk, NoLine("PlayerRemoveMissionItem(*"));
+    else
+        EXPECT_THAT(talk, ContainsInOrder({"DialogueStartDialogueStream(*", c.after}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MarshbornOp5LeaderTalk,
+    testing::Values(LeaderTalk{"NothingYet", false, false, false, "Dialogue#3", "RegisterDialogueWithNPC(Unit#23)"},
+                    LeaderTalk{"PassCleared", false, false, true, "Dialogue#6", "RegisterDialogueWithNPC(Unit#23)"},
+                    LeaderTalk{"ItemCarried", true, true, false, "Dialogue#4", "PlayerRemoveMissionItem(0, 59)"},
+                    LeaderTalk{"ItemHandedOver", true, false, false, "Dialogue#5", "RegisterDialogueWithNPC(Unit#23)"},
+                    LeaderTalk{"Both", true, false, true, "Dialogue#7", "UnitSetNPCDialogueState(Unit#23, -1)"}),
+    [](const testing::TestParamInfo<LeaderTalk>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp5LeaderTalk, ItemFoundBeforeTheQuestIsHandedOverWhenTheQuestStarts)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
+    m.b.Answer("PlayerHasPickupItem", Value::B(true));
+    m.PlayerNear("WP_NOMAD_1", 15);
+    const std::size_t from = m.Mark();
+    EXPECT_THAT(Mission::StartedStreams(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30)),
+                testing::ElementsAre("Dialogue#2"));
+    const std::size_t tag = m.AwaitTag(59, from);
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(113, 0, -1, false, false)",
+                                                 "PlayerHasPickupItem(0, 59)*", "PlayerRemoveMissionItem(0, 59)",
+                                                 "MissionObjectiveMarkAsComplete(113, true)"}));
+}
+
+} // namespace
