@@ -221,23 +221,24 @@ void OnPlayerNearWaypoint(BattleScriptInterface* bsi, unsigned int waypoint)
         PortalModule(bsi, PortalEventKind::PlayerNear, waypoint, 0, 0);
     } else if (waypoint == WP_GENIE) {
         if (S.GenieSpawned) {
+            // GenieGreeting arms the talk trigger: arming it a second time
+            // would report one talk twice.
             GenieGreeting(bsi);
             bsi->UnitSetNPCDialogueState(S.GenieUnit, 2);
             S.GenieGreeted = 1;
-            bsi->RegisterDialogueWithNPC(S.GenieUnit);
         } else {
             PlaceGenie(bsi);
         }
     } else if (waypoint == WP_SPIRIT_1) {
         if (S.StrengthSpiritSpawned && !S.StrengthTrialOffered)
-            StrengthSpiritTalk(bsi);
+            StrengthSpiritTalk(bsi, false);
         else if (!S.StrengthSpiritSpawned)
             PlaceStrengthSpirit(bsi);
     } else if (waypoint == WP_CHAMBER_1_CENTER) {
         Arm(bsi, TIMER_STRENGTH_START, 5.0f);
     } else if (waypoint == WP_SPIRIT_2) {
         if (S.WitsSpiritSpawned && !S.WitsTrialOffered)
-            WitsSpiritTalk(bsi);
+            WitsSpiritTalk(bsi, false);
         else if (!S.WitsSpiritSpawned)
             PlaceWitsSpirit(bsi);
     } else if (waypoint == WP_TRIAL_2) {
@@ -404,9 +405,9 @@ void OnDialogueWithNPC(BattleScriptInterface* bsi, unsigned int unit)
     else if (Is(unit, S.GenieUnit))
         GenieGreeting(bsi);
     else if (Is(unit, S.StrengthSpiritUnit))
-        StrengthSpiritTalk(bsi);
+        StrengthSpiritTalk(bsi, true);
     else if (Is(unit, S.WitsSpiritUnit))
-        WitsSpiritTalk(bsi);
+        WitsSpiritTalk(bsi, true);
 }
 
 } // namespace

@@ -324,13 +324,15 @@ void LaunchWarParty(BattleScriptInterface* bsi);
 
 // Trials.cpp
 void PlaceStrengthSpirit(BattleScriptInterface* bsi);
-void StrengthSpiritTalk(BattleScriptInterface* bsi);
+// `talked`: called for a talk (code 130), which consumed the spirit's
+// pending talk trigger; otherwise that trigger is still pending.
+void StrengthSpiritTalk(BattleScriptInterface* bsi, bool talked);
 void StrengthTrialAccepted(BattleScriptInterface* bsi);
 void StrengthTrialLost(BattleScriptInterface* bsi);
 void StrengthTrialRewarded(BattleScriptInterface* bsi);
 void StrengthMonsterKilled(BattleScriptInterface* bsi, unsigned int unit);
 void PlaceWitsSpirit(BattleScriptInterface* bsi);
-void WitsSpiritTalk(BattleScriptInterface* bsi);
+void WitsSpiritTalk(BattleScriptInterface* bsi, bool talked);
 void WitsTrialAccepted(BattleScriptInterface* bsi);
 void WitsTrialLost(BattleScriptInterface* bsi);
 void WitsTrialRewarded(BattleScriptInterface* bsi);

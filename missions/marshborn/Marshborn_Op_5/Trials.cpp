@@ -46,7 +46,10 @@ struct TrialFlags {
     unsigned int firstStream;
 };
 
-void SpiritTalk(BattleScriptInterface* bsi, const TrialFlags& t)
+// A talk re-arms the spirit's talk trigger; the approach that makes the
+// spirit speak first leaves the one its streams armed, so that one talk is
+// never reported twice.
+void SpiritTalk(BattleScriptInterface* bsi, const TrialFlags& t, bool talked)
 {
     bsi->UnitFaceNearestPlayerUnit(t.spirit, 0, true, false);
     if (t.passed) {
@@ -67,7 +70,8 @@ void SpiritTalk(BattleScriptInterface* bsi, const TrialFlags& t)
         bsi->UnitSetNPCDialogueState(t.spirit, 2);
         t.offered = 1;
     }
-    bsi->RegisterDialogueWithNPC(t.spirit);
+    if (talked)
+        bsi->RegisterDialogueWithNPC(t.spirit);
 }
 
 void StrengthTrialStart(BattleScriptInterface* bsi)
@@ -181,10 +185,12 @@ void PlaceStrengthSpirit(BattleScriptInterface* bsi)
     bsi->UnitSetNPCDialogueState(S.StrengthSpiritUnit, 1);
 }
 
-void StrengthSpiritTalk(BattleScriptInterface* bsi)
+void StrengthSpiritTalk(BattleScriptInterface* bsi, bool talked)
 {
-    SpiritTalk(bsi, {S.StrengthSpiritUnit, S.StrengthTrialPassed, S.StrengthTrialRunning, S.StrengthTrialFailed,
-                     S.StrengthRetryOffered, S.StrengthTrialOffered, STREAM_STRENGTH_0});
+    SpiritTalk(bsi,
+               {S.StrengthSpiritUnit, S.StrengthTrialPassed, S.StrengthTrialRunning, S.StrengthTrialFailed,
+                S.StrengthRetryOffered, S.StrengthTrialOffered, STREAM_STRENGTH_0},
+               talked);
 }
 
 void StrengthTrialAccepted(BattleScriptInterface* bsi)
@@ -243,10 +249,12 @@ void PlaceWitsSpirit(BattleScriptInterface* bsi)
     bsi->UnitSetNPCDialogueState(S.WitsSpiritUnit, 1);
 }
 
-void WitsSpiritTalk(BattleScriptInterface* bsi)
+void WitsSpiritTalk(BattleScriptInterface* bsi, bool talked)
 {
-    SpiritTalk(bsi, {S.WitsSpiritUnit, S.WitsTrialPassed, S.WitsTrialRunning, S.WitsTrialFailed, S.WitsRetryOffered,
-                     S.WitsTrialOffered, STREAM_WITS_0});
+    SpiritTalk(bsi,
+               {S.WitsSpiritUnit, S.WitsTrialPassed, S.WitsTrialRunning, S.WitsTrialFailed, S.WitsRetryOffered,
+                S.WitsTrialOffered, STREAM_WITS_0},
+               talked);
 }
 
 void WitsTrialAccepted(BattleScriptInterface* bsi)

@@ -28,8 +28,12 @@ TEST(MarshbornOp5Waypoints, TwiceArmedWaypointsTakeTheFirstBranchThenTheSecond)
     const Calls second = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GENIE"), 10);
     EXPECT_THAT(second, ContainsInOrder({"RegisterDialogueWithNPC(" + m.Name(genie) + ")", "RegisterDialogueLine(4)",
                                          "DialogueStartDialogueStream(*",
-                                         "UnitSetNPCDialogueState(" + m.Name(genie) + ", 2)",
-                                         "RegisterDialogueWithNPC(" + m.Name(genie) + ")"}));
+                                         "UnitSetNPCDialogueState(" + m.Name(genie) + ", 2)"}));
+    // One talk trigger: a talk is answered once.
+    EXPECT_EQ(m.b.PendingCount(BSE_DIALOGUE_WITH_NPC), 1u);
+    const std::size_t talk = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, genie);
+    EXPECT_THAT(Mission::StartedStreams(m.CallsSince(talk)), testing::SizeIs(1));
     EXPECT_THAT(second, NoLine("UnitCreate*"));
     // The nomads: placed, then the leader talks.
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 15),

@@ -107,6 +107,27 @@ TEST(MarshbornOp5Strength, LossDeletesTheLivingMonsterAndALaterKillArmsNothing)
     EXPECT_THAT(m.TimerCalls(41), HasLine("ObjectPlayAnimation(TRIAL_OF_STRENGTH_MEDUSA, 1, -1, false)"));
 }
 
+TEST(MarshbornOp5Strength, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_1", 30);
+    const std::uint32_t spirit = m.CreatedBy("UnitCreateAtExactWaypointLocation(104, 7, *", 2);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_1", 10);
+    m.AwaitTag(38, from);
+    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
+    m.RunTimer(40);
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CHAMBER_1_CENTER"), 51);
+    // The spirit's streams are Dialogue#1 to #6: the first talk after the
+    // loss plays stream 3 (Dialogue#4), the next stream 4 (Dialogue#5).
+    for (const char* stream : {"Dialogue#4", "Dialogue#5"}) {
+        const std::size_t talk = m.Mark();
+        m.Fire(BSE_DIALOGUE_WITH_NPC, spirit);
+        EXPECT_THAT(Mission::StartedStreams(m.CallsSince(talk)), testing::ElementsAre(stream));
+    }
+}
+
 // ---- The egg, the altar and victory ----------------------------------------
 
 class MarshbornOp5Egg : public testing::TestWithParam<bool> {};
