@@ -489,6 +489,15 @@ void Battle::ScheduleReport(double due, const Report& report)
     m_Scheduled.push_back(Scheduled{std::max(due, m_GameTime), m_NextSeq++, report});
 }
 
+std::size_t Battle::CancelScheduledReports(int code)
+{
+    const std::size_t before = m_Scheduled.size();
+    m_Scheduled.erase(std::remove_if(m_Scheduled.begin(), m_Scheduled.end(),
+                                     [code](const Scheduled& s) { return s.report.code == code; }),
+                      m_Scheduled.end());
+    return before - m_Scheduled.size();
+}
+
 void Battle::AdvanceTo(double time)
 {
     if (InsideCall())

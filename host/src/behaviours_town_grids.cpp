@@ -4,7 +4,10 @@
 //                    a fresh building ID, written to its ID out-parameter or
 //                    returned, as the overload has it; the building belongs
 //                    to the grid's owner (none before the grid is placed)
-//                    and has the type placed
+//                    and has the type placed; a second building placed at
+//                    a grid's location takes the place of the first, which
+//                    is no longer counted (both placements stay in the
+//                    journal)
 //   BuildingGetNumBuildingsOfType / BuildingGetBuildingOfTypeAtIndex /
 //   BuildingGetFirstBuildingOfType
 //                    a player's placed buildings of a type, counted and
@@ -15,6 +18,8 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "vhost/Behaviours.h"
@@ -29,6 +34,19 @@ struct TownGrids : BattleExtension {
         std::uint32_t id, player, type;
     };
     std::vector<Building> buildings;
+    // The building standing at a grid's location: (grid, the location's
+    // name hashed) -> building.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> standing;
+
+    static std::uint32_t NodeKey(const std::string& node)
+    {
+        std::uint32_t h = 2166136261u; // FNV-1a
+        for (unsigned char c : node) {
+            h ^= c;
+            h *= 16777619u;
+        }
+        return h;
+    }
 
     std::string Save() const override
     {
@@ -39,6 +57,9 @@ struct TownGrids : BattleExtension {
         o << '\n' << buildings.size();
         for (const Building& b : buildings)
             o << ' ' << b.id << ' ' << b.player << ' ' << b.type;
+        o << '\n' << standing.size();
+        for (const auto& [at, id] : standing)
+            o << ' ' << at.first << ' ' << at.second << ' ' << id;
         o << '\n';
         return o.str();
     }
@@ -64,8 +85,20 @@ struct TownGrids : BattleExtension {
                 return false;
             t.buildings.push_back(b);
         }
+        // A battle saved before locations were kept has no third line.
+        if (in >> n) {
+            if (n > 100000)
+                return false;
+            for (std::size_t k = 0; k < n; ++k) {
+                std::uint32_t grid = 0, node = 0, id = 0;
+                if (!(in >> grid >> node >> id))
+                    return false;
+                t.standing[{grid, node}] = id;
+            }
+        }
         owners = std::move(t.owners);
         buildings = std::move(t.buildings);
+        standing = std::move(t.standing);
         return true;
     }
 
@@ -93,6 +126,16 @@ void InstallTownGridBehaviours(BehaviourSet& set)
     set.Add("PlaceTownGridBuilding", [&b, t](Call& c) {
         const std::uint32_t building = b.Create("Building");
         const auto owner = t->owners.find(c.U(0));
+        std::uint32_t& standing = t->standing[{c.U(0), TownGrids::NodeKey(c.Str(1))}];
+        if (standing != 0) {
+            for (auto it = t->buildings.begin(); it != t->buildings.end(); ++it) {
+                if (it->id == standing) {
+                    t->buildings.erase(it);
+                    break;
+                }
+            }
+        }
+        standing = building;
         t->buildings.push_back({building, owner == t->owners.end() ? kNone : owner->second, c.U(2)});
         for (int i = 0; i < c.argc(); ++i) {
             if (c.arg(i).out && c.arg(i).kind == Kind::U32) {

@@ -283,3 +283,33 @@ TEST(HostBehaviours, FirstUnitOfTypeAnswersThroughEitherForm)
 }
 
 } // namespace
+
+namespace {
+
+// A second building placed at a grid's location takes the first one's
+// place: the player's counts see only the later.
+TEST(HostBehaviours, TheLaterBuildingAtAGridLocationStands)
+{
+    vhost::Battle b;
+    BattleScriptInterface* f = b.Facade();
+    const unsigned grid = b.Id("GRID");
+    f->PlaceTownGrid(grid, 1, true);
+    f->PlaceTownGridBuilding(grid, L_String("%s", "J_Grid_Location_08"), 34);
+    f->PlaceTownGridBuilding(grid, L_String("%s", "J_Grid_Location_11"), 46);
+    f->PlaceTownGridBuilding(grid, L_String("%s", "J_Grid_Location_08"), 38);
+    auto count = [&](unsigned type) {
+        unsigned n = 99;
+        f->BuildingGetNumBuildingsOfType(1, type, n);
+        return n;
+    };
+    EXPECT_EQ(count(34), 0u);
+    EXPECT_EQ(count(38), 1u);
+    EXPECT_EQ(count(46), 1u);
+    // Another grid's location of the same name is another place.
+    const unsigned other = b.Id("OTHER_GRID");
+    f->PlaceTownGrid(other, 1, true);
+    f->PlaceTownGridBuilding(other, L_String("%s", "J_Grid_Location_11"), 46);
+    EXPECT_EQ(count(46), 2u);
+}
+
+} // namespace

@@ -83,6 +83,9 @@ constexpr unsigned int LIZARD_BUILDING_TYPES[10] = {17, 32, 43, 16, 42, 40, 11, 
 constexpr unsigned int LIZARD_UNIT_TYPES[10] = {228, 227, 221, 220, 226, 230, 229, 222, 224, 225};
 constexpr unsigned int DARK_BUILDING_TYPES[10] = {38, 47, 28, 44, 46, 31, 45, 41, 48, 34};
 constexpr unsigned int DARK_UNIT_TYPES[10] = {206, 205, 208, 209, 204, 272, 207, 203, 201, 202};
+// The human faction's, in the same order of use.
+constexpr unsigned int HUMAN_BUILDING_TYPES[10] = {30, 0, 10, 13, 2, 6, 8, 1, 3, 33};
+constexpr unsigned int HUMAN_UNIT_TYPES[10] = {148, 149, 141, 150, 147, 145, 144, 146, 143, 142};
 
 // The build list of the two factions: the lizard buildings on or off, every
 // lizard unit on, then the dark buildings on or off and every dark unit on,

@@ -149,6 +149,9 @@ public:
     // reaching a node): when it falls due it is delivered like a fired
     // report, to the registrations pending then, and to none if none is.
     void ScheduleReport(double due, const Report& report);
+    // Takes back the scheduled reports of a code that have not fallen due
+    // (a script timer paused or stopped); how many.
+    std::size_t CancelScheduledReports(int code);
     std::size_t PendingCount(int code) const;
     static bool IsHostOwnCode(int code);
 

@@ -82,7 +82,10 @@ void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_worl
 // buildings at a town grid's joints.
 void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
 // EffectPlayWayPoint (both forms) hands back a fresh effect instance;
-// TimerStartScriptTimer numbers the battle's script timers from 1.
+// TimerStartScriptTimer numbers the battle's script timers from 1 and
+// (re)starts the battle's one script timer, which reports code 82 (a1 = 1)
+// once its seconds have run out in unpaused game time;
+// TimerPauseScriptTimer holds and releases it, TimerStopScriptTimer stops it.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp
 void InstallUnitQueryBehaviours(BehaviourSet& set);           // behaviours_unit_queries.cpp (vhost/UnitQueries.h)
 // Fresh IDs from EffectPlayConnectedWayPoints, ObjectCreateObjectAtPosition,
