@@ -12,6 +12,7 @@
 #include "vhost/testing/JournalFile.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
+#include "vhost/Player.h"
 
 namespace {
 
@@ -125,6 +126,40 @@ TEST(HostKit, SavesGoThroughTheKit)
     std::string error;
     EXPECT_TRUE(vtest::Mission::SaveLoadSave(m.b, m.TempPath("again.sav"), before, after, &error)) << error;
     EXPECT_EQ(before, after);
+}
+
+// The fault sweeps find the first failing write or read that does not fail
+// the save or load: the fixture writes and reads three fields, so the fourth;
+// below the limit only.
+TEST(HostKit, FaultSweepsFindTheFirstHarmlessFault)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 4u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(3), 3u);
+    const std::string path = m.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(m.FirstHarmlessReadFault(path), 4u);
+    EXPECT_EQ(m.FirstHarmlessReadFault(path, 2), 2u);
+}
+
+// A walkthrough's steps leave out comment and blank lines; played with a
+// save, load and save after each, every step is called back.
+TEST(HostKit, PlaysAWalkthroughSavingAfterEveryStep)
+{
+    vtest::Mission temps(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    const std::string path = temps.TempPath("walk.txt");
+    std::ofstream(path) << "# the fixture waits\nwait 1\n\n   \n  # indented comment\n  wait 1\nsave\nload\nwait 1\n";
+    EXPECT_THAT(vtest::WalkthroughSteps(path), ::testing::ElementsAre("wait 1", "  wait 1", "save", "load", "wait 1"));
+
+    vhost::PlayOptions o;
+    o.mission = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    o.script = path;
+    o.maxTime = 5;
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 1) << play.errors; // the fixture never ends
+    EXPECT_NE(play.output.find("Outcome: not finished"), std::string::npos) << play.output;
+    EXPECT_EQ(play.steps, 5u);
 }
 
 // An expected-journal file written to a temporary place.

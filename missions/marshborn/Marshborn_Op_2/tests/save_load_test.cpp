@@ -208,19 +208,11 @@ TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
     PlayAWhile(m);
     std::string good;
     ASSERT_TRUE(m.SaveGame(0, &good));
-    unsigned k = 1;
-    for (; k < 400; ++k) {
-        std::string path;
-        if (m.SaveGame(k, &path))
-            break;
-    }
+    const unsigned k = m.FirstHarmlessWriteFault(400);
     EXPECT_GT(k, 100u) << "every field is its own write";
     EXPECT_LT(k, 400u) << "the save succeeds once no write fails";
 
-    unsigned r = 1;
-    for (; r < 400; ++r)
-        if (m.LoadGameFailingAt(good, r))
-            break;
+    const unsigned r = m.FirstHarmlessReadFault(good, 400);
     EXPECT_GT(r, 100u);
     EXPECT_LT(r, 400u);
 }

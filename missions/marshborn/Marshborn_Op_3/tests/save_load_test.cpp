@@ -142,9 +142,7 @@ TEST(MarshbornOp3SaveLoad, EveryFailedWriteFailsTheSave)
     Mission m;
     m.Start();
     // One write per field: the version, the count, 50 slots and the rest.
-    unsigned k = 1;
-    for (; k < 400 && m.SaveGameFailingAt(k).empty(); ++k) {
-    }
+    const unsigned k = m.FirstHarmlessWriteFault(400);
     EXPECT_GT(k, 250u) << "a save succeeded with its write " << k << " failing";
     EXPECT_FALSE(m.SaveGameFailingAt(k).empty());
 }
@@ -155,9 +153,7 @@ TEST(MarshbornOp3SaveLoad, EveryFailedReadFailsTheLoad)
     m.Start();
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    unsigned k = 1;
-    for (; k < 400 && !m.LoadGameFailingAt(path, k); ++k) {
-    }
+    const unsigned k = m.FirstHarmlessReadFault(path, 400);
     EXPECT_GT(k, 250u) << "a load succeeded with its read " << k << " failing";
     EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
 }
