@@ -305,27 +305,17 @@ TEST(VanguardOp1SaveLoad, EveryFailedReadFailsTheLoad)
     ASSERT_FALSE(path.empty());
 
     // Fail the k-th read for every k until a load goes through: every read
-    // of the block must be checked.
-    unsigned int k = 1;
-    for (; k < 1000; ++k) {
-        Mission m;
-        if (m.LoadGameFailingAt(path, k))
-            break;
-    }
-    // One read per field and per counted element, the cave bugbears in one:
-    // 226 reads, so the 227th is the first that is never made.
-    EXPECT_EQ(k, 227u);
+    // of the block must be checked. One read per field and per counted
+    // element, the cave bugbears in one: 226 reads, so the 227th is the
+    // first that is never made.
+    EXPECT_EQ(source.FirstHarmlessReadFault(path), 227u);
 }
 
 TEST(VanguardOp1SaveLoad, EveryFailedWriteFailsTheSave)
 {
     Mission m;
     m.Start();
-    unsigned int k = 1;
-    for (; k < 1000; ++k)
-        if (!m.SaveGameFailingAt(k).empty())
-            break;
-    EXPECT_EQ(k, 227u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 227u);
 }
 
 }  // namespace
@@ -338,34 +328,20 @@ TEST(VanguardOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
     // mission-host follows the walkthrough; after every line the block is
     // saved, loaded into a fresh plug-in and saved again.
-    Mission paths;
-    std::size_t steps = 0, won = 0;
+    std::size_t won = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_1_PLUGIN;
     o.script = std::string(VANGUARD_OP_1_WALKTHROUGHS) + "/victory.txt";
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    const std::string story = out.str(); // the journal, then the outcome
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    const std::size_t steps = play.steps;
+    const std::string& story = play.output; // the journal, then the outcome
     EXPECT_NE(story.find("Outcome: won"), std::string::npos);
     EXPECT_EQ(story.find("Warning:"), std::string::npos);
     won = 1;
     // Every line was followed and survived a save and load, but the last,
     // which wins.
-    std::size_t lines = 0;
-    std::ifstream script(o.script);
-    for (std::string line; std::getline(script, line);) {
-        const auto first = line.find_first_not_of(" \t");
-        lines += first != std::string::npos && line[first] != '#';
-    }
+    const std::size_t lines = vtest::WalkthroughSteps(o.script).size();
     EXPECT_GT(lines, 80u);
     EXPECT_EQ(steps + won, lines);
     // Every bugbear the walkthrough met was killed (and every spawn group is

@@ -280,49 +280,28 @@ TEST(VanguardOp4SaveLoad, EveryFailedReadFailsTheLoad)
     source.Start();
     const std::string path = source.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    unsigned int k = 1;
-    for (; k < 1000; ++k) {
-        Mission m;
-        if (m.LoadGameFailingAt(path, k))
-            break;
-    }
     // One read per field, per count and per element: 1 + 131 + 47 + 210 =
     // 389 reads, so the 390th is the first never made.
-    EXPECT_EQ(k, 390u);
+    EXPECT_EQ(source.FirstHarmlessReadFault(path), 390u);
 }
 
 TEST(VanguardOp4SaveLoad, EveryFailedWriteFailsTheSave)
 {
     Mission m;
     m.Start();
-    unsigned int k = 1;
-    for (; k < 1000; ++k)
-        if (!m.SaveGameFailingAt(k).empty())
-            break;
-    EXPECT_EQ(k, 390u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 390u);
 }
 
 // At every step of the way to victory the block survives a save and a load.
 TEST(VanguardOp4SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    Mission paths;
-    std::size_t steps = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_4_PLUGIN;
     o.script = std::string(VANGUARD_OP_4_WALKTHROUGHS) + "/victory.txt";
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("Outcome: won"), std::string::npos);
-    EXPECT_GT(steps, 30u);
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_NE(play.output.find("Outcome: won"), std::string::npos);
+    EXPECT_GT(play.steps, 30u);
 }
 
 struct WalkthroughCase {

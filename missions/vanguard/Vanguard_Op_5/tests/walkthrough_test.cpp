@@ -55,31 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
 // a fresh plug-in and saved again: the two saves are the same bytes.
 TEST(VanguardOp5SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    v5::Mission paths;
-    std::size_t steps = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_5_PLUGIN;
     o.script = std::string(VANGUARD_OP_5_WALKTHROUGHS) + "/victory.txt";
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        vtest::Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("Outcome: won"), std::string::npos);
-    std::size_t lines = 0;
-    std::ifstream script(o.script);
-    for (std::string line; std::getline(script, line);) {
-        const auto first = line.find_first_not_of(" \t");
-        lines += first != std::string::npos && line[first] != '#';
-    }
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_NE(play.output.find("Outcome: won"), std::string::npos);
     // Every line but the last, which wins.
-    EXPECT_EQ(steps + 1, lines);
+    EXPECT_EQ(play.steps + 1, vtest::WalkthroughSteps(o.script).size());
 }
 
 } // namespace
