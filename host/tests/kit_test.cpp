@@ -9,6 +9,7 @@
 
 #include "BattleScriptInterface.h"
 #include "L_String.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/JournalFile.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -160,6 +161,21 @@ TEST(HostKit, PlaysAWalkthroughSavingAfterEveryStep)
     EXPECT_EQ(play.status, 1) << play.errors; // the fixture never ends
     EXPECT_NE(play.output.find("Outcome: not finished"), std::string::npos) << play.output;
     EXPECT_EQ(play.steps, 5u);
+}
+
+// Words in a block are little-endian; reading or writing one that does not
+// fit in the block fails the test instead of touching other memory.
+TEST(HostKit, BlockWordsAreLittleEndianAndBoundChecked)
+{
+    static vtest::Bytes block = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    EXPECT_EQ(vtest::WordAt(block, 0), 0x04030201u);
+    EXPECT_EQ(vtest::WordAt(block, 2), 0x06050403u);
+    vtest::SetWordAt(block, 1, 0xA1B2C3D4u);
+    EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(vtest::WordAt(block, 3), 0u), "past the block");
+    EXPECT_NONFATAL_FAILURE(vtest::SetWordAt(block, 3, 0xFFFFFFFFu), "past the block");
+    EXPECT_NONFATAL_FAILURE(vtest::WordAt(block, static_cast<std::size_t>(-2)), "past the block");
+    EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
 }
 
 // An expected-journal file written to a temporary place.

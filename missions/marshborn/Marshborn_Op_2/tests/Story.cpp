@@ -72,25 +72,11 @@ void BreakTownGrid(Mission& m)
     m.RunTimer(37);
 }
 
-std::uint32_t WordAt(const Bytes& block, std::size_t offset)
-{
-    if (offset + 4 > block.size())
-        return ADD_FAILURE() << "offset " << offset << " past the block", 0;
-    return std::uint32_t(block[offset]) | std::uint32_t(block[offset + 1]) << 8 |
-           std::uint32_t(block[offset + 2]) << 16 | std::uint32_t(block[offset + 3]) << 24;
-}
-
 std::uint8_t ByteAt(const Bytes& block, std::size_t offset)
 {
     if (offset >= block.size())
         return ADD_FAILURE() << "offset " << offset << " past the block", 0;
     return block[offset];
-}
-
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        block[offset + k] = static_cast<unsigned char>(value >> (8 * k));
 }
 
 } // namespace m2

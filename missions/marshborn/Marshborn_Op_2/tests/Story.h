@@ -11,6 +11,7 @@
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Journal.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -80,8 +81,8 @@ void BreakTownGrid(Mission& m);
 // ---- The saved block ----------------------------------------------------------------
 
 // A u32 or a byte at a byte offset of a block.
-std::uint32_t WordAt(const Bytes& block, std::size_t offset);
+using vtest::SetWordAt;
+using vtest::WordAt;
 std::uint8_t ByteAt(const Bytes& block, std::size_t offset);
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value);
 
 } // namespace m2

@@ -5,20 +5,6 @@
 
 namespace m3 {
 
-std::uint32_t WordAt(const Bytes& block, std::size_t offset)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | block.at(offset + static_cast<std::size_t>(i));
-    return v;
-}
-
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        block.at(offset + i) = static_cast<unsigned char>(value >> (8 * i));
-}
-
 namespace {
 bool FixTickCount()
 {

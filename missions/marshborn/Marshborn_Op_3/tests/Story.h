@@ -11,6 +11,7 @@
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Journal.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -38,8 +39,8 @@ constexpr std::size_t HiveObjectiveFailed = 991, MonkWall = 992, CliffBaseDestro
 constexpr std::size_t Size = 998;
 } // namespace at
 
-std::uint32_t WordAt(const Bytes& block, std::size_t offset);
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value);
+using vtest::SetWordAt;
+using vtest::WordAt;
 
 // A battle of Marshborn_Op_3 on the built plug-in.
 class Mission : public vtest::Mission {

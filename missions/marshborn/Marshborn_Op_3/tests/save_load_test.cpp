@@ -61,7 +61,7 @@ Bytes AtVersion(const Bytes& v7, std::uint32_t version)
 {
     static const std::size_t ends[] = {0, 958, 959, 991, 992, 996, 997, 998};
     Bytes block(v7.begin(), v7.begin() + static_cast<std::ptrdiff_t>(ends[version]));
-    PutWord(block, at::Version, version);
+    SetWordAt(block, at::Version, version);
     return block;
 }
 
@@ -77,7 +77,7 @@ TEST_P(MarshbornOp3OlderVersions, LoadWithTheDefaultsOfTheFieldsTheyLack)
     v7[at::HiveObjectiveFailed] = 1;
     v7[at::TurtleObjectiveDone] = 1;
     for (std::size_t i = 0; i < 8; ++i)
-        PutWord(v7, at::FissureSounds + 4 * i, 100 + static_cast<std::uint32_t>(i));
+        SetWordAt(v7, at::FissureSounds + 4 * i, 100 + static_cast<std::uint32_t>(i));
     ASSERT_TRUE(m.LoadBlock(AtVersion(v7, version)));
     const Bytes resaved = m.SaveBlock();
     ASSERT_EQ(resaved.size(), at::Size);
@@ -102,7 +102,7 @@ TEST(MarshbornOp3SaveLoad, VersionsOutsideOneToSevenAreRefused)
         Mission m;
         m.Start();
         Bytes block = m.SaveBlock();
-        PutWord(block, at::Version, version);
+        SetWordAt(block, at::Version, version);
         EXPECT_FALSE(m.LoadBlock(block)) << version;
     }
 }
@@ -117,10 +117,10 @@ TEST_P(MarshbornOp3StreamCount, TheFieldsAfterTheStreamsStayAligned)
     const Bytes v7 = m.SaveBlock();
     // The stored stream words are 1000 + i; the fields follow them.
     Bytes block(v7.begin(), v7.begin() + 8);
-    PutWord(block, at::StreamCount, n);
+    SetWordAt(block, at::StreamCount, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         block.resize(block.size() + 4);
-        PutWord(block, block.size() - 4, 1000 + i);
+        SetWordAt(block, block.size() - 4, 1000 + i);
     }
     block.insert(block.end(), v7.begin() + at::Difficulty, v7.end());
     ASSERT_TRUE(m.LoadBlock(block));

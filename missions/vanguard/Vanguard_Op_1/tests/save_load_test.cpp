@@ -251,11 +251,11 @@ TEST(VanguardOp1SaveLoad, LargerCountsAreReadAndDropped)
     // Rangers 3 -> 5 and ettins 4 -> 6, streams 41 -> 45 (back to front, so
     // the offsets of the untouched earlier fields stay right).
     insertAfter(v1test::FieldOffset("g_Ettins[3]") + 4, 2);
-    v1test::PutWord(wide, v1test::FieldOffset("ettin count"), 6);
+    v1test::SetWordAt(wide, v1test::FieldOffset("ettin count"), 6);
     insertAfter(v1test::FieldOffset("g_Rangers[2]") + 4, 2);
-    v1test::PutWord(wide, v1test::FieldOffset("ranger count"), 5);
+    v1test::SetWordAt(wide, v1test::FieldOffset("ranger count"), 5);
     insertAfter(v1test::FieldOffset("g_StreamIDs[40]") + 4, 4);
-    v1test::PutWord(wide, v1test::FieldOffset("stream count"), 45);
+    v1test::SetWordAt(wide, v1test::FieldOffset("stream count"), 45);
 
     Mission m;
     ASSERT_TRUE(m.LoadBlock(wide));
@@ -270,7 +270,7 @@ TEST(VanguardOp1SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
     std::vector<unsigned char> narrow(block);
     const unsigned int last = v1test::FieldOffset("g_StreamIDs[40]");
     narrow.erase(narrow.begin() + last, narrow.begin() + last + 4);
-    v1test::PutWord(narrow, v1test::FieldOffset("stream count"), 40);
+    v1test::SetWordAt(narrow, v1test::FieldOffset("stream count"), 40);
 
     Mission m;
     ASSERT_TRUE(m.LoadBlock(narrow));
