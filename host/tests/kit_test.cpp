@@ -92,6 +92,9 @@ TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
     EXPECT_THAT(m.AllCreatedBy("UnitCreate(13, *", 2), ElementsAre(second));
     EXPECT_THAT(m.AllCreatedBy("UnitCreate(*", 2, m.Mark()), ::testing::IsEmpty());
     EXPECT_EQ(m.CreatedBy("UnitCreate(13, *", 2), second);
+    EXPECT_EQ(m.Made("UnitCreate(13, *"), m.Name(second));
+    EXPECT_THAT(m.AllMade("UnitCreate(*"), ElementsAre(m.Name(first), m.Name(second)));
+    EXPECT_THAT(m.AllMade("UnitCreate(*", m.Mark()), ::testing::IsEmpty());
     EXPECT_EQ(m.IdOf(m.Name(first)), first);
     EXPECT_EQ(m.Name(wp), "WP_A");
     EXPECT_EQ(m.Name(vhost::kNone), "-1");

@@ -283,6 +283,19 @@ bool Mission::LoadGame(const std::string& path, unsigned failReadAt)
     return b.LoadGame(path, nullptr, failReadAt);
 }
 
+std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
+{
+    return Name(CreatedBy(pattern, arg, from));
+}
+
+std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_t from, std::size_t arg)
+{
+    std::vector<std::string> out;
+    for (std::uint32_t id : AllCreatedBy(pattern, arg, from))
+        out.push_back(Name(id));
+    return out;
+}
+
 unsigned int Mission::FirstHarmlessWriteFault(unsigned int limit)
 {
     unsigned int k = 1;

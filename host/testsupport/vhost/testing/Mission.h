@@ -75,6 +75,11 @@ public:
     // Every thing created through argument `arg` by the calls matching
     // `pattern` at or after journal index `from`, in order.
     std::vector<std::uint32_t> AllCreatedBy(const std::string& pattern, std::size_t arg, std::size_t from = 0);
+    // The journal's name (Name) of the first thing, and of every thing,
+    // created through argument `arg` (UnitCreate's third by default) by the
+    // calls matching `pattern` from journal index `from` on.
+    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
+    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     // The ID a journal value stands for (a map name in quotes, "Unit#3", a number).
     std::uint32_t IdOf(const std::string& journalValue) const;
     // The journal's text for an ID: the map name, the created thing

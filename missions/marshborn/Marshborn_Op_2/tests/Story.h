@@ -37,10 +37,6 @@ public:
     void Start();
     // Player 0 reaches a waypoint the mission watches with this radius.
     std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
-    // The journal's name of the thing created through argument `arg` by the
-    // first call matching `pattern` from journal index `from` on.
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
-    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
     // The unit IDs the mission created with a call matching `pattern`.
     std::vector<std::uint32_t> Units(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2)

@@ -51,10 +51,6 @@ public:
     void Start();
     // Player 0 reaches a waypoint the mission watches with this radius.
     std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
-    // The journal's name of the first thing created through argument `arg`
-    // by a call matching `pattern` from journal index `from` on.
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
-    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     std::size_t FireOn(int code, const std::string& a1, std::uint32_t a2 = 0, std::uint32_t a3 = 0)
     {
         return Fire(code, IdOf(a1), a2, a3);
