@@ -13,6 +13,7 @@
 #include "vhost/testing/JournalFile.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
+#include "vhost/testing/MissionTest.h"
 #include "vhost/Player.h"
 
 namespace {
@@ -179,6 +180,20 @@ TEST(HostKit, BlockWordsAreLittleEndianAndBoundChecked)
     EXPECT_NONFATAL_FAILURE(vtest::SetWordAt(block, 3, 0xFFFFFFFFu), "past the block");
     EXPECT_NONFATAL_FAILURE(vtest::WordAt(block, static_cast<std::size_t>(-2)), "past the block");
     EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
+}
+
+// A play reached its outcome only with the status, the outcome line, no
+// warning and no complaint of mission-host.
+TEST(HostKit, AnOutcomeNeedsTheStatusTheLineAndNoWarning)
+{
+    const std::string won = "  EndGame(true, -1)\nOutcome: won (cause -1 BSE_NO_EVENT)\n";
+    EXPECT_TRUE(vtest::ReachedOutcome({0, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({1, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "won (cause 7"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "lost (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, "Warning: EndGame called again\n" + won}, 0, "won (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won + "mission-host: line 3: nothing armed\n"}, 0,
+                                       "won (cause -1 BSE_NO_EVENT)"));
 }
 
 // An expected-journal file written to a temporary place.

@@ -76,6 +76,24 @@ inline HostRun PlayWalkthrough(const std::string& mission, const std::string& di
     return PlayMission(mission, args + " --script " + dir + "/" + script);
 }
 
+// Whether a play ended with exit status `status` and the line "Outcome:
+// <outcome>", with no warning from the host (no second end, no report after
+// the end) and no complaint of mission-host (a script line the mission had
+// not armed, say); the failure says which, with the end of the output.
+inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status, const std::string& outcome)
+{
+    const std::string tail = run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    if (run.status != status)
+        return ::testing::AssertionFailure() << "exit status " << run.status << ", not " << status << "\n" << tail;
+    if (run.output.find("Outcome: " + outcome + "\n") == std::string::npos)
+        return ::testing::AssertionFailure() << "no \"Outcome: " << outcome << "\"\n" << tail;
+    if (run.output.find("Warning:") != std::string::npos)
+        return ::testing::AssertionFailure() << "a warning\n" << run.output;
+    if (run.output.find("mission-host:") != std::string::npos)
+        return ::testing::AssertionFailure() << "mission-host complained\n" << run.output;
+    return ::testing::AssertionSuccess();
+}
+
 // ---- The journal's text ----------------------------------------------------------
 
 inline bool IsReport(const std::string& line)

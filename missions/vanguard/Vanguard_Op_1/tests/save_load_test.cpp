@@ -426,11 +426,8 @@ TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
     const WalkthroughCase& c = GetParam();
     const vtest::HostRun run =
         vtest::PlayWalkthrough(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
     // No second end, no report after the end, no script line the mission had not armed.
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -295,10 +295,7 @@ TEST_P(VanguardOp3Walkthrough, MissionHostReachesItsOutcome)
     const WalkCase& c = GetParam();
     const vtest::HostRun run =
         vtest::PlayWalkthrough(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -324,10 +324,7 @@ TEST_P(VanguardOp4Walkthrough, ReachesItsOutcome)
     const WalkthroughCase& c = GetParam();
     const vtest::HostRun run = vtest::PlayWalkthrough(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, c.script,
                                                       std::string("--quiet ") + c.extra);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -29,11 +29,7 @@ TEST_P(VanguardOp5Walkthrough, ReachesItsOutcome)
 {
     const WalkCase& c = GetParam();
     const vtest::HostRun run = vtest::PlayWalkthrough(VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS, c.script, c.extra);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos)
-        << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos);
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos);
+    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
     if (std::string(c.script) == "victory.txt") {
         // The brain takes the unit the script's answers give it and hands it back.
         EXPECT_NE(run.output.find("UnitChangePlayer(Unit#23, 8)"), std::string::npos);
