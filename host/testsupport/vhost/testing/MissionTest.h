@@ -94,6 +94,25 @@ inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status,
     return ::testing::AssertionSuccess();
 }
 
+// A walkthrough and what its play must reach: `extra` options for
+// mission-host, the exit status and the outcome ReachedOutcome expects;
+// `name` names the case in test listings (OutcomeCaseName).
+struct OutcomeCase {
+    const char* name;
+    const char* script;
+    const char* extra;
+    int status;
+    const char* outcome;
+};
+inline void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.script << (*c.extra ? " " : "") << c.extra << ")";
+}
+inline std::string OutcomeCaseName(const ::testing::TestParamInfo<OutcomeCase>& info)
+{
+    return info.param.name;
+}
+
 // ---- The journal's text ----------------------------------------------------------
 
 inline bool IsReport(const std::string& line)

@@ -406,24 +406,11 @@ TEST(VanguardOp1SaveLoad, RandomDrawsFollowTheHostClock)
 // each defeat.
 namespace {
 
-struct WalkthroughCase {
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-};
-
-// The case as test listings show it, not as raw bytes.
-void PrintTo(const WalkthroughCase& c, std::ostream* os)
-{
-    *os << c.script << (*c.extra ? " " : "") << c.extra;
-}
-
-class VanguardOp1Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
+class VanguardOp1Walkthrough : public ::testing::TestWithParam<vtest::OutcomeCase> {};
 
 TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
 {
-    const WalkthroughCase& c = GetParam();
+    const vtest::OutcomeCase& c = GetParam();
     const vtest::HostRun run =
         vtest::PlayWalkthrough(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
     // No second end, no report after the end, no script line the mission had not armed.
@@ -432,25 +419,15 @@ TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
 
 INSTANTIATE_TEST_SUITE_P(
     VanguardOp1, VanguardOp1Walkthrough,
-    ::testing::Values(WalkthroughCase{"victory.txt", "", 0, "won (cause 7 BSE_UNIT_KILLED)"},
-                      WalkthroughCase{"victory.txt", "--reload-each-step", 0, "won (cause 7 BSE_UNIT_KILLED)"},
-                      WalkthroughCase{"defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
-                      WalkthroughCase{"defeat_no_resources.txt", "", 1,
-                           "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"},
-                      WalkthroughCase{"defeat_no_resources.txt", "--reload-each-step", 1,
-                           "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"}),
-    [](const ::testing::TestParamInfo<WalkthroughCase>& info) {
-        std::string name;
-        bool upper = true;
-        for (const char* p = info.param.script; *p && *p != '.'; ++p) {
-            if (*p == '_') {
-                upper = true;
-                continue;
-            }
-            name += upper ? static_cast<char>(*p - 'a' + 'A') : *p;
-            upper = false;
-        }
-        return name + (*info.param.extra ? "Reloaded" : "");
-    });
+    ::testing::Values(vtest::OutcomeCase{"Victory", "victory.txt", "", 0, "won (cause 7 BSE_UNIT_KILLED)"},
+                      vtest::OutcomeCase{"VictoryReloaded", "victory.txt", "--reload-each-step", 0,
+                                         "won (cause 7 BSE_UNIT_KILLED)"},
+                      vtest::OutcomeCase{"DefeatAllUnitsDead", "defeat_all_units_dead.txt", "", 1,
+                                         "lost (cause -1 BSE_NO_EVENT)"},
+                      vtest::OutcomeCase{"DefeatNoResources", "defeat_no_resources.txt", "", 1,
+                                         "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"},
+                      vtest::OutcomeCase{"DefeatNoResourcesReloaded", "defeat_no_resources.txt", "--reload-each-step", 1,
+                                         "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"}),
+    vtest::OutcomeCaseName);
 
 } // namespace

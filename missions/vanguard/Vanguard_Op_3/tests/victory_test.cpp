@@ -275,18 +275,7 @@ TEST(VanguardOp3Defeat, ThreeSecondsAfterThePlayerHasNothingLeftTheBattleIsLost)
 
 // ---- Walkthroughs ----------------------------------------------------------------------------
 
-struct WalkCase {
-    const char* name;
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-};
-
-void PrintTo(const WalkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using WalkCase = vtest::OutcomeCase;
 
 class VanguardOp3Walkthrough : public ::testing::TestWithParam<WalkCase> {};
 
@@ -308,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"Defeat", "defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
                       WalkCase{"DefeatReloaded", "defeat_all_units_dead.txt", "--reload-each-step", 1,
                                "lost (cause -1 BSE_NO_EVENT)"}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+    vtest::OutcomeCaseName);
 
 TEST(VanguardOp3WalkthroughSaves, EverySavedVariableSurvivesALoadAfterEveryLine)
 {

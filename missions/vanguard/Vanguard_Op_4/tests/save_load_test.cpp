@@ -304,18 +304,7 @@ TEST(VanguardOp4SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
     EXPECT_GT(play.steps, 30u);
 }
 
-struct WalkthroughCase {
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-    const char* name;
-};
-
-void PrintTo(const WalkthroughCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using WalkthroughCase = vtest::OutcomeCase;
 
 class VanguardOp4Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
 
@@ -330,12 +319,12 @@ TEST_P(VanguardOp4Walkthrough, ReachesItsOutcome)
 INSTANTIATE_TEST_SUITE_P(
     VanguardOp4, VanguardOp4Walkthrough,
     ::testing::Values(
-        WalkthroughCase{"victory.txt", "", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)", "Victory"},
-        WalkthroughCase{"victory.txt", "--reload-each-step", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)",
-                        "VictoryReloaded"},
-        WalkthroughCase{"defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)", "Defeat"},
-        WalkthroughCase{"defeat_all_units_dead.txt", "--reload-each-step", 1, "lost (cause -1 BSE_NO_EVENT)",
-                        "DefeatReloaded"}),
-    [](const ::testing::TestParamInfo<WalkthroughCase>& info) { return std::string(info.param.name); });
+        WalkthroughCase{"Victory", "victory.txt", "", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"},
+        WalkthroughCase{"VictoryReloaded", "victory.txt", "--reload-each-step", 0,
+                        "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"},
+        WalkthroughCase{"Defeat", "defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
+        WalkthroughCase{"DefeatReloaded", "defeat_all_units_dead.txt", "--reload-each-step", 1,
+                        "lost (cause -1 BSE_NO_EVENT)"}),
+    vtest::OutcomeCaseName);
 
 } // namespace

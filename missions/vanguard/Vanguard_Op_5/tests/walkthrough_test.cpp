@@ -11,17 +11,7 @@
 
 namespace {
 
-struct WalkCase {
-    const char* name;
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-};
-void PrintTo(const WalkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using WalkCase = vtest::OutcomeCase;
 
 class VanguardOp5Walkthrough : public ::testing::TestWithParam<WalkCase> {};
 
@@ -45,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"Defeat", "defeat_no_resources.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
                       WalkCase{"DefeatReloaded", "defeat_no_resources.txt", "--reload-each-step", 1,
                                "lost (cause -1 BSE_NO_EVENT)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vtest::OutcomeCaseName);
 
 // After every line of the victory walkthrough the block is saved, loaded into
 // a fresh plug-in and saved again: the two saves are the same bytes.
