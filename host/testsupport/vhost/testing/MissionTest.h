@@ -113,6 +113,13 @@ inline std::string OutcomeCaseName(const ::testing::TestParamInfo<OutcomeCase>& 
     return info.param.name;
 }
 
+// mission-host plays the case's walkthrough from `dir` quietly (no journal)
+// and ReachedOutcome judges the play.
+inline ::testing::AssertionResult PlaysToOutcome(const std::string& mission, const std::string& dir, const OutcomeCase& c)
+{
+    return ReachedOutcome(PlayWalkthrough(mission, dir, c.script, std::string("--quiet ") + c.extra), c.status, c.outcome);
+}
+
 // ---- The journal's text ----------------------------------------------------------
 
 inline bool IsReport(const std::string& line)

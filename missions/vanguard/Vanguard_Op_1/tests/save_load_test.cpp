@@ -410,11 +410,8 @@ class VanguardOp1Walkthrough : public ::testing::TestWithParam<vtest::OutcomeCas
 
 TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
 {
-    const vtest::OutcomeCase& c = GetParam();
-    const vtest::HostRun run =
-        vtest::PlayWalkthrough(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
     // No second end, no report after the end, no script line the mission had not armed.
-    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
+    EXPECT_TRUE(vtest::PlaysToOutcome(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

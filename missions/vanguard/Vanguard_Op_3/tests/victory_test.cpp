@@ -281,10 +281,7 @@ class VanguardOp3Walkthrough : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(VanguardOp3Walkthrough, MissionHostReachesItsOutcome)
 {
-    const WalkCase& c = GetParam();
-    const vtest::HostRun run =
-        vtest::PlayWalkthrough(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
-    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
+    EXPECT_TRUE(vtest::PlaysToOutcome(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

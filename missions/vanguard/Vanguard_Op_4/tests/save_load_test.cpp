@@ -310,10 +310,7 @@ class VanguardOp4Walkthrough : public ::testing::TestWithParam<WalkthroughCase> 
 
 TEST_P(VanguardOp4Walkthrough, ReachesItsOutcome)
 {
-    const WalkthroughCase& c = GetParam();
-    const vtest::HostRun run = vtest::PlayWalkthrough(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, c.script,
-                                                      std::string("--quiet ") + c.extra);
-    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
+    EXPECT_TRUE(vtest::PlaysToOutcome(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
