@@ -299,3 +299,43 @@ TEST(MarshbornOp5LeaderTalk, ItemFoundBeforeTheQuestIsHandedOverWhenTheQuestStar
 }
 
 } // namespace
+
+namespace {
+
+// ---- Streams built without a reset -----------------------------------------------
+
+TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_1", 30); // Dialogue#1 to #6
+    m.PlayerNear("WP_SPIRIT_2", 30); // Dialogue#7 to #12
+    m.PlayerNear("WP_YUAN_TI_1", 15); // Dialogue#13 to #16
+    struct Expect {
+        const char* stream;
+        std::uint32_t actor;
+        std::vector<std::uint32_t> lines;
+        std::vector<std::uint32_t> tags;
+    };
+    const Expect expected[] = {
+        {"Dialogue#3", 135, {11620}, {39}},                  // strength reward
+        {"Dialogue#9", 3, {11660}, {54}},                    // wits reward
+        {"Dialogue#1", 135, {11600, 11605, 11610}, {38}},    // strength offer
+        {"Dialogue#13", kNone, {11600, 11605, 11610}, {16}}, // the ally leader's first talk
+        {"Dialogue#15", kNone, {11620}, {17}},               // the portal closed
+        {"Dialogue#16", kNone, {11625}, {}},                 // built, never started
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(m.StreamActor(e.stream), e.actor) << e.stream;
+        EXPECT_EQ(m.StreamLines(e.stream), e.lines) << e.stream;
+        std::vector<std::uint32_t> tags;
+        for (std::uint32_t t : m.StreamTags(e.stream))
+            if (t != kNone)
+                tags.push_back(t);
+        EXPECT_EQ(tags, e.tags) << e.stream;
+    }
+    EXPECT_EQ(m.StreamSpeaker("Dialogue#3"), m.StreamSpeaker("Dialogue#1"));
+    EXPECT_EQ(m.StreamSpeaker("Dialogue#15"), m.StreamSpeaker("Dialogue#13"));
+}
+
+} // namespace
