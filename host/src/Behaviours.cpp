@@ -43,6 +43,7 @@ void InstallHostBehaviours(BehaviourSet& set)
     InstallFinalBattleBehaviours(set);
     InstallFortressBehaviours(set);
     InstallMarshbornQueryBehaviours(set);
+    InstallMissionItemBehaviours(set);
 }
 
 } // namespace vhost

@@ -154,4 +154,11 @@ void SetPickupCount(Battle& battle, std::uint32_t player, std::uint32_t item, st
     StateOf(battle).pickups[{player, item}] = count;
 }
 
+std::uint32_t HeldItemCount(Battle& b, std::uint32_t player, std::uint32_t item)
+{
+    const auto& pickups = StateOf(b).pickups;
+    const auto it = pickups.find({player, item});
+    return it == pickups.end() ? 0 : it->second;
+}
+
 } // namespace vhost

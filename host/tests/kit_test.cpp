@@ -9,9 +9,12 @@
 
 #include "BattleScriptInterface.h"
 #include "L_String.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/JournalFile.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
+#include "vhost/testing/MissionTest.h"
+#include "vhost/Player.h"
 
 namespace {
 
@@ -90,6 +93,9 @@ TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
     EXPECT_THAT(m.AllCreatedBy("UnitCreate(13, *", 2), ElementsAre(second));
     EXPECT_THAT(m.AllCreatedBy("UnitCreate(*", 2, m.Mark()), ::testing::IsEmpty());
     EXPECT_EQ(m.CreatedBy("UnitCreate(13, *", 2), second);
+    EXPECT_EQ(m.Made("UnitCreate(13, *"), m.Name(second));
+    EXPECT_THAT(m.AllMade("UnitCreate(*"), ElementsAre(m.Name(first), m.Name(second)));
+    EXPECT_THAT(m.AllMade("UnitCreate(*", m.Mark()), ::testing::IsEmpty());
     EXPECT_EQ(m.IdOf(m.Name(first)), first);
     EXPECT_EQ(m.Name(wp), "WP_A");
     EXPECT_EQ(m.Name(vhost::kNone), "-1");
@@ -125,6 +131,69 @@ TEST(HostKit, SavesGoThroughTheKit)
     std::string error;
     EXPECT_TRUE(vtest::Mission::SaveLoadSave(m.b, m.TempPath("again.sav"), before, after, &error)) << error;
     EXPECT_EQ(before, after);
+}
+
+// The fault sweeps find the first failing write or read that does not fail
+// the save or load: the fixture writes and reads three fields, so the fourth;
+// below the limit only.
+TEST(HostKit, FaultSweepsFindTheFirstHarmlessFault)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 4u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(3), 3u);
+    const std::string path = m.SaveGameFailingAt(0);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(m.FirstHarmlessReadFault(path), 4u);
+    EXPECT_EQ(m.FirstHarmlessReadFault(path, 2), 2u);
+}
+
+// A walkthrough's steps leave out comment and blank lines; played with a
+// save, load and save after each, every step is called back.
+TEST(HostKit, PlaysAWalkthroughSavingAfterEveryStep)
+{
+    vtest::Mission temps(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    const std::string path = temps.TempPath("walk.txt");
+    std::ofstream(path) << "# the fixture waits\nwait 1\n\n   \n  # indented comment\n  wait 1\nsave\nload\nwait 1\n";
+    EXPECT_THAT(vtest::WalkthroughSteps(path), ::testing::ElementsAre("wait 1", "  wait 1", "save", "load", "wait 1"));
+
+    vhost::PlayOptions o;
+    o.mission = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    o.script = path;
+    o.maxTime = 5;
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 1) << play.errors; // the fixture never ends
+    EXPECT_NE(play.output.find("Outcome: not finished"), std::string::npos) << play.output;
+    EXPECT_EQ(play.steps, 5u);
+}
+
+// Words in a block are little-endian; reading or writing one that does not
+// fit in the block fails the test instead of touching other memory.
+TEST(HostKit, BlockWordsAreLittleEndianAndBoundChecked)
+{
+    static vtest::Bytes block = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    EXPECT_EQ(vtest::WordAt(block, 0), 0x04030201u);
+    EXPECT_EQ(vtest::WordAt(block, 2), 0x06050403u);
+    vtest::SetWordAt(block, 1, 0xA1B2C3D4u);
+    EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(vtest::WordAt(block, 3), 0u), "past the block");
+    EXPECT_NONFATAL_FAILURE(vtest::SetWordAt(block, 3, 0xFFFFFFFFu), "past the block");
+    EXPECT_NONFATAL_FAILURE(vtest::WordAt(block, static_cast<std::size_t>(-2)), "past the block");
+    EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
+}
+
+// A play reached its outcome only with the status, the outcome line, no
+// warning and no complaint of mission-host.
+TEST(HostKit, AnOutcomeNeedsTheStatusTheLineAndNoWarning)
+{
+    const std::string won = "  EndGame(true, -1)\nOutcome: won (cause -1 BSE_NO_EVENT)\n";
+    EXPECT_TRUE(vtest::ReachedOutcome({0, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({1, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "won (cause 7"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "lost (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, "Warning: EndGame called again\n" + won}, 0, "won (cause -1 BSE_NO_EVENT)"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won + "mission-host: line 3: nothing armed\n"}, 0,
+                                       "won (cause -1 BSE_NO_EVENT)"));
 }
 
 // An expected-journal file written to a temporary place.

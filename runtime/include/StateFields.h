@@ -98,6 +98,9 @@ public:
     class Gate;
     Gate Since(unsigned int version);
 
+    // A block being written is never refused (the reader's check).
+    StateFieldWriter& Refuse() { return *this; }
+
     bool Ok() const { return m_Ok; }
 
 private:
@@ -216,6 +219,10 @@ public:
     }
     class Gate;
     Gate Since(unsigned int version);
+
+    // Refuses the block from here on: a check of the mission's own (a
+    // stored count its version does not allow) failed. Nothing more is read.
+    StateFieldReader& Refuse() { return Step(false); }
 
     bool Ok() const { return m_Ok; }
 

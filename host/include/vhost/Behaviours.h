@@ -78,6 +78,9 @@ void InstallSpawnAndObjectBehaviours(BehaviourSet& set);      // behaviours_spaw
 // deletion or a critical kill, generators, replaced objects, object
 // positions, the script camera.
 void InstallWorldStateBehaviours(BehaviourSet& set);          // behaviours_world_state.cpp
+// What behaviours_world_state.cpp knows, for other behaviours: how many
+// mission items of a type a player holds (given less removed).
+std::uint32_t HeldItemCount(Battle& b, std::uint32_t player, std::uint32_t item);
 // Look-ups by name through either form, the first unit of a type, the
 // buildings at a town grid's joints.
 void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
@@ -94,6 +97,9 @@ void InstallFortressBehaviours(BehaviourSet& set);            // behaviours_fort
 // The out-parameter of UnitGetFirstUnitOfTypeNearWaypoint (none), fresh
 // war parties.
 void InstallMarshbornQueryBehaviours(BehaviourSet& set);      // behaviours_marshborn_queries.cpp
+// PlayerHasPickupItem: whether the player holds a mission item of the type
+// (given and not removed).
+void InstallMissionItemBehaviours(BehaviourSet& set);         // behaviours_mission_items.cpp
 
 // Script groups and their members, object animation states and health,
 // what units carry (the final battle).

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
@@ -282,6 +283,35 @@ bool Mission::LoadGame(const std::string& path, unsigned failReadAt)
     return b.LoadGame(path, nullptr, failReadAt);
 }
 
+std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
+{
+    return Name(CreatedBy(pattern, arg, from));
+}
+
+std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_t from, std::size_t arg)
+{
+    std::vector<std::string> out;
+    for (std::uint32_t id : AllCreatedBy(pattern, arg, from))
+        out.push_back(Name(id));
+    return out;
+}
+
+unsigned int Mission::FirstHarmlessWriteFault(unsigned int limit)
+{
+    unsigned int k = 1;
+    while (k < limit && !SaveGame(k))
+        ++k;
+    return k;
+}
+
+unsigned int Mission::FirstHarmlessReadFault(const std::string& path, unsigned int limit)
+{
+    unsigned int k = 1;
+    while (k < limit && !LoadGame(path, k))
+        ++k;
+    return k;
+}
+
 bool Mission::SaveLoadSave(vhost::Battle& battle, const std::string& path, Bytes& before, Bytes& after,
                            std::string* error)
 {
@@ -310,6 +340,42 @@ Lines ReadWalkthrough(const std::string& path)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+Lines WalkthroughSteps(const std::string& path)
+{
+    Lines steps;
+    for (const std::string& line : ReadWalkthrough(path)) {
+        const std::size_t text = line.find_first_not_of(" \t\r");
+        if (text != std::string::npos && line[text] != '#')
+            steps.push_back(line);
+    }
+    return steps;
+}
+
+SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    std::replace(test.begin(), test.end(), '/', '_');
+    const std::string path = ::testing::TempDir() + "velquor-" + std::to_string(::getpid()) + "-" + test + "-step.sav";
+
+    SavingPlay play;
+    vhost::PlayOptions o = options;
+    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
+        ++play.steps;
+        Bytes before, after;
+        std::string error;
+        const bool ok = Mission::SaveLoadSave(b, path, before, after, &error);
+        EXPECT_TRUE(ok) << line << ": " << error;
+        EXPECT_EQ(after, before) << "after: " << line;
+        return ok;
+    };
+    std::ostringstream out, err;
+    play.status = vhost::Play(o, out, err);
+    play.output = out.str();
+    play.errors = err.str();
+    return play;
 }
 
 void PlayReloadingEveryLine(Mission& m, const Lines& script)

@@ -9,7 +9,32 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace vtest {
+
+// The little-endian word at byte `at` of a block, as missions store words;
+// past the end of the block, a test failure and 0.
+inline std::uint32_t WordAt(const std::vector<unsigned char>& block, std::size_t at)
+{
+    if (at + 4 > block.size() || at + 4 < at) {
+        ADD_FAILURE() << "a word at " << at << " lies past the block's " << block.size() << " bytes";
+        return 0;
+    }
+    return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | static_cast<std::uint32_t>(block[at + 3]) << 24;
+}
+
+// Writes a little-endian word at byte `at` of a block; past the end, a test
+// failure and nothing written.
+inline void SetWordAt(std::vector<unsigned char>& block, std::size_t at, std::uint32_t value)
+{
+    if (at + 4 > block.size() || at + 4 < at) {
+        ADD_FAILURE() << "a word at " << at << " lies past the block's " << block.size() << " bytes";
+        return;
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+        block[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
 
 struct BlockField {
     std::string name;

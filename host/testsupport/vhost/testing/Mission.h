@@ -14,6 +14,10 @@
 #include "vhost/Battle.h"
 #include "vhost/testing/Journal.h"
 
+namespace vhost {
+struct PlayOptions;
+}
+
 namespace vtest {
 
 using Bytes = std::vector<unsigned char>;
@@ -71,6 +75,11 @@ public:
     // Every thing created through argument `arg` by the calls matching
     // `pattern` at or after journal index `from`, in order.
     std::vector<std::uint32_t> AllCreatedBy(const std::string& pattern, std::size_t arg, std::size_t from = 0);
+    // The journal's name (Name) of the first thing, and of every thing,
+    // created through argument `arg` (UnitCreate's third by default) by the
+    // calls matching `pattern` from journal index `from` on.
+    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
+    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     // The ID a journal value stands for (a map name in quotes, "Unit#3", a number).
     std::uint32_t IdOf(const std::string& journalValue) const;
     // The journal's text for an ID: the map name, the created thing
@@ -114,6 +123,13 @@ public:
     // Resumes the saved game at `path` in a fresh plug-in, the
     // `failReadAt`-th read failing (0: none); whether Load accepted it.
     bool LoadGameFailingAt(const std::string& path, unsigned int failReadAt);
+    // The first k from 1 on at which a save with its k-th write failing still
+    // succeeds, below `limit` (else `limit`): the writes the save makes, plus
+    // one, when every failing write before it failed the save.
+    unsigned int FirstHarmlessWriteFault(unsigned int limit = 1000);
+    // The same for resuming the saved game at `path` in a fresh plug-in with
+    // its k-th read failing.
+    unsigned int FirstHarmlessReadFault(const std::string& path, unsigned int limit = 1000);
     // On any battle (one mission-host plays, say): saves, resumes in a fresh
     // plug-in and saves again; `before` and `after` get the two blocks.
     static bool SaveLoadSave(vhost::Battle& battle, const std::string& path, Bytes& before, Bytes& after,
@@ -145,6 +161,25 @@ private:
 // A walkthrough script's lines as the file holds them (the script runner
 // passes over comments and blank lines).
 Lines ReadWalkthrough(const std::string& path);
+
+// The lines of a walkthrough script that the runner runs: comment lines and
+// blank lines left out.
+Lines WalkthroughSteps(const std::string& path);
+
+// What mission-host printed playing a walkthrough, and after how many of
+// its lines it called back.
+struct SavingPlay {
+    int status = -1;
+    std::string output; // the journal, then the outcome
+    std::string errors;
+    std::size_t steps = 0;
+};
+// mission-host plays `options` (plug-in, script and the rest as given); after
+// every line that leaves the battle going it saves, resumes the save in a
+// fresh plug-in and saves again: the two blocks must be the same bytes (the
+// test fails at a line where they are not, or where one of those fails, and
+// the play stops there as failed).
+SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options);
 
 // Plays a walkthrough on a battle; after every line that leaves the battle
 // going, saves, resumes the save in a fresh plug-in and saves again: the

@@ -76,6 +76,50 @@ inline HostRun PlayWalkthrough(const std::string& mission, const std::string& di
     return PlayMission(mission, args + " --script " + dir + "/" + script);
 }
 
+// Whether a play ended with exit status `status` and the line "Outcome:
+// <outcome>", with no warning from the host (no second end, no report after
+// the end) and no complaint of mission-host (a script line the mission had
+// not armed, say); the failure says which, with the end of the output.
+inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status, const std::string& outcome)
+{
+    const std::string tail = run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    if (run.status != status)
+        return ::testing::AssertionFailure() << "exit status " << run.status << ", not " << status << "\n" << tail;
+    if (run.output.find("Outcome: " + outcome + "\n") == std::string::npos)
+        return ::testing::AssertionFailure() << "no \"Outcome: " << outcome << "\"\n" << tail;
+    if (run.output.find("Warning:") != std::string::npos)
+        return ::testing::AssertionFailure() << "a warning\n" << run.output;
+    if (run.output.find("mission-host:") != std::string::npos)
+        return ::testing::AssertionFailure() << "mission-host complained\n" << run.output;
+    return ::testing::AssertionSuccess();
+}
+
+// A walkthrough and what its play must reach: `extra` options for
+// mission-host, the exit status and the outcome ReachedOutcome expects;
+// `name` names the case in test listings (OutcomeCaseName).
+struct OutcomeCase {
+    const char* name;
+    const char* script;
+    const char* extra;
+    int status;
+    const char* outcome;
+};
+inline void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.script << (*c.extra ? " " : "") << c.extra << ")";
+}
+inline std::string OutcomeCaseName(const ::testing::TestParamInfo<OutcomeCase>& info)
+{
+    return info.param.name;
+}
+
+// mission-host plays the case's walkthrough from `dir` quietly (no journal)
+// and ReachedOutcome judges the play.
+inline ::testing::AssertionResult PlaysToOutcome(const std::string& mission, const std::string& dir, const OutcomeCase& c)
+{
+    return ReachedOutcome(PlayWalkthrough(mission, dir, c.script, std::string("--quiet ") + c.extra), c.status, c.outcome);
+}
+
 // ---- The journal's text ----------------------------------------------------------
 
 inline bool IsReport(const std::string& line)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "L_Random.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace m1 {
 
@@ -124,14 +125,6 @@ std::uint32_t ElementOffset(const Field& f, std::uint32_t i)
 {
     return f.offset + (f.counted ? 4 : 0) + i * f.width;
 }
-std::uint32_t Word(const std::vector<unsigned char>& b, std::uint32_t at)
-{
-    if (at + 4 > b.size()) {
-        ADD_FAILURE() << "block too short for offset " << at;
-        return 0;
-    }
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 } // namespace
 
 std::uint32_t Get(const std::vector<unsigned char>& block, const std::string& name, std::uint32_t i)
@@ -140,12 +133,12 @@ std::uint32_t Get(const std::vector<unsigned char>& block, const std::string& na
     const std::uint32_t at = ElementOffset(f, i);
     if (f.width == 1)
         return at < block.size() ? block[at] : 0;
-    return Word(block, at);
+    return vtest::WordAt(block, at);
 }
 
 std::uint32_t CountOf(const std::vector<unsigned char>& block, const std::string& name)
 {
-    return Word(block, FieldNamed(name).offset);
+    return vtest::WordAt(block, FieldNamed(name).offset);
 }
 
 void Put(std::vector<unsigned char>& block, const std::string& name, std::uint32_t value, std::uint32_t i)

@@ -201,25 +201,15 @@ TEST(MarshbornOp1SaveLoad, FailedWriteOrReadAtAnyPointFails)
 {
     Mission m;
     m.Start();
-    unsigned writes = 0;
-    for (unsigned k = 1; k < 1000; ++k) {
-        if (m.SaveGame(k)) {
-            writes = k - 1;
-            break;
-        }
-    }
-    EXPECT_GT(writes, 100u) << "every write before the last must fail the save";
+    const unsigned saved = m.FirstHarmlessWriteFault();
+    EXPECT_LT(saved, 1000u) << "the save succeeds once no write fails";
+    EXPECT_GT(saved - 1, 100u) << "every write before the last must fail the save";
 
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    unsigned reads = 0;
-    for (unsigned k = 1; k < 1000; ++k) {
-        if (m.LoadGameFailingAt(path, k)) {
-            reads = k - 1;
-            break;
-        }
-    }
-    EXPECT_GT(reads, 100u) << "every read before the last must fail the load";
+    const unsigned loaded = m.FirstHarmlessReadFault(path);
+    EXPECT_LT(loaded, 1000u) << "the load succeeds once no read fails";
+    EXPECT_GT(loaded - 1, 100u) << "every read before the last must fail the load";
 }
 
 // Load does not ask whether the player was taught: the lessons can come.
@@ -250,24 +240,13 @@ std::string VictoryScript()
 // the resumed game saves the same bytes.
 TEST(MarshbornOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    Mission paths;
-    std::size_t steps = 0;
     vhost::PlayOptions o;
     o.mission = MARSHBORN_OP_1_PLUGIN;
     o.script = VictoryScript();
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("Outcome: won (cause 29"), std::string::npos);
-    EXPECT_GT(steps, 100u);
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_NE(play.output.find("Outcome: won (cause 29"), std::string::npos);
+    EXPECT_GT(play.steps, 100u);
 }
 
 // Resumed in a fresh plug-in after every step, the story still ends won, once.

@@ -18,19 +18,6 @@ std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
     return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
 }
 
-std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    return Name(CreatedBy(pattern, arg, from));
-}
-
-std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    std::vector<std::string> out;
-    for (std::uint32_t id : AllCreatedBy(pattern, arg, from))
-        out.push_back(Name(id));
-    return out;
-}
-
 std::vector<std::string> CampMembers()
 {
     return {"Ranger 0",    "Ranger 1",    "Ranger 2",    "Ranger 3",    "Ranger 4",    "Ranger 5",  "Barbarian 0",
@@ -72,25 +59,11 @@ void BreakTownGrid(Mission& m)
     m.RunTimer(37);
 }
 
-std::uint32_t WordAt(const Bytes& block, std::size_t offset)
-{
-    if (offset + 4 > block.size())
-        return ADD_FAILURE() << "offset " << offset << " past the block", 0;
-    return std::uint32_t(block[offset]) | std::uint32_t(block[offset + 1]) << 8 |
-           std::uint32_t(block[offset + 2]) << 16 | std::uint32_t(block[offset + 3]) << 24;
-}
-
 std::uint8_t ByteAt(const Bytes& block, std::size_t offset)
 {
     if (offset >= block.size())
         return ADD_FAILURE() << "offset " << offset << " past the block", 0;
     return block[offset];
-}
-
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        block[offset + k] = static_cast<unsigned char>(value >> (8 * k));
 }
 
 } // namespace m2

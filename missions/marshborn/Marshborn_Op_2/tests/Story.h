@@ -11,6 +11,7 @@
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Journal.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -36,10 +37,6 @@ public:
     void Start();
     // Player 0 reaches a waypoint the mission watches with this radius.
     std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
-    // The journal's name of the thing created through argument `arg` by the
-    // first call matching `pattern` from journal index `from` on.
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
-    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
     // The unit IDs the mission created with a call matching `pattern`.
     std::vector<std::uint32_t> Units(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2)
@@ -80,8 +77,8 @@ void BreakTownGrid(Mission& m);
 // ---- The saved block ----------------------------------------------------------------
 
 // A u32 or a byte at a byte offset of a block.
-std::uint32_t WordAt(const Bytes& block, std::size_t offset);
+using vtest::SetWordAt;
+using vtest::WordAt;
 std::uint8_t ByteAt(const Bytes& block, std::size_t offset);
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value);
 
 } // namespace m2

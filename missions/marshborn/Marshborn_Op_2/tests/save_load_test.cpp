@@ -35,7 +35,7 @@ Bytes OlderBlock(const Bytes& v3, std::uint32_t version, std::uint32_t arrayCoun
         array.push_back(0xA0A0A000u + i);
     Bytes b = Insert(v3, kAmbushers, array);
     b = Insert(b, kAfterReservedID186, {0xDEAD0001u, 0xDEAD0002u});
-    PutWord(b, 0, version);
+    SetWordAt(b, 0, version);
     return b;
 }
 
@@ -151,11 +151,11 @@ TEST(MarshbornOp2SaveLoad, VersionsZeroAndFourAreRefused)
     m.Start();
     const Bytes v3 = m.SaveBlock();
     Bytes v4 = v3;
-    PutWord(v4, 0, 4);
+    SetWordAt(v4, 0, 4);
     EXPECT_FALSE(m.LoadBlock(v4));
     EXPECT_FALSE(m.LoadBlock(OlderBlock(v3, 0, 8)));
     Bytes v0 = v3;
-    PutWord(v0, 0, 0);
+    SetWordAt(v0, 0, 0);
     EXPECT_FALSE(m.LoadBlock(v0));
 }
 
@@ -167,7 +167,7 @@ TEST(MarshbornOp2SaveLoad, OpeningUnitsReadWithCapacityTwo)
     m.Start();
     const Bytes v3 = m.SaveBlock();
     Bytes four = Insert(v3, 368, {0x0BAD0003u, 0x0BAD0004u});
-    PutWord(four, 356, 4);
+    SetWordAt(four, 356, 4);
     ASSERT_TRUE(m.LoadBlock(four));
     EXPECT_EQ(m.SaveBlock(), v3);
 }
@@ -208,19 +208,11 @@ TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
     PlayAWhile(m);
     std::string good;
     ASSERT_TRUE(m.SaveGame(0, &good));
-    unsigned k = 1;
-    for (; k < 400; ++k) {
-        std::string path;
-        if (m.SaveGame(k, &path))
-            break;
-    }
+    const unsigned k = m.FirstHarmlessWriteFault(400);
     EXPECT_GT(k, 100u) << "every field is its own write";
     EXPECT_LT(k, 400u) << "the save succeeds once no write fails";
 
-    unsigned r = 1;
-    for (; r < 400; ++r)
-        if (m.LoadGameFailingAt(good, r))
-            break;
+    const unsigned r = m.FirstHarmlessReadFault(good, 400);
     EXPECT_GT(r, 100u);
     EXPECT_LT(r, 400u);
 }

@@ -418,7 +418,7 @@ TEST(MarshbornOp2Encounter, LaterStagesOnlyWhileRunning)
     m.RunTimer(25);
     Bytes block = m.SaveBlock();
     ASSERT_EQ(WordAt(block, 276), 1u);
-    PutWord(block, 276, 0);
+    SetWordAt(block, 276, 0);
     ASSERT_TRUE(m.LoadBlock(block));
     EXPECT_TRUE(m.CallsOf(m.RunTimer(328)).empty());
 }

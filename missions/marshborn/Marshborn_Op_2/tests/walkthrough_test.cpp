@@ -15,21 +15,6 @@ std::string Walkthrough(const std::string& name)
     return std::string(MARSHBORN_OP_2_WALKTHROUGHS) + "/" + name + ".txt";
 }
 
-// The script lines of a walkthrough (comment lines and blank lines left
-// out; the runner reads a comment after a line itself).
-std::vector<std::string> ScriptLines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first != std::string::npos && line[first] != '#')
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 struct PlayCase {
     const char* name;
     const char* script;
@@ -76,7 +61,7 @@ TEST(MarshbornOp2Walkthrough, SaveAfterLoadWritesTheSameBytesAtEveryStep)
 {
     Mission m(kNormal, 231);
     m.Setup();
-    const auto lines = ScriptLines(Walkthrough("victory"));
+    const auto lines = vtest::WalkthroughSteps(Walkthrough("victory"));
     ASSERT_GT(lines.size(), 10u);
     for (const std::string& line : lines) {
         m.Script({line});

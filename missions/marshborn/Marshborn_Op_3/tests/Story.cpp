@@ -5,20 +5,6 @@
 
 namespace m3 {
 
-std::uint32_t WordAt(const Bytes& block, std::size_t offset)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | block.at(offset + static_cast<std::size_t>(i));
-    return v;
-}
-
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        block.at(offset + i) = static_cast<unsigned char>(value >> (8 * i));
-}
-
 namespace {
 bool FixTickCount()
 {
@@ -41,19 +27,6 @@ void Mission::Start()
 std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
 {
     return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
-std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    return Name(CreatedBy(pattern, arg, from));
-}
-
-std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    std::vector<std::string> out;
-    for (std::uint32_t id : AllCreatedBy(pattern, arg, from))
-        out.push_back(Name(id));
-    return out;
 }
 
 std::vector<std::string> WakeHiveKeepers(Mission& m)

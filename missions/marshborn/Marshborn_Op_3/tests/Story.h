@@ -11,6 +11,7 @@
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Journal.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -38,8 +39,8 @@ constexpr std::size_t HiveObjectiveFailed = 991, MonkWall = 992, CliffBaseDestro
 constexpr std::size_t Size = 998;
 } // namespace at
 
-std::uint32_t WordAt(const Bytes& block, std::size_t offset);
-void PutWord(Bytes& block, std::size_t offset, std::uint32_t value);
+using vtest::SetWordAt;
+using vtest::WordAt;
 
 // A battle of Marshborn_Op_3 on the built plug-in.
 class Mission : public vtest::Mission {
@@ -50,10 +51,6 @@ public:
     void Start();
     // Player 0 reaches a waypoint the mission watches with this radius.
     std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
-    // The journal's name of the first thing created through argument `arg`
-    // by a call matching `pattern` from journal index `from` on.
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
-    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     std::size_t FireOn(int code, const std::string& a1, std::uint32_t a2 = 0, std::uint32_t a3 = 0)
     {
         return Fire(code, IdOf(a1), a2, a3);

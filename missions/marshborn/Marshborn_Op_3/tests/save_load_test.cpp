@@ -61,7 +61,7 @@ Bytes AtVersion(const Bytes& v7, std::uint32_t version)
 {
     static const std::size_t ends[] = {0, 958, 959, 991, 992, 996, 997, 998};
     Bytes block(v7.begin(), v7.begin() + static_cast<std::ptrdiff_t>(ends[version]));
-    PutWord(block, at::Version, version);
+    SetWordAt(block, at::Version, version);
     return block;
 }
 
@@ -77,7 +77,7 @@ TEST_P(MarshbornOp3OlderVersions, LoadWithTheDefaultsOfTheFieldsTheyLack)
     v7[at::HiveObjectiveFailed] = 1;
     v7[at::TurtleObjectiveDone] = 1;
     for (std::size_t i = 0; i < 8; ++i)
-        PutWord(v7, at::FissureSounds + 4 * i, 100 + static_cast<std::uint32_t>(i));
+        SetWordAt(v7, at::FissureSounds + 4 * i, 100 + static_cast<std::uint32_t>(i));
     ASSERT_TRUE(m.LoadBlock(AtVersion(v7, version)));
     const Bytes resaved = m.SaveBlock();
     ASSERT_EQ(resaved.size(), at::Size);
@@ -102,7 +102,7 @@ TEST(MarshbornOp3SaveLoad, VersionsOutsideOneToSevenAreRefused)
         Mission m;
         m.Start();
         Bytes block = m.SaveBlock();
-        PutWord(block, at::Version, version);
+        SetWordAt(block, at::Version, version);
         EXPECT_FALSE(m.LoadBlock(block)) << version;
     }
 }
@@ -117,10 +117,10 @@ TEST_P(MarshbornOp3StreamCount, TheFieldsAfterTheStreamsStayAligned)
     const Bytes v7 = m.SaveBlock();
     // The stored stream words are 1000 + i; the fields follow them.
     Bytes block(v7.begin(), v7.begin() + 8);
-    PutWord(block, at::StreamCount, n);
+    SetWordAt(block, at::StreamCount, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         block.resize(block.size() + 4);
-        PutWord(block, block.size() - 4, 1000 + i);
+        SetWordAt(block, block.size() - 4, 1000 + i);
     }
     block.insert(block.end(), v7.begin() + at::Difficulty, v7.end());
     ASSERT_TRUE(m.LoadBlock(block));
@@ -142,9 +142,7 @@ TEST(MarshbornOp3SaveLoad, EveryFailedWriteFailsTheSave)
     Mission m;
     m.Start();
     // One write per field: the version, the count, 50 slots and the rest.
-    unsigned k = 1;
-    for (; k < 400 && m.SaveGameFailingAt(k).empty(); ++k) {
-    }
+    const unsigned k = m.FirstHarmlessWriteFault(400);
     EXPECT_GT(k, 250u) << "a save succeeded with its write " << k << " failing";
     EXPECT_FALSE(m.SaveGameFailingAt(k).empty());
 }
@@ -155,9 +153,7 @@ TEST(MarshbornOp3SaveLoad, EveryFailedReadFailsTheLoad)
     m.Start();
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    unsigned k = 1;
-    for (; k < 400 && !m.LoadGameFailingAt(path, k); ++k) {
-    }
+    const unsigned k = m.FirstHarmlessReadFault(path, 400);
     EXPECT_GT(k, 250u) << "a load succeeded with its read " << k << " failing";
     EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
 }

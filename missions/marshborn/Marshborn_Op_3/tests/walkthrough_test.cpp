@@ -30,7 +30,6 @@ std::string Play(vhost::PlayOptions& o, int expected)
 
 TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    Mission paths;
     vhost::PlayOptions plain;
     plain.mission = MARSHBORN_OP_3_PLUGIN;
     plain.script = std::string(MARSHBORN_OP_3_WALKTHROUGHS) + "/victory.txt";
@@ -41,21 +40,13 @@ TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
 
     // After every line the block is saved, loaded into a fresh plug-in and
     // saved again: the same bytes; and the game goes on from the load.
-    std::size_t steps = 0;
     vhost::PlayOptions reloading = plain;
     reloading.reloadEachStep = true;
-    reloading.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    const std::string resumed = Play(reloading, 0);
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(reloading);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    const std::string& resumed = play.output;
     EXPECT_NE(resumed.find("Outcome: won (cause 34"), std::string::npos);
-    EXPECT_GT(steps, 60u);
+    EXPECT_GT(play.steps, 60u);
     // The same objectives decided, in the same order.
     const std::vector<std::string> decided = Decided(straight);
     EXPECT_EQ(Decided(resumed), decided);

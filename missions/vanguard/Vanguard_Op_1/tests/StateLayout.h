@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "vhost/testing/BlockLayout.h"
 
 namespace v1test {
 
@@ -263,58 +263,35 @@ inline unsigned int BlockSize(unsigned int version)
     return version <= 7 ? sizes[version] : 0;
 }
 
-inline unsigned int FieldOffset(const std::string& name)
+// The layout as the kit reads and writes it.
+inline const vtest::BlockLayout& Layout()
 {
-    unsigned int at = 0;
-    for (const BlockField& f : BlockLayout()) {
-        if (name == f.name)
-            return at;
-        at += f.width;
-    }
-    throw std::out_of_range("no field " + name);
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> fields;
+        for (const BlockField& f : BlockLayout())
+            fields.push_back({f.name, f.width});
+        return vtest::BlockLayout(std::move(fields));
+    }();
+    return layout;
 }
 
-inline unsigned int FieldWidth(const std::string& name)
-{
-    for (const BlockField& f : BlockLayout())
-        if (name == f.name)
-            return f.width;
-    throw std::out_of_range("no field " + name);
-}
-
-inline std::uint32_t Word(const std::vector<unsigned char>& block, unsigned int at)
-{
-    return block.at(at) | block.at(at + 1) << 8 | block.at(at + 2) << 16 | static_cast<std::uint32_t>(block.at(at + 3)) << 24;
-}
+inline unsigned int FieldOffset(const std::string& name) { return Layout().Offset(name); }
+inline unsigned int FieldWidth(const std::string& name) { return Layout().Width(name); }
 
 // A word or flag field of a version-7 block.
 inline std::uint32_t Get(const std::vector<unsigned char>& block, const std::string& name)
 {
-    const unsigned int at = FieldOffset(name);
-    return FieldWidth(name) == 1 ? block.at(at) : Word(block, at);
+    return Layout().Get(block, name);
 }
-
 inline float GetFloat(const std::vector<unsigned char>& block, const std::string& name)
 {
-    const std::uint32_t bits = Word(block, FieldOffset(name));
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+    return Layout().GetFloat(block, name);
 }
-
-inline void PutWord(std::vector<unsigned char>& block, unsigned int at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        block.at(at + i) = static_cast<unsigned char>(v >> (8 * i));
-}
-
 inline void Set(std::vector<unsigned char>& block, const std::string& name, std::uint32_t v)
 {
-    const unsigned int at = FieldOffset(name);
-    if (FieldWidth(name) == 1)
-        block.at(at) = static_cast<unsigned char>(v);
-    else
-        PutWord(block, at, v);
+    Layout().Set(block, name, v);
 }
+
+using vtest::SetWordAt;
 
 } // namespace v1test

@@ -18,19 +18,6 @@ void Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
     Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
 }
 
-std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    return Name(CreatedBy(pattern, arg, from));
-}
-
-std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    std::vector<std::string> out;
-    for (std::uint32_t id : AllCreatedBy(pattern, arg, from))
-        out.push_back(Name(id));
-    return out;
-}
-
 std::string MadeIn(const Calls& calls, const std::string& pattern, std::size_t from, std::size_t arg)
 {
     const std::size_t i = vtest::FindMatching(calls, pattern, from);

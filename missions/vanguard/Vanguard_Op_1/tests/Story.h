@@ -45,10 +45,6 @@ public:
     void Start();
     // Player 0 reaches a waypoint the mission watches with this radius.
     void PlayerNear(const char* waypoint, std::uint32_t radius);
-    // The journal's name of the first thing (all things) created through
-    // argument `arg` by calls matching `pattern` from journal index `from` on.
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
-    std::vector<std::string> AllMade(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     // The calls made on the report of dialogue tag `tag` that a stream
     // reaches from journal index `from` on (timers run until it comes).
     Calls TagCalls(std::uint32_t tag, std::size_t from) { return CallsOf(AwaitTag(tag, from)); }

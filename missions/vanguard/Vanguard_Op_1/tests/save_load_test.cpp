@@ -251,11 +251,11 @@ TEST(VanguardOp1SaveLoad, LargerCountsAreReadAndDropped)
     // Rangers 3 -> 5 and ettins 4 -> 6, streams 41 -> 45 (back to front, so
     // the offsets of the untouched earlier fields stay right).
     insertAfter(v1test::FieldOffset("g_Ettins[3]") + 4, 2);
-    v1test::PutWord(wide, v1test::FieldOffset("ettin count"), 6);
+    v1test::SetWordAt(wide, v1test::FieldOffset("ettin count"), 6);
     insertAfter(v1test::FieldOffset("g_Rangers[2]") + 4, 2);
-    v1test::PutWord(wide, v1test::FieldOffset("ranger count"), 5);
+    v1test::SetWordAt(wide, v1test::FieldOffset("ranger count"), 5);
     insertAfter(v1test::FieldOffset("g_StreamIDs[40]") + 4, 4);
-    v1test::PutWord(wide, v1test::FieldOffset("stream count"), 45);
+    v1test::SetWordAt(wide, v1test::FieldOffset("stream count"), 45);
 
     Mission m;
     ASSERT_TRUE(m.LoadBlock(wide));
@@ -270,7 +270,7 @@ TEST(VanguardOp1SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
     std::vector<unsigned char> narrow(block);
     const unsigned int last = v1test::FieldOffset("g_StreamIDs[40]");
     narrow.erase(narrow.begin() + last, narrow.begin() + last + 4);
-    v1test::PutWord(narrow, v1test::FieldOffset("stream count"), 40);
+    v1test::SetWordAt(narrow, v1test::FieldOffset("stream count"), 40);
 
     Mission m;
     ASSERT_TRUE(m.LoadBlock(narrow));
@@ -305,27 +305,17 @@ TEST(VanguardOp1SaveLoad, EveryFailedReadFailsTheLoad)
     ASSERT_FALSE(path.empty());
 
     // Fail the k-th read for every k until a load goes through: every read
-    // of the block must be checked.
-    unsigned int k = 1;
-    for (; k < 1000; ++k) {
-        Mission m;
-        if (m.LoadGameFailingAt(path, k))
-            break;
-    }
-    // One read per field and per counted element, the cave bugbears in one:
-    // 226 reads, so the 227th is the first that is never made.
-    EXPECT_EQ(k, 227u);
+    // of the block must be checked. One read per field and per counted
+    // element, the cave bugbears in one: 226 reads, so the 227th is the
+    // first that is never made.
+    EXPECT_EQ(source.FirstHarmlessReadFault(path), 227u);
 }
 
 TEST(VanguardOp1SaveLoad, EveryFailedWriteFailsTheSave)
 {
     Mission m;
     m.Start();
-    unsigned int k = 1;
-    for (; k < 1000; ++k)
-        if (!m.SaveGameFailingAt(k).empty())
-            break;
-    EXPECT_EQ(k, 227u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 227u);
 }
 
 }  // namespace
@@ -338,34 +328,20 @@ TEST(VanguardOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
     // mission-host follows the walkthrough; after every line the block is
     // saved, loaded into a fresh plug-in and saved again.
-    Mission paths;
-    std::size_t steps = 0, won = 0;
+    std::size_t won = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_1_PLUGIN;
     o.script = std::string(VANGUARD_OP_1_WALKTHROUGHS) + "/victory.txt";
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    const std::string story = out.str(); // the journal, then the outcome
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    const std::size_t steps = play.steps;
+    const std::string& story = play.output; // the journal, then the outcome
     EXPECT_NE(story.find("Outcome: won"), std::string::npos);
     EXPECT_EQ(story.find("Warning:"), std::string::npos);
     won = 1;
     // Every line was followed and survived a save and load, but the last,
     // which wins.
-    std::size_t lines = 0;
-    std::ifstream script(o.script);
-    for (std::string line; std::getline(script, line);) {
-        const auto first = line.find_first_not_of(" \t");
-        lines += first != std::string::npos && line[first] != '#';
-    }
+    const std::size_t lines = vtest::WalkthroughSteps(o.script).size();
     EXPECT_GT(lines, 80u);
     EXPECT_EQ(steps + won, lines);
     // Every bugbear the walkthrough met was killed (and every spawn group is
@@ -430,54 +406,25 @@ TEST(VanguardOp1SaveLoad, RandomDrawsFollowTheHostClock)
 // each defeat.
 namespace {
 
-struct WalkthroughCase {
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-};
-
-// The case as test listings show it, not as raw bytes.
-void PrintTo(const WalkthroughCase& c, std::ostream* os)
-{
-    *os << c.script << (*c.extra ? " " : "") << c.extra;
-}
-
-class VanguardOp1Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
+class VanguardOp1Walkthrough : public ::testing::TestWithParam<vtest::OutcomeCase> {};
 
 TEST_P(VanguardOp1Walkthrough, ReachesItsOutcome)
 {
-    const WalkthroughCase& c = GetParam();
-    const vtest::HostRun run =
-        vtest::PlayWalkthrough(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
     // No second end, no report after the end, no script line the mission had not armed.
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+    EXPECT_TRUE(vtest::PlaysToOutcome(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     VanguardOp1, VanguardOp1Walkthrough,
-    ::testing::Values(WalkthroughCase{"victory.txt", "", 0, "won (cause 7 BSE_UNIT_KILLED)"},
-                      WalkthroughCase{"victory.txt", "--reload-each-step", 0, "won (cause 7 BSE_UNIT_KILLED)"},
-                      WalkthroughCase{"defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
-                      WalkthroughCase{"defeat_no_resources.txt", "", 1,
-                           "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"},
-                      WalkthroughCase{"defeat_no_resources.txt", "--reload-each-step", 1,
-                           "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"}),
-    [](const ::testing::TestParamInfo<WalkthroughCase>& info) {
-        std::string name;
-        bool upper = true;
-        for (const char* p = info.param.script; *p && *p != '.'; ++p) {
-            if (*p == '_') {
-                upper = true;
-                continue;
-            }
-            name += upper ? static_cast<char>(*p - 'a' + 'A') : *p;
-            upper = false;
-        }
-        return name + (*info.param.extra ? "Reloaded" : "");
-    });
+    ::testing::Values(vtest::OutcomeCase{"Victory", "victory.txt", "", 0, "won (cause 7 BSE_UNIT_KILLED)"},
+                      vtest::OutcomeCase{"VictoryReloaded", "victory.txt", "--reload-each-step", 0,
+                                         "won (cause 7 BSE_UNIT_KILLED)"},
+                      vtest::OutcomeCase{"DefeatAllUnitsDead", "defeat_all_units_dead.txt", "", 1,
+                                         "lost (cause -1 BSE_NO_EVENT)"},
+                      vtest::OutcomeCase{"DefeatNoResources", "defeat_no_resources.txt", "", 1,
+                                         "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"},
+                      vtest::OutcomeCase{"DefeatNoResourcesReloaded", "defeat_no_resources.txt", "--reload-each-step", 1,
+                                         "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"}),
+    vtest::OutcomeCaseName);
 
 } // namespace

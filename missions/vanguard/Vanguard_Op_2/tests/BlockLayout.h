@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Mission.h"
 
 namespace vanguard2 {
@@ -92,23 +93,15 @@ inline unsigned ElementCount(unsigned version)
     return n;
 }
 
-inline std::uint32_t WordAt(const Bytes& block, std::size_t at)
-{
-    return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | static_cast<std::uint32_t>(block[at + 3]) << 24;
-}
-
-inline void SetWord(Bytes& block, std::size_t at, std::uint32_t w)
-{
-    for (int k = 0; k < 4; ++k)
-        block[at + k] = static_cast<unsigned char>(w >> (8 * k));
-}
+using vtest::SetWordAt;
+using vtest::WordAt;
 
 // A block of the version whose every word is distinct (0x5A000000 + its
 // offset) and whose flags alternate 1 and 0; sound levels are plain floats.
 inline Bytes DistinctBlock(unsigned version)
 {
     Bytes block(BlockSize(version), 0);
-    SetWord(block, 0, version);
+    SetWordAt(block, 0, version);
     std::size_t at = 4;
     unsigned flag = 1;
     for (const Field& f : Layout()) {
@@ -119,7 +112,7 @@ inline Bytes DistinctBlock(unsigned version)
                 block[at] = static_cast<unsigned char>(flag);
                 flag ^= 1;
             } else {
-                SetWord(block, at, 0x5A000000u + static_cast<std::uint32_t>(at));
+                SetWordAt(block, at, 0x5A000000u + static_cast<std::uint32_t>(at));
             }
         }
     }
@@ -127,10 +120,10 @@ inline Bytes DistinctBlock(unsigned version)
     for (unsigned k = 0; k < 4; ++k) {
         std::uint32_t bits;
         std::memcpy(&bits, &levels[k], 4);
-        SetWord(block, Offset("soundLevel1") + 4 * k, bits);
+        SetWordAt(block, Offset("soundLevel1") + 4 * k, bits);
     }
     // A stored difficulty the mission reads as a level.
-    SetWord(block, Offset("difficulty"), 0);
+    SetWordAt(block, Offset("difficulty"), 0);
     return block;
 }
 

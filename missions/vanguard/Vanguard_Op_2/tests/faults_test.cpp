@@ -224,8 +224,8 @@ TEST(VanguardOp2GuardRespawns, ACountPastFiveFromASavedGameBringsNoMoreGuards)
     const std::uint32_t guard1 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_1, *)", mark);
     const std::uint32_t guard2 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_2, *)", mark);
     Bytes block = m.SaveBlock();
-    SetWord(block, Offset("guardRespawns", 0), 7);
-    SetWord(block, Offset("guardRespawns", 1), 4);
+    SetWordAt(block, Offset("guardRespawns", 0), 7);
+    SetWordAt(block, Offset("guardRespawns", 1), 4);
     ASSERT_TRUE(m.LoadBlock(block));
     m.Fire(BSE_UNIT_KILLED, guard1);
     EXPECT_EQ(m.TimerCalls(46), Lines{}) << "seven returns are past five: no more";

@@ -86,7 +86,7 @@ TEST(VanguardOp2SaveLoad, SaveValidatesTheStoredUnitsInOrderAndKeepsARewrittenID
     EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "ValidateID(*)"), expected);
     EXPECT_EQ(WordAt(saved, Offset("guide")), 0x01020304u);
     Bytes rest = saved;
-    SetWord(rest, Offset("guide"), guide);
+    SetWordAt(rest, Offset("guide"), guide);
     EXPECT_EQ(rest, block) << "nothing else changed";
     m.b.ClearAnswers("ValidateID");
     EXPECT_EQ(WordAt(m.SaveBlock(), Offset("guide")), 0x01020304u) << "the variable holds the rewritten ID";
@@ -138,7 +138,7 @@ TEST(VanguardOp2SaveLoad, VersionsZeroAndFiveAreRefusedAfterTheMissionType)
         vhost::Battle fresh;
         ASSERT_TRUE(fresh.Attach(VANGUARD_OP_2_PLUGIN));
         Bytes block = DistinctBlock(4);
-        SetWord(block, 0, version);
+        SetWordAt(block, 0, version);
         unsigned position = 0;
         EXPECT_FALSE(vtest::LoadThroughFile(fresh, block, &position)) << "version " << version;
         EXPECT_EQ(position, 4u) << "no field is read";

@@ -912,7 +912,7 @@ TEST_P(VanguardOp2Bonus, BonusObjectivesFollowTheGolemAndTheGuards)
     // The play so far, with the golem and the guards as the case has them.
     Bytes block = m.SaveBlock();
     block[Offset("golemAwakened")] = c.golemAwake;
-    SetWord(block, Offset("guardsSlain"), c.guardsSlain);
+    SetWordAt(block, Offset("guardsSlain"), c.guardsSlain);
     block[Offset("graveKeeperSlain")] = c.keeperSlain;
     ASSERT_TRUE(m.LoadBlock(block));
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.IdOf("Unit#1"))}, Value::B(c.golemAlive));

@@ -63,41 +63,14 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2Walkthrough, ::testing::ValuesI
                              return name.substr(0, name.find('.'));
                          });
 
-// The script's lines without comments and blank lines.
-Lines ScriptLines(const std::string& script)
-{
-    std::ifstream in(std::string(VANGUARD_OP_2_WALKTHROUGHS) + "/" + script);
-    Lines lines;
-    for (std::string line; std::getline(in, line);) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ')) {
-                line.erase(i);
-                break;
-            }
-        }
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 class VanguardOp2EveryStepSaved : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VanguardOp2EveryStepSaved, ABlockLoadedAfterAnyLineIsSavedAgainByteForByte)
 {
     V2 m(vtest::kNormal, false);
-    const Lines lines = ScriptLines(GetParam());
-    ASSERT_FALSE(lines.empty());
-    for (const std::string& line : lines) {
-        ASSERT_NO_FATAL_FAILURE(m.Script({line}));
-        if (m.b.Ended())
-            break;
-        const Bytes saved = m.SaveBlock();
-        ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;
-        EXPECT_EQ(m.SaveBlock(), saved) << "after " << line;
-    }
+    const std::string script = std::string(VANGUARD_OP_2_WALKTHROUGHS) + "/" + GetParam();
+    ASSERT_FALSE(vtest::WalkthroughSteps(script).empty());
+    vtest::PlayReloadingEveryLine(m, vtest::ReadWalkthrough(script));
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.EndGameCount(), 1);
     m.ExpectNoAnomalies();

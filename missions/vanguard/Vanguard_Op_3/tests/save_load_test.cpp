@@ -347,13 +347,7 @@ constexpr unsigned int BLOCK_CALLS = 130;
 TEST(VanguardOp3SaveLoad, AFailedWriteAtAnyPointFailsTheSave)
 {
     auto m = Started();
-    const std::string path = m->TempPath("fail.sav");
-    for (unsigned int k = 1; k <= BLOCK_CALLS; ++k) {
-        std::string error;
-        EXPECT_FALSE(m->b.SaveGame(path, &error, k)) << "write " << k;
-    }
-    std::string error;
-    EXPECT_TRUE(m->b.SaveGame(path, &error, BLOCK_CALLS + 1)) << error;
+    EXPECT_EQ(m->FirstHarmlessWriteFault(), BLOCK_CALLS + 1);
 }
 
 TEST(VanguardOp3SaveLoad, AFailedReadAtAnyPointFailsTheLoad)
@@ -362,9 +356,7 @@ TEST(VanguardOp3SaveLoad, AFailedReadAtAnyPointFailsTheLoad)
     const std::string path = m->TempPath("game.sav");
     std::string error;
     ASSERT_TRUE(m->b.SaveGame(path, &error)) << error;
-    for (unsigned int k = 1; k <= BLOCK_CALLS; ++k)
-        EXPECT_FALSE(m->b.LoadGame(path, &error, k)) << "read " << k;
-    EXPECT_TRUE(m->b.LoadGame(path, &error, BLOCK_CALLS + 1)) << error;
+    EXPECT_EQ(m->FirstHarmlessReadFault(path), BLOCK_CALLS + 1);
 }
 
 TEST(VanguardOp3SaveLoad, AGameSavedWithEveryGoalMetIsWonOnLoad)

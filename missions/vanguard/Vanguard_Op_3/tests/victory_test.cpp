@@ -275,30 +275,13 @@ TEST(VanguardOp3Defeat, ThreeSecondsAfterThePlayerHasNothingLeftTheBattleIsLost)
 
 // ---- Walkthroughs ----------------------------------------------------------------------------
 
-struct WalkCase {
-    const char* name;
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-};
-
-void PrintTo(const WalkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using WalkCase = vtest::OutcomeCase;
 
 class VanguardOp3Walkthrough : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(VanguardOp3Walkthrough, MissionHostReachesItsOutcome)
 {
-    const WalkCase& c = GetParam();
-    const vtest::HostRun run =
-        vtest::PlayWalkthrough(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, c.script, std::string("--quiet ") + c.extra);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+    EXPECT_TRUE(vtest::PlaysToOutcome(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -311,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"Defeat", "defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
                       WalkCase{"DefeatReloaded", "defeat_all_units_dead.txt", "--reload-each-step", 1,
                                "lost (cause -1 BSE_NO_EVENT)"}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+    vtest::OutcomeCaseName);
 
 TEST(VanguardOp3WalkthroughSaves, EverySavedVariableSurvivesALoadAfterEveryLine)
 {

@@ -280,86 +280,48 @@ TEST(VanguardOp4SaveLoad, EveryFailedReadFailsTheLoad)
     source.Start();
     const std::string path = source.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    unsigned int k = 1;
-    for (; k < 1000; ++k) {
-        Mission m;
-        if (m.LoadGameFailingAt(path, k))
-            break;
-    }
     // One read per field, per count and per element: 1 + 131 + 47 + 210 =
     // 389 reads, so the 390th is the first never made.
-    EXPECT_EQ(k, 390u);
+    EXPECT_EQ(source.FirstHarmlessReadFault(path), 390u);
 }
 
 TEST(VanguardOp4SaveLoad, EveryFailedWriteFailsTheSave)
 {
     Mission m;
     m.Start();
-    unsigned int k = 1;
-    for (; k < 1000; ++k)
-        if (!m.SaveGameFailingAt(k).empty())
-            break;
-    EXPECT_EQ(k, 390u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 390u);
 }
 
 // At every step of the way to victory the block survives a save and a load.
 TEST(VanguardOp4SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    Mission paths;
-    std::size_t steps = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_4_PLUGIN;
     o.script = std::string(VANGUARD_OP_4_WALKTHROUGHS) + "/victory.txt";
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("Outcome: won"), std::string::npos);
-    EXPECT_GT(steps, 30u);
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_NE(play.output.find("Outcome: won"), std::string::npos);
+    EXPECT_GT(play.steps, 30u);
 }
 
-struct WalkthroughCase {
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-    const char* name;
-};
-
-void PrintTo(const WalkthroughCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using WalkthroughCase = vtest::OutcomeCase;
 
 class VanguardOp4Walkthrough : public ::testing::TestWithParam<WalkthroughCase> {};
 
 TEST_P(VanguardOp4Walkthrough, ReachesItsOutcome)
 {
-    const WalkthroughCase& c = GetParam();
-    const vtest::HostRun run = vtest::PlayWalkthrough(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, c.script,
-                                                      std::string("--quiet ") + c.extra);
-    EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos) << run.output;
+    EXPECT_TRUE(vtest::PlaysToOutcome(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     VanguardOp4, VanguardOp4Walkthrough,
     ::testing::Values(
-        WalkthroughCase{"victory.txt", "", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)", "Victory"},
-        WalkthroughCase{"victory.txt", "--reload-each-step", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)",
-                        "VictoryReloaded"},
-        WalkthroughCase{"defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)", "Defeat"},
-        WalkthroughCase{"defeat_all_units_dead.txt", "--reload-each-step", 1, "lost (cause -1 BSE_NO_EVENT)",
-                        "DefeatReloaded"}),
-    [](const ::testing::TestParamInfo<WalkthroughCase>& info) { return std::string(info.param.name); });
+        WalkthroughCase{"Victory", "victory.txt", "", 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"},
+        WalkthroughCase{"VictoryReloaded", "victory.txt", "--reload-each-step", 0,
+                        "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"},
+        WalkthroughCase{"Defeat", "defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
+        WalkthroughCase{"DefeatReloaded", "defeat_all_units_dead.txt", "--reload-each-step", 1,
+                        "lost (cause -1 BSE_NO_EVENT)"}),
+    vtest::OutcomeCaseName);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Mission.h"
 
 namespace v5test {
@@ -276,28 +277,29 @@ inline std::size_t OffsetOf(const std::string& field)
     throw std::out_of_range("no block field " + field);
 }
 
+inline bool IsFlag(const std::string& field)
+{
+    for (const BlockField& f : BlockLayout())
+        if (field == f.name)
+            return f.width == 1;
+    return false;
+}
+
 inline std::uint32_t Get(const vtest::Bytes& block, const std::string& field)
 {
     if (field == "version")
-        return block.at(0) | block.at(1) << 8 | block.at(2) << 16 | static_cast<std::uint32_t>(block.at(3)) << 24;
+        return vtest::WordAt(block, 0);
     const std::size_t at = OffsetOf(field);
-    for (const BlockField& f : BlockLayout())
-        if (field == f.name && f.width == 1)
-            return block.at(at);
-    return block.at(at) | block.at(at + 1) << 8 | block.at(at + 2) << 16 |
-           static_cast<std::uint32_t>(block.at(at + 3)) << 24;
+    return IsFlag(field) ? block.at(at) : vtest::WordAt(block, at);
 }
 
 inline void Set(vtest::Bytes& block, const std::string& field, std::uint32_t value)
 {
     const std::size_t at = OffsetOf(field);
-    for (const BlockField& f : BlockLayout())
-        if (field == f.name && f.width == 1) {
-            block.at(at) = static_cast<unsigned char>(value);
-            return;
-        }
-    for (int i = 0; i < 4; ++i)
-        block.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
+    if (IsFlag(field))
+        block.at(at) = static_cast<unsigned char>(value);
+    else
+        vtest::SetWordAt(block, at, value);
 }
 
 } // namespace v5test

@@ -20,11 +20,6 @@ Calls Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
     return FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
 }
 
-std::string Mission::Made(const std::string& pattern, std::size_t from, std::size_t arg)
-{
-    return Name(CreatedBy(pattern, arg, from));
-}
-
 bool Mission::Armed(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
     for (const vhost::Registration& r : b.Pending()) {

@@ -50,9 +50,6 @@ public:
     {
         return FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, Id(object), action);
     }
-    // The first thing created through argument `arg` by calls matching
-    // `pattern` from journal index `from` on, as the journal names it.
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2);
     // A field of the block a save made now writes.
     std::uint32_t Saved(const std::string& field) { return v5test::Get(SaveBlock(), field); }
     // Whether a registration of this report is pending.

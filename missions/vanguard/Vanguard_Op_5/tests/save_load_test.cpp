@@ -233,9 +233,7 @@ TEST(VanguardOp5SaveLoad, EveryFailedWriteFailsTheSave)
     // Writes: the version, one per field, a string's byte and count and
     // then its text when it has one.
     const unsigned int writes = 1 + (v5test::BlockLayout().size() - 2) + 2 + 3;
-    for (unsigned int k = 1; k <= writes; ++k)
-        EXPECT_FALSE(m.SaveGame(k)) << "write " << k;
-    EXPECT_TRUE(m.SaveGame(writes + 1));
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1);
 }
 
 TEST(VanguardOp5SaveLoad, EveryFailedReadFailsTheLoad)
@@ -249,9 +247,7 @@ TEST(VanguardOp5SaveLoad, EveryFailedReadFailsTheLoad)
     // Reads: the version, one per field, a string's byte and count and
     // then its text when it has one: 1 + 228 + 2 + 3.
     const unsigned int reads = 1 + (v5test::BlockLayout().size() - 2) + 2 + 3;
-    for (unsigned int k = 1; k <= reads; ++k)
-        EXPECT_FALSE(m.LoadGameFailingAt(path, k)) << "read " << k;
-    EXPECT_TRUE(m.LoadGameFailingAt(path, reads + 1));
+    EXPECT_EQ(m.FirstHarmlessReadFault(path), reads + 1);
 }
 
 } // namespace

@@ -11,17 +11,7 @@
 
 namespace {
 
-struct WalkCase {
-    const char* name;
-    const char* script;
-    const char* extra;
-    int status;
-    const char* outcome;
-};
-void PrintTo(const WalkCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using WalkCase = vtest::OutcomeCase;
 
 class VanguardOp5Walkthrough : public ::testing::TestWithParam<WalkCase> {};
 
@@ -29,11 +19,7 @@ TEST_P(VanguardOp5Walkthrough, ReachesItsOutcome)
 {
     const WalkCase& c = GetParam();
     const vtest::HostRun run = vtest::PlayWalkthrough(VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS, c.script, c.extra);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.output.find(std::string("Outcome: ") + c.outcome + "\n"), std::string::npos)
-        << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
-    EXPECT_EQ(run.output.find("Warning:"), std::string::npos);
-    EXPECT_EQ(run.output.find("mission-host:"), std::string::npos);
+    EXPECT_TRUE(vtest::ReachedOutcome(run, c.status, c.outcome));
     if (std::string(c.script) == "victory.txt") {
         // The brain takes the unit the script's answers give it and hands it back.
         EXPECT_NE(run.output.find("UnitChangePlayer(Unit#23, 8)"), std::string::npos);
@@ -49,37 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkCase{"Defeat", "defeat_no_resources.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
                       WalkCase{"DefeatReloaded", "defeat_no_resources.txt", "--reload-each-step", 1,
                                "lost (cause -1 BSE_NO_EVENT)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vtest::OutcomeCaseName);
 
 // After every line of the victory walkthrough the block is saved, loaded into
 // a fresh plug-in and saved again: the two saves are the same bytes.
 TEST(VanguardOp5SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
 {
-    v5::Mission paths;
-    std::size_t steps = 0;
     vhost::PlayOptions o;
     o.mission = VANGUARD_OP_5_PLUGIN;
     o.script = std::string(VANGUARD_OP_5_WALKTHROUGHS) + "/victory.txt";
-    o.afterEachLine = [&](vhost::Battle& b, const std::string& line) {
-        ++steps;
-        vtest::Bytes before, after;
-        std::string error;
-        const bool ok = vtest::Mission::SaveLoadSave(b, paths.TempPath("step.sav"), before, after, &error);
-        EXPECT_TRUE(ok) << line << ": " << error;
-        EXPECT_EQ(after, before) << "after: " << line;
-        return ok;
-    };
-    std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("Outcome: won"), std::string::npos);
-    std::size_t lines = 0;
-    std::ifstream script(o.script);
-    for (std::string line; std::getline(script, line);) {
-        const auto first = line.find_first_not_of(" \t");
-        lines += first != std::string::npos && line[first] != '#';
-    }
+    const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
+    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_NE(play.output.find("Outcome: won"), std::string::npos);
     // Every line but the last, which wins.
-    EXPECT_EQ(steps + 1, lines);
+    EXPECT_EQ(play.steps + 1, vtest::WalkthroughSteps(o.script).size());
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+// Marshborn_Op_5's battle on the shared test kit, the ways through its
+// story (each firing only what the mission armed), and the saved block's
+// fields by their offsets in a version-4 block.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BSEvent.h"
+#include "vhost/testing/Journal.h"
+#include "vhost/testing/Matchers.h"
+#include "vhost/testing/Mission.h"
+
+namespace m5 {
+
+using Calls = vtest::Lines;
+using vtest::Bytes;
+using vtest::kEasy;
+using vtest::kHard;
+using vtest::kNormal;
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t npos = std::string::npos;
+
+// A battle of Marshborn_Op_5 on the built plug-in.
+class Mission : public vtest::Mission {
+public:
+    explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
+
+    // Setup, then the start timer: the opening plays and play starts.
+    void Start();
+    // Player 0 reaches a waypoint the mission watches with this radius.
+    std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
+    std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
+    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2)
+    {
+        return Name(CreatedBy(pattern, arg, from));
+    }
+    std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
+    std::size_t Kill(const std::string& journalName) { return Kill(IdOf(journalName)); }
+};
+
+// The things Setup and the start of play create, as the journal names them.
+inline std::string UnderworldMinotaur(int n) { return "Unit#" + std::to_string(n); } // 1 to 12
+inline std::string Golem(int n) { return "Unit#" + std::to_string(12 + n); }           // 1, 2
+
+// The trial of strength from the spirit's offer to its reward: the
+// spirit's journal name.
+std::string PassStrengthTrial(Mission& m);
+// The trial of wits from the offer to the three items placed; the
+// spirit's journal name.
+std::string PassWitsTrial(Mission& m);
+// The spirit's reward stream plays its tag.
+void TakeReward(Mission& m, const std::string& spirit, std::uint32_t tag);
+// Both halves picked up (wits half first unless `strengthFirst`) and the
+// whole egg given.
+void JoinEgg(Mission& m, bool strengthFirst = false);
+
+// The nomads placed, the quest taken, item 59 found and the five pass
+// minotaurs dead: the leader waits to be talked to; and then that talk,
+// whose stream delivers the item (tag 60) and opens the passage (timers 61
+// to 63).
+void OpenNomadPassageUpToDelivery(Mission& m);
+void DeliverNomadItem(Mission& m);
+
+// Words of a saved block (the version word at offset 0).
+std::uint32_t WordAt(const Bytes& block, std::size_t offset);
+void PutWordAt(Bytes& block, std::size_t offset, std::uint32_t value);
+
+} // namespace m5

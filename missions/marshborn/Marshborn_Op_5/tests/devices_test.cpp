@@ -1,0 +1,341 @@
+// Marshborn_Op_5: the genie, the hint objects, the gate lore, the
+// portcullis, the golems, the nomads' objectives, the war parties, and the
+// reports that change nothing.
+#include "BattleScriptInterface.h"
+#include "L_Random.h"
+#include "Platform.h"
+#include "Story.h"
+
+using namespace m5;
+using vhost::Value;
+using vtest::ContainsInOrder;
+using vtest::HasLine;
+using vtest::NoLine;
+
+namespace {
+
+// ---- First match in OnPlayerNearWaypoint ------------------------------------
+
+TEST(MarshbornOp5Waypoints, TwiceArmedWaypointsTakeTheFirstBranchThenTheSecond)
+{
+    Mission m;
+    m.Start();
+    // The genie: placed on the first report, greeted on the second.
+    const Calls first = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GENIE"), 30);
+    EXPECT_THAT(first, ContainsInOrder({"UnitCreateAtExactWaypointLocation(45, 5, *, WP_GENIE, false, true)",
+                                        "RegisterDialogueLine(1)"}));
+    const std::uint32_t genie = m.CreatedBy("UnitCreateAtExactWaypointLocation(45, 5, *", 2);
+    const Calls second = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GENIE"), 10);
+    EXPECT_THAT(second, ContainsInOrder({"RegisterDialogueWithNPC(" + m.Name(genie) + ")", "RegisterDialogueLine(4)",
+                                         "DialogueStartDialogueStream(*",
+                                         "UnitSetNPCDialogueState(" + m.Name(genie) + ", 2)"}));
+    // One talk trigger: a talk is answered once.
+    EXPECT_EQ(m.b.PendingCount(BSE_DIALOGUE_WITH_NPC), 1u);
+    const std::size_t talk = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, genie);
+    EXPECT_THAT(Mission::StartedStreams(m.CallsSince(talk)), testing::SizeIs(1));
+    EXPECT_THAT(second, NoLine("UnitCreate*"));
+    // The nomads: placed, then the leader talks.
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 15),
+                HasLine("UnitCreateAtExactWaypointLocation(105, 7, *, WP_NOMAD_1, true, true)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30),
+                ContainsInOrder({"UnitFaceNearestPlayerUnit(*, 0, true, false)", "DialogueStartDialogueStream(*"}));
+}
+
+// ---- The genie ---------------------------------------------------------------
+
+TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_GENIE", 30);
+    const std::uint32_t genie = m.CreatedBy("UnitCreateAtExactWaypointLocation(45, 5, *", 2);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_GENIE", 10);
+    m.AwaitTag(1, from);
+    EXPECT_THAT(m.TimerCalls(31), HasLine("AddHint(130)"));
+    const Calls cast = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_UNIT, genie, 170);
+    EXPECT_THAT(cast, ContainsInOrder({"UnitPlayAnimation(" + m.Name(genie) + ", 20, -1, false)",
+                                       "RegisterAnimationComplete(" + m.Name(genie) + ", 30)",
+                                       "UnitSetNPCDialogueState(" + m.Name(genie) + ", 0)"}));
+    const Calls transform = m.FireAndCalls(BSE_ANIMATION_COMPLETE, genie, 30);
+    EXPECT_THAT(transform, ContainsInOrder({"UnitGetPosition(" + m.Name(genie) + ", *", "UnitDelete(" + m.Name(genie) + ")",
+                                            "UnitCreateAtLocationWithScale(273, 2, *, (1.3, 1.3, 1.3), *",
+                                            "RegisterDialogueLine(28)", "UnitSetObjectDrop(*, 30)",
+                                            "UnitSetOverrideParameters(*, 483)"}));
+    const std::uint32_t freed = m.CreatedBy("UnitCreateAtLocationWithScale(273, 2, *", 2);
+    const std::size_t talk = m.Mark();
+    m.Fire(BSE_ANIMATION_COMPLETE, freed, 29);
+    m.AwaitTag(28, talk);
+    EXPECT_THAT(m.CallsSince(talk), ContainsInOrder({"UnitSetNPCDialogueState(" + m.Name(freed) + ", -1)",
+                                                     "UnitChangePlayer(" + m.Name(freed) + ", 8)",
+                                                     "UnitAttackPlayerUnit(" + m.Name(freed) + ", 0, false)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, freed),
+                testing::ElementsAre("PlayerGiveGlobalExperience(0, 500, false, -1, true)"));
+}
+
+// ---- Hint objects and the gate lore ------------------------------------------
+
+TEST(MarshbornOp5Hints, ASecondHintStopsTheFirstMonologueAndCode3ClearsIt)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t spear = m.Id("OBJECT_SPEAR_HINT");
+    const std::uint32_t club = m.Id("OBJECT_CLUB_HINT");
+    const std::uint32_t reader = m.U("Unit#21");
+    const Calls first = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, spear, 47, reader);
+    EXPECT_THAT(first, ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, true, true)",
+                                        "DialogueAddNodeToDialogueStream(*, {11630, Unit#21, 4, -1, -1, 3, [-1, -1, -1, -1, -1, -1, -1, 871]})",
+                                        "DialogueStartDialogueStream(*", "RegisterDialogueLine(3)",
+                                        "ObjectResetContextActionState(OBJECT_SPEAR_HINT, false)",
+                                        "RegisterObjectContextAction(OBJECT_SPEAR_HINT, 47)"}));
+    EXPECT_THAT(first, NoLine("DialogueStopDialogueStream(*"));
+    const Calls second = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, club, 47, reader);
+    EXPECT_THAT(second, ContainsInOrder({"DialogueStopDialogueStream(*", "DialogueCreateMonologueStream(*",
+                                         "DialogueAddNodeToDialogueStream(*, {11625, *"}));
+    // The host's code 3 ends the monologue: the next one stops nothing.
+    m.Fire(BSE_HOST_EVENT_3);
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, spear, 47, reader), NoLine("DialogueStopDialogueStream(*"));
+}
+
+TEST(MarshbornOp5Hints, GateLoreCanBeReadAgainOnlyAfterTag2)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t lore = m.Id("OBJECT_GATE_LORE");
+    const std::size_t from = m.Mark();
+    const Calls read = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, lore, 46, m.U("Unit#22"));
+    EXPECT_THAT(read, ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, true, false)",
+                                       "DialogueAddNodeToDialogueStream(*, {11600, Unit#22, 152, -1, -1, -1, *871]})",
+                                       "DialogueAddNodeToDialogueStream(*, {11605, *",
+                                       "DialogueAddNodeToDialogueStream(*, {11610, Unit#22, 152, -1, 2, -1, *871]})",
+                                       "RegisterDialogueLine(2)", "DialogueStartDialogueStream(*"}));
+    EXPECT_FALSE(m.b.FindPending(BSE_OBJECT_CONTEXT_ACTION, lore).has_value()) << "not readable while it plays";
+    m.AwaitTag(2, from);
+    EXPECT_TRUE(m.b.FindPending(BSE_OBJECT_CONTEXT_ACTION, lore, 46).has_value());
+}
+
+TEST(MarshbornOp5Hints, PortcullisOpensWithTheKey)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_PORTCULLIS"), 365),
+                testing::ElementsAre("PlayerRemoveMissionItem(0, 82)",
+                                     "ObjectPlayAnimation(OBJECT_PORTCULLIS, 0, -1, false)",
+                                     "SetRoadblockPassability(2, true)"));
+}
+
+// ---- Golems -----------------------------------------------------------------
+
+TEST(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
+{
+    Mission m;
+    m.Start();
+    const std::string golem = Golem(2);
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTH_GOLEM_02"), 15),
+                testing::ElementsAre("UnitSetNonInteractable(" + golem + ", false)",
+                                     "UnitPlayAnimationOnce(" + golem + ", 71, -1)",
+                                     "UnitSetNonInteractable(" + golem + ", true)",
+                                     "RegisterAnimationComplete(" + golem + ", -1)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.U(golem), kNone),
+                testing::ElementsAre("UnitSetNonInteractable(" + golem + ", false)",
+                                     "UnitChangePlayer(" + golem + ", 8)"));
+}
+
+// ---- The nomads' objectives ------------------------------------------------
+
+TEST(MarshbornOp5Nomads, QuestObjectivesAndThePassage)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    m.PlayerNear("WP_NOMAD_1", 30);
+    const std::size_t tag = m.AwaitTag(58, from);
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(111, 0, WP_NOMAD_1, true, false)",
+                                                 "MissionObjectiveEnable(112, 0, -1, false, false)",
+                                                 "MissionObjectiveEnable(113, 0, -1, false, false)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(113, true)", "MissionObjectivesIsComplete(112)*"}));
+    const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
+    const std::vector<std::uint32_t> minotaurs = m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, at);
+    ASSERT_EQ(minotaurs.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minotaurs[i]), NoLine("MissionObjective*"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minotaurs[4]),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(112, true)", "MissionObjectivesIsComplete(113)*",
+                                 "UnitSetNPCDialogueState(*, 3)"}));
+    DeliverNomadItem(m);
+    EXPECT_TRUE(m.TimerArmed(75));
+    EXPECT_TRUE(m.TimerArmed(64));
+    EXPECT_TRUE(m.TimerArmed(69));
+}
+
+// ---- War parties -----------------------------------------------------------
+
+TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
+{
+    constexpr std::uint32_t kTick = 31337;
+    platform::SetTickCount(kTick);
+    Mission m;
+    m.Start();
+    OpenNomadPassageUpToDelivery(m);
+    DeliverNomadItem(m);
+    platform::ClearTickCount();
+
+    // The same draws from a generator seeded as Setup seeds it: the delay,
+    // then the party's size, one type per unit, the next delay.
+    L_Random r;
+    r.Seed(kTick);
+    const float delay = r.Range(120.0f, 240.0f);
+    EXPECT_NEAR(m.TimerDelay(75), delay, 1e-3);
+    const int n = r.Range(3, 5);
+    std::vector<std::string> expected = {"TownGridIsControlledByPlayer(OBJECT_DUSKBORN_CITY, 1)*",
+                                         "CreateAssaultWarParty(1, *"};
+    for (int i = 0; i < n; ++i) {
+        const unsigned int type = r.Range(0, 1) == 1 ? 209 : 208;
+        expected.push_back("UnitCreate(" + std::to_string(type) + ", 1, *, WP_DUSKBORN_BASE_SPAWN, false, true)");
+        expected.push_back("AddUnitToWarParty(1, *, 0)");
+    }
+    const float next = r.Range(120.0f, 240.0f);
+    expected.push_back("RegisterCountdownGameTimer(75, *");
+    expected.push_back("DeployWarPartyToPlayerID(1, *, 0)");
+    m.b.Answer("TownGridIsControlledByPlayer", Value::B(true));
+    const Calls party = m.TimerCalls(75);
+    EXPECT_THAT(party, testing::ElementsAreArray(vtest::LinesLike(expected)));
+    EXPECT_NEAR(m.TimerDelay(75), next, 1e-3);
+
+    m.b.Answer("TownGridIsControlledByPlayer", Value::B(false));
+    EXPECT_THAT(m.TimerCalls(75), testing::ElementsAre(testing::StartsWith("TownGridIsControlledByPlayer(")));
+    EXPECT_FALSE(m.TimerArmed(75)) << "no war party after the grid is lost";
+}
+
+// ---- Reports that change nothing ---------------------------------------------
+
+TEST(MarshbornOp5Quiet, Tags3And4AndCode47DoNothing)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_GENIE", 30);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_GENIE", 10); // arms tag 4
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_FANG_HINT"), 47, m.U("Unit#21")); // arms tag 3
+    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_LINE, 4), testing::IsEmpty());
+    const std::size_t t3 = m.AwaitTag(3, from);
+    EXPECT_THAT(m.CallsOf(t3), testing::IsEmpty());
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_TYPE_NEAR_WAYPOINT, 232, m.Id("WP_MINOTAUR_LAIR")), testing::IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// ---- The nomad leader's later talks ---------------------------------------------
+
+struct LeaderTalk {
+    const char* name;
+    bool itemFound;
+    bool carried;
+    bool passCleared;
+    const char* stream; // the leader's streams are Dialogue#1 to #7
+    const char* after;  // a call that follows the stream, "" for none
+};
+
+void PrintTo(const LeaderTalk& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5LeaderTalk : public testing::TestWithParam<LeaderTalk> {};
+
+TEST_P(MarshbornOp5LeaderTalk, PlaysTheStreamOfTheQuestsState)
+{
+    const LeaderTalk& c = GetParam();
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    const std::size_t first = m.Mark();
+    m.PlayerNear("WP_NOMAD_1", 30); // the first talk, whose end gives the quest
+    m.AwaitTag(58, first);
+    if (c.itemFound)
+        m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
+    m.b.Answer("PlayerHasPickupItem", Value::B(c.carried));
+    if (c.passCleared) {
+        const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
+        for (std::uint32_t minotaur : m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, at))
+            m.Kill(minotaur);
+    }
+    const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.U("Unit#23"));
+    EXPECT_THAT(Mission::StartedStreams(talk), testing::ElementsAre(c.stream));
+    if (std::string(c.after).empty())
+        EXPECT_THAT(talk, NoLine("PlayerRemoveMissionItem(*"));
+    else
+        EXPECT_THAT(talk, ContainsInOrder({"DialogueStartDialogueStream(*", c.after}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MarshbornOp5LeaderTalk,
+    testing::Values(LeaderTalk{"NothingYet", false, false, false, "Dialogue#3", "RegisterDialogueWithNPC(Unit#23)"},
+                    LeaderTalk{"PassCleared", false, false, true, "Dialogue#6", "RegisterDialogueWithNPC(Unit#23)"},
+                    LeaderTalk{"ItemCarried", true, true, false, "Dialogue#4", "PlayerRemoveMissionItem(0, 59)"},
+                    LeaderTalk{"ItemHandedOver", true, false, false, "Dialogue#5", "RegisterDialogueWithNPC(Unit#23)"},
+                    LeaderTalk{"Both", true, false, true, "Dialogue#7", "UnitSetNPCDialogueState(Unit#23, -1)"}),
+    [](const testing::TestParamInfo<LeaderTalk>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp5LeaderTalk, ItemFoundBeforeTheQuestIsHandedOverWhenTheQuestStarts)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
+    m.b.Answer("PlayerHasPickupItem", Value::B(true));
+    m.PlayerNear("WP_NOMAD_1", 15);
+    const std::size_t from = m.Mark();
+    EXPECT_THAT(Mission::StartedStreams(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30)),
+                testing::ElementsAre("Dialogue#2"));
+    const std::size_t tag = m.AwaitTag(59, from);
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(113, 0, -1, false, false)",
+                                                 "PlayerHasPickupItem(0, 59)*", "PlayerRemoveMissionItem(0, 59)",
+                                                 "MissionObjectiveMarkAsComplete(113, true)"}));
+}
+
+} // namespace
+
+namespace {
+
+// ---- Streams built without a reset -----------------------------------------------
+
+TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_1", 30); // Dialogue#1 to #6
+    m.PlayerNear("WP_SPIRIT_2", 30); // Dialogue#7 to #12
+    m.PlayerNear("WP_YUAN_TI_1", 15); // Dialogue#13 to #16
+    struct Expect {
+        const char* stream;
+        std::uint32_t actor;
+        std::vector<std::uint32_t> lines;
+        std::vector<std::uint32_t> tags;
+    };
+    const Expect expected[] = {
+        {"Dialogue#3", 135, {11620}, {39}},                  // strength reward
+        {"Dialogue#9", 3, {11660}, {54}},                    // wits reward
+        {"Dialogue#1", 135, {11600, 11605, 11610}, {38}},    // strength offer
+        {"Dialogue#13", kNone, {11600, 11605, 11610}, {16}}, // the ally leader's first talk
+        {"Dialogue#15", kNone, {11620}, {17}},               // the portal closed
+        {"Dialogue#16", kNone, {11625}, {}},                 // built, never started
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(m.StreamActor(e.stream), e.actor) << e.stream;
+        EXPECT_EQ(m.StreamLines(e.stream), e.lines) << e.stream;
+        std::vector<std::uint32_t> tags;
+        for (std::uint32_t t : m.StreamTags(e.stream))
+            if (t != kNone)
+                tags.push_back(t);
+        EXPECT_EQ(tags, e.tags) << e.stream;
+    }
+    EXPECT_EQ(m.StreamSpeaker("Dialogue#3"), m.StreamSpeaker("Dialogue#1"));
+    EXPECT_EQ(m.StreamSpeaker("Dialogue#15"), m.StreamSpeaker("Dialogue#13"));
+}
+
+} // namespace

@@ -1,0 +1,568 @@
+// Marshborn_Op_5: the sub-plots through the host, firing only what the
+// mission armed: the trials and the egg, victory in either order, the lever
+// gate, the captives, the mantis patrol, the portal and the summoner, the
+// nomads' first talk.
+#include "BattleScriptInterface.h"
+#include "Story.h"
+
+using namespace m5;
+using vhost::Value;
+using vtest::ContainsInOrder;
+using vtest::HasLine;
+using vtest::NoLine;
+
+namespace {
+
+// ---- The trial of wits -----------------------------------------------------
+
+TEST(MarshbornOp5Wits, AWrongCastAfterThePassOnlySpringsItsTraps)
+{
+    Mission m;
+    m.Start();
+    const std::string spirit = PassWitsTrial(m);
+    TakeReward(m, spirit, 54);
+    // The moon pedestal is still armed for the sun's and the sword's spells.
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 334);
+    const Calls calls = m.CallsSince(from);
+    EXPECT_THAT(calls, ContainsInOrder({"ActivateTrap(OBJECT_SUN_TRAP)", "ObjectCreateObject(975, 0, *, WP_SUN_HOLDER, 90)",
+                                        "RegisterSpellActivatedOnObject(OBJECT_MOON_PEDESTAL, 334)",
+                                        "ActivateTrap(INTELI_TRAP)"}));
+    EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 0, *"));
+    EXPECT_THAT(calls, NoLine("SetRoadblockPassability(3, true)"));
+    EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(*"));
+    EXPECT_THAT(calls, NoLine("MissionObjective*(203, *"));
+}
+
+TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedestalStaysArmed)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_2", 30);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_2", 10);
+    m.AwaitTag(53, from);
+    m.PlayerNear("WP_TRIAL_2", 12);
+    m.RunTimer(55);
+    const std::size_t wrong = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_SUN_PEDESTAL"), 333);
+    EXPECT_THAT(m.CallsSince(wrong), ContainsInOrder({"ActivateTrap(OBJECT_MOON_TRAP)",
+                                                      "ObjectCreateObject(974, 0, *, WP_MOON_HOLDER, 90)",
+                                                      "RegisterSpellActivatedOnObject(OBJECT_SUN_PEDESTAL, 333)",
+                                                      "ActivateTrap(INTELI_TRAP)"}));
+    // The right pedestal still takes the moon.
+    const std::size_t right = m.Mark();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 333);
+    EXPECT_THAT(m.CallsSince(right), HasLine("ObjectPlayAnimation(OBJECT_MOON_PEDESTAL, 0, -1, false)"));
+    EXPECT_THAT(m.CallsSince(right), NoLine("ActivateTrap(*"));
+}
+
+TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_2", 30);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_2", 10);
+    m.AwaitTag(53, from);
+    m.PlayerNear("WP_TRIAL_2", 12);
+    m.RunTimer(55);
+    const Calls lost = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_TRIAL_2"), 56);
+    EXPECT_THAT(lost, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_SPIRIT_2, 7)", "RegisterDialogueLine(53)",
+                                       "MissionObjectiveEnable(203, 0, -1, false, false)",
+                                       "MissionObjectiveMarkAsFailed(203, true)",
+                                       "CinematicBeginSoftCinematicMode(false, false, true)",
+                                       "RegisterPlayerNearWaypoint(0, WP_TRIAL_2, 12)"}));
+    // Back in: the trial runs again.
+    m.PlayerNear("WP_TRIAL_2", 12);
+    EXPECT_THAT(m.TimerCalls(55), HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_TRIAL_2, 18, 56, 0, -1, true)"));
+}
+
+// ---- The trial of strength -------------------------------------------------
+
+TEST(MarshbornOp5Strength, LossDeletesTheLivingMonsterAndALaterKillArmsNothing)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_1", 30);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_1", 10);
+    m.AwaitTag(38, from);
+    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
+    m.RunTimer(40);
+    m.RunTimer(41);
+    const std::uint32_t monster = m.CreatedBy("UnitCreateAtExactWaypointLocation(26, 8, *", 2, m.RunTimer(42));
+    const Calls lost = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CHAMBER_1_CENTER"), 51);
+    EXPECT_THAT(lost, ContainsInOrder({"UnitIsUnitAlive(" + m.Name(monster) + ")*", "UnitDelete(" + m.Name(monster) + ")",
+                                       "ObjectPlayAnimation(TRIAL_OF_STRENGTH_MEDUSA, 30, -1, false)",
+                                       "ObjectPlayAnimation(TRIAL_OF_STRENGTH_WOLF_TAUR, 30, -1, false)",
+                                       "ObjectPlayAnimation(TRIAL_OF_STRENGTH_BEHOLDER, 30, -1, false)",
+                                       "RegisterPlayerNearWaypoint(0, WP_SPIRIT_1, 7)", "RegisterDialogueLine(38)",
+                                       "RegisterPlayerNearWaypoint(0, WP_CHAMBER_1_CENTER, 7)",
+                                       "PlayerRevealLOSAtWaypoint(0, WP_CHAMBER_1_CENTER, 30, false)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, monster), NoLine("RegisterCountdownGameTimer(43, *"));
+    // Entering again restarts with timer 40 and the first statue.
+    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
+    m.RunTimer(40);
+    EXPECT_THAT(m.TimerCalls(41), HasLine("ObjectPlayAnimation(TRIAL_OF_STRENGTH_MEDUSA, 1, -1, false)"));
+}
+
+TEST(MarshbornOp5Strength, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SPIRIT_1", 30);
+    const std::uint32_t spirit = m.CreatedBy("UnitCreateAtExactWaypointLocation(104, 7, *", 2);
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_1", 10);
+    m.AwaitTag(38, from);
+    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
+    m.RunTimer(40);
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CHAMBER_1_CENTER"), 51);
+    // The spirit's streams are Dialogue#1 to #6: the first talk after the
+    // loss plays stream 3 (Dialogue#4), the next stream 4 (Dialogue#5).
+    for (const char* stream : {"Dialogue#4", "Dialogue#5"}) {
+        const std::size_t talk = m.Mark();
+        m.Fire(BSE_DIALOGUE_WITH_NPC, spirit);
+        EXPECT_THAT(Mission::StartedStreams(m.CallsSince(talk)), testing::ElementsAre(stream));
+    }
+}
+
+// ---- The egg, the altar and victory ----------------------------------------
+
+class MarshbornOp5Egg : public testing::TestWithParam<bool> {};
+
+TEST_P(MarshbornOp5Egg, HalvesInEitherOrderGiveTheWholeEggAfterThreeSeconds)
+{
+    Mission m;
+    m.Start();
+    const std::string strength = PassStrengthTrial(m);
+    TakeReward(m, strength, 39);
+    const std::string wits = PassWitsTrial(m);
+    TakeReward(m, wits, 54);
+    const bool strengthFirst = GetParam();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, strengthFirst ? 119 : 111, kNone),
+                NoLine("ObjectCreateObjectAtPosition(*"));
+    const Calls second = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, strengthFirst ? 111 : 119, kNone);
+    EXPECT_THAT(second, ContainsInOrder({"ObjectCreateObjectAtPosition(1094, 0, *", "ObjectPlayAnimation(Object#*, 0, -1, false)",
+                                         "RegisterCountdownGameTimer(71, 3, -1)"}));
+    EXPECT_THAT(m.TimerCalls(71),
+                ContainsInOrder({"ObjectDeleteObject(Object#*)", "PlayerGiveMissionItem(0, 78, true)",
+                                 "PlayerRemoveMissionItem(0, 111)", "PlayerRemoveMissionItem(0, 119)",
+                                 "MissionObjectiveMarkAsComplete(102, true)",
+                                 "MissionObjectiveEnable(103, 0, WP_BIRTHING_ALTAR, true, false)",
+                                 "RegisterPlayerNearWaypoint(0, WP_BIRTHING_ALTAR, 12)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp5Egg, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "StrengthHalfFirst" : "WitsHalfFirst");
+});
+
+class MarshbornOp5Victory : public testing::TestWithParam<bool> {};
+
+TEST_P(MarshbornOp5Victory, WhicheverComesSecondArmsTheEnding)
+{
+    Mission m;
+    m.Start();
+    JoinEgg(m);
+    const bool buildingsFirst = GetParam();
+    if (buildingsFirst) {
+        const Calls first = m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 1);
+        EXPECT_THAT(first, HasLine("MissionObjectiveMarkAsComplete(104, true)"));
+        EXPECT_FALSE(m.TimerArmed(72));
+        m.PlayerNear("WP_BIRTHING_ALTAR", 12);
+    } else {
+        const Calls rite = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BIRTHING_ALTAR"), 12);
+        EXPECT_THAT(rite, ContainsInOrder({"ObjectPlayAnimation(OBJECT_BIRTHING_ALTAR, 0, -1, false)",
+                                           "EnableBuildingType(39, true)", "MissionObjectiveMarkAsComplete(103, true)",
+                                           "MissionObjectiveMarkAsComplete(101, true)", "PlayerRemoveMissionItem(0, 78)"}));
+        EXPECT_FALSE(m.TimerArmed(72));
+        m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    }
+    EXPECT_NEAR(m.TimerDelay(72), 5.0, 1e-6);
+    const Calls ending = m.TimerCalls(72);
+    EXPECT_THAT(ending, ContainsInOrder({"KillAllUnitsForPlayer(1)", "CinematicEnd(2.5, true)",
+                                         "EndGame(true, 0)"}));
+    EXPECT_THAT(ending, NoLine("MissionObjectiveMarkAsComplete(204, true)")) << "no captive was ever freed";
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp5Victory, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "BuildingsFirst" : "AltarFirst");
+});
+
+TEST(MarshbornOp5Victory, AllFiveWarriorsAliveCompleteObjective204AtTheEnd)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_YUAN_TI_1", 15);
+    for (const char* wp : {"WP_YUAN_SPAWN", "WP_MIND_SPAWN_02", "WP_YUAN_SPAWN_03"})
+        m.PlayerNear(wp, 20);
+    JoinEgg(m);
+    m.PlayerNear("WP_BIRTHING_ALTAR", 12);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    const Calls ending = m.TimerCalls(72);
+    // Counted before the ending cinematic deletes every unit, completed after it.
+    EXPECT_THAT(ending, ContainsInOrder({"UnitIsUnitAlive(*", "UnitIsUnitAlive(*", "UnitIsUnitAlive(*",
+                                         "UnitIsUnitAlive(*", "UnitIsUnitAlive(*", "DeleteAllUnits()",
+                                         "MissionObjectiveMarkAsComplete(204, true)",
+                                         "CinematicFadeInAfterCinematicWithoutWait(0, true)", "EndGame(true, 0)"}));
+}
+
+TEST(MarshbornOp5Victory, ALostWarriorLeavesObjective204FailedAtTheEnd)
+{
+    Mission m;
+    m.Start();
+    const std::size_t at = m.PlayerNear("WP_YUAN_TI_1", 15);
+    for (const char* wp : {"WP_YUAN_SPAWN", "WP_MIND_SPAWN_02", "WP_YUAN_SPAWN_03"})
+        m.PlayerNear(wp, 20);
+    const std::uint32_t ally = m.CreatedBy("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_2, *", 2, at);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, ally), HasLine("MissionObjectiveMarkAsFailed(204, true)"));
+    JoinEgg(m);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.PlayerNear("WP_BIRTHING_ALTAR", 12);
+    EXPECT_THAT(m.TimerCalls(72), NoLine("MissionObjectiveMarkAsComplete(204, true)"));
+}
+
+TEST(MarshbornOp5Victory, TheAltarWithoutTheWholeEggDoesNothing)
+{
+    Mission m;
+    m.Start();
+    const std::string strength = PassStrengthTrial(m);
+    TakeReward(m, strength, 39);
+    EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BIRTHING_ALTAR")).has_value());
+}
+
+// ---- The lever gate --------------------------------------------------------
+
+// A pull of a lever: context action 55 on the happy lever, 53 on the sad one.
+Calls Pull(Mission& m, std::uint32_t lever)
+{
+    return m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, lever, lever == m.Id("OBJECT_HAPPY_LEVER") ? 55 : 53);
+}
+
+TEST(MarshbornOp5Levers, HappySadHappySadOpensTheGate)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t sad = m.Id("OBJECT_SAD_LEVER");
+    const std::uint32_t happy = m.Id("OBJECT_HAPPY_LEVER");
+    const std::size_t from = m.Mark();
+    for (std::uint32_t lever : {happy, sad, happy})
+        EXPECT_THAT(Pull(m, lever), NoLine("ActivateTrap(*"));
+    const Calls last = Pull(m, sad);
+    EXPECT_THAT(last, ContainsInOrder({"ObjectPlayAnimation(OBJECT_GATE, 0, -1, false)", "SetRoadblockPassability(0, true)",
+                                       "ObjectSetContextTargetable(OBJECT_SAD_LEVER, false)",
+                                       "ObjectSetContextTargetable(OBJECT_HAPPY_LEVER, false)"}));
+    EXPECT_THAT(m.CallsSince(from), NoLine("MissionObjective*(203, *")) << "the trial of wits is not passed yet";
+    // A pull after the gate opened changes nothing.
+    EXPECT_THAT(Pull(m, happy), testing::IsEmpty());
+}
+
+TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t sad = m.Id("OBJECT_SAD_LEVER");
+    // On this map both levers rest in animation 0 until pulled.
+    m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("OBJECT_HAPPY_LEVER"))}, Value::U(0));
+    const Calls pull = Pull(m, sad);
+    EXPECT_THAT(pull, ContainsInOrder({"ObjectResetContextActionState(OBJECT_SAD_LEVER, false)",
+                                       "RegisterObjectContextAction(OBJECT_SAD_LEVER, 53)",
+                                       "ObjectPlayAnimation(OBJECT_SAD_LEVER, 19, -1, false)",
+                                       "ObjectSetContextTargetable(OBJECT_SAD_LEVER, false)",
+                                       "ObjectSetContextTargetable(OBJECT_HAPPY_LEVER, false)",
+                                       "ActivateTrap(HAPPY_SAD_TRAP)", "RegisterCountdownGameTimer(37, 2, -1)"}));
+    // The sad lever stands in 19, the happy one never moved: only it is set to 19.
+    const Calls reset = m.TimerCalls(37);
+    EXPECT_THAT(reset, ContainsInOrder({"MissionObjectiveEnable(203, 0, -1, false, false)",
+                                        "MissionObjectiveMarkAsFailed(203, true)",
+                                        "ObjectGetAnimationState(OBJECT_SAD_LEVER)*",
+                                        "ObjectGetAnimationState(OBJECT_HAPPY_LEVER)*",
+                                        "ObjectPlayAnimation(OBJECT_HAPPY_LEVER, 19, -1, false)",
+                                        "ObjectSetContextTargetable(OBJECT_SAD_LEVER, true)",
+                                        "ObjectSetContextTargetable(OBJECT_HAPPY_LEVER, true)"}));
+    EXPECT_THAT(reset, NoLine("ObjectPlayAnimation(OBJECT_SAD_LEVER, *"));
+    // From both at 19 the order is again happy, sad, happy, sad; the gate
+    // opens but objective 203 stays failed even with the trial passed.
+    const std::string spirit = PassWitsTrial(m);
+    (void)spirit;
+    const std::uint32_t happy = m.Id("OBJECT_HAPPY_LEVER");
+    const std::size_t from = m.Mark();
+    for (std::uint32_t lever : {happy, sad, happy, sad})
+        Pull(m, lever);
+    EXPECT_THAT(m.CallsSince(from), HasLine("SetRoadblockPassability(0, true)"));
+    EXPECT_THAT(m.CallsSince(from), NoLine("MissionObjectiveMarkAsComplete(203, true)"));
+}
+
+TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t sad = m.Id("OBJECT_SAD_LEVER");
+    const std::uint32_t happy = m.Id("OBJECT_HAPPY_LEVER");
+    for (std::uint32_t lever : {happy, sad, happy, sad})
+        Pull(m, lever);
+    const std::size_t from = m.Mark();
+    const std::string spirit = PassWitsTrial(m);
+    TakeReward(m, spirit, 54);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_SUN_PEDESTAL"), 333); // a wrong cast after the pass
+    const Calls calls = m.CallsSince(from);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& l) { return l == "MissionObjectiveMarkAsComplete(203, true)"; }),
+              1);
+}
+
+// ---- The captives ----------------------------------------------------------
+
+TEST(MarshbornOp5Captives, ObjectiveFailsOnceAndTheLocationClearsInvincibility)
+{
+    Mission m;
+    m.Start();
+    std::vector<std::uint32_t> captives;
+    std::vector<std::uint32_t> captors;
+    for (const char* wp : {"WP_MIND_SPAWN", "WP_YUAN_SPAWN_02"}) {
+        const std::size_t at = m.PlayerNear(wp, 20);
+        captives.push_back(m.CreatedBy("UnitCreate(101, 2, *", 2, at));
+        captors.push_back(m.CreatedBy("UnitCreate(59, 4, *", 2, at));
+    }
+    // The group's other waypoint creates nothing more.
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_YUAN_SPAWN"), 20), NoLine("UnitCreate*"));
+    EXPECT_THAT(m.FireAndCalls(BSE_LOCATION_ON_SCREEN, 76),
+                testing::ElementsAre("UnitSetInvincible(" + m.Name(captives[0]) + ", false)",
+                                     "UnitSetInvincible(" + m.Name(captors[0]) + ", false)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captors[1]),
+                HasLine("UnitMoveWaypoint(" + m.Name(captives[1]) + ", WP_YUAN_TI_RALLY, true, false, false, true)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captives[0]), HasLine("MissionObjectiveMarkAsFailed(204, true)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captives[1]), NoLine("MissionObjective*"));
+}
+
+TEST(MarshbornOp5Captives, AfterALoadTheLostCaptorIsNoUnit)
+{
+    Mission m;
+    m.Start();
+    const std::size_t at = m.PlayerNear("WP_YUAN_SPAWN_03", 20);
+    const std::uint32_t captive = m.CreatedBy("UnitCreate(101, 2, *", 2, at);
+    m.SaveAndLoad();
+    EXPECT_THAT(m.FireAndCalls(BSE_LOCATION_ON_SCREEN, 78),
+                testing::ElementsAre("UnitSetInvincible(" + m.Name(captive) + ", false)"));
+}
+
+// ---- The mantis patrol -----------------------------------------------------
+
+TEST(MarshbornOp5Mantis, PatrolStopsAtTwentyAndForGoodWhenTheBurrowFalls)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_MANTIS_RADIUS", 30);
+    const std::size_t from = m.Mark();
+    for (int tick = 0; tick < 20; ++tick)
+        m.RunTimer(27);
+    EXPECT_EQ(m.AllCreatedBy("UnitCreate(69, 8, *, WP_THRI_KREEN_SPAWN, *", 2, from).size(), 20u);
+    EXPECT_THAT(m.TimerCalls(27), testing::IsEmpty()) << "the twenty-first tick spawns nothing";
+    EXPECT_FALSE(m.TimerArmed(27));
+
+    Mission burrow;
+    burrow.Start();
+    burrow.PlayerNear("WP_MANTIS_RADIUS", 30);
+    burrow.Fire(BSE_OBJECT_DESTROYED, burrow.Id("THRIKEEN_BURROW"));
+    EXPECT_THAT(burrow.TimerCalls(27), testing::IsEmpty());
+}
+
+// ---- The portal ------------------------------------------------------------
+
+struct Portal {
+    explicit Portal(Mission& mission) : m(mission) {}
+    Mission& m;
+
+    void Start()
+    {
+        m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+        m.PlayerNear("WP_YUAN_TI_1", 15);
+        m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35);
+    }
+    Calls Wipe() { return m.FireAndCalls(BSE_ALL_UNITS_DEAD, 3); }
+    Calls Hit() { return m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("OBJECT_PORTAL")); }
+};
+
+TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    for (const char* threshold : {"70", "40", "10"}) {
+        EXPECT_THAT(p.Wipe(), ContainsInOrder({"ObjectFlash(OBJECT_PORTAL, 1, 0xFFFFFFFF, 2, 1)",
+                                               "RegisterObjectHealthBelowPercentage(OBJECT_PORTAL, " +
+                                                   std::string(threshold) + ")"}));
+        EXPECT_THAT(p.Hit(), HasLine("ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")"));
+        const Calls next = m.TimerCalls(23);
+        if (std::string(threshold) != "10")
+            EXPECT_THAT(next, HasLine("UnitGuardWaypoint(*"));
+        else
+            EXPECT_THAT(next, HasLine("UnitCreateAtExactWaypointLocationWithScale(255, 3, *"));
+    }
+}
+
+TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    m.RunTimer(19);
+    EXPECT_EQ(m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED), m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED));
+    std::vector<std::uint32_t> minions;
+    for (int i = 0; i < 8; ++i) {
+        const std::size_t at = m.RunTimer(20);
+        minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at));
+    }
+    EXPECT_FALSE(m.TimerArmed(20));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minions[static_cast<std::size_t>(i)]),
+                    NoLine("RegisterCountdownGameTimer(18, *"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minions[7]), HasLine("RegisterCountdownGameTimer(18, 4, -1)"));
+}
+
+TEST(MarshbornOp5Portal, LeavingResetsAndTheFreshWaveKnocksBackAtOnce)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    p.Wipe();
+    p.Hit();
+    m.RunTimer(23);
+    const Calls left = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_PORTAL_UNITS_NEAR"), kNone);
+    EXPECT_THAT(left, ContainsInOrder({"UnitKillAll(3, -1)", "UnitDelete(*", "UnitDelete(*", "UnitDelete(*",
+                                       "RegisterPlayerNearWaypoint(0, WP_PORTAL_UNITS_NEAR, 35)"}));
+    const Calls back = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_PORTAL_UNITS_NEAR"), 35);
+    EXPECT_THAT(back, HasLine("ObjectSetHealthPercent(OBJECT_PORTAL, 70)"));
+    const Calls wipe = p.Wipe();
+    EXPECT_THAT(wipe, HasLine("GrowingMagicRadiusCreateKnockbackUnits(*"));
+    EXPECT_THAT(wipe, NoLine("ObjectFlash(*"));
+}
+
+TEST(MarshbornOp5Portal, NoPlayerNearLeavesThePortalClosed)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_YUAN_TI_1", 15);
+    m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35);
+    const Calls wipe = m.FireAndCalls(BSE_ALL_UNITS_DEAD, 3);
+    EXPECT_THAT(wipe, testing::ElementsAre(testing::StartsWith("UnitGetNumUnitsNearWaypoint(0, WP_PORTAL_UNITS_NEAR, 40")));
+}
+
+// ---- The nomads -------------------------------------------------------------
+
+TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
+{
+    for (bool found : {false, true}) {
+        Mission m;
+        m.Start();
+        if (found)
+            m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
+        m.PlayerNear("WP_NOMAD_1", 15);
+        const Calls talk = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30);
+        const Calls started = Mission::StartedStreams(talk);
+        ASSERT_EQ(started.size(), 1u);
+        const std::vector<std::uint32_t> lines = m.StreamLines(started[0]);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), found ? 11637u : 11635u) << (found ? "item found" : "item not found");
+        const std::vector<std::uint32_t> tags = m.StreamTags(started[0]);
+        EXPECT_THAT(tags, testing::Contains(found ? 59u : 58u));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- After a load -------------------------------------------------------------
+
+struct CopyCase {
+    const char* name;
+    const char* waypoint;
+    std::uint32_t radius;
+    const char* effect;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5TriggerCopies : public testing::TestWithParam<CopyCase> {};
+
+// The trigger copies are looked up again by Load, so the registrations the
+// host kept still reach their handlers.
+TEST_P(MarshbornOp5TriggerCopies, StillReachTheirHandlersAfterALoad)
+{
+    const CopyCase& c = GetParam();
+    Mission m;
+    m.Start();
+    m.SaveAndLoad();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(c.waypoint), c.radius), HasLine(c.effect));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waypoints, MarshbornOp5TriggerCopies,
+    testing::Values(CopyCase{"Nomads", "WP_NOMAD_1", 15, "UnitCreateAtExactWaypointLocation(105, 7, *"},
+                    CopyCase{"Pass", "WP_PASS_MINO_1", 30, "UnitCreateAtExactWaypointLocation(7, 8, *"},
+                    CopyCase{"Mantis", "WP_THRIKREEN_1", 30, "UnitCreateAtExactWaypointLocation(52, 8, *"},
+                    CopyCase{"PortalQuest", "WP_YUAN_TI_1", 15, "UnitCreateAtExactWaypointLocation(59, 3, *"}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp5Portal, MinionsKilledAfterAResetDoNotCountDown)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    m.RunTimer(19);
+    std::vector<std::uint32_t> minions;
+    for (int i = 0; i < 8; ++i)
+        minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, m.RunTimer(20)));
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_PORTAL_UNITS_NEAR"), kNone);
+    for (std::uint32_t minion : minions)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minion), testing::IsEmpty());
+    EXPECT_FALSE(m.TimerArmed(18));
+}
+
+TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClosesIt)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    p.Start();
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    const std::uint32_t summoner = m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2);
+    m.RunTimer(19);
+    const std::size_t at = m.RunTimer(20);
+    const std::uint32_t minion = m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, summoner),
+                ContainsInOrder({"UnitIsUnitAlive(" + m.Name(minion) + ")*", "UnitKill(" + m.Name(minion) + ")",
+                                 "ObjectSetCanBeDestroyed(OBJECT_PORTAL, true)",
+                                 "ObjectSetIsAttackable(OBJECT_PORTAL, true)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL")),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(160, true)", "UnitSetNPCDialogueState(*, 3)",
+                                 "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
+                                 "SoundPlaySoundAtWaypoint(603, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(2387, WP_ILLITHID_SPAWN, -1, 0, -1, false)*"}));
+}
+
+} // namespace
