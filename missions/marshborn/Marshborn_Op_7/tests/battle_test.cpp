@@ -305,4 +305,45 @@ TEST(MarshbornOp7Heart, AnEmptyHeartArmsTheDefeatOnceAndStopsTheRitualCheck)
     m.ExpectNoAnomalies();
 }
 
+// ---------------------------------------------------------------------------
+// Beams and morphs.
+
+TEST(MarshbornOp7Beams, ABeamFromAnOriginWithItsBlastAndBothEffectsEnded)
+{
+    Mission m;
+    m.Start();
+    const std::size_t at = m.RunTimer(30);
+    const Calls calls = m.CallsOf(at);
+    EXPECT_THAT(calls, ContainsInOrder({"GetWaypoint(WP_HEART_EFFECT_SOURCE, *",
+                                        "GetWaypoint(BEAM_ORIGIN_*", "EffectPlayConnectedPosition(1003, 0, *",
+                                        "RegisterCountdownGameTimer(31, 0.75, *)",
+                                        "SoundPlaySoundAtWaypoint(73, WP_MAP_CENTER, 0.9, 0, -1, false)",
+                                        "EffectPlayPosition(307, 0, *", "RegisterCountdownGameTimer(32, 0.3, *)",
+                                        "SoundPlaySoundAtPosition(70, *, 0.9, 0, -1, false)",
+                                        "RegisterCountdownGameTimer(30, *, -1)"}));
+    EXPECT_THAT(m.TimerCalls(32), HasLine("EffectKillEffect(*)"));
+    EXPECT_THAT(m.TimerCalls(31), HasLine("EffectKillEffect(*)"));
+}
+
+TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const std::uint32_t caster = m.CreatedBy("UnitCreate(144, 2, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(144));
+    const Calls morph = m.TimerCalls(33);
+    const std::string u = m.Name(caster);
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + u + ", 9, *)", "SoundPlaySoundAtPosition(2213, *",
+                                        "RegisterCountdownGameTimer(35, 15, " + u + ")",
+                                        "UnitAttachSpellType(" + u + ", 574)", "UnitPlayAnimation(" + u + ", 30, -1, false)",
+                                        "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + u + ")",
+                                        "RegisterCountdownGameTimer(33, *, -1)"}));
+    m.b.Answer("UnitIsUnitAlive", Value::B(true));
+    EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, *)",
+                                                   "SoundPlaySound(1935, -1, 0, -1, false)"}));
+}
+
 } // namespace
