@@ -305,6 +305,39 @@ TEST(MarshbornOp7Heart, AnEmptyHeartArmsTheDefeatOnceAndStopsTheRitualCheck)
     m.ExpectNoAnomalies();
 }
 
+TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSounds)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    m.Arrive(group);
+    m.b.Advance(7.0); // faced, cast, and the casting check begins the casting
+    const std::uint32_t castSound = m.Saved("CastSound");
+    ASSERT_NE(castSound, 0u);
+    m.Weaken(group);
+    const std::size_t mark = m.Mark();
+    m.b.Advance(0.6);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(19, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
+                                        "MusicSetMusicPlayList(false, 19, 18, 22, 23, 24, 21, 20, -1, -1, -1)",
+                                        "SoundStopSound(" + m.Name(castSound) + ", 5)"}));
+    EXPECT_EQ(m.Saved("CastActive"), 0u);
+    EXPECT_EQ(m.Saved("RitualMusicPlaying"), 0u);
+}
+
+TEST(MarshbornOp7Casters, FiveActiveGroupsOnlyRefill)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t at = m.RunTimer(8);
+    const Calls calls = m.CallsOf(at);
+    EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(8, *, -1)"));
+}
+
 // ---------------------------------------------------------------------------
 // Beams and morphs.
 
