@@ -20,6 +20,9 @@ struct CampaignState : BattleExtension {
     std::map<std::uint32_t, DialogueStreamRecord> streams;
     std::vector<std::uint32_t> started;
     std::deque<bool> skips; // test set-up, not battle state: not saved
+    // A skip, once answered, holds until the next cinematic begins: a
+    // mission may ask again after the skipped cinematic has ended.
+    bool skipHeld = false;
 
     // Settings on the first line, the started streams on the second, then
     // the count of streams and each stream's line followed by its nodes,
@@ -253,12 +256,22 @@ void InstallCampaignBehaviours(BehaviourSet& set)
         return Value();
     });
     set.Add("CinematicIsCinematicBeingSkipped", [s](Call&) {
+        if (s->skipHeld)
+            return Value::B(true);
         if (s->skips.empty())
             return Value::B(false);
         const bool skip = s->skips.front();
         s->skips.pop_front();
+        s->skipHeld = skip;
         return Value::B(skip);
     });
+    for (const char* begin : {"CinematicBegin", "CinematicBeginSoftCinematicMode",
+                              "CinematicBeginSoftCinematicModeWithWaypointThreshold"}) {
+        set.Add(begin, [s](Call&) {
+            s->skipHeld = false;
+            return Value();
+        });
+    }
     auto sound = [&b](Call&) { return Value::U(b.Create("Sound")); };
     set.Add("SoundPlaySound", sound);
     set.Add("SoundPlaySoundAtWaypoint", sound);

@@ -105,11 +105,14 @@ void InstallWorldFactBehaviours(BehaviourSet& set)
             return Value();
         });
     }
-    set.Add("UnitGetType", [&b](Call& c) {
-        const auto& types = FactsOf(b).unitTypes;
-        const auto it = types.find(c.U(0));
-        return Value::U(it == types.end() ? 0 : it->second);
-    });
+    // Both names of the question answer a created unit's type.
+    for (const char* method : {"UnitGetType", "UnitGetUnitType"}) {
+        set.Add(method, [&b](Call& c) {
+            const auto& types = FactsOf(b).unitTypes;
+            const auto it = types.find(c.U(0));
+            return Value::U(it == types.end() ? 0 : it->second);
+        });
+    }
 
     set.Add("ObjectPlayAnimation", [&b](Call& c) {
         FactsOf(b).objectStates[c.U(0)] = c.U(1);
@@ -121,6 +124,11 @@ void InstallWorldFactBehaviours(BehaviourSet& set)
         return Value::B(it != states.end() && it->second == c.U(1));
     });
 
+    // No unit of the type near the place: the out-parameter says none.
+    set.Add("UnitGetNearestUnitOfTypeToLocation", [](Call& c) {
+        c.SetOut(2, Value::U(kNone));
+        return Value();
+    });
     set.Add("UnitGetFirstUnitNearWaypoint", [](Call& c) {
         c.SetOut(3, Value::U(kNone));
         return Value();

@@ -65,8 +65,10 @@ void InstallUnitBehaviours(BehaviourSet& set);                // behaviours_unit
 void InstallTownGridBehaviours(BehaviourSet& set);            // behaviours_town_grids.cpp
 void InstallDialogueBackgroundBehaviours(BehaviourSet& set);  // behaviours_dialogue_background.cpp
 void InstallCampaignBehaviours(BehaviourSet& set);            // behaviours_campaign.cpp
-// Created units' types, objects' animation states, the out-parameters of
-// UnitGetFirstUnitNearWaypoint (none) and BuildingGetNumBuildingsOwnedByPlayer (0).
+// Created units' types (UnitGetType, UnitGetUnitType), objects' animation
+// states, the out-parameters of UnitGetFirstUnitNearWaypoint and
+// UnitGetNearestUnitOfTypeToLocation (none) and
+// BuildingGetNumBuildingsOwnedByPlayer (0).
 void InstallWorldFactBehaviours(BehaviourSet& set);           // behaviours_world_facts.cpp
 // What behaviours_world_facts.cpp knows, for other behaviours: the type a
 // unit was created with (0 for others) and an object's last animation

@@ -25,7 +25,10 @@
 //                       the host keeps each setting; a getter (or the value a
 //                       setter returns) gives the one in force
 //   CinematicIsCinematicBeingSkipped
-//                       the next value of the skip sequence, false once it is used up
+//                       the next value of the skip sequence, false once it is used up;
+//                       a skip (true) holds until the next cinematic begins
+//   CinematicBegin, CinematicBeginSoftCinematicMode(...WithWaypointThreshold)
+//                       end the held skip
 //   SoundPlaySound, SoundPlaySoundAtWaypoint
 //                       a fresh sound instance ("Sound#n")
 //   PlayerGetSelectedChampionType
@@ -85,7 +88,8 @@ struct CampaignSettings {
 // The battle's settings, to read or to change before or during play.
 CampaignSettings& Settings(Battle& battle);
 
-// CinematicIsCinematicBeingSkipped answers these in turn, then false.
+// CinematicIsCinematicBeingSkipped answers these in turn, then false; a true
+// answer is given again until the next cinematic begins.
 void SetSkipSequence(Battle& battle, std::vector<bool> answers);
 
 // The world the missions change and read back (host/src/behaviours_world_state.cpp):

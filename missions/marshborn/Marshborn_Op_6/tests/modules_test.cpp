@@ -1,0 +1,256 @@
+// Marshborn_Op_6: the opening when skipped, the ambience, the spires'
+// defenders, the grove, the districts and the marsh scout, the boss's
+// cycle and its reinforcements, and the end that stops everything.
+#include "Story.h"
+
+using namespace m6;
+using vtest::ContainsInOrder;
+using vtest::CountMatching;
+
+namespace {
+
+TEST(MarshbornOp6Opening, SkippedItLeavesTheCrystalsOffForThirtySeconds)
+{
+    Mission m;
+    m.Setup();
+    vhost::SetSkipSequence(m.b, {true});
+    const std::size_t mark = m.Mark();
+    m.RunTimer(0);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"CinematicEnd(1, true)", "CinematicIsCinematicBeingSkipped()*",
+                                             "RegisterCountdownGameTimer(3, 30, -1)", "ZerthDeleteZerth(*",
+                                             "EffectKillEffect(*", "EnableWaterRipples(true)",
+                                             "CinematicIsCinematicBeingSkipped()*",
+                                             "ZerthFallEnableZerthReplenish(false)",
+                                             "RegisterCountdownGameTimer(1, 1.1, -1)"}));
+    EXPECT_EQ(CountMatching(calls, "UnitDelete(*"), 13u);
+    EXPECT_THAT(m.TimerCalls(3), testing::Contains("ZerthFallEnableZerthReplenish(true)"));
+}
+
+TEST(MarshbornOp6Opening, PlayedToItsEndItSwitchesTheCrystalsOn)
+{
+    Mission m;
+    m.Setup();
+    const std::size_t mark = m.Mark();
+    m.RunTimer(0);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "ZerthFallEnableZerthReplenish(true)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(3, *"), 0u);
+    EXPECT_FALSE(m.TimerArmed(3));
+}
+
+TEST(MarshbornOp6Spires, TheFirstRefillPutsOneDefenderAtEachSpireAndDamageSendsThem)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.RunTimer(5);
+    const Calls first = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(*, 1, *, WP_DARK_SPIRE_*_RALLY_1, false, true)"), 8u);
+    EXPECT_EQ(CountMatching(first, "RegisterCountdownGameTimer(5, 40, -1)"), 1u);
+    // The NE force field: the surface NE defender only.
+    const std::uint32_t neAbove = m.CreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_NE_ABOVE_RALLY_1, *", 2, mark);
+    const Calls sent = m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NE_ABOVE_FORCE_FIELD"));
+    EXPECT_EQ(sent, (Calls{"UnitAttackPlayerUnit(" + m.Name(neAbove) + ", 0, false)"}));
+    // A defender's death frees its slot: the next refill fills rally 1 again.
+    m.Kill(neAbove);
+    const std::size_t again = m.Mark();
+    m.RunTimer(5);
+    const Calls second = m.CallsSince(again);
+    EXPECT_EQ(CountMatching(second, "UnitCreate(*, 1, *, WP_DARK_SPIRE_NE_ABOVE_RALLY_1, *"), 1u);
+    EXPECT_EQ(CountMatching(second, "UnitCreate(*, 1, *, WP_DARK_SPIRE_NW_ABOVE_RALLY_2, *"), 1u);
+}
+
+TEST(MarshbornOp6Spires, HintsComeOnlyForSurfaceSpiresAndOnce)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SW_BELOW", 25)), "AddHint(*"), 0u);
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SE_ABOVE", 25)),
+                ContainsInOrder(Calls{"AddHint(137)", "AddHint(136)"}));
+    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_NE_ABOVE", 25)), "AddHint(*"), 0u);
+}
+
+// ---- The grove ----------------------------------------------------------------
+
+std::uint32_t Elder(Mission& m)
+{
+    return m.CreatedBy("UnitCreate(97, 3, *", 2);
+}
+
+struct PassageCase {
+    const char* name;
+    bool passageFirst;
+};
+
+void PrintTo(const PassageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6Passage : public testing::TestWithParam<PassageCase> {};
+
+TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    if (GetParam().passageFirst)
+        m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, Elder(m));
+    m.AwaitTag(11, mark);
+    if (!GetParam().passageFirst)
+        m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(90, true)"), 1u);
+    EXPECT_TRUE(m.TimerArmed(11)) << "the elder heals every 10 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp6Passage,
+                         testing::Values(PassageCase{"PassageFirst", true}, PassageCase{"ElderFirst", false}),
+                         [](const testing::TestParamInfo<PassageCase>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp6Grove, FirstTalkThenLaterTalksThenTheToy)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t elder = Elder(m);
+    const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
+    const Calls firstStreams = Mission::StartedStreams(first);
+    ASSERT_EQ(firstStreams.size(), 1u);
+    EXPECT_EQ(m.StreamLines(firstStreams[0]), (std::vector<std::uint32_t>{11800, 11805, 11810, 11815}));
+    EXPECT_EQ(m.StreamActor(firstStreams[0]), 131u);
+    const Calls later = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
+    EXPECT_EQ(m.StreamLines(Mission::StartedStreams(later).at(0)), (std::vector<std::uint32_t>{11840}));
+    EXPECT_EQ(CountMatching(later, "RegisterDialogueLine(*"), 0u);
+
+    m.PlayerNear("WP_SHAMAN_TOY", 20);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 79, kNone);
+    const std::size_t mark = m.Mark();
+    const Calls toy = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
+    EXPECT_EQ(m.StreamLines(Mission::StartedStreams(toy).at(0)),
+              (std::vector<std::uint32_t>{11820, 11825, 11830, 11835}));
+    m.AwaitTag(14, mark);
+    const Calls done = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(done, "MissionObjectiveMarkAsComplete(91, true)"), 1u);
+    EXPECT_EQ(CountMatching(done, "PlayerRemoveMissionItem(0, 79)"), 1u);
+    EXPECT_EQ(CountMatching(done, "ObjectCreateInFrontOfUnit(1063, 0, *"), 1u);
+}
+
+TEST(MarshbornOp6Grove, AfterTheTombTheElderStillGreetsOnlyOnce)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombDone", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::uint32_t elder = Elder(m);
+    const std::size_t mark = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, elder);
+    const Calls later = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
+    EXPECT_EQ(m.StreamLines(Mission::StartedStreams(later).at(0)), (std::vector<std::uint32_t>{11840}));
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "RegisterDialogueLine(11)"), 1u);
+}
+
+TEST(MarshbornOp6Grove, EachHealerAlternatesOnItsOwnTimer)
+{
+    Mission m;
+    m.Start();
+    // Healer j's first turn faces injured 2j + 1 (Unit#23 is injured 0).
+    for (int turn = 0; turn < 6; ++turn) {
+        const std::size_t at = m.RunTimer(12);
+        const std::string report = m.JournalSince(at).at(0);
+        const std::uint32_t healer = std::stoul(vtest::ArgOf(report, 3));
+        ASSERT_LT(healer, 3u);
+        const Calls calls = m.CallsOf(at);
+        ASSERT_EQ(calls.size(), 2u) << report;
+        EXPECT_EQ(vtest::ArgOf(calls[1], 2), std::to_string(healer)) << "tend timer with the healer's value";
+    }
+}
+
+// ---- Districts ----------------------------------------------------------------
+
+TEST(MarshbornOp6Districts, TheAerieHandsOverTheRoostAndTheRelic)
+{
+    Mission m;
+    m.Start();
+    const Calls calls = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_DISTRICT_AERIE_TRIGGER"), 25);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(227, 0, *"), 2u);
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(272, 1, *, WP_DISTRICT_AERIE_KEEPER_1, *", "UnitSetLevel(*, 4)",
+                                             "UnitCreate(208, 1, *, WP_DISTRICT_AERIE_PHANTASM, *",
+                                             "UnitSetLevel(*, 5)",
+                                             "BuildingChangePlayer(DISTRICT_AERIE_PTERADON_ROOST, 0)",
+                                             "BuildingChangePlayer(DISTRICT_AERIE_VORM_RELIC, 0)"}));
+}
+
+TEST(MarshbornOp6Districts, TheMarshIsHandedOverAfterItsScoutAndCinematic)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.PlayerNear("WP_DISTRICT_MARSH_TRIGGER", 30);
+    m.PlayerNear("WP_DISTRICT_MARSH_TRIGGER", 10);
+    m.AwaitTag(25, mark);
+    m.AwaitTag(24, mark);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(220, 0, *, WP_DISTRICT_MARSH_SPY_*"), 3u);
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(220, 3, *, WP_DISTRICT_MARSH_CHAMELEON_1, *",
+                                             "CinematicFadeOutBeforeCinematic(0.5)", "CinematicEnd(0, true)",
+                                             "CinematicFadeInAfterCinematic(0.5, true)",
+                                             "UnitCreate(230, 3, *, WP_DISTRICT_MARSH_TURTLE_SPAWN, *",
+                                             "BuildingChangePlayer(DISTRICT_MARSH_BAYOU, 0)",
+                                             "BuildingChangePlayer(DISTRICT_MARSH_BEASTKIN_LAIR, 0)"}));
+}
+
+// ---- The final battle --------------------------------------------------------------
+
+TEST(MarshbornOp6FinalBattle, TheBossReturnsAndStunsEveryMinute)
+{
+    Mission m;
+    m.Start();
+    m.BringDownSpires();
+    m.PlayerNear("WP_FINALBATTLE_TRIGGER", 30);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(26), 60.0);
+    const Calls walk = m.TimerCalls(26);
+    EXPECT_THAT(walk, ContainsInOrder(Calls{"UnitMoveWaypoint(*, WP_FINALBATTLE_OROBUS, true, false, false, true)",
+                                            "RegisterUnitNearWaypoint(*, WP_FINALBATTLE_OROBUS, 4)"}));
+    const Calls stun = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.Boss(), m.Id("WP_FINALBATTLE_OROBUS"));
+    EXPECT_THAT(stun, ContainsInOrder(Calls{"UnitPlayAnimationOnce(*, 85, -1)",
+                                            "UnitDazeAllUnitsInRadius(0, WP_FINALBATTLE_OROBUS, 10, 10)",
+                                            "EffectPlayWayPoint(1330, WP_FINALBATTLE_OROBUS, *",
+                                            "RegisterCountdownGameTimer(26, 60, -1)"}));
+}
+
+TEST(MarshbornOp6FinalBattle, AtMostFiveReinforcementsAndEachDeathBringsAnother)
+{
+    Mission m;
+    m.Start();
+    m.BringDownSpires();
+    const std::size_t mark = m.Mark();
+    m.RunTimer(46);
+    const std::uint32_t first = m.CreatedBy("UnitCreate(*, 1, *, WP_FINALBATTLE_*", 2, mark);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ReinforcementCount"), 1u);
+    EXPECT_FALSE(m.TimerArmed(46)) << "one timer chain";
+    m.Kill(first);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(46), 30.0);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ReinforcementCount"), 0u);
+    // A block that says five are alive makes no sixth.
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ReinforcementCount", 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.RunTimer(2);
+    EXPECT_EQ(CountMatching(m.TimerCalls(46), "UnitCreate(*"), 0u);
+}
+
+TEST(MarshbornOp6End, AfterTheEndNoReportIsHandled)
+{
+    Mission m;
+    m.Start();
+    m.BringDownSpires();
+    m.Kill(m.Boss());
+    m.ExpectNoAnomalies();
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// Marshborn_Op_6: the roads into the city, the champion's return after a
+// load, the patrols, the spires, the end of the battle, and the
+// walkthroughs.
+#include "Story.h"
+
+#include "vhost/testing/MissionTest.h"
+
+using namespace m6;
+using vtest::CountMatching;
+
+namespace {
+
+// ---- Objective 87: once, by the first road ---------------------------------
+
+enum class Road { Keeper, Spell, Champion, Infiltration, WallSouth, WallWest };
+
+const char* RoadName(Road r)
+{
+    switch (r) {
+    case Road::Keeper:
+        return "Keeper";
+    case Road::Spell:
+        return "Spell";
+    case Road::Champion:
+        return "Champion";
+    case Road::Infiltration:
+        return "Infiltration";
+    case Road::WallSouth:
+        return "WallSouth";
+    case Road::WallWest:
+        return "WallWest";
+    }
+    return "?";
+}
+
+void Take(Mission& m, Road r)
+{
+    switch (r) {
+    case Road::Keeper:
+        m.Kill(m.Keeper());
+        break;
+    case Road::Spell:
+        m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("MAIN_GATE"), 371);
+        break;
+    case Road::Champion: {
+        m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("MAIN_GATE"), 47, m.Champion());
+        m.AwaitTag(9, 0);
+        break;
+    }
+    case Road::Infiltration:
+        m.PlayerNear("WP_INFILTRATE_2", 10);
+        break;
+    case Road::WallSouth:
+        m.Destroy("CITY_WALL_S_DESTRUCTABLE");
+        break;
+    case Road::WallWest:
+        m.Destroy("CITY_WALL_W_DESTRUCTABLE");
+        break;
+    }
+}
+
+struct RoadsCase {
+    Road first;
+    Road second;
+};
+
+void PrintTo(const RoadsCase& c, std::ostream* os)
+{
+    *os << RoadName(c.first) << "Then" << RoadName(c.second);
+}
+
+class MarshbornOp6Roads : public testing::TestWithParam<RoadsCase> {};
+
+TEST_P(MarshbornOp6Roads, ObjectiveEightySevenCompletesOnceAndHint140Once)
+{
+    const RoadsCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    Take(m, c.first);
+    Take(m, c.second);
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(87, true)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "AddHint(140)"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, MarshbornOp6Roads,
+    testing::Values(RoadsCase{Road::Spell, Road::Keeper}, RoadsCase{Road::Champion, Road::Keeper},
+                    RoadsCase{Road::Infiltration, Road::Keeper}, RoadsCase{Road::Spell, Road::WallSouth},
+                    RoadsCase{Road::Champion, Road::WallWest}, RoadsCase{Road::Infiltration, Road::WallWest},
+                    RoadsCase{Road::Keeper, Road::WallSouth}, RoadsCase{Road::WallSouth, Road::Keeper},
+                    RoadsCase{Road::WallWest, Road::Infiltration}),
+    [](const testing::TestParamInfo<RoadsCase>& info) {
+        return std::string(RoadName(info.param.first)) + "Then" + RoadName(info.param.second);
+    });
+
+TEST(MarshbornOp6Gate, TheKeepersDeathAfterTheInfiltrationStillSwingsTheGateOpen)
+{
+    Mission m;
+    m.Start();
+    Take(m, Road::Infiltration);
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.Keeper());
+    EXPECT_EQ(CountMatching(calls, "ObjectPlayAnimation(MAIN_GATE, 0, -1, false)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "SetRoadblockPassability(0, true)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(87, *"), 0u);
+}
+
+TEST(MarshbornOp6Gate, AfterAWallTheKeepersDeathChangesNothingButItsFlag)
+{
+    Mission m;
+    m.Start();
+    Take(m, Road::WallSouth);
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.Keeper());
+    EXPECT_EQ(CountMatching(calls, "ObjectPlayAnimation(*"), 0u);
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(*"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GateKeeperDead"), 1u);
+}
+
+// ---- The champion's return after a load ----------------------------------------
+
+TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
+{
+    Mission m(kNormal, 233);
+    m.Start();
+    m.Kill(m.Champion());
+    m.RunTimer(4); // the return watch, armed before the save
+    m.SaveAndLoad();
+    const Calls calls = m.FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 233);
+    EXPECT_EQ(CountMatching(calls, "UnitGetFirstUnitOfType(0, 233, *"), 1u);
+    EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), 1u);
+}
+
+// ---- Patrols ------------------------------------------------------------------
+
+TEST(MarshbornOp6Patrol, AStaleArrivalAfterADisengageDoesNotSkipAPoint)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t patrol = m.Patrols().at(0);
+    const std::uint32_t path1 = m.Id("WP_GUARD_PHANTASM_A_PATH_1");
+    m.Fire(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0);
+    m.Fire(BSE_UNIT_NOT_NEAR_PLAYER_UNIT, patrol, 0); // re-arms PATH_1 while the first is pending
+    // The arrival is reported to both registrations: the second must not
+    // move the patrol on again.
+    const std::size_t mark = m.Mark();
+    m.Fire(BSE_UNIT_NEAR_WAYPOINT, patrol, path1);
+    const Calls calls = m.JournalSince(mark);
+    EXPECT_EQ(CountMatching(calls, "Event(BSE_UNIT_NEAR_WAYPOINT, *"), 2u) << "both registrations report";
+    EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*"), 1u);
+    EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, WP_GUARD_PHANTASM_A_PATH_2, *"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PatrolStep[0]"), 1u);
+}
+
+TEST(MarshbornOp6Patrol, TurnsBackToTheFirstPointAfterTheSixth)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t patrol = m.Patrols().at(1);
+    for (int step = 1; step <= 6; ++step) {
+        const std::string at = "WP_GUARD_PHANTASM_B_PATH_" + std::to_string(step);
+        const std::string next = "WP_GUARD_PHANTASM_B_PATH_" + std::to_string(step % 6 + 1);
+        const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, patrol, m.Id(at));
+        EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, " + next + ", *"), 1u) << at;
+    }
+}
+
+// ---- Spires and the end ------------------------------------------------------------
+
+TEST(MarshbornOp6Spires, APairCountsOnceAndTheFourthOpensTheDomeOnce)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.Destroy("DARK_SPIRE_NW_BELOW");
+    // The partner the mission killed reports its own destruction: nothing more.
+    const Calls partner = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("DARK_SPIRE_NW_ABOVE"));
+    EXPECT_EQ(CountMatching(partner, "RemoveMinimapMarker(*"), 0u);
+    m.Destroy("DARK_SPIRE_SW_ABOVE");
+    m.Destroy("DARK_SPIRE_SE_ABOVE");
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitCreate(39, *"), 0u);
+    m.Destroy("DARK_SPIRE_NE_ABOVE");
+    const Calls calls = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(39, 1, *"), 1u);
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(85, *"), 1u);
+    EXPECT_EQ(CountMatching(calls, "PlayerGiveGlobalExperience(0, 1000, *"), 1u);
+    // The objects of the scene have no waypoint: they are not made.
+    EXPECT_EQ(CountMatching(calls, "ObjectCreateObject(77?, *"), 0u);
+    EXPECT_EQ(CountMatching(calls, "ObjectCreateObject(*"), 0u);
+    EXPECT_TRUE(m.TimerArmed(46));
+}
+
+TEST(MarshbornOp6End, TheBossKillWinsOnceWithTheBonusesEarned)
+{
+    Mission m;
+    m.Start();
+    Take(m, Road::Champion);
+    Take(m, Road::WallSouth);
+    Take(m, Road::WallWest);
+    m.BringDownSpires();
+    m.PlayerNear("WP_FINALBATTLE_TRIGGER", 30);
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.Boss());
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(177, false)"), 1u) << "three ways in";
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(176, false)"), 1u) << "no district lost";
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(178, false)"), 0u) << "no unit of type 31";
+    EXPECT_EQ(CountMatching(calls, "EndGame(true, 7)"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+TEST(MarshbornOp6End, ALostDistrictBuildingCostsBonus176AndTheSpellDoesNotCountAsAWayIn)
+{
+    Mission m;
+    m.Start();
+    Take(m, Road::Spell);
+    Take(m, Road::WallSouth);
+    Take(m, Road::WallWest);
+    m.Fire(BSE_BUILDING_DESTROYED, m.Id("DISTRICT_MARSH_BAYOU"));
+    m.BringDownSpires();
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.Boss());
+    EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(17?, *"), 0u);
+    EXPECT_EQ(CountMatching(calls, "EndGame(true, 7)"), 1u);
+}
+
+TEST(MarshbornOp6End, TheLossEndsTheBattleOnceAfterThreeSeconds)
+{
+    Mission m;
+    m.Start();
+    const Calls calls = m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    EXPECT_THAT(calls, vtest::ContainsInOrder(Calls{"WaitGameTime(3)",
+                                                    "EndGame(false, 141)"}));
+    EXPECT_EQ(CountMatching(calls, "EndGame(*"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+// ---- Walkthroughs ----------------------------------------------------------------
+
+TEST(MarshbornOp6Walkthrough, VictoryReloadedAfterEveryLineStillWinsWithTheSameBytes)
+{
+    Mission m;
+    m.Setup();
+    vtest::PlayReloadingEveryLine(m, vtest::ReadWalkthrough(std::string(MARSHBORN_OP_6_WALKTHROUGHS) + "/victory.txt"));
+    EXPECT_THAT(m.CallsSince(0), testing::Contains("EndGame(true, 7)"));
+    m.ExpectNoAnomalies();
+}
+
+struct WalkCase {
+    const char* script;
+    const char* outcome;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.script;
+}
+
+class MarshbornOp6Play : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(MarshbornOp6Play, MissionHostReachesTheOutcome)
+{
+    const WalkCase& c = GetParam();
+    const vtest::HostRun run = vtest::MissionHost(std::string("play ") + MARSHBORN_OP_6_PLUGIN + " --script " +
+                                                  MARSHBORN_OP_6_WALKTHROUGHS + "/" + c.script + ".txt");
+    EXPECT_NE(run.output.find(c.outcome), std::string::npos)
+        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, MarshbornOp6Play,
+                         testing::Values(WalkCase{"victory", "Outcome: won (cause 7"},
+                                         WalkCase{"defeat_all_units_dead", "Outcome: lost (cause 141"}),
+                         [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.script); });
+
+} // namespace
