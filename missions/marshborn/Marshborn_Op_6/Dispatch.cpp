@@ -24,8 +24,11 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
         StartGrove(bsi);
         StartWallSouth(bsi);
         StartWallWest(bsi);
-        // (the sealed room, schematic, tomb, armory, guardian, graveyard,
-        // shrine, nests and lair start here)
+        StartSealedRoom(bsi);
+        StartSchematic(bsi);
+        // (the tomb starts here)
+        StartArmory(bsi);
+        // (the guardian, graveyard, shrine, nests and lair start here)
         StartInfiltration(bsi);
         StartFighterDistrict(bsi);
         StartGroveDistrict(bsi);
@@ -140,8 +143,11 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleGroveEvent(bsi, code, a1, a2, a3);
         HandleWallSouthEvent(bsi, code, a1, a2);
         HandleWallWestEvent(bsi, code, a1, a2);
-        // (the sealed room's, schematic's, tomb's, armory's, guardian's,
-        // shrine's, nests' and lair's handlers)
+        HandleSealedRoomEvent(bsi, code, a1, a2);
+        HandleSchematicEvent(bsi, code, a2);
+        // (the tomb's handler)
+        HandleArmoryEvent(bsi, code, a1, a2);
+        // (the guardian's, shrine's, nests' and lair's handlers)
         HandleInfiltrationEvent(bsi, code, a2);
         HandleFighterDistrictEvent(bsi, code, a1, a2);
         HandleGroveDistrictEvent(bsi, code, a1, a2);
@@ -155,7 +161,8 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         // (the nests' and the lair's handlers)
         break;
     case BSE_ANIMATION_COMPLETE:
-        // (the sealed room's and the armory's handlers)
+        HandleSealedRoomEvent(bsi, code, a1, a2);
+        HandleArmoryEvent(bsi, code, a1, a2);
         break;
     case BSE_UNIT_NEAR_WAYPOINT:
         HandlePatrolEvent(bsi, code, a1, a2);
@@ -167,7 +174,8 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         break;
     case BSE_OBJECT_DESTROYED:
         HandleSpiresEvent(bsi, code, a1, a2);
-        // (the sealed room's, guardian's, nests' and lair's handlers)
+        HandleSealedRoomEvent(bsi, code, a1, a2);
+        // (the guardian's, nests' and lair's handlers)
         HandleGroveDistrictEvent(bsi, code, a1, a2);
         HandleWallSouthEvent(bsi, code, a1, a2);
         HandleWallWestEvent(bsi, code, a1, a2);
@@ -185,12 +193,13 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         break;
     case BSE_OBJECT_CONTEXT_ACTION:
         HandleGateEvent(bsi, code, a1, a3);
-        // (the armory's, graveyard's and shrine's handlers)
+        HandleArmoryEvent(bsi, code, a1, a2);
+        // (the graveyard's and shrine's handlers)
         break;
     case BSE_PLAYER_GAINED_PICKUP_ITEM:
         // (the shrine's item handler)
         HandleGroveEvent(bsi, code, a1, a2, a3);
-        // (the sealed room's handler)
+        HandleSealedRoomEvent(bsi, code, a1, a2);
         break;
     case BSE_DIALOGUE_WITH_NPC:
         HandleGroveEvent(bsi, code, a1, a2, a3);

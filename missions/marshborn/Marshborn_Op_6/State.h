@@ -263,6 +263,14 @@ void HandleSecretPassageEvent(BattleScriptInterface* bsi, BSEvent code, unsigned
 void HandleFinalBattleEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
 void HandleReinforcementEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1);
 
+// Sealed room, schematic and armory (SideRooms.cpp).
+void StartSealedRoom(BattleScriptInterface* bsi);
+void StartSchematic(BattleScriptInterface* bsi);
+void StartArmory(BattleScriptInterface* bsi);
+void HandleSealedRoomEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
+void HandleSchematicEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a2);
+void HandleArmoryEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
+
 // Cinematics (Cinematics.cpp).
 void PlayOpeningCinematic(BattleScriptInterface* bsi);
 void PlaySpiresFallenCinematic(BattleScriptInterface* bsi);
