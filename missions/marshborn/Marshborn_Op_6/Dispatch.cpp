@@ -19,7 +19,7 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
         StartSpires(bsi);
         StartPatrols(bsi);
         StartAmbience(bsi);
-        // (the shrine's item watch starts here)
+        StartShrineItemWatch(bsi);
         StartGate(bsi);
         StartGrove(bsi);
         StartWallSouth(bsi);
@@ -28,7 +28,10 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
         StartSchematic(bsi);
         // (the tomb starts here)
         StartArmory(bsi);
-        // (the guardian, graveyard, shrine, nests and lair start here)
+        // (the guardian starts here)
+        StartGraveyard(bsi);
+        StartShrine(bsi);
+        // (the nests and lair start here)
         StartInfiltration(bsi);
         StartFighterDistrict(bsi);
         StartGroveDistrict(bsi);
@@ -128,12 +131,14 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleChampionEvent(bsi, code, a1, a2);
         HandleSpiresEvent(bsi, code, a1, a2);
         HandleGateEvent(bsi, code, a1, a3);
-        // (the tomb's, the guardian's and the shrine's handlers)
+        // (the tomb's and the guardian's handlers)
+        HandleShrineEvent(bsi, code, a1, a2);
         HandleFinalBattleEvent(bsi, code, a1, a2);
         // (the lair's handler)
         break;
     case BSE_UNIT_HEALTH_BELOW_PERCENTAGE:
-        // (the tomb's and the shrine's handlers)
+        // (the tomb's handler)
+        HandleShrineEvent(bsi, code, a1, a2);
         break;
     case BSE_BUILDING_SELECTED:
         HandleGroveDistrictEvent(bsi, code, a1, a2);
@@ -147,7 +152,9 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleSchematicEvent(bsi, code, a2);
         // (the tomb's handler)
         HandleArmoryEvent(bsi, code, a1, a2);
-        // (the guardian's, shrine's, nests' and lair's handlers)
+        // (the guardian's handler)
+        HandleShrineEvent(bsi, code, a1, a2);
+        // (the nests' and lair's handlers)
         HandleInfiltrationEvent(bsi, code, a2);
         HandleFighterDistrictEvent(bsi, code, a1, a2);
         HandleGroveDistrictEvent(bsi, code, a1, a2);
@@ -194,10 +201,11 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     case BSE_OBJECT_CONTEXT_ACTION:
         HandleGateEvent(bsi, code, a1, a3);
         HandleArmoryEvent(bsi, code, a1, a2);
-        // (the graveyard's and shrine's handlers)
+        HandleGraveyardEvent(bsi, code, a1);
+        HandleShrineEvent(bsi, code, a1, a2);
         break;
     case BSE_PLAYER_GAINED_PICKUP_ITEM:
-        // (the shrine's item handler)
+        HandleShrineItemEvent(bsi, code, a2);
         HandleGroveEvent(bsi, code, a1, a2, a3);
         HandleSealedRoomEvent(bsi, code, a1, a2);
         break;
@@ -207,7 +215,9 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     case BSE_DIALOGUE_LINE:
         HandleGateEvent(bsi, code, a1, a3);
         HandleGroveEvent(bsi, code, a1, a2, a3);
-        // (the tomb's, graveyard's and shrine's handlers)
+        // (the tomb's handler)
+        HandleGraveyardEvent(bsi, code, a1);
+        HandleShrineEvent(bsi, code, a1, a2);
         HandleMarshDistrictEvent(bsi, code, a1, a2);
         break;
     case BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE:

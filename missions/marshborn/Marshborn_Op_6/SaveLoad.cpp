@@ -179,6 +179,7 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
     bsi->SetMissionType(MISSION_TYPE_MARSHBORN_OP_6);
     MissionRandom.Seed(bsi->GetSystemTime());
     MissionEnded = 0;
+    GraveStreamKnown = 0;
     StateFieldReader reader(file, 1, StateVersion);
     if (!reader.Ok())
         return false;

@@ -271,6 +271,18 @@ void HandleSealedRoomEvent(BattleScriptInterface* bsi, BSEvent code, unsigned in
 void HandleSchematicEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a2);
 void HandleArmoryEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
 
+// Graveyard mounds (Graveyard.cpp).
+extern unsigned int GraveStreamKnown;  // GraveStream made since the last Load
+void StartGraveyard(BattleScriptInterface* bsi);
+void HandleGraveyardEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1);
+
+// The shrine (Shrine.cpp).
+void StartShrineItemWatch(BattleScriptInterface* bsi);
+void StartShrine(BattleScriptInterface* bsi);
+void HandleShrineItemEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a2);
+void HandleShrineEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
+void PlayShrineScene(BattleScriptInterface* bsi);
+
 // Cinematics (Cinematics.cpp).
 void PlayOpeningCinematic(BattleScriptInterface* bsi);
 void PlaySpiresFallenCinematic(BattleScriptInterface* bsi);

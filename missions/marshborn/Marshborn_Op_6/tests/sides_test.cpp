@@ -1,5 +1,6 @@
 // Marshborn_Op_6: the side areas, each driven through the host firing only
 // what the mission armed.
+#include "BattleScriptInterface.h"
 #include "Story.h"
 
 using namespace m6;
@@ -124,6 +125,191 @@ TEST(MarshbornOp6Armory, AGolemContainerWakesItsGolemOnceAndAnItemContainerGives
                                               "ObjectSetContextTargetable(" + f.m.Name(f.containers[5]) + ", false)",
                                               "ObjectCreateObject(874, 0, *, WP_ARMORY_GOLEM_5, 0)"}));
     EXPECT_EQ(CountMatching(opened, "Unit*"), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// ---- The graveyard ---------------------------------------------------------
+
+std::uint32_t Mound(Mission& m, int k)
+{
+    return m.Id("GRAVEYARD_SOLDIER_" + std::to_string(k) + "_MOUND");
+}
+
+// A soldier's line reports its tag only when the test says it ended.
+void HoldLines(Mission& m)
+{
+    vhost::Settings(m.b).playStreams = false;
+}
+
+std::size_t Work(Mission& m, std::uint32_t object)
+{
+    return m.Fire(BSE_OBJECT_CONTEXT_ACTION, object, 47, 0);
+}
+
+TEST(MarshbornOp6Graveyard, OneSoldierSpeaksAtATimeUntilHisLineEnds)
+{
+    Mission m;
+    m.Start();
+    HoldLines(m);
+    const Calls first = m.CallsOf(Work(m, Mound(m, 1)));
+    EXPECT_THAT(first, ContainsInOrder(Calls{"UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_1, 84, false, true)",
+                                             "UnitSetObjectDrop(*, 24)", "UnitSetOverrideParameters(*, 534)",
+                                             "DialogueStartDialogueStream(*", "RegisterDialogueLine(17)",
+                                             "ObjectSetContextTargetable(GRAVEYARD_SOLDIER_1_MOUND, false)",
+                                             "ObjectSetOverrideObjectIsNotSelectable(GRAVEYARD_SOLDIER_1_MOUND, true)"}));
+    const Calls streams = Mission::StartedStreams(first);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(m.StreamActor(streams[0]), 132u);
+    EXPECT_EQ(m.StreamTags(streams[0]), (std::vector<std::uint32_t>{17}));
+    // The second soldier is silent while the first speaks.
+    EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 2))), "Dialogue*"), 0u);
+    m.Fire(BSE_DIALOGUE_LINE, 17, 0, 0);
+    EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 3))), "DialogueStartDialogueStream(*"), 1u);
+}
+
+TEST(MarshbornOp6Graveyard, TheCaptainRaisesEveryClosedMoundAndCutsTheSoldiersLine)
+{
+    Mission m;
+    m.Start();
+    HoldLines(m);
+    const Calls soldier = m.CallsOf(Work(m, Mound(m, 4)));
+    const std::string line = Mission::StartedStreams(soldier).at(0);
+    const Calls captain = m.CallsOf(Work(m, m.Id("GRAVEYARD_CAPTAIN_MOUND")));
+    EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(167, 8, *, WP_GRAVEYARD_CAPTAIN, 84, false, true)"), 1u);
+    EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *"), 7u);
+    EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *"), 0u);
+    EXPECT_THAT(captain, ContainsInOrder(Calls{"DialogueStopDialogueStream(" + line + ")",
+                                               "DialogueStartDialogueStream(*", "RegisterDialogueLine(18)"}));
+    // Every soldier mound is closed now: working one raises nobody.
+    EXPECT_TRUE(m.CallsOf(Work(m, Mound(m, 5))).empty());
+}
+
+// The block keeps a byte of the soldiers' stream: after a load, the
+// captain must not stop a stream the byte happens to name.
+TEST(MarshbornOp6Graveyard, AfterALoadTheCaptainLeavesTheOldLineToEnd)
+{
+    Mission m;
+    m.Start();
+    HoldLines(m);
+    // Enough streams that the soldier's ID does not fit in a byte.
+    for (int i = 0; i < 300; ++i) {
+        std::uint32_t stream = 0;
+        m.b.Facade()->DialogueCreateMonologueStream(true, stream, true, true, false);
+    }
+    const Calls soldier = m.CallsOf(Work(m, Mound(m, 1)));
+    ASSERT_GT(m.IdOf(Mission::StartedStreams(soldier).at(0)) & 0xFFFFFF00u, 0u);
+    m.SaveAndLoad();
+    const Calls captain = m.CallsOf(Work(m, m.Id("GRAVEYARD_CAPTAIN_MOUND")));
+    EXPECT_EQ(CountMatching(captain, "DialogueStopDialogueStream(*"), 0u);
+    EXPECT_EQ(CountMatching(captain, "DialogueStartDialogueStream(*"), 1u);
+}
+
+// ---- The shrine --------------------------------------------------------------
+
+struct ShrineFixture {
+    Mission m;
+    std::vector<std::uint32_t> guards;
+    explicit ShrineFixture(std::uint32_t champion = 231) : m(kNormal, champion)
+    {
+        m.Start();
+        const std::size_t mark = m.Mark();
+        m.PlayerNear("WP_SHRINE_TRIGGER", 20);
+        guards = m.AllCreatedBy("UnitCreate(20*, 1, *, WP_SHRINE_*", 2, mark);
+    }
+};
+
+TEST(MarshbornOp6Shrine, ApproachRaisesTwoLurkersAndAShadeAndWakesTheHeads)
+{
+    ShrineFixture f;
+    ASSERT_EQ(f.guards.size(), 3u);
+    EXPECT_TRUE(f.m.TimerArmed(29));
+    EXPECT_DOUBLE_EQ(f.m.TimerDelay(29), 3.0);
+    // Damage sends only the lurker that took it.
+    const std::string l2 = f.m.Name(f.guards[1]);
+    EXPECT_EQ(f.m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, f.guards[1], 99, 0),
+              (Calls{"UnitSetNonInteractable(" + l2 + ", false)", "UnitAttackPlayerUnit(" + l2 + ", 0, false)"}));
+    EXPECT_FALSE(f.m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, f.guards[2]).has_value());
+}
+
+class MarshbornOp6ShrineDeaths : public testing::TestWithParam<std::vector<int>> {};
+
+TEST_P(MarshbornOp6ShrineDeaths, TheAltarOpensAtTheThirdDeathWhateverTheOrder)
+{
+    ShrineFixture f;
+    ASSERT_EQ(f.guards.size(), 3u);
+    const std::vector<int> order = GetParam();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Calls calls = f.m.CallsOf(f.m.Kill(f.guards[order[i]]));
+        if (i < 2)
+            EXPECT_EQ(CountMatching(calls, "*SHRINE_ALTAR*"), 0u);
+        else
+            EXPECT_EQ(calls, (Calls{"ObjectSetContextTargetable(SHRINE_ALTAR, true)",
+                                    "RegisterObjectContextAction(SHRINE_ALTAR, 47)",
+                                    "RegisterPlayerNearWaypoint(0, WP_SHRINE_DARROC, 6)"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp6ShrineDeaths,
+                         testing::Values(std::vector<int>{0, 1, 2}, std::vector<int>{2, 0, 1},
+                                         std::vector<int>{1, 2, 0}),
+                         [](const testing::TestParamInfo<std::vector<int>>& info) {
+                             std::string name = "Order";
+                             for (int g : info.param)
+                                 name += std::to_string(g);
+                             return name;
+                         });
+
+void OpenAltar(ShrineFixture& f)
+{
+    for (std::uint32_t g : f.guards)
+        f.m.Kill(g);
+}
+
+TEST(MarshbornOp6Shrine, WithoutTheItemHintSeventyFiveOnceAndTheSpotArmedAgainEachTime)
+{
+    ShrineFixture f;
+    OpenAltar(f);
+    f.m.b.Answer("PlayerHasPickupItem", Value::B(false));
+    const Calls first = f.m.CallsOf(f.m.PlayerNear("WP_SHRINE_DARROC", 6));
+    EXPECT_EQ(CountMatching(first, "AddHint(75)"), 1u);
+    EXPECT_DOUBLE_EQ(f.m.TimerDelay(47), 3.0);
+    // Timer 47 arms the spot again and calls no module.
+    EXPECT_EQ(f.m.TimerCalls(47), (Calls{"RegisterPlayerNearWaypoint(0, WP_SHRINE_DARROC, 6)"}));
+    const Calls second = f.m.CallsOf(f.m.PlayerNear("WP_SHRINE_DARROC", 6));
+    EXPECT_EQ(CountMatching(second, "AddHint(*"), 0u);
+    EXPECT_EQ(CountMatching(second, "RegisterCountdownGameTimer(47, 3, -1)"), 1u);
+    const Calls altar = f.m.CallsOf(Work(f.m, f.m.Id("SHRINE_ALTAR")));
+    EXPECT_EQ(altar, (Calls{"PlayerHasPickupItem(0, 53)", "ObjectResetContextActionState(SHRINE_ALTAR, true)",
+                            "RegisterObjectContextAction(SHRINE_ALTAR, 47)"}));
+}
+
+// Both the altar's action and its spot are armed after the third guard;
+// the scene, and so the reward, must come once.
+TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
+{
+    ShrineFixture f(232);
+    OpenAltar(f);
+    f.m.b.Answer("PlayerHasPickupItem", Value::B(true));
+    const Calls scene = f.m.CallsOf(Work(f.m, f.m.Id("SHRINE_ALTAR")));
+    EXPECT_EQ(CountMatching(scene, "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)"), 1u);
+    const Calls streams = Mission::StartedStreams(scene);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(f.m.StreamLines(streams[0]), (std::vector<std::uint32_t>{11800, 11805, 11810, 11815, 11820}));
+    EXPECT_EQ(f.m.StreamActor(streams[0]), 57u);
+    const Calls spot = f.m.CallsOf(f.m.PlayerNear("WP_SHRINE_DARROC", 6));
+    EXPECT_EQ(CountMatching(spot, "UnitCreate(*"), 0u);
+    EXPECT_EQ(CountMatching(spot, "Dialogue*"), 0u);
+
+    const std::size_t mark = f.m.Mark();
+    f.m.AwaitTag(19, mark);
+    const Calls all = f.m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(all, "MissionObjectiveMarkAsComplete(89, true)"), 1u);
+    EXPECT_EQ(CountMatching(all, "PlayerGiveGlobalExperience(0, 1000, false, -1, true)"), 1u);
+    EXPECT_THAT(all, ContainsInOrder(Calls{"ResourceAddSecondaryResource(0, 500)", "UnitDelete(*",
+                                           "PlayerRemoveMissionItem(0, 53)", "PlayerGiveMissionItem(0, 165, true)"}));
 }
 
 } // namespace
