@@ -31,7 +31,8 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
         // (the guardian starts here)
         StartGraveyard(bsi);
         StartShrine(bsi);
-        // (the nests and lair start here)
+        StartNests(bsi);
+        StartLair(bsi);
         StartInfiltration(bsi);
         StartFighterDistrict(bsi);
         StartGroveDistrict(bsi);
@@ -122,7 +123,8 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleAmbienceTimer(bsi, code, a1);
         HandleGateEvent(bsi, code, a1, a3);
         HandleGroveEvent(bsi, code, a1, a2, a3);
-        // (the nests' and the lair's handlers)
+        HandleNestEvent(bsi, code, a1, a2, a3);
+        HandleLairEvent(bsi, code, a1, a2, a3);
         HandleFinalBattleEvent(bsi, code, a1, a2);
         break;
     case BSE_UNIT_KILLED:
@@ -134,7 +136,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         // (the tomb's and the guardian's handlers)
         HandleShrineEvent(bsi, code, a1, a2);
         HandleFinalBattleEvent(bsi, code, a1, a2);
-        // (the lair's handler)
+        HandleLairEvent(bsi, code, a1, a2, a3);
         break;
     case BSE_UNIT_HEALTH_BELOW_PERCENTAGE:
         // (the tomb's handler)
@@ -154,7 +156,8 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleArmoryEvent(bsi, code, a1, a2);
         // (the guardian's handler)
         HandleShrineEvent(bsi, code, a1, a2);
-        // (the nests' and lair's handlers)
+        HandleNestEvent(bsi, code, a1, a2, a3);
+        HandleLairEvent(bsi, code, a1, a2, a3);
         HandleInfiltrationEvent(bsi, code, a2);
         HandleFighterDistrictEvent(bsi, code, a1, a2);
         HandleGroveDistrictEvent(bsi, code, a1, a2);
@@ -165,7 +168,8 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         GiveSpireHints(bsi, a2);
         break;
     case BSE_PLAYER_NEAR_OBJECT:
-        // (the nests' and the lair's handlers)
+        HandleNestEvent(bsi, code, a1, a2, a3);
+        HandleLairEvent(bsi, code, a1, a2, a3);
         break;
     case BSE_ANIMATION_COMPLETE:
         HandleSealedRoomEvent(bsi, code, a1, a2);
@@ -182,7 +186,9 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     case BSE_OBJECT_DESTROYED:
         HandleSpiresEvent(bsi, code, a1, a2);
         HandleSealedRoomEvent(bsi, code, a1, a2);
-        // (the guardian's, nests' and lair's handlers)
+        // (the guardian's handler)
+        HandleNestEvent(bsi, code, a1, a2, a3);
+        HandleLairEvent(bsi, code, a1, a2, a3);
         HandleGroveDistrictEvent(bsi, code, a1, a2);
         HandleWallSouthEvent(bsi, code, a1, a2);
         HandleWallWestEvent(bsi, code, a1, a2);

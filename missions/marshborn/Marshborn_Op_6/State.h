@@ -283,6 +283,12 @@ void HandleShrineItemEvent(BattleScriptInterface* bsi, BSEvent code, unsigned in
 void HandleShrineEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
 void PlayShrineScene(BattleScriptInterface* bsi);
 
+// Spider nests and the lair (Nests.cpp).
+void StartNests(BattleScriptInterface* bsi);
+void StartLair(BattleScriptInterface* bsi);
+void HandleNestEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3);
+void HandleLairEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3);
+
 // Cinematics (Cinematics.cpp).
 void PlayOpeningCinematic(BattleScriptInterface* bsi);
 void PlaySpiresFallenCinematic(BattleScriptInterface* bsi);

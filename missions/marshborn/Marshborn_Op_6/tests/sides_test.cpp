@@ -313,3 +313,126 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
 }
 
 } // namespace
+
+namespace {
+
+// ---- Spider nests and the lair ---------------------------------------------------
+
+struct NestB {
+    Mission m;
+    std::vector<std::uint32_t> cocoons;
+    NestB()
+    {
+        m.Start();
+        const std::size_t mark = m.Mark();
+        m.PlayerNear("WP_SPIDERNEST_B_TRIGGER", 15);
+        cocoons = m.AllCreatedBy("ObjectCreateObject(956, 8, *, WP_SPIDERNEST_B_COCOON_*", 2, mark);
+    }
+    std::size_t Near(std::uint32_t object) { return m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, object, kNone); }
+};
+
+TEST(MarshbornOp6Nests, ACocoonDestroyedFiveSecondsAfterTheApproachFreesAPrisonerAtHealthFifty)
+{
+    NestB f;
+    ASSERT_EQ(f.cocoons.size(), 2u);
+    f.Near(f.cocoons[0]);
+    EXPECT_DOUBLE_EQ(f.m.TimerDelay(21), 10.0);
+    f.m.b.Advance(5.0);
+    const Calls freed = f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[0], 0, 0);
+    EXPECT_THAT(freed, ContainsInOrder(Calls{"UnitCreate(224, 0, *, WP_SPIDERNEST_B_COCOON_1, false, true)",
+                                             "GetGameTime()*", "UnitSetHealth(*, 50)"}));
+    // Its clock runs out later and finds it done: no swap.
+    EXPECT_EQ(CountMatching(f.m.TimerCalls(21), "Object*"), 0u);
+}
+
+TEST(MarshbornOp6Nests, TheSwapsOwnReportFreesNobodyAndADestroyedHatchingCocoonDoesNotBurst)
+{
+    NestB f;
+    ASSERT_EQ(f.cocoons.size(), 2u);
+    f.Near(f.cocoons[1]);
+    const std::size_t mark = f.m.Mark();
+    f.m.RunTimer(21);
+    const std::uint32_t hatching = f.m.CreatedBy("ObjectCreateObject(956, 8, *, WP_SPIDERNEST_B_COCOON_2, 0)", 2, mark);
+    EXPECT_THAT(f.m.CallsSince(mark),
+                ContainsInOrder(Calls{"ObjectDeleteObject(" + f.m.Name(f.cocoons[1]) + ")",
+                                      "ObjectCreateObject(956, 8, *, WP_SPIDERNEST_B_COCOON_2, 0)",
+                                      "ObjectPlayAnimation(" + f.m.Name(hatching) + ", 1, -1, false)",
+                                      "RegisterObjectDestroyed(" + f.m.Name(hatching) + ")",
+                                      "RegisterCountdownGameTimer(20, 10, " + f.m.Name(hatching) + ")"}));
+    EXPECT_EQ(CountMatching(f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[1], 0, 0), "UnitCreate(*"), 0u);
+    f.m.FireAndCalls(BSE_OBJECT_DESTROYED, hatching, 0, 0);
+    EXPECT_EQ(CountMatching(f.m.TimerCalls(20), "UnitCreate(*"), 0u);
+}
+
+TEST(MarshbornOp6Nests, AnEggSacBurstsUnlessDestroyedWhileHatching)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "left alone");
+        Mission m;
+        m.Start();
+        const std::size_t mark = m.Mark();
+        m.PlayerNear("WP_SPIDERNEST_A_TRIGGER", 15);
+        const std::uint32_t sac = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_SPIDERNEST_A_EGGSAC_1, 0)", 2, mark);
+        EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitSetOverrideParameters(*, 285)"), 2u);
+        EXPECT_THAT(m.CallsOf(m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, sac, kNone)),
+                    ContainsInOrder(Calls{"RegisterCountdownGameTimer(20, 10, " + m.Name(sac) + ")",
+                                          "ObjectPlayAnimation(" + m.Name(sac) + ", 1, -1, false)"}));
+        if (destroyed)
+            m.Fire(BSE_OBJECT_DESTROYED, sac, 0, 0);
+        const Calls burst = m.TimerCalls(20);
+        EXPECT_EQ(CountMatching(burst, "UnitCreate(44, 8, *, WP_SPIDERNEST_A_EGGSAC_1, false, true)"), destroyed ? 0u : 1u);
+    }
+}
+
+// A saved start time after the game time must not give a negative health
+// converted to unsigned.
+TEST(MarshbornOp6Nests, ASavedStartTimeAfterTheGameTimeGivesHealthZero)
+{
+    NestB f;
+    ASSERT_EQ(f.cocoons.size(), 2u);
+    f.Near(f.cocoons[0]);
+    Bytes block = f.m.SaveBlock();
+    Layout().Set(block, "NestCocoonStart[0]", 4000000000u);
+    ASSERT_TRUE(f.m.LoadBlock(block));
+    const Calls freed = f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[0], 0, 0);
+    EXPECT_EQ(CountMatching(freed, "UnitSetHealth(*, 0)"), 1u);
+}
+
+TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletesEightyEight)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.PlayerNear("WP_DRIDER_LAIR_TRIGGER", 40);
+    const Calls filled = m.CallsSince(mark);
+    EXPECT_EQ(CountMatching(filled, "UnitAttackPlayerUnit(*, 0, false)"), 5u);
+    EXPECT_EQ(CountMatching(filled, "ObjectCreateObject(956, 8, *"), 7u);
+    EXPECT_EQ(CountMatching(filled, "RegisterPlayerNearObject(0, *, 10)"), 7u);
+    const std::size_t boss = m.Mark();
+    m.PlayerNear("WP_DRIDER_SPAWN_TRIGGER", 10);
+    const std::uint32_t drider = m.CreatedBy("UnitCreateWithStateAnimState(270, 8, *, WP_DRIDER_SPAWN, 72, false, true)", 2, boss);
+    EXPECT_THAT(m.CallsSince(boss), ContainsInOrder(Calls{"UnitSetOverrideParameters(*, 282)",
+                                                          "MissionObjectiveEnable(88, -1, -1, true, false)",
+                                                          "UnitSetObjectDrop(*, 128)"}));
+    EXPECT_EQ(m.CallsOf(m.Kill(drider)),
+              (Calls{"UnitSpawnEnable(\"Drider_Spider_Spawn_1\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_2\", false)",
+                     "UnitSpawnEnable(\"Drider_Spider_Spawn_3\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_4\", false)",
+                     "UnitSpawnEnable(\"Drider_Spider_Spawn_5\", false)", "MissionObjectiveMarkAsComplete(88, true)"}));
+}
+
+TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.PlayerNear("WP_DRIDER_LAIR_TRIGGER", 40);
+    const std::uint32_t cocoon = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_2, 0)", 2, mark);
+    m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, cocoon, kNone);
+    const std::size_t swap = m.Mark();
+    m.RunTimer(23);
+    const std::uint32_t hatching = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_2, 0)", 2, swap);
+    m.Fire(BSE_OBJECT_DESTROYED, hatching, 0, 0);
+    EXPECT_EQ(CountMatching(m.TimerCalls(22), "UnitCreate(*"), 0u);
+}
+
+} // namespace
