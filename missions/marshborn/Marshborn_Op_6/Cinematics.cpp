@@ -254,3 +254,84 @@ void PlayClosingCinematic(BattleScriptInterface* bsi)
     bsi->SoundStopSound(sounds[2], 1.0f);
     bsi->CinematicEnd(1.0f, true);
 }
+
+namespace {
+
+// The dais of the champion's kind, by type; false for a type outside the
+// table.
+struct Dais {
+    const char* path;
+    unsigned int waypoint;
+    unsigned int object;
+};
+
+bool DaisFor(BattleScriptInterface* bsi, Dais& d)
+{
+    // Daises are kept NW, NE, SW, SE.
+    switch (bsi->PlayerGetSelectedChampionType(0)) {
+    case 231:
+        d = {"CINE_TOMB_COMPLETE_NE", WP_DAIS_NE, S.Daises[1]};
+        return true;
+    case 232:
+        d = {"CINE_TOMB_COMPLETE_SW", WP_DAIS_SW, S.Daises[2]};
+        return true;
+    case 233:
+        d = {"CINE_TOMB_COMPLETE_SE", WP_DAIS_SE, S.Daises[3]};
+        return true;
+    case 234:
+        d = {"CINE_TOMB_COMPLETE_NW", WP_DAIS_NW, S.Daises[0]};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The tomb's object is never made; calls with it alone are left out.
+void AnimateTombObject(BattleScriptInterface* bsi, unsigned int animation)
+{
+    if (S.TombObject != 0 && S.TombObject != NONE_ID)
+        bsi->ObjectPlayAnimation(S.TombObject, animation, NONE_ID, false);
+}
+
+} // namespace
+
+void PlayTombCinematic(BattleScriptInterface* bsi)
+{
+    Dais d{};
+    PrepareSound(bsi);
+    bsi->SetTerrainLayerToBelowGround();
+    bsi->CinematicBeginSoftCinematicMode(true, true, true);
+    AnimateTombObject(bsi, 1);
+    bsi->SoundPlaySoundAtWaypoint(2391, WP_TOMB_TRIGGER, 0.5f, 0.0f, -1.0f, false);
+    bsi->SoundPlaySound(1254, -1.0f, 0.0f, -1.0f, false);
+    if (DaisFor(bsi, d)) {
+        bsi->CameraFollowPath(L_String(d.path));
+        bsi->PlayerRevealLOSAtWaypoint(0, d.waypoint, 10, true);
+    }
+    bsi->HideCinematicBars(0);
+    bsi->MusicStopMusic(2.0f);
+    bsi->WaitGameTime(3.0f);
+
+    if (DaisFor(bsi, d)) {
+        bsi->ObjectPlayAnimation(d.object, 1, NONE_ID, false);
+        bsi->SoundPlaySoundAtWaypoint(1111, d.waypoint, 0.4f, 0.0f, -1.0f, false);
+    }
+    bsi->MusicPlayMusic(23, 1, 1.0f, 1.5f, false, 53.0f);
+    bsi->WaitGameTime(3.0f);
+
+    bsi->MusicSetMusicPlayList(false, 23, 17, 18, 19, 20, 21, 22, 24, NONE_ID, NONE_ID);
+    if (DaisFor(bsi, d)) {
+        unsigned int light = NONE_ID;
+        bsi->ObjectCreateObject(825, 0, light, d.waypoint, 0.0f);
+        bsi->SoundPlaySoundAtWaypoint(1137, d.waypoint, -1.0f, 0.0f, -1.0f, false);
+        bsi->SoundPlaySound(1257, 0.8f, 0.0f, -1.0f, false);
+    }
+    bsi->WaitGameTime(2.0f);
+
+    if (DaisFor(bsi, d)) {
+        bsi->PlayerRevealLOSAtWaypoint(0, d.waypoint, 10, false);
+        bsi->ObjectPlayAnimation(d.object, 30, NONE_ID, false);
+    }
+    AnimateTombObject(bsi, 30);
+    bsi->CinematicEndSoftCinematicMode();
+}

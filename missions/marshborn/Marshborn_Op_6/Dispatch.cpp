@@ -26,7 +26,7 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
         StartWallWest(bsi);
         StartSealedRoom(bsi);
         StartSchematic(bsi);
-        // (the tomb starts here)
+        StartTomb(bsi);
         StartArmory(bsi);
         // (the guardian starts here)
         StartGraveyard(bsi);
@@ -116,7 +116,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
         HandleReinforcementEvent(bsi, code, a1);
-        // (the tomb heads' handler)
+        HandleTombHeadEvent(bsi, code, a1);
         HandleMissionTimer(bsi, code, a1);
         HandleChampionEvent(bsi, code, a1, a2);
         HandleSpiresEvent(bsi, code, a1, a2);
@@ -129,17 +129,18 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         break;
     case BSE_UNIT_KILLED:
         HandleReinforcementEvent(bsi, code, a1);
-        // (the tomb heads' handler)
+        HandleTombHeadEvent(bsi, code, a1);
         HandleChampionEvent(bsi, code, a1, a2);
         HandleSpiresEvent(bsi, code, a1, a2);
         HandleGateEvent(bsi, code, a1, a3);
-        // (the tomb's and the guardian's handlers)
+        HandleTombEvent(bsi, code, a1, a2);
+        // (the guardian's handler)
         HandleShrineEvent(bsi, code, a1, a2);
         HandleFinalBattleEvent(bsi, code, a1, a2);
         HandleLairEvent(bsi, code, a1, a2, a3);
         break;
     case BSE_UNIT_HEALTH_BELOW_PERCENTAGE:
-        // (the tomb's handler)
+        HandleTombEvent(bsi, code, a1, a2);
         HandleShrineEvent(bsi, code, a1, a2);
         break;
     case BSE_BUILDING_SELECTED:
@@ -152,7 +153,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleWallWestEvent(bsi, code, a1, a2);
         HandleSealedRoomEvent(bsi, code, a1, a2);
         HandleSchematicEvent(bsi, code, a2);
-        // (the tomb's handler)
+        HandleTombEvent(bsi, code, a1, a2);
         HandleArmoryEvent(bsi, code, a1, a2);
         // (the guardian's handler)
         HandleShrineEvent(bsi, code, a1, a2);
@@ -177,7 +178,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         break;
     case BSE_UNIT_NEAR_WAYPOINT:
         HandlePatrolEvent(bsi, code, a1, a2);
-        // (the tomb's handler)
+        HandleTombEvent(bsi, code, a1, a2);
         HandleFinalBattleEvent(bsi, code, a1, a2);
         break;
     case BSE_NUM_UNITS_ON_SIDE:
@@ -221,7 +222,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     case BSE_DIALOGUE_LINE:
         HandleGateEvent(bsi, code, a1, a3);
         HandleGroveEvent(bsi, code, a1, a2, a3);
-        // (the tomb's handler)
+        HandleTombEvent(bsi, code, a1, a2);
         HandleGraveyardEvent(bsi, code, a1);
         HandleShrineEvent(bsi, code, a1, a2);
         HandleMarshDistrictEvent(bsi, code, a1, a2);

@@ -197,5 +197,6 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
     // The champion's type is not in the block; without it the champion's
     // return after a death would never be recognised.
     ChampionType = bsi->PlayerGetSelectedChampionType(0);
+    DeriveTombGuardsPending();
     return true;
 }

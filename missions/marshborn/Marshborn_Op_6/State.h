@@ -289,9 +289,17 @@ void StartLair(BattleScriptInterface* bsi);
 void HandleNestEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3);
 void HandleLairEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3);
 
+// The tomb and the tomb heads (Tomb.cpp).
+extern unsigned int TombGuardsPending;  // the first approach is still to come
+void DeriveTombGuardsPending();         // from the loaded state
+void StartTomb(BattleScriptInterface* bsi);
+void HandleTombEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
+void HandleTombHeadEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1);
+
 // Cinematics (Cinematics.cpp).
 void PlayOpeningCinematic(BattleScriptInterface* bsi);
 void PlaySpiresFallenCinematic(BattleScriptInterface* bsi);
 void PlayGateCinematic(BattleScriptInterface* bsi);
 void PlayMarshScoutCinematic(BattleScriptInterface* bsi);
 void PlayClosingCinematic(BattleScriptInterface* bsi);
+void PlayTombCinematic(BattleScriptInterface* bsi);

@@ -436,3 +436,125 @@ TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The tomb and the tomb heads --------------------------------------------------
+
+TEST(MarshbornOp6Tomb, TheFirstApproachPlaysFiveEffectsAndRaisesEightLevelFiveGuards)
+{
+    Mission m;
+    m.Start();
+    const Calls first = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 30));
+    EXPECT_EQ(CountMatching(first, "EffectPlayWayPoint(1162, *, 0, *)"), 5u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(204, 1, *, WP_TOMB_SKULK_*, false, true)"), 4u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitSetLevel(*, 5)"), 8u);
+    EXPECT_EQ(CountMatching(first, "RegisterUnitKilled(*"), 8u);
+    EXPECT_THAT(first, ContainsInOrder(Calls{"RegisterPlayerNearWaypoint(0, WP_TOMB_TRIGGER, 15)",
+                                             "RegisterCountdownGameTimer(28, 1, -1)"}));
+    // The south-west heads wake a second later and each makes a unit two
+    // seconds after that, for the player, worth no gold, sent at player 1.
+    const Calls woke = m.TimerCalls(28);
+    EXPECT_EQ(CountMatching(woke, "ObjectPlayAnimation(TOMB_SW_VORM_HEAD_*, 0, -1, false)"), 4u);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(30), 2.0);
+    const std::size_t mark = m.Mark();
+    m.RunTimer(33);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitCreate(30, 0, *"), 4u);
+    EXPECT_THAT(m.CallsSince(mark), ContainsInOrder(Calls{"UnitCreate(30, 0, *, WP_DAIS_NE, false, false)",
+                                                          "UnitSetOverrideParameters(*, 288)", "RegisterUnitKilled(*",
+                                                          "UnitAttackPlayerUnit(*, 1, false)",
+                                                          "UnitSetGoldValue(*, 0)"}));
+}
+
+TEST(MarshbornOp6Tomb, TheCloserApproachStripsTheLurkersAndSendsAllEight)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    const std::vector<std::string> lurkers = m.AllMade("UnitCreate(204, 1, *", mark);
+    const Calls closer = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 15));
+    ASSERT_EQ(lurkers.size(), 4u);
+    EXPECT_EQ(CountMatching(closer, "UnitBattleGearRemoveBattleGear(*, 117)"), 4u);
+    EXPECT_EQ(CountMatching(closer, "UnitBattleGearRemoveBattleGear(" + lurkers[3] + ", 117)"), 1u);
+    EXPECT_EQ(CountMatching(closer, "UnitAttackPlayerUnit(*, 0, false)"), 8u);
+    EXPECT_EQ(CountMatching(closer, "UnitCreate(*"), 0u);
+    EXPECT_EQ(CountMatching(closer, "RegisterCountdownGameTimer(28, 1, -1)"), 1u);
+}
+
+// The flag that tells the first approach from the closer one is not in
+// the block; a load before the first approach must still raise the guards.
+TEST(MarshbornOp6Tomb, ALoadBeforeTheFirstApproachStillRaisesTheGuards)
+{
+    Mission m;
+    m.Start();
+    m.SaveAndLoad();
+    const Calls first = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 30));
+    EXPECT_EQ(CountMatching(first, "UnitCreate(*"), 8u);
+    EXPECT_EQ(CountMatching(first, "UnitBattleGearRemoveBattleGear(*"), 0u);
+    // And after the first approach, a load keeps the closer approach.
+    m.SaveAndLoad();
+    const Calls closer = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 15));
+    EXPECT_EQ(CountMatching(closer, "UnitCreate(*"), 0u);
+    EXPECT_EQ(CountMatching(closer, "UnitBattleGearRemoveBattleGear(*, 117)"), 4u);
+}
+
+TEST(MarshbornOp6TombHeads, AHeadsUnitComesBackTwelveSecondsAfterItsDeath)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_SHRINE_TRIGGER", 20);
+    m.RunTimer(29);
+    const std::size_t mark = m.Mark();
+    m.RunTimer(35);
+    const std::uint32_t unit = m.CreatedBy("UnitCreate(30, 0, *, WP_NE_HEAD_SPAWN_2, false, false)", 2, mark);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(*"), 0u);
+    m.Kill(unit);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(43), 10.0);
+    EXPECT_EQ(m.TimerCalls(43), (Calls{"ObjectPlayAnimation(TOMB_NE_VORM_HEAD_2, 0, -1, false)",
+                                       "RegisterCountdownGameTimer(35, 2, -1)"}));
+    EXPECT_EQ(CountMatching(m.TimerCalls(35), "UnitCreate(30, 0, *, WP_NE_HEAD_SPAWN_2, false, false)"), 1u);
+}
+
+TEST(MarshbornOp6TombHeads, ASecondWakeMakesAnotherUnitAndLeavesTheOldOne)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    m.RunTimer(28);
+    m.RunTimer(30);
+    m.PlayerNear("WP_TOMB_TRIGGER", 15);
+    m.RunTimer(28);
+    const Calls again = m.TimerCalls(30);
+    EXPECT_EQ(CountMatching(again, "UnitCreate(30, 0, *, WP_DAIS_NW, false, false)"), 1u);
+    EXPECT_EQ(CountMatching(again, "UnitDelete(*"), 0u);
+    EXPECT_EQ(CountMatching(again, "UnitKill(*"), 0u);
+}
+
+// The tomb is never made ready in play; a loaded block that holds it ready
+// shows hint 74 once and the champion's arrival plays the cinematic once,
+// lighting the dais of the champion's kind.
+TEST(MarshbornOp6Tomb, AReadyTombGivesTheHintAndTheChampionsCinematicOnce)
+{
+    Mission m(kNormal, 232);
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombReady", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls near = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 30));
+    const std::string champion = m.Name(m.Champion());
+    EXPECT_EQ(near, (Calls{"AddHint(74)", "RegisterUnitNearWaypoint(" + champion + ", WP_TOMB_TRIGGER, 4)"}));
+    const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    EXPECT_THAT(cine, ContainsInOrder(Calls{"CinematicBeginSoftCinematicMode(true, true, true)",
+                                            "CameraFollowPath(\"CINE_TOMB_COMPLETE_SW\")*",
+                                            "ObjectPlayAnimation(DAIS_SW, 1, -1, false)",
+                                            "ObjectCreateObject(825, 0, *, WP_DAIS_SW, 0)",
+                                            "ObjectPlayAnimation(DAIS_SW, 30, -1, false)",
+                                            "CinematicEndSoftCinematicMode()"}));
+    EXPECT_EQ(CountMatching(cine, "ObjectPlayAnimation(-1, *"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombDone"), 1u);
+}
+
+} // namespace
