@@ -335,3 +335,59 @@ void PlayTombCinematic(BattleScriptInterface* bsi)
     AnimateTombObject(bsi, 30);
     bsi->CinematicEndSoftCinematicMode();
 }
+
+void PlayGuardianCinematic(BattleScriptInterface* bsi)
+{
+    const unsigned int* const striders[4] = {&WP_BEHOLDER_STRIDER_1, &WP_BEHOLDER_STRIDER_2, &WP_BEHOLDER_STRIDER_3,
+                                             &WP_BEHOLDER_STRIDER_4};
+    const unsigned int* const beams[4] = {&WP_BEHOLDER_BEAM_NW, &WP_BEHOLDER_BEAM_NE, &WP_BEHOLDER_BEAM_SE,
+                                          &WP_BEHOLDER_BEAM_SW};
+    bsi->UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_BEHOLDER_STRIDER_1, 40.0f);
+    PrepareSound(bsi);
+    for (unsigned int k = 0; k < 4; ++k)
+        bsi->UnitCreate(205, 1, S.OrbStriders[k], *striders[k], false, true);
+    bsi->SoundPlaySoundAtWaypoint(443, WP_BEHOLDER_TRIGGER, 1.0f, 0.0f, -1.0f, false);
+    for (unsigned int k = 0; k < 4; ++k)
+        bsi->UnitSetLevel(S.OrbStriders[k], 4);
+    for (unsigned int k = 0; k < 4; ++k)
+        bsi->UnitMoveToObject(S.OrbStriders[k], S.Orbs[k], true, false, true);
+    bsi->PlayerRevealLOSAtWaypoint(0, WP_BEHOLDER_TRIGGER, 20, true);
+    bsi->SetTerrainLayerToBelowGround();
+    bsi->CameraEnable();
+    bsi->CinematicBegin(1.0f, true);
+    bsi->CameraMoveToCamWaypoint(L_String("CINE_BEHOLDER_ACTIVATE"), 2.0f, true, true);
+    bsi->WaitGameTime(2.0f);
+
+    bsi->SoundPlaySoundAtWaypoint(490, WP_BEHOLDER_TRIGGER, 1.0f, 0.0f, -1.0f, false);
+    bsi->WaitGameTime(2.0f);
+
+    bsi->SoundPlaySoundAtWaypoint(496, WP_BEHOLDER_BEAM_C, 1.0f, 0.0f, -1.0f, false);
+    bsi->SoundPlaySoundAtWaypoint(302, WP_BEHOLDER_BEAM_C, 1.0f, 0.0f, -1.0f, false);
+    for (unsigned int k = 0; k < 4; ++k)
+        bsi->EffectPlayConnectedWayPoints(982, *beams[k], WP_BEHOLDER_BEAM_C, S.OrbLinks[k]);
+    for (unsigned int k = 0; k < 4; ++k) {
+        bsi->EffectPlayWayPoint(983, *beams[k], 0, S.BeamEffects[k]);
+        bsi->EffectSetScale(S.BeamEffects[k], L_Vector(0.5f, 0.5f, 0.5f));
+    }
+    bsi->RegisterCountdownGameTimer(TIMER_ORB_PULSE, 1.5f, NONE_ID);
+    unsigned int centre = NONE_ID;
+    bsi->EffectPlayWayPoint(1048, WP_BEHOLDER_BEAM_C, 0, centre);
+    bsi->SoundPlaySoundAtWaypoint(2530, WP_BEHOLDER_BEAM_C, -1.0f, 0.0f, -1.0f, false);
+    bsi->WaitGameTime(1.0f);
+
+    bsi->SoundPlaySoundAtWaypoint(643, WP_BEHOLDER_BEAM_C, -1.0f, 0.0f, -1.0f, false);
+    bsi->SoundPlaySound(1256, 0.7f, 0.0f, -1.0f, false);
+    bsi->UnitPlayAnimationOnce(S.Guardian, 84, NONE_ID);
+    S.CinematicSounds[0] = bsi->SoundPlaySound(1207, 0.7f, 1.0f, -1.0f, false);
+    S.CinematicSounds[1] = bsi->SoundPlaySound(1209, 0.7f, 1.0f, -1.0f, false);
+    S.CinematicSounds[2] = bsi->SoundPlaySound(1213, 0.8f, 1.0f, -1.0f, false);
+    bsi->WaitGameTime(1.0f);
+
+    bsi->SoundStopSound(S.CinematicSounds[0], 10.0f);
+    bsi->SoundStopSound(S.CinematicSounds[1], 10.0f);
+    bsi->SoundStopSound(S.CinematicSounds[2], 20.0f);
+    bsi->WaitGameTime(1.0f);
+
+    bsi->CinematicEnd(1.0f, true);
+    bsi->UnitHideAll(false, 0, false);
+}

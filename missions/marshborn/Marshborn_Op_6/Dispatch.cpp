@@ -5,9 +5,6 @@
 
 namespace {
 
-// The side areas' handlers are called at their places in these lists once
-// they are built; the order of the others does not change.
-
 void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a1)
 {
     if (code != BSE_COUNTDOWN_TIMER_EXPIRED)
@@ -28,7 +25,7 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
         StartSchematic(bsi);
         StartTomb(bsi);
         StartArmory(bsi);
-        // (the guardian starts here)
+        StartGuardian(bsi);
         StartGraveyard(bsi);
         StartShrine(bsi);
         StartNests(bsi);
@@ -60,8 +57,10 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
     case TIMER_ZERTH_REPLENISH:
         bsi->ZerthFallEnableZerthReplenish(true);
         break;
+    case TIMER_ORB_PULSE:
+        PulseOrbBeams(bsi);
+        break;
     default:
-        // (timer 48, the orb beams' pulse, is the guardian's)
         break;
     }
 }
@@ -134,7 +133,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleSpiresEvent(bsi, code, a1, a2);
         HandleGateEvent(bsi, code, a1, a3);
         HandleTombEvent(bsi, code, a1, a2);
-        // (the guardian's handler)
+        HandleGuardianEvent(bsi, code, a1, a2);
         HandleShrineEvent(bsi, code, a1, a2);
         HandleFinalBattleEvent(bsi, code, a1, a2);
         HandleLairEvent(bsi, code, a1, a2, a3);
@@ -155,7 +154,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleSchematicEvent(bsi, code, a2);
         HandleTombEvent(bsi, code, a1, a2);
         HandleArmoryEvent(bsi, code, a1, a2);
-        // (the guardian's handler)
+        HandleGuardianEvent(bsi, code, a1, a2);
         HandleShrineEvent(bsi, code, a1, a2);
         HandleNestEvent(bsi, code, a1, a2, a3);
         HandleLairEvent(bsi, code, a1, a2, a3);
@@ -187,7 +186,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
     case BSE_OBJECT_DESTROYED:
         HandleSpiresEvent(bsi, code, a1, a2);
         HandleSealedRoomEvent(bsi, code, a1, a2);
-        // (the guardian's handler)
+        HandleGuardianEvent(bsi, code, a1, a2);
         HandleNestEvent(bsi, code, a1, a2, a3);
         HandleLairEvent(bsi, code, a1, a2, a3);
         HandleGroveDistrictEvent(bsi, code, a1, a2);

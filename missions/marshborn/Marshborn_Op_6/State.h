@@ -296,6 +296,11 @@ void StartTomb(BattleScriptInterface* bsi);
 void HandleTombEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
 void HandleTombHeadEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1);
 
+// The orb guardian (Guardian.cpp); the pulse is timer 48.
+void StartGuardian(BattleScriptInterface* bsi);
+void HandleGuardianEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2);
+void PulseOrbBeams(BattleScriptInterface* bsi);
+
 // Cinematics (Cinematics.cpp).
 void PlayOpeningCinematic(BattleScriptInterface* bsi);
 void PlaySpiresFallenCinematic(BattleScriptInterface* bsi);
@@ -303,3 +308,4 @@ void PlayGateCinematic(BattleScriptInterface* bsi);
 void PlayMarshScoutCinematic(BattleScriptInterface* bsi);
 void PlayClosingCinematic(BattleScriptInterface* bsi);
 void PlayTombCinematic(BattleScriptInterface* bsi);
+void PlayGuardianCinematic(BattleScriptInterface* bsi);

@@ -558,3 +558,81 @@ TEST(MarshbornOp6Tomb, AReadyTombGivesTheHintAndTheChampionsCinematicOnce)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The orb guardian -----------------------------------------------------------
+
+struct GuardianCase {
+    const char* name;
+    std::vector<const char*> orbs;
+    std::vector<std::uint32_t> sets;
+};
+
+void PrintTo(const GuardianCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6GuardianSets : public testing::TestWithParam<GuardianCase> {};
+
+TEST_P(MarshbornOp6GuardianSets, EachDestroyedOrbSetsTheGuardiansSetByTheOrbsGone)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    const GuardianCase& c = GetParam();
+    for (std::size_t i = 0; i < c.orbs.size(); ++i) {
+        const Calls calls = m.CallsOf(m.Destroy(c.orbs[i]));
+        EXPECT_EQ(CountMatching(calls, "UnitSetOverrideParameters(BEHOLDER, " + std::to_string(c.sets[i]) + ")"), 1u)
+            << c.orbs[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, MarshbornOp6GuardianSets,
+    testing::Values(GuardianCase{"NwThenNe", {"BEHOLDER_ORB_NW", "BEHOLDER_ORB_NE"}, {267, 274}},
+                    GuardianCase{"NeThenNw", {"BEHOLDER_ORB_NE", "BEHOLDER_ORB_NW"}, {269, 274}},
+                    GuardianCase{"SeSwNe", {"BEHOLDER_ORB_SE", "BEHOLDER_ORB_SW", "BEHOLDER_ORB_NE"}, {266, 271, 280}},
+                    GuardianCase{"SwNwSe", {"BEHOLDER_ORB_SW", "BEHOLDER_ORB_NW", "BEHOLDER_ORB_SE"}, {268, 272, 278}}),
+    [](const testing::TestParamInfo<GuardianCase>& info) { return std::string(info.param.name); });
+
+TEST(MarshbornOp6Guardian, TheFourthOrbKillsItsLinkButNotItsBeamAndBlindsTheGuardian)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    m.Destroy("BEHOLDER_ORB_NW");
+    m.Destroy("BEHOLDER_ORB_NE");
+    m.Destroy("BEHOLDER_ORB_SE");
+    const Calls fourth = m.CallsOf(m.Destroy("BEHOLDER_ORB_SW"));
+    EXPECT_EQ(CountMatching(fourth, "EffectKillEffect(*"), 1u);
+    EXPECT_THAT(fourth, ContainsInOrder(Calls{"EffectKillEffect(*", "UnitSetOverrideParameters(BEHOLDER, 277)",
+                                              "UnitSetBlind(BEHOLDER, true)",
+                                              "UnitPlayAnimationLooped(BEHOLDER, 18, -1)"}));
+    // No orb stands: the pulse draws nothing and goes on.
+    EXPECT_EQ(m.TimerCalls(48), (Calls{"RegisterCountdownGameTimer(48, 1.5, -1)"}));
+}
+
+TEST(MarshbornOp6Guardian, ThePulseGoesOnAfterTheGuardiansDeath)
+{
+    Mission m;
+    m.Start();
+    const std::size_t cine = m.Mark();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    EXPECT_THAT(m.CallsSince(cine), ContainsInOrder(Calls{"CinematicFadeOutBeforeCinematic(1)",
+                                                          "RegisterCountdownGameTimer(48, 1.5, -1)",
+                                                          "CinematicFadeInAfterCinematic(1, true)",
+                                                          "MissionObjectiveEnable(192, -1, -1, true, false)"}));
+    m.Destroy("BEHOLDER_ORB_SE");
+    const Calls death = m.CallsOf(m.Kill(m.Id("BEHOLDER")));
+    EXPECT_EQ(CountMatching(death, "MissionObjectiveMarkAsComplete(192, true)"), 1u);
+    EXPECT_EQ(CountMatching(death, "EffectKillEffect(*"), 4u);
+    const Calls pulse = m.TimerCalls(48);
+    EXPECT_EQ(CountMatching(pulse, "EffectPlayWayPoint(983, *"), 3u);
+    EXPECT_EQ(CountMatching(pulse, "EffectPlayWayPoint(983, WP_BEHOLDER_BEAM_SE, *"), 0u);
+    EXPECT_EQ(CountMatching(pulse, "EffectSetScale(*"), 3u);
+    EXPECT_TRUE(m.TimerArmed(48));
+}
+
+} // namespace
