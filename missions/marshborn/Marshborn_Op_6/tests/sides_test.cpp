@@ -131,6 +131,44 @@ TEST(MarshbornOp6Armory, AGolemContainerWakesItsGolemOnceAndAnItemContainerGives
 
 namespace {
 
+struct GolemTurn {
+    const char* name;
+    unsigned int slot;
+    const char* waypoint;
+    const char* faced;  // the position it turns to, from (10, 20, 0)
+};
+
+void PrintTo(const GolemTurn& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6ArmoryGolems : public testing::TestWithParam<GolemTurn> {};
+
+// Each golem turns one step away from its container, the step by its slot.
+TEST_P(MarshbornOp6ArmoryGolems, AWokenGolemTurnsOneStepByItsSlot)
+{
+    ArmoryFixture f;
+    ASSERT_EQ(f.containers.size(), 8u);
+    const GolemTurn& c = GetParam();
+    const std::uint32_t golem =
+        f.m.CreatedBy(std::string("UnitCreate(25, 8, *, ") + c.waypoint + ", *", 2, f.filled);
+    f.m.b.AnswerOut("UnitGetPosition", {Value::U(golem)}, 2, Value::V(10.0f, 20.0f, 0.0f));
+    const Calls woke = f.m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, f.containers[c.slot], 47, 0);
+    EXPECT_EQ(CountMatching(woke, "UnitFacePosition(" + f.m.Name(golem) + ", *, " + c.faced + ", false, false)"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, MarshbornOp6ArmoryGolems,
+                         testing::Values(GolemTurn{"Slot0", 0, "WP_ARMORY_GOLEM_GUARDS_1", "(11, 20, 0)"},
+                                         GolemTurn{"Slot3", 3, "WP_ARMORY_GOLEM_3", "(10, 19, 0)"},
+                                         GolemTurn{"Slot4", 4, "WP_ARMORY_GOLEM_4", "(10, 19, 0)"},
+                                         GolemTurn{"Slot7", 7, "WP_ARMORY_GOLEM_GUARDS_2", "(9, 20, 0)"}),
+                         [](const testing::TestParamInfo<GolemTurn>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
 // ---- The graveyard ---------------------------------------------------------
 
 std::uint32_t Mound(Mission& m, int k)
