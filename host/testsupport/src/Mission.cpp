@@ -120,6 +120,34 @@ Lines Mission::CallsOf(std::size_t at) const
     return out;
 }
 
+Lines Mission::CallsAfterReport(const std::string& pattern, std::size_t from, int k) const
+{
+    int seen = -1;
+    for (std::size_t i = from; i < b.JournalSize(); ++i)
+        if (b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), pattern) && ++seen == k)
+            return CallsOf(i);
+    ADD_FAILURE() << "no delivery #" << k << " of " << pattern;
+    return {};
+}
+
+std::size_t Mission::CountInJournal(const std::string& pattern, std::size_t from) const
+{
+    return CountMatching(b.Journal(from), pattern);
+}
+
+std::size_t Mission::CountCalls(const std::string& pattern, std::size_t from) const
+{
+    return CountMatching(b.Calls(from), pattern);
+}
+
+int Mission::NoisyReports(const std::string& pattern, std::size_t from) const
+{
+    int n = 0;
+    for (std::size_t i = from; i < b.JournalSize(); ++i)
+        n += b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), pattern) && !CallsOf(i).empty();
+    return n;
+}
+
 std::uint32_t Mission::IdOf(const std::string& value) const
 {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {

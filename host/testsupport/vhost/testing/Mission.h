@@ -67,6 +67,16 @@ public:
     // The facade calls made by the delivery at journal index `at`, up to the
     // next report.
     Lines CallsOf(std::size_t at) const;
+    // The calls made by the k-th delivery of a report matching `pattern`
+    // from journal index `from` on (a failure when there is none).
+    Lines CallsAfterReport(const std::string& pattern, std::size_t from = 0, int k = 0) const;
+    // How many journal lines (reports too) / facade calls from journal
+    // index `from` on match `pattern`.
+    std::size_t CountInJournal(const std::string& pattern, std::size_t from = 0) const;
+    std::size_t CountCalls(const std::string& pattern, std::size_t from = 0) const;
+    // How many deliveries of a report matching `pattern` from journal index
+    // `from` on made any call.
+    int NoisyReports(const std::string& pattern, std::size_t from = 0) const;
 
     // The ID of the thing that the first call matching `pattern` at or after
     // journal index `from` created through its out-parameter `arg`

@@ -19,6 +19,11 @@ struct DifficultyCase {
     std::uint32_t enemyLevel;
 };
 
+void PrintTo(const DifficultyCase& c, std::ostream* os)
+{
+    *os << "difficulty " << c.difficulty;
+}
+
 class MarshbornOp1SetupByDifficulty : public ::testing::TestWithParam<DifficultyCase> {};
 
 TEST_P(MarshbornOp1SetupByDifficulty, SpawnPointsAndEnemyLevel)

@@ -13,11 +13,6 @@ using vtest::NoLine;
 
 namespace {
 
-std::size_t Count(const Mission& m, const std::string& pattern)
-{
-    return CountMatching(m.CallsSince(0), pattern);
-}
-
 // ---- Dispatch ------------------------------------------------------------------
 
 // A death report names the first stored unit that matches, in the order of
@@ -30,6 +25,11 @@ struct FirstMatchCase {
     const char* expected;   // a call the earlier row makes ("" for none at all)
     const char* untouched;  // a counter of the later row that must stay 0
 };
+
+void PrintTo(const FirstMatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MarshbornOp1FirstMatch : public ::testing::TestWithParam<FirstMatchCase> {};
 
@@ -130,11 +130,11 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     BreakAllBaskets(m);
     const std::vector<std::uint32_t> contents = BasketContents(kTick);
     // Reward baskets leave their objects; the rogues' baskets spring them.
-    EXPECT_EQ(Count(m, "ObjectCreateObject(171, 0, *)"), 3u);
-    EXPECT_EQ(Count(m, "ObjectSetContainedResources(*, 100)"), 3u);
+    EXPECT_EQ(m.CountCalls("ObjectCreateObject(171, 0, *)"), 3u);
+    EXPECT_EQ(m.CountCalls("ObjectSetContainedResources(*, 100)"), 3u);
     for (std::uint32_t type : {888u, 986u, 717u})
-        EXPECT_EQ(Count(m, "ObjectCreateObject(" + std::to_string(type) + ", 0, *)"), 1u);
-    EXPECT_EQ(Count(m, "UnitCreate(147, 2, *, WP_LIZARDMAN_FUED_BASKET_*, true, true)"), 2u);
+        EXPECT_EQ(m.CountCalls("ObjectCreateObject(" + std::to_string(type) + ", 0, *)"), 1u);
+    EXPECT_EQ(m.CountCalls("UnitCreate(147, 2, *, WP_LIZARDMAN_FUED_BASKET_*, true, true)"), 2u);
     EXPECT_EQ(m.Saved("FeudAmbushSprung"), 1u);
 
     const std::size_t at = m.Mark();
@@ -208,7 +208,7 @@ TEST(MarshbornOp1Bridges, ThirdRangerClearsTheBridge)
     EXPECT_THAT(fight, NoLine("UnitChangePlayer(0, 0)")); // no second archer off easy
     m.KillField("BridgeRangers", 0);
     m.KillField("BridgeRangers", 1);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(61, true)"), 0u);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(61, true)"), 0u);
     const Calls third = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("BridgeRangers", 2));
     EXPECT_THAT(third, ::testing::ElementsAreArray(vtest::LinesLike(
                            {"MissionObjectiveMarkAsComplete(61, true)",
@@ -274,10 +274,10 @@ TEST(MarshbornOp1Skinks, FreedOrFailed)
                 m.KillField("Skinks", i);
         for (std::uint32_t i = 0; i < 3; ++i)
             m.KillField("SkinkRogues", i);
-        EXPECT_EQ(Count(m, "MissionObjectiveMarkAsFailed(62, true)"), skinksDieFirst ? 1u : 0u);
-        EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(62, true)"), skinksDieFirst ? 0u : 1u);
-        EXPECT_EQ(Count(m, "ResourceAddSecondaryResource(0, 500)"), 1u);
-        EXPECT_EQ(Count(m, "EnableBuildingType(42, true)"), 1u);
+        EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsFailed(62, true)"), skinksDieFirst ? 1u : 0u);
+        EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(62, true)"), skinksDieFirst ? 0u : 1u);
+        EXPECT_EQ(m.CountCalls("ResourceAddSecondaryResource(0, 500)"), 1u);
+        EXPECT_EQ(m.CountCalls("EnableBuildingType(42, true)"), 1u);
         EXPECT_EQ(m.Saved("CaptivesSettled"), 1u);
     }
 }
@@ -342,8 +342,8 @@ TEST(MarshbornOp1Tomb, TombIsClearedOnceWhenTwoFallTogether)
         m.b.AnswerFor("UnitIsUnitAlive", {Value::U(unit)}, Value::B(false));
     for (std::uint32_t unit : last)
         m.Fire(BSE_UNIT_KILLED, unit);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(66, true)"), 1u);
-    EXPECT_EQ(Count(m, "PlayerGiveGlobalExperience(0, 200, true, -1, true)"), 1u);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(66, true)"), 1u);
+    EXPECT_EQ(m.CountCalls("PlayerGiveGlobalExperience(0, 200, true, -1, true)"), 1u);
 }
 
 // The crypt counts for objective 140 only once its tenth undead has died;
@@ -361,12 +361,12 @@ TEST(MarshbornOp1Tomb, ObjectiveWaitsForTheCryptsTenthUndeadToDie)
         RaiseNextCryptUndead(m);
     ASSERT_EQ(m.Saved("CryptSpawnCount"), 10u);
     KillPikeCreatures(m);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 0u)
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u)
         << "the tenth undead still stands";
     const Calls last = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("LastCryptSpawn"));
     EXPECT_THAT(last, ContainsInOrder({"MissionObjectiveMarkAsComplete(140, true)",
                                        "ObjectPlayAnimation(POP_CRYPT, 24, -1, false)"}));
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 1u);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 1u);
 }
 
 TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
@@ -382,13 +382,13 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
         RaiseNextCryptUndead(m);
     m.KillField("LastCryptSpawn");
     KillPikeCreatures(m);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 0u);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
     m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
     m.RunTimer(48);
     EXPECT_EQ(m.Saved("HardZombiesSpawned"), 1u);
     for (std::uint32_t i = 0; i < 3; ++i)
         m.KillField("HardZombies", i);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(140, true)"), 1u);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 1u);
 }
 
 // ---- The crypt and the maze ----------------------------------------------------
@@ -399,7 +399,7 @@ TEST(MarshbornOp1Crypt, TenUndeadTheLastLargestThenNoMore)
     m.Start();
     OpenCrypt(m);
     EXPECT_EQ(m.Saved("CryptSpawnCount"), 1u);
-    EXPECT_EQ(Count(m, "UnitCreateWithScale(85, 8, *)"), 1u);
+    EXPECT_EQ(m.CountCalls("UnitCreateWithScale(85, 8, *)"), 1u);
     for (int k = 1; k < 10; ++k)
         RaiseNextCryptUndead(m);
     const Calls calls = m.Since(0);
@@ -533,9 +533,9 @@ TEST(MarshbornOp1Shrine, FinalOfferingIsMadeOnce)
     m.AwaitTag(53, at);
     while (m.TimerArmed(58))
         m.RunTimer(58);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(64, true)"), 1u);
-    EXPECT_EQ(Count(m, "MissionObjectiveMarkAsComplete(65, true)"), 1u);
-    EXPECT_EQ(Count(m, "ObjectReplaceObject(*, 981, 0, false)"), 2u); // the opening's, then the restoration's
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(64, true)"), 1u);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(65, true)"), 1u);
+    EXPECT_EQ(m.CountCalls("ObjectReplaceObject(*, 981, 0, false)"), 2u); // the opening's, then the restoration's
     EXPECT_EQ(m.Saved("ShrineRestored"), 1u);
 }
 
@@ -684,7 +684,7 @@ TEST(MarshbornOp1Gate, VictoryEndsTheBattleOnce)
     EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD, 0, 0, 0), 1u);
     EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0), 1u);
     EXPECT_TRUE(m.Since(after).empty());
-    EXPECT_EQ(Count(m, "EndGame(*)"), 1u);
+    EXPECT_EQ(m.CountCalls("EndGame(*)"), 1u);
     for (const std::string& anomaly : m.b.Anomalies())
         EXPECT_EQ(anomaly.rfind("report after the end", 0), 0u) << anomaly;
 }

@@ -81,7 +81,7 @@ protected:
             return 0;
         }
         m_Mark = at;
-        return CountMatching(b.Journal(at), b.JournalText(at));
+        return m.CountInJournal(b.JournalText(at), at);
     }
     // The calls the handler of a fired report makes.
     Lines FireAndCalls(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
@@ -112,26 +112,12 @@ protected:
     // journal index `from` on made.
     Lines CallsAfter(const std::string& pattern, std::size_t from = 0, int k = 0) const
     {
-        int seen = -1;
-        for (std::size_t i = from; i < b.JournalSize(); ++i)
-            if (b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), pattern) && ++seen == k)
-                return m.CallsOf(i);
-        ADD_FAILURE() << "no delivery #" << k << " of " << pattern;
-        return {};
+        return m.CallsAfterReport(pattern, from, k);
     }
     // How many journal lines from `from` on match `pattern`.
-    std::size_t Count(const std::string& pattern, std::size_t from = 0) const
-    {
-        return CountMatching(b.Journal(from), pattern);
-    }
+    std::size_t Count(const std::string& pattern, std::size_t from = 0) const { return m.CountInJournal(pattern, from); }
     // How many deliveries of `report` since journal index `from` made any call.
-    int NoisyReports(const std::string& report, std::size_t from) const
-    {
-        int n = 0;
-        for (std::size_t i = from; i < b.JournalSize(); ++i)
-            n += b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), report) && !m.CallsOf(i).empty();
-        return n;
-    }
+    int NoisyReports(const std::string& report, std::size_t from) const { return m.NoisyReports(report, from); }
 
     // Resumes a saved game whose block is `block` in a fresh plug-in;
     // whether Load took it, and in `calls` what it called.

@@ -56,11 +56,7 @@ public:
     bool Armed(int code, std::uint32_t a1, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
 };
 
-// How many lines of `calls` match `pattern`.
-inline std::size_t Count(const Calls& calls, const std::string& pattern)
-{
-    return vtest::CountMatching(calls, pattern);
-}
+using vtest::CountMatching;
 
 // ---- The story ----------------------------------------------------------------
 

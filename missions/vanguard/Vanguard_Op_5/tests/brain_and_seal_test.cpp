@@ -36,7 +36,7 @@ TEST(VanguardOp5Brain, FragmentStartsTheTakeOverAndTheDaze)
                                        "EffectPlayWayPoint(1039, WP_ELDER_BRAIN_EFFECT_5, *",
                                        "SoundPlaySoundAtWaypoint(2530, WP_ELDER_BRAIN, -1, 0, -1, false)",
                                        "RegisterCountdownGameTimer(4, 15, -1)"}));
-    EXPECT_EQ(Count(daze, "EffectPlayWayPoint(1039, *"), 6u);
+    EXPECT_EQ(CountMatching(daze, "EffectPlayWayPoint(1039, *"), 6u);
 }
 
 // Ten tries find no unit of the player's team: timer 41 comes back in 10 s.
@@ -46,8 +46,8 @@ TEST(VanguardOp5Brain, TenFailedTriesRearmTheTakeOver)
     m.Start();
     m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
     const Calls tries = m.TimerCalls(41);
-    EXPECT_EQ(Count(tries, "UnitGetRandomUnitInRadiusOfWaypoint(*, WP_ELDER_BRAIN, 20)"), 10u);
-    EXPECT_EQ(Count(tries, "UnitIsUnitOnTeam(-1, 0)"), 10u);
+    EXPECT_EQ(CountMatching(tries, "UnitGetRandomUnitInRadiusOfWaypoint(*, WP_ELDER_BRAIN, 20)"), 10u);
+    EXPECT_EQ(CountMatching(tries, "UnitIsUnitOnTeam(-1, 0)"), 10u);
     EXPECT_THAT(tries, NoLine("UnitChangePlayer(*"));
     EXPECT_THAT(tries, HasLine("RegisterCountdownGameTimer(41, 10, -1)"));
     EXPECT_EQ(m.Saved("StolenUnit"), kNone);
@@ -65,7 +65,7 @@ TEST(VanguardOp5Brain, TakenUnitIsHeldEightSecondsThenGivenBack)
     vhost::SetUnitTeam(m.b, mine, 0);
     m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
     const Calls take = m.TimerCalls(41);
-    EXPECT_EQ(Count(take, "UnitGetRandomUnitInRadiusOfWaypoint(*"), 3u);
+    EXPECT_EQ(CountMatching(take, "UnitGetRandomUnitInRadiusOfWaypoint(*"), 3u);
     EXPECT_THAT(take, ContainsInOrder({"ObjectPlayAnimation(OBJECT_ELDER_BRAIN, 1, -1, false)",
                                        std::string("UnitChangePlayer(") + kFirstPlayerUnit + ", 8)",
                                        "RegisterCountdownGameTimer(42, 8, -1)",
@@ -123,7 +123,7 @@ TEST(VanguardOp5MapTriggers, MummiesWakeOnlyAtTheirTwoRadii)
     const Calls second = m.PlayerNear("WP_FEASTING_MUMMY_TRIGGER", 17);
     EXPECT_THAT(second, ContainsInOrder({"UnitSetNormal(MUMMY_1)", "UnitSetNormal(MUMMY_4)",
                                          "UnitAttackPlayerUnit(MUMMY_1, 0, false)", "UnitAttackPlayerUnit(MUMMY_4, 0, false)"}));
-    EXPECT_EQ(Count(second, "UnitAttackPlayerUnit(*"), 4u);
+    EXPECT_EQ(CountMatching(second, "UnitAttackPlayerUnit(*"), 4u);
 }
 
 TEST(VanguardOp5MapTriggers, GolemsWakeByTheirWaypoints)

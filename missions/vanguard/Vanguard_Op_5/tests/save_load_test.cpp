@@ -204,7 +204,7 @@ TEST(VanguardOp5SaveLoad, TheSealIsArmedOnlyByTheTwelfthKill)
     ASSERT_TRUE(m.LoadBlock(block));
     std::size_t armed = 0;
     for (int i = 1; i <= 12; ++i)
-        armed += Count(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_ILLITHID_" + std::to_string(i))),
+        armed += CountMatching(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_ILLITHID_" + std::to_string(i))),
                        "RegisterCountdownGameTimer(44, *");
     EXPECT_EQ(armed, 1u);
 }

@@ -74,13 +74,13 @@ TEST_P(VanguardOp5SetupByLevel, ResourcesTechniquesSpawnsGroupsAndGuards)
     const Calls spawns = vtest::Matching(calls, "UnitSpawnOverrideSpawnPointUnitOverrideParameters*");
     if (c.firstTechnique) {
         EXPECT_EQ(spawns.size(), c.spawn12849 ? 43u : 42u);
-        EXPECT_EQ(Count(spawns, "*(\"Spawn Point 11534\", *"), 2u);
-        EXPECT_EQ(Count(spawns, "*(\"Spawn Point 11594\", *"), 2u);
-        EXPECT_EQ(Count(spawns, "*(\"Spawn Point 12543\", " + std::to_string(c.spawn12543) + ")"), 1u);
+        EXPECT_EQ(CountMatching(spawns, "*(\"Spawn Point 11534\", *"), 2u);
+        EXPECT_EQ(CountMatching(spawns, "*(\"Spawn Point 11594\", *"), 2u);
+        EXPECT_EQ(CountMatching(spawns, "*(\"Spawn Point 12543\", " + std::to_string(c.spawn12543) + ")"), 1u);
         if (c.spawn12849) {
-            EXPECT_EQ(Count(spawns, "*(\"Spawn Point 12849\", " + std::to_string(c.spawn12849) + ")"), 1u);
+            EXPECT_EQ(CountMatching(spawns, "*(\"Spawn Point 12849\", " + std::to_string(c.spawn12849) + ")"), 1u);
         } else {
-            EXPECT_EQ(Count(spawns, "*\"Spawn Point 12849\"*"), 0u);
+            EXPECT_EQ(CountMatching(spawns, "*\"Spawn Point 12849\"*"), 0u);
         }
     } else {
         EXPECT_TRUE(spawns.empty());

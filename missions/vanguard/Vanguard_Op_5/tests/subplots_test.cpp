@@ -93,8 +93,8 @@ TEST(VanguardOp5TortureChamberStory, JailmastersDeathLetsTheSpiritTellThePasswor
     m.PlayerNear("WP_TORTURE_CHAMBER", 5);
     const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, *", from);
     const Calls death = m.Killed(jailmaster);
-    EXPECT_EQ(Count(death, "SoundStopSound(*, 2)"), 3u);
-    EXPECT_EQ(Count(death, "ObjectPlayAnimation(OBJECT_TORCH_*, 30, -1, false)"), 4u);
+    EXPECT_EQ(CountMatching(death, "SoundStopSound(*, 2)"), 3u);
+    EXPECT_EQ(CountMatching(death, "ObjectPlayAnimation(OBJECT_TORCH_*, 30, -1, false)"), 4u);
     EXPECT_THAT(death, ContainsInOrder({"ObjectDeleteObject(*)", "PlayerRevealLOSAtWaypoint(0, WP_TORTURE_CHAMBER, 20, false)",
                                         "UnitSetNPCDialogueState(" + spirit + ", 3)"}));
     const std::size_t talk = m.Mark();
@@ -316,7 +316,7 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
                                        "UnitGetNearestPlayerUnit(" + leader + ", 0, *",
                                        std::string("UnitGetPosition(") + kFirstPlayerUnit + ", *",
                                        "UnitGuardLocation(" + leader + ", *, true, false)"}));
-    EXPECT_EQ(Count(turn, "UnitGuardLocation(*, true, false)"), 5u);
+    EXPECT_EQ(CountMatching(turn, "UnitGuardLocation(*, true, false)"), 5u);
     EXPECT_EQ(m.Saved("GongRung"), 1u);
 
     m.Killed(leader);

@@ -90,7 +90,7 @@ TEST(VanguardOp5Summoner, FirstContactStartsAWaveOfTenTimedMinions)
                                        std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        "RegisterCountdownGameTimer(27, 0.3, 0)", "RegisterCountdownGameTimer(27, 0.6, 1)",
                                        "RegisterCountdownGameTimer(27, 2.9999998, 9)"})); // a float sum
-    EXPECT_EQ(Count(near, "RegisterCountdownGameTimer(27, *"), 10u);
+    EXPECT_EQ(CountMatching(near, "RegisterCountdownGameTimer(27, *"), 10u);
     std::vector<std::string> minions;
     for (int i = 0; i < 10; ++i)
         minions.push_back(m.Made("UnitCreateAtLocationWithStateAnimState(*", m.RunTimer(27)));
@@ -113,7 +113,7 @@ TEST(VanguardOp5Summoner, TheLastDeathOfAWholeWaveStartsTheNext)
     EXPECT_THAT(last, ContainsInOrder({std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        "RegisterCountdownGameTimer(27, 0.3, 0)"}));
-    EXPECT_EQ(Count(last, "RegisterCountdownGameTimer(27, *"), 10u);
+    EXPECT_EQ(CountMatching(last, "RegisterCountdownGameTimer(27, *"), 10u);
     EXPECT_EQ(m.Saved("MinionsKilled"), 10u);
     EXPECT_EQ(m.Saved("Minions[0]"), kNone);
 }
@@ -139,8 +139,8 @@ TEST(VanguardOp5Summoner, AMinionKilledBeforeItsWaveIsWholeStartsNoWave)
     Calls last;
     for (const std::string& minion : rest)
         last = m.Killed(minion);
-    EXPECT_EQ(Count(last, "RegisterCountdownGameTimer(27, *"), 10u);
-    EXPECT_EQ(Count(m.CallsSince(0), "RegisterCountdownGameTimer(27, *"), 20u);
+    EXPECT_EQ(CountMatching(last, "RegisterCountdownGameTimer(27, *"), 10u);
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "RegisterCountdownGameTimer(27, *"), 20u);
 }
 
 // The summoner's death kills its minions (empty slots as -1) and calls no
@@ -152,7 +152,7 @@ TEST(VanguardOp5Summoner, TheSummonersDeathKillsItsMinionsAndEndsTheWaves)
     m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const std::string first = m.Made("UnitCreateAtLocationWithStateAnimState(*", m.RunTimer(27));
     const Calls death = m.Killed(kSummoner);
-    ASSERT_EQ(Count(death, "UnitKill(*"), 10u);
+    ASSERT_EQ(CountMatching(death, "UnitKill(*"), 10u);
     EXPECT_EQ(death[0], "UnitKill(" + first + ")");
     EXPECT_EQ(death[1], "UnitKill(-1)");
     const Calls late = m.TimerCalls(27);
