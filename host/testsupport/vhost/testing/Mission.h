@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "vhost/Battle.h"
 #include "vhost/testing/Journal.h"
 
@@ -195,6 +197,21 @@ SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options);
 // going, saves, resumes the save in a fresh plug-in and saves again: the
 // two blocks must be equal (every saved variable survives a load).
 void PlayReloadingEveryLine(Mission& m, const Lines& script);
+
+// A test fixture holding one mission set up as the game starts a battle:
+// `m` the battle fixture, `b` its battle.
+class MissionFixture : public ::testing::Test {
+protected:
+    explicit MissionFixture(const std::string& plugin) : m(plugin) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(m.attached);
+        m.Setup();
+    }
+
+    Mission m;
+    vhost::Battle& b = m.b;
+};
 
 // The registration sweep: for each registration pending in the battle that
 // `make` builds, a fresh battle is built the same way and that one report

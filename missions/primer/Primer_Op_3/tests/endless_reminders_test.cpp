@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
 #include "vhost/testing/StepBound.h"
 
@@ -18,9 +19,9 @@ constexpr unsigned kStageReminder = 10; // the stage reminder's timer
 // A narrator line: its 0.8 s delay, then the host's 3 s default length.
 constexpr double kLine = 3.8;
 
-class PrimerOp3EndlessReminders : public vtest::MissionTest {
+class PrimerOp3EndlessReminders : public vtest::MissionFixture {
 protected:
-    PrimerOp3EndlessReminders() : MissionTest(PRIMER_OP_3_PLUGIN) {}
+    PrimerOp3EndlessReminders() : MissionFixture(PRIMER_OP_3_PLUGIN) {}
 
     // Reports the first registration of `code` armed with the given first
     // values, with the values it was armed with (`a3` for the one the report
@@ -30,7 +31,7 @@ protected:
         const auto r = b.FindPending(code, a1, a2);
         ASSERT_TRUE(r) << "nothing armed for code " << code;
         ASSERT_TRUE(vtest::WithinBound(b, b.GameTime() + kSlack, [&] {
-            vtest::FireArmed(b, code, r->a[0], r->a[1], r->fixed & 4 ? r->a[2] : a3);
+            m.Fire(code, r->a[0], r->a[1], r->fixed & 4 ? r->a[2] : a3);
         }));
     }
     void Wait(double seconds)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
 
 namespace {
@@ -13,14 +14,14 @@ struct Report {
     unsigned a1, a2, a3;
 };
 
-class PrimerOp4DamagedBlock : public vtest::MissionTest {
+class PrimerOp4DamagedBlock : public vtest::MissionFixture {
 protected:
-    PrimerOp4DamagedBlock() : MissionTest(PRIMER_OP_4_PLUGIN) {}
+    PrimerOp4DamagedBlock() : MissionFixture(PRIMER_OP_4_PLUGIN) {}
 
     void Play(const std::vector<Report>& reports)
     {
         for (const Report& r : reports)
-            Fire(r.code, r.a1, r.a2, r.a3);
+            m.Fire(r.code, r.a1, r.a2, r.a3);
     }
 
     // The reports of the lessons from the first construction to the
@@ -37,8 +38,6 @@ protected:
                 {51, 0, 137, 0},   {171, 151, 0, 0},  {51, 0, 151, 0},  {60, 0, 50, 0},  {119, 50, 0, 0},
                 {172, 0, 0, 0}};
     }
-
-    vtest::TempFiles files{"primer_op_4_damaged"};
 };
 
 // Stage 7 saved with bit 2 flipped reads as stage 3: the soldier lesson
@@ -53,17 +52,17 @@ TEST_F(PrimerOp4DamagedBlock, AFlippedStageBitStillEndsTheBattleOnce)
     vtest::PutWord(block, 0);
     vtest::PutWord(block, 7 ^ 4); // the stage word, one bit flipped
     vtest::PutWord(block, 0);
-    ASSERT_TRUE(vtest::LoadBlock(b, files.Path("block.sav"), block));
+    ASSERT_TRUE(m.LoadBlock(block));
 
     Play({{171, 144, 0, 0}}); // read as the first soldier in production
     Play({{51, 0, 1, 0}, {57, 0, 0, 0}, {56, 150, 0, 0}});
-    EXPECT_EQ(PendingFor(51, 0), 2u) << "the two-soldier count is armed twice";
+    EXPECT_EQ(vtest::PendingFor(b, 51, 0), 2u) << "the two-soldier count is armed twice";
     Play(LaterLessons());
 
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_TRUE(b.Anomalies().empty()) << b.Anomalies().front();
-    EXPECT_EQ(Count("RegisterNumTownGridWallsUpgrading(Nexus Grid 0, 3, 1)"), 1);
+    EXPECT_EQ(m.CountInJournal("RegisterNumTownGridWallsUpgrading(Nexus Grid 0, 3, 1)"), 1u);
 }
 
 } // namespace

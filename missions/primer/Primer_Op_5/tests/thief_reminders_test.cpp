@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
 #include "vhost/testing/StepBound.h"
 
@@ -18,9 +19,9 @@ constexpr unsigned kDisarmReminder = 14; // the disarm reminder's timer
 constexpr double kLine = 3.8;
 constexpr int kDeaths = 6;
 
-class PrimerOp5ThiefReminders : public vtest::MissionTest {
+class PrimerOp5ThiefReminders : public vtest::MissionFixture {
 protected:
-    PrimerOp5ThiefReminders() : MissionTest(PRIMER_OP_5_PLUGIN) {}
+    PrimerOp5ThiefReminders() : MissionFixture(PRIMER_OP_5_PLUGIN) {}
 
     static constexpr double kSlack = (kDeaths + 6) * kLine;
 
@@ -34,7 +35,7 @@ protected:
                 last = r;
         ASSERT_TRUE(last) << "nothing armed for code " << code;
         ASSERT_TRUE(vtest::WithinBound(b, b.GameTime() + kSlack,
-                                       [&] { vtest::FireArmed(b, code, last->a[0], last->a[1], last->a[2]); }));
+                                       [&] { m.Fire(code, last->a[0], last->a[1], last->a[2]); }));
     }
     void Wait(double seconds)
     {
