@@ -235,6 +235,23 @@ TEST_F(PrimerOp1Lessons, TheCountReachesStepEightOnlyWithSixSelectedAtOnce)
                                      "RegisterNumUnitsInSelectionGroup(0, 0, 6)"})));
 }
 
+// The trainee is the first of the six: once counted, its deselection
+// uncounts it like any reinforcement's and arms its selection again.
+TEST_F(PrimerOp1Lessons, TheTraineeCountedThenDeselectedCountsAgain)
+{
+    ToStep7();
+    ASSERT_EQ(m_Six.front(), m_Trainee);
+    Fire(BSE_UNIT_SELECTED, m_Trainee);
+    const std::size_t desel = b.JournalSize();
+    Fire(BSE_UNIT_DESELECTED, m_Trainee);
+    EXPECT_EQ(Count("RegisterUnitSelected(" + b.NameOf(m_Trainee) + ")", desel), 1) << "armed again once";
+    for (std::size_t k = 1; k < m_Six.size(); ++k)
+        Fire(BSE_UNIT_SELECTED, m_Six[k]);
+    EXPECT_EQ(Count(Said(3140), desel), 0) << "five selected: the trainee no longer counts";
+    Fire(BSE_UNIT_SELECTED, m_Trainee);
+    EXPECT_EQ(Count(Said(3140), desel), 1) << "six selected";
+}
+
 TEST_F(PrimerOp1Lessons, ACountPassingSixAgainDoesNothing)
 {
     ToStep8();
