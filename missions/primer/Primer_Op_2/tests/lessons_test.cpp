@@ -196,22 +196,32 @@ TEST_F(PrimerOp2Lessons, SelectionReminderRepeatsUntilTheTraineeIsSelected)
                      "RegisterUnitHasOrderType(" + kTrainee + ", 9)"})));
 }
 
-TEST_F(PrimerOp2Lessons, PlainMoveOrderIsUndoneAndWatchedAgain)
+// Either plain move order (4 or 9) is undone, and the order type that was
+// given is watched again; the other stays armed.
+class PrimerOp2PlainMove : public PrimerOp2, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(PrimerOp2PlainMove, IsUndoneAndWatchedAgain)
 {
+    const unsigned type = GetParam();
+    const unsigned other = type == 4 ? 9 : 4;
     ToOrders();
-    EXPECT_THAT(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 4), ElementsAreArray(LinesLike({"UnitChangePlayer(" + kTrainee + ", 2)", Timer(10, "1"),
-                     "RegisterUnitHasOrderType(" + kTrainee + ", 4)"})));
+    EXPECT_THAT(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, type),
+                ElementsAreArray(LinesLike({"UnitChangePlayer(" + kTrainee + ", 2)", Timer(10, "1"),
+                                            "RegisterUnitHasOrderType(" + kTrainee + ", " + std::to_string(type) + ")"})));
     // A second plain order while the correction runs does nothing and is
     // not watched again.
-    EXPECT_TRUE(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 9).empty());
-    EXPECT_FALSE(b.FindPending(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 9u));
+    EXPECT_TRUE(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, other).empty());
+    EXPECT_FALSE(b.FindPending(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, other));
 
     EXPECT_THAT(RunTimer(10), ElementsAreArray(LinesLike(CorrectionCalls())));
 
     // Handed back, the trainee is corrected again on the next plain order.
-    EXPECT_EQ(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 4).at(0), "UnitChangePlayer(" + kTrainee + ", 2)");
+    EXPECT_EQ(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, type).at(0), "UnitChangePlayer(" + kTrainee + ", 2)");
     EXPECT_THAT(RunTimer(10), ElementsAreArray(LinesLike(CorrectionCalls())));
 }
+
+INSTANTIATE_TEST_SUITE_P(PrimerOp2, PrimerOp2PlainMove, ::testing::Values(4u, 9u),
+                         [](const ::testing::TestParamInfo<unsigned>& i) { return "OrderType" + std::to_string(i.param); });
 
 // An attack-move order given while the trainee is being put back does not
 // count, but the lesson must still see the next one.
