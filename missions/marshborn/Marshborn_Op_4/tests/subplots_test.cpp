@@ -69,12 +69,21 @@ TEST(MarshbornOp4Guardian, TalkBeforeTheBreakPlaysAThenCAndTheBreakArmsTheSpirit
     m.Start();
     const auto s = GuardianStreams(m);
     const std::uint32_t guardian = m.Guardian();
+    // The guardian turns to the player's unit nearest to it, when there is one.
+    const std::uint32_t champion = m.CreatedBy("UnitCreate(231, 0, *", 2);
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {}, 1, Value::U(champion));
     const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian);
-    EXPECT_THAT(first, ContainsInOrder({"UnitGetPosition(" + m.Name(guardian) + ", *",
-                                        "UnitGetNearestPlayerUnitToLocation(0, *",
-                                        "DialogueStartDialogueStream(" + s[0] + ")",
-                                        "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 2)",
-                                        "RegisterDialogueWithNPC(" + m.Name(guardian) + ")"}));
+    EXPECT_THAT(first, ElementsAreArray(LinesLike({"UnitGetPosition(" + m.Name(guardian) + ", *",
+                                                   "UnitGetNearestPlayerUnitToLocation(0, *",
+                                                   "UnitFaceUnit(" + m.Name(guardian) + ", " + m.Name(champion) +
+                                                       ", true, false)",
+                                                   "DialogueStartDialogueStream(" + s[0] + ")",
+                                                   "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 2)",
+                                                   "RegisterDialogueWithNPC(" + m.Name(guardian) + ")"})));
+    m.b.ClearAnswers("UnitGetNearestPlayerUnitToLocation");
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {}, 1, Value::U(kNone));
+    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian), NoLine("UnitFaceUnit(*"))
+        << "no player unit found: the guardian does not turn";
     EXPECT_EQ(TalkStream(m, guardian), s[2]);
     m.Discover();
     const Calls broken = m.CallsOf(m.BreakRitual(false));
