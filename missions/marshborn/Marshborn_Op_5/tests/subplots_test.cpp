@@ -72,7 +72,14 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
                                        "MissionObjectiveEnable(203, 0, -1, false, false)",
                                        "MissionObjectiveMarkAsFailed(203, true)",
                                        "CinematicBeginSoftCinematicMode(false, false, true)",
+                                       "RevealFogOfWarToPlayerAtWaypoint(0, WP_TRIAL_2, 30)",
+                                       "CameraMoveToCamWaypoint(\"CWP_WITS_DOOR\", 1, true, true)",
                                        "RegisterPlayerNearWaypoint(0, WP_TRIAL_2, 12)"}));
+    // The door opens a second later and the soft mode ends a further 2 s on.
+    EXPECT_THAT(m.TimerCalls(12), testing::ElementsAre(vtest::Line("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 0, -1, false)"),
+                                                       vtest::Line("RegisterCountdownGameTimer(13, 2, -1)")));
+    EXPECT_THAT(m.TimerCalls(13), testing::ElementsAre(vtest::Line("CinematicEndSoftCinematicMode()"),
+                                                       vtest::Line("SetRoadblockPassability(3, true)")));
     // Back in: the trial runs again.
     m.PlayerNear("WP_TRIAL_2", 12);
     EXPECT_THAT(m.TimerCalls(55), HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_TRIAL_2, 18, 56, 0, -1, true)"));
@@ -415,8 +422,15 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
         p.Hit();
         m.RunTimer(23);
     }
-    m.RunTimer(19);
-    EXPECT_EQ(m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED), m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED));
+    // The eight minions come 0.75 s apart from the first second on, one
+    // timer each with its slot as the cookie; the player's neutrality ends
+    // after 9 s.
+    EXPECT_THAT(m.TimerCalls(19),
+                ContainsInOrder({"UnitPlayAnimationOnce(*, 12, -1)", "RegisterCountdownGameTimer(20, 1, 0)",
+                                 "RegisterCountdownGameTimer(20, 1.75, 1)", "RegisterCountdownGameTimer(20, 2.5, 2)",
+                                 "RegisterCountdownGameTimer(20, 3.25, 3)", "RegisterCountdownGameTimer(20, 4, 4)",
+                                 "RegisterCountdownGameTimer(20, 4.75, 5)", "RegisterCountdownGameTimer(20, 5.5, 6)",
+                                 "RegisterCountdownGameTimer(20, 6.25, 7)", "RegisterCountdownGameTimer(25, 9, -1)"}));
     std::vector<std::uint32_t> minions;
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = m.RunTimer(20);
@@ -446,6 +460,22 @@ TEST(MarshbornOp5Portal, LeavingResetsAndTheFreshWaveKnocksBackAtOnce)
     const Calls wipe = p.Wipe();
     EXPECT_THAT(wipe, HasLine("GrowingMagicRadiusCreateKnockbackUnits(*"));
     EXPECT_THAT(wipe, NoLine("ObjectFlash(*"));
+}
+
+// A portal ally that enters animation state 33 dies.
+TEST(MarshbornOp5Portal, AnAllyInAnimationState33IsKilled)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    const std::size_t from = m.Mark();
+    p.Start();
+    const std::vector<std::uint32_t> allies = m.AllCreatedBy("UnitCreateAtExactWaypointLocation(101, 2, *, WP_Y*_TI_*", 2, from);
+    ASSERT_EQ(allies.size(), 5u) << "the leader and its warrior, then the three at the portal";
+    const std::uint32_t ally = allies[3];
+    EXPECT_THAT(m.CallsSince(from), HasLine("RegisterUnitInAnimationState(" + m.Name(ally) + ", 33, 22)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_IN_ANIMATION_STATE, ally, 33, 22),
+                testing::ElementsAre(vtest::Line("UnitKill(" + m.Name(ally) + ")")));
 }
 
 TEST(MarshbornOp5Portal, NoPlayerNearLeavesThePortalClosed)
