@@ -127,12 +127,14 @@ TEST(MarshbornOp5Hints, PortcullisOpensWithTheKey)
 
 // ---- Golems -----------------------------------------------------------------
 
-TEST(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
+class MarshbornOp5Golems : public testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
 {
     Mission m;
     m.Start();
-    const std::string golem = Golem(2);
-    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTH_GOLEM_02"), 15),
+    const std::string golem = Golem(GetParam());
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTH_GOLEM_0" + std::to_string(GetParam())), 15),
                 testing::ElementsAre("UnitSetNonInteractable(" + golem + ", false)",
                                      "UnitPlayAnimationOnce(" + golem + ", 71, -1)",
                                      "UnitSetNonInteractable(" + golem + ", true)",
@@ -141,6 +143,9 @@ TEST(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
                 testing::ElementsAre("UnitSetNonInteractable(" + golem + ", false)",
                                      "UnitChangePlayer(" + golem + ", 8)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Golems, MarshbornOp5Golems, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Golem" + std::to_string(info.param); });
 
 // ---- The nomads' objectives ------------------------------------------------
 

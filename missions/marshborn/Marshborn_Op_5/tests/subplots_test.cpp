@@ -595,4 +595,35 @@ TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClo
                                  "SoundPlaySoundAtWaypoint(2387, WP_ILLITHID_SPAWN, -1, 0, -1, false)*"}));
 }
 
+// The portal closed, the leader's next talk plays its third stream, whose
+// tag rewards the player and hands both warriors over.
+TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    Portal p(m);
+    p.Start();
+    const std::string leader = m.Made("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_1, *", from);
+    const std::string ally = m.Made("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_2, *", from);
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocation(59, 3, *, WP_MIND_FLAYER_1, *", 2, from));
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2));
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL"));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(leader))}, Value::B(true));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(ally))}, Value::B(true));
+    const std::size_t talk = m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(leader));
+    EXPECT_THAT(m.CallsOf(talk), HasLine("DialogueStartDialogueStream(*"));
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(17, talk)),
+                ContainsInOrder({"PlayerGiveGlobalExperience(0, 500, true, -1, true)",
+                                 "MissionObjectiveMarkAsComplete(29, true)", "MissionObjectiveMarkAsComplete(159, true)",
+                                 "PlayerGiveMissionItem(0, 82, true)", "UnitSetNPCDialogueState(" + leader + ", -1)",
+                                 "UnitChangePlayer(" + leader + ", 0)", "UnitSetInvincible(" + leader + ", false)",
+                                 "UnitChangePlayer(" + ally + ", 0)"}));
+}
+
 } // namespace
