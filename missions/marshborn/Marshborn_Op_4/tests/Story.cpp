@@ -44,7 +44,7 @@ std::vector<std::uint32_t> Mission::Spirits()
 
 std::size_t Mission::StageDue()
 {
-    return AwaitReport("Event(BSE_SCRIPT_TIMER_COMPLETED, 1, *", Mark(), 200);
+    return AwaitScriptTimer(Mark(), 200);
 }
 
 std::size_t Mission::CompleteStage()
@@ -53,8 +53,7 @@ std::size_t Mission::CompleteStage()
     for (std::uint32_t timer = 8; timer <= 12; ++timer)
         if (TimerArmed(timer))
             return RunTimer(timer);
-    ADD_FAILURE() << "no stage timer armed";
-    return npos;
+    vtest::FailPrecondition("the script timer's report armed no stage timer");
 }
 
 std::size_t Mission::Discover()

@@ -225,13 +225,18 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4Broken, testing::Values(0, 1,
                              return "After" + std::to_string(info.param) + "Stages";
                          });
 
+// The broken ritual stops the script timer, so the host reports no
+// completion after it; the mission's own guard is reached from outside.
 TEST(MarshbornOp4Ritual, ScriptTimerReportAfterTheRitualStoppedDoesNothing)
 {
     Mission m;
     m.Start();
     m.Discover();
-    m.BreakRitual();
-    EXPECT_THAT(m.CallsOf(m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0)), testing::IsEmpty());
+    m.BreakRitual(false);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_TIMER_COMPLETED, 1), testing::IsEmpty()) << "broken";
+    m.RunTimer(15);
+    m.RunTimer(16);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_TIMER_COMPLETED, 1), testing::IsEmpty()) << "stopped";
     EXPECT_FALSE(m.TimerArmed(8));
 }
 
@@ -314,7 +319,8 @@ TEST(MarshbornOp4ScriptTimer, ReportsAfterThreeHundredSecondsOfPlay)
     Mission m;
     m.Start();
     const double started = m.b.GameTime();
-    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    const std::size_t at = m.AwaitScriptTimer(m.Mark(), 200);
+    EXPECT_TRUE(vtest::LineMatches(m.JournalSince(at).front(), kScriptTimerReport)) << "script timer 1";
     EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
     EXPECT_TRUE(m.TimerArmed(8)) << "the first stage is due";
 }
@@ -329,7 +335,7 @@ TEST(MarshbornOp4ScriptTimer, DiscoveryPausesItForTheLengthOfTheCinematic)
     m.Discover();
     const double cinematic = m.b.GameTime() - found;
     ASSERT_GT(cinematic, 1.0);
-    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    m.AwaitScriptTimer(m.Mark(), 200);
     EXPECT_NEAR(m.b.GameTime(), started + 300.0 + cinematic, 0.05);
 }
 
@@ -351,7 +357,7 @@ TEST(MarshbornOp4ScriptTimer, KeptAcrossASavedGame)
     const double started = m.b.GameTime();
     m.b.Advance(100.0);
     m.SaveAndLoad();
-    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    m.AwaitScriptTimer(m.Mark(), 200);
     EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
 }
 
