@@ -72,7 +72,8 @@ TEST(MarshbornOp4Guardian, TalkBeforeTheBreakPlaysAThenCAndTheBreakArmsTheSpirit
     // The guardian turns to the player's unit nearest to it, when there is one.
     const std::uint32_t champion = m.CreatedBy("UnitCreate(231, 0, *", 2);
     m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {}, 1, Value::U(champion));
-    const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian);
+    const std::size_t firstAt = m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    const Calls first = m.CallsOf(firstAt);
     EXPECT_THAT(first, ElementsAreArray(LinesLike({"UnitGetPosition(" + m.Name(guardian) + ", *",
                                                    "UnitGetNearestPlayerUnitToLocation(0, *",
                                                    "UnitFaceUnit(" + m.Name(guardian) + ", " + m.Name(champion) +
@@ -80,6 +81,11 @@ TEST(MarshbornOp4Guardian, TalkBeforeTheBreakPlaysAThenCAndTheBreakArmsTheSpirit
                                                    "DialogueStartDialogueStream(" + s[0] + ")",
                                                    "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 2)",
                                                    "RegisterDialogueWithNPC(" + m.Name(guardian) + ")"})));
+    // Stream A's tag shows the quest's three objectives, 211 first.
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(5, firstAt)),
+                ElementsAreArray(LinesLike({"MissionObjectiveEnable(211, -1, -1, true, false)",
+                                            "MissionObjectiveEnable(212, -1, -1, false, false)",
+                                            "MissionObjectiveEnable(210, -1, -1, false, false)"})));
     m.b.ClearAnswers("UnitGetNearestPlayerUnitToLocation");
     m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {}, 1, Value::U(kNone));
     EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian), NoLine("UnitFaceUnit(*"))
