@@ -402,7 +402,13 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
         EXPECT_THAT(p.Wipe(), ContainsInOrder({"ObjectFlash(OBJECT_PORTAL, 1, 0xFFFFFFFF, 2, 1)",
                                                "RegisterObjectHealthBelowPercentage(OBJECT_PORTAL, " +
                                                    std::string(threshold) + ")"}));
-        EXPECT_THAT(p.Hit(), HasLine("ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")"));
+        // Hit: the portal closes again, unhurt, at its new health.
+        EXPECT_THAT(p.Hit(), ContainsInOrder({"ObjectSetIsAttackable(OBJECT_PORTAL, false)",
+                                              "ObjectPlayAnimation(OBJECT_PORTAL, 0, -1, false)",
+                                              "ObjectSetInvincible(OBJECT_PORTAL, true)",
+                                              "ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")",
+                                              "SetPlayerNeutralOn(0, 3)", "SetPlayerNeutralOn(3, 0)",
+                                              "RegisterCountdownGameTimer(23, 1, -1)"}));
         const Calls next = m.TimerCalls(23);
         if (std::string(threshold) != "10")
             EXPECT_THAT(next, HasLine("UnitGuardWaypoint(*"));
