@@ -426,6 +426,21 @@ TEST(MarshbornOp4SaveLoad, AFailedWriteOrReadAnywhereFails)
     EXPECT_EQ(r, 193u) << "each of the 192 reads fails the load";
 }
 
+// A game saved while the battle went on and loaded into the same plug-in
+// after the battle ended (the game need not load the plug-in afresh) is
+// played on: the ended battle is not the loaded one.
+TEST(MarshbornOp4SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    ASSERT_TRUE(m.b.Ended());
+    ASSERT_TRUE(m.b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_ALLIANCE_BASE")),
+                ElementsAreArray(LinesLike({"MissionObjectiveMarkAsComplete(95, true)"})));
+}
+
 TEST(MarshbornOp4SaveLoad, GuardianFirstTalkIsForgottenByLoad)
 {
     // A first talk before the ritual died plays F at the end; after a load
