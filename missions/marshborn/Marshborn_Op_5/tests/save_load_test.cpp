@@ -341,6 +341,20 @@ TEST(MarshbornOp5SaveLoad, EveryFieldLandsAtItsOffset)
     EXPECT_EQ(m.SaveBlock(), expectedAfterV3);
 }
 
+// A game saved while the battle went on and loaded into the same plug-in
+// after the battle ended (the game need not load the plug-in afresh) is
+// played on: the ended battle is not the loaded one.
+TEST(MarshbornOp5SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    ASSERT_TRUE(m.b.Ended());
+    ASSERT_TRUE(m.b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, 1), HasLine("MissionObjectiveMarkAsComplete(104, true)"));
+}
+
 TEST(MarshbornOp5SaveLoad, HoardIsOneFlagByteAndElevenZeros)
 {
     Mission m;
