@@ -221,8 +221,10 @@ void OnPlayerNearWaypoint(BattleScriptInterface* bsi, unsigned int waypoint)
         PortalModule(bsi, PortalEventKind::PlayerNear, waypoint, 0, 0);
     } else if (waypoint == WP_GENIE) {
         if (S.GenieSpawned) {
-            // GenieGreeting arms the talk trigger: arming it a second time
-            // would report one talk twice.
+            // One answer per talk: GenieGreeting has just armed the talk
+            // trigger, so the approach deliberately does not arm it again
+            // after the greeting; two pending registrations would deliver
+            // one talk twice and start two streams for it.
             GenieGreeting(bsi);
             bsi->UnitSetNPCDialogueState(S.GenieUnit, 2);
             S.GenieGreeted = 1;

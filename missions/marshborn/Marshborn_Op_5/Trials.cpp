@@ -46,9 +46,11 @@ struct TrialFlags {
     unsigned int firstStream;
 };
 
-// A talk re-arms the spirit's talk trigger; the approach that makes the
-// spirit speak first leaves the one its streams armed, so that one talk is
-// never reported twice.
+// One answer per talk: a talk re-arms the spirit's talk trigger, which its
+// report has used up. The approach that makes the spirit speak first
+// deliberately arms nothing: the registration its streams made is still
+// pending, and a second one would deliver the next talk twice and start two
+// streams for it.
 void SpiritTalk(BattleScriptInterface* bsi, const TrialFlags& t, bool talked)
 {
     bsi->UnitFaceNearestPlayerUnit(t.spirit, 0, true, false);
@@ -70,7 +72,7 @@ void SpiritTalk(BattleScriptInterface* bsi, const TrialFlags& t, bool talked)
         bsi->UnitSetNPCDialogueState(t.spirit, 2);
         t.offered = 1;
     }
-    if (talked)
+    if (talked) // not on the approach: one answer per talk (above)
         bsi->RegisterDialogueWithNPC(t.spirit);
 }
 

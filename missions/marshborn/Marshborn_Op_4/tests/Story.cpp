@@ -42,14 +42,18 @@ std::vector<std::uint32_t> Mission::Spirits()
     return out;
 }
 
+std::size_t Mission::StageDue()
+{
+    return AwaitScriptTimer(Mark(), 200);
+}
+
 std::size_t Mission::CompleteStage()
 {
-    Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0);
+    StageDue();
     for (std::uint32_t timer = 8; timer <= 12; ++timer)
         if (TimerArmed(timer))
             return RunTimer(timer);
-    ADD_FAILURE() << "no stage timer armed";
-    return npos;
+    vtest::FailPrecondition("the script timer's report armed no stage timer");
 }
 
 std::size_t Mission::Discover()
@@ -70,6 +74,90 @@ std::size_t Mission::BreakRitual(bool runToStopped)
         RunTimer(16);
     }
     return at;
+}
+
+namespace {
+
+struct Row {
+    const char* name;
+    unsigned int width; // of one element: 4 a word, 1 a flag byte
+    unsigned int count; // elements; 1 a single field
+    bool counted = false;
+};
+
+const Row kRows[] = {
+    {"SoundLevels", 4, 4},
+    {"Difficulty", 4, 1},
+    {"HumanBaseGrid", 4, 1},
+    {"LizardBaseGrid", 4, 1},
+    {"DarkBaseGrid", 4, 1},
+    {"OpeningUnits", 4, 4},
+    {"HeroUnit", 4, 1},
+    {"ChampionType", 4, 1},
+    {"ChampionUnit", 4, 1},
+    {"ReservedUnits", 4, 5, true},
+    {"DrakeUnits", 4, 5},
+    {"RitualStopped", 1, 1},
+    {"RitualStage", 4, 1},
+    {"BasesDestroyed", 1, 1},
+    {"HumanBaseDestroyed", 1, 1},
+    {"DarkBaseDestroyed", 1, 1},
+    {"TombGuardianUnit", 4, 1},
+    {"ScrollObjects", 4, 4},
+    {"SpiritUnits", 4, 5},
+    {"GuardianTalked", 1, 1},
+    {"RitualBroken", 1, 1},
+    {"SpiritsDefeated", 1, 1},
+    {"RewardUnits", 4, 3},
+    {"LoreObject", 4, 1},
+    {"IllusionWallObject", 4, 1},
+    {"QuestGiverUnit", 4, 1},
+    {"QuestGiverQuestGiven", 4, 1},
+    {"QuestGiverTalkPending", 1, 1},
+    {"DialogueStreams", 4, 9, true},
+    {"BuildingRaised", 1, 1},
+    {"ReservedBytes", 1, 3},
+    {"BossUnit", 4, 1},
+    {"ReservedWord1", 4, 1},
+    {"CinematicSounds", 4, 4},
+    {"AmbientSounds", 4, 8},
+    {"RitualSound", 4, 1},
+    {"RitualUnits", 4, 8},
+    {"ReservedWord2", 4, 1},
+    {"TaintedDecals", 4, 6},
+    {"TaintedShadows", 4, 11},
+    {"GreatTreeObject", 4, 1},
+    {"GladeDecal", 4, 1},
+    {"GladeShadow", 4, 1},
+    {"GladePlants", 4, 47},
+    {"GladeTrees", 4, 5},
+    {"GladeMushrooms", 4, 9},
+    {"GladeEffects", 4, 15},
+    {"ShrineObject", 4, 1},
+    {"TombObject", 4, 1},
+    {"SpiderGuardSpawn", 4, 1},
+    {"RitualLeaderUnit", 4, 1},
+    {"BonusObjectivePending", 1, 1},
+};
+
+} // namespace
+
+const vtest::BlockLayout& Layout()
+{
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> fields{{"StateVersion", 4}};
+        for (const Row& row : kRows) {
+            if (row.counted) {
+                vtest::AddCounted(fields, row.name, row.count);
+                continue;
+            }
+            for (unsigned int i = 0; i < row.count; ++i)
+                fields.push_back({row.count > 1 ? std::string(row.name) + "[" + std::to_string(i) + "]" : row.name,
+                                  row.width});
+        }
+        return vtest::BlockLayout(std::move(fields));
+    }();
+    return layout;
 }
 
 std::uint32_t WordAt(const Bytes& block, std::size_t at)

@@ -11,6 +11,7 @@
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Journal.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -44,8 +45,11 @@ public:
     std::uint32_t QuestGiver();
     std::vector<std::uint32_t> Spirits();
 
-    // A script-timer report, then the stage's own timer; the journal index
-    // of the stage timer's report.
+    // Lets game time pass until the host reports the script timer's
+    // completion; the journal index of that report.
+    std::size_t StageDue();
+    // The script timer runs out, then the stage's own timer; the journal
+    // index of the stage timer's report.
     std::size_t CompleteStage();
     // The ritual found: its cinematic makes the group and the leader.
     std::size_t Discover();
@@ -55,6 +59,11 @@ public:
 };
 
 // ---- The saved block ---------------------------------------------------------------
+
+// The version-1 block field by field, the version word first: a field of
+// several elements is "name[i]", a counted array "name count" and then its
+// elements.
+const vtest::BlockLayout& Layout();
 
 // Offsets of a version-1 block (the version word at 0).
 namespace offset {

@@ -40,7 +40,7 @@ TEST_P(MarshbornOp4Stage, KillsItsDrakeMovesTheRevealAndRestartsTheTimer)
     CompleteStages(m, c.stage - 1);
     const auto drakes = m.Drakes();
     ASSERT_EQ(drakes.size(), 5u);
-    const std::size_t due = m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0);
+    const std::size_t due = m.StageDue();
     EXPECT_THAT(m.CallsOf(due), HasLine("RegisterCountdownGameTimer(" + std::to_string(7 + c.stage) + ", 1, -1)"));
     EXPECT_DOUBLE_EQ(m.TimerDelay(7 + static_cast<std::uint32_t>(c.stage)), 1.0);
     const Calls calls = m.TimerCalls(7 + static_cast<std::uint32_t>(c.stage));
@@ -77,7 +77,7 @@ TEST(MarshbornOp4Ritual, FifthStageFailsTheRitualAndLosesTheBattleThreeSecondsLa
     m.Start();
     CompleteStages(m, 4);
     const auto drakes = m.Drakes();
-    m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0);
+    m.StageDue();
     const Calls stage5 = m.TimerCalls(12);
     EXPECT_THAT(stage5, ContainsInOrder({"CameraMoveToCamWaypoint(\"CWP_FELL_DRAKE_5\", 0, true, true)",
                                          "UnitKill(" + m.Name(drakes[4]) + ")",
@@ -113,8 +113,8 @@ TEST(MarshbornOp4Ritual, DiscoveryPausesTheTimerAroundItsCinematicAndArmsTheLead
                                         "RegisterCountdownGameTimer(24, 60, -1)",
                                         "RegisterUnitKilled(" + m.Name(m.Leader()) + ")"}));
     EXPECT_EQ(CountMatching(calls, "TimerStopScriptTimer(*"), 0u) << "discovery does not stop the ritual";
-    // The ritual goes on: the next report still runs a stage.
-    m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0);
+    // The ritual goes on: the script timer still runs out into a stage.
+    m.StageDue();
     EXPECT_TRUE(m.TimerArmed(8));
 }
 
@@ -225,13 +225,18 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4Broken, testing::Values(0, 1,
                              return "After" + std::to_string(info.param) + "Stages";
                          });
 
+// The broken ritual stops the script timer, so the host reports no
+// completion after it; the mission's own guard is reached from outside.
 TEST(MarshbornOp4Ritual, ScriptTimerReportAfterTheRitualStoppedDoesNothing)
 {
     Mission m;
     m.Start();
     m.Discover();
-    m.BreakRitual();
-    EXPECT_THAT(m.CallsOf(m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0)), testing::IsEmpty());
+    m.BreakRitual(false);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_TIMER_COMPLETED, 1), testing::IsEmpty()) << "broken";
+    m.RunTimer(15);
+    m.RunTimer(16);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_TIMER_COMPLETED, 1), testing::IsEmpty()) << "stopped";
     EXPECT_FALSE(m.TimerArmed(8));
 }
 
@@ -247,7 +252,7 @@ TEST_P(MarshbornOp4StageRace, StageTimerArmedBeforeTheBreakDoesNothing)
     m.Start();
     CompleteStages(m, completed);
     m.Discover();
-    m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0);
+    m.StageDue();
     const std::uint32_t timer = 8 + static_cast<std::uint32_t>(completed);
     ASSERT_TRUE(m.TimerArmed(timer));
     m.Fire(BSE_ALL_UNITS_DEAD, 4, 0, 0);
@@ -314,7 +319,8 @@ TEST(MarshbornOp4ScriptTimer, ReportsAfterThreeHundredSecondsOfPlay)
     Mission m;
     m.Start();
     const double started = m.b.GameTime();
-    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    const std::size_t at = m.AwaitScriptTimer(m.Mark(), 200);
+    EXPECT_TRUE(vtest::LineMatches(m.JournalSince(at).front(), kScriptTimerReport)) << "script timer 1";
     EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
     EXPECT_TRUE(m.TimerArmed(8)) << "the first stage is due";
 }
@@ -329,7 +335,7 @@ TEST(MarshbornOp4ScriptTimer, DiscoveryPausesItForTheLengthOfTheCinematic)
     m.Discover();
     const double cinematic = m.b.GameTime() - found;
     ASSERT_GT(cinematic, 1.0);
-    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    m.AwaitScriptTimer(m.Mark(), 200);
     EXPECT_NEAR(m.b.GameTime(), started + 300.0 + cinematic, 0.05);
 }
 
@@ -351,7 +357,7 @@ TEST(MarshbornOp4ScriptTimer, KeptAcrossASavedGame)
     const double started = m.b.GameTime();
     m.b.Advance(100.0);
     m.SaveAndLoad();
-    m.AwaitReport(kScriptTimerReport, m.Mark(), 200);
+    m.AwaitScriptTimer(m.Mark(), 200);
     EXPECT_NEAR(m.b.GameTime(), started + 300.0, 0.05);
 }
 
@@ -359,19 +365,20 @@ TEST(MarshbornOp4ScriptTimer, KeptAcrossASavedGame)
 
 namespace {
 
-// Once the fifth stage has completed, a script-timer report runs no further
-// stage: without the guard it would arm the first stage's timer again, kill
-// a dead drake and count a sixth stage, past the five drakes.
+// Once the fifth stage has completed, the script timer running out runs no
+// further stage: without the guard it would arm the first stage's timer
+// again, kill a dead drake and count a sixth stage, past the five drakes.
 TEST(MarshbornOp4Ritual, NoStageAfterTheFifth)
 {
     Mission m;
     m.Start();
     m.CompleteStage();
-    // The next report is armed; a block that says the ritual is complete.
+    // The script timer runs again; a saved game that says the ritual is
+    // complete.
     Bytes block = m.SaveBlock();
     PutWord(block, offset::RitualStage, 5);
     ASSERT_TRUE(m.LoadBlock(block));
-    EXPECT_THAT(m.CallsOf(m.Fire(BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0)), testing::IsEmpty());
+    EXPECT_THAT(m.CallsOf(m.StageDue()), testing::IsEmpty());
     for (std::uint32_t timer = 8; timer <= 12; ++timer)
         EXPECT_FALSE(m.TimerArmed(timer)) << timer;
 }

@@ -3,6 +3,8 @@
 // failing files.
 #include "Story.h"
 
+#include <cstring>
+
 using namespace m4;
 using testing::ElementsAreArray;
 using vtest::ContainsInOrder;
@@ -66,6 +68,192 @@ TEST(MarshbornOp4SaveLoad, BlockIs725BytesAfterTheVersionWithItsFieldsInPlace)
     EXPECT_EQ(WordAt(block, offset::SpiderGuardSpawn), m.Id("SPIDER_GUARD"));
     EXPECT_EQ(WordAt(block, offset::RitualLeaderUnit), m.Leader());
     EXPECT_EQ(block[offset::BonusObjectivePending], 0u) << "failed at the first stage";
+}
+
+// ---- Every field at its offset -------------------------------------------------
+
+constexpr float kLevels[4] = {0.25f, 0.5f, 0.75f, 0.125f};
+
+// A battle in which the fields of the block hold values distinct from their
+// neighbours': easy (three shrine rewards, four ritual units), sound levels
+// of the host's own, the quest giver's quest taken by walking up, two
+// stages, the guardian talked to, the ritual found (its leader killed in
+// time) and broken, the spirits killed and the guardian's scrolls placed,
+// the shrine restored, the dark base down and the building raised.
+void PlayToDistinctFields(Mission& m)
+{
+    for (int i = 0; i < 4; ++i)
+        m.b.AnswerOut("CinematicPrepareSound", {}, i, Value::F(kLevels[i]));
+    m.Start();
+    m.AwaitTag(3, m.PlayerNear("WP_GREATHAWK", 10));
+    m.CompleteStage();
+    m.CompleteStage();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Guardian());
+    m.Discover();
+    m.Kill(m.Leader());
+    m.BreakRitual();
+    for (std::uint32_t spirit : m.Spirits())
+        m.Kill(spirit);
+    m.AwaitTag(8, m.Fire(BSE_DIALOGUE_WITH_NPC, m.Guardian()));
+    m.PlayerNear("WP_NATURE_SHRINE", 15);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("SHRINE_OF_NATURE"), 499);
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_DUSKBORN_BASE"));
+    m.Fire(BSE_TOWN_GRID_CONTROLLED_BY_PLAYER, 0, m.Id("OBJECT_LIZARD_BASE"));
+    m.Fire(BSE_BUILDING_CONSTRUCTED, 25);
+    ASSERT_FALSE(m.b.Ended()) << "the human base still stands";
+}
+
+// The sound instance the last call matching `pattern` started.
+std::uint32_t SoundOf(Mission& m, const std::string& pattern)
+{
+    const std::string made = m.ResultOf(pattern);
+    EXPECT_FALSE(made.empty()) << "no call " << pattern;
+    return made.empty() ? kNone : m.IdOf(made);
+}
+
+// What each field of the block holds after PlayToDistinctFields, by the
+// field's meaning: the things the story made, found by the calls that made
+// them, and the map's names.
+std::vector<std::pair<std::string, std::uint32_t>> ExpectedFields(Mission& m)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> f;
+    auto put = [&f](const std::string& name, std::uint32_t v) { f.emplace_back(name, v); };
+    auto each = [&put](const std::string& name, const std::vector<std::uint32_t>& vs) {
+        for (std::size_t i = 0; i < vs.size(); ++i)
+            put(name + "[" + std::to_string(i) + "]", vs[i]);
+    };
+    auto named = [&m](std::initializer_list<std::string> names) {
+        std::vector<std::uint32_t> out;
+        for (const std::string& n : names)
+            out.push_back(m.Id(n));
+        return out;
+    };
+    auto numbered = [&m](const std::string& prefix, int n) {
+        std::vector<std::uint32_t> out;
+        for (int i = 1; i <= n; ++i)
+            out.push_back(m.Id(prefix + (i < 10 ? "0" : "") + std::to_string(i)));
+        return out;
+    };
+    put("StateVersion", 1);
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &kLevels[i], 4);
+        put("SoundLevels[" + std::to_string(i) + "]", bits);
+    }
+    put("Difficulty", kEasy);
+    put("HumanBaseGrid", m.Id("OBJECT_ALLIANCE_BASE"));
+    put("LizardBaseGrid", m.Id("OBJECT_LIZARD_BASE"));
+    put("DarkBaseGrid", m.Id("OBJECT_DUSKBORN_BASE"));
+    each("OpeningUnits", {m.CreatedBy("UnitCreate(183, 5, *", 2), m.CreatedBy("UnitCreate(249, 5, *", 2),
+                          m.CreatedBy("UnitCreate(259, 5, *", 2), m.CreatedBy("UnitCreate(186, 5, *", 2)});
+    put("HeroUnit", m.CreatedBy("UnitCreate(4, 0, *, WP_DARROC, *", 2));
+    put("ChampionType", 231);
+    put("ChampionUnit", m.CreatedBy("UnitCreate(231, 0, *, WP_CHAMPION, *", 2));
+    put("ReservedUnits count", 5);
+    each("ReservedUnits", {0, 0, 0, 0, 0});
+    each("DrakeUnits", m.Drakes());
+    put("RitualStopped", 1);
+    put("RitualStage", 2);
+    put("BasesDestroyed", 0);
+    put("HumanBaseDestroyed", 0);
+    put("DarkBaseDestroyed", 1);
+    put("TombGuardianUnit", m.Guardian());
+    each("ScrollObjects", m.AllCreatedBy("ObjectCreateObject(*, 0, *, WP_TOMB_SCROLL_0*", 2));
+    each("SpiritUnits", m.Spirits());
+    put("GuardianTalked", 1);
+    put("RitualBroken", 1);
+    put("SpiritsDefeated", 1);
+    each("RewardUnits", m.AllCreatedBy("UnitCreateWithStateAnimState(229, 0, *", 2));
+    put("LoreObject", m.Id("OBJECT_SHAMAN_LORE"));
+    put("IllusionWallObject", m.Id("OBJECT_ILLUSION_WALL"));
+    put("QuestGiverUnit", m.QuestGiver());
+    put("QuestGiverQuestGiven", 1);
+    put("QuestGiverTalkPending", 1);
+    put("DialogueStreams count", 9);
+    std::vector<std::uint32_t> streams = m.AllCreatedBy("DialogueCreateMonologueStream(true, *, false, false, false)", 1);
+    const auto guardian = m.AllCreatedBy("DialogueCreateMonologueStream(true, *, false, true, false)", 1);
+    streams.insert(streams.end(), guardian.begin(), guardian.end());
+    each("DialogueStreams", streams);
+    put("BuildingRaised", 1);
+    each("ReservedBytes", {0, 0, 0});
+    put("BossUnit", m.Id("UNIT_BOSS"));
+    put("ReservedWord1", 0);
+    // The shrine's cinematic started the first three, the ritual-stopped
+    // one the fourth.
+    each("CinematicSounds", {SoundOf(m, "SoundPlaySound(1207, 1, 8, -1, false)"),
+                             SoundOf(m, "SoundPlaySound(1212, 1, 5, -1, false)"),
+                             SoundOf(m, "SoundPlaySound(2006, 0.8, 9, -1, false)"),
+                             SoundOf(m, "SoundPlaySoundAtWaypoint(2003, WORLD_TREE_AMBIENT_SOUND, 1, 0, -1, false)")});
+    // The opening's, with the second and the sixth replaced at the tree by
+    // the ritual-stopped cinematic.
+    each("AmbientSounds",
+         {SoundOf(m, "SoundPlaySoundAtWaypoint(359, BLOOD_QUEEN_TOMB_AMBIENT, -1, 0, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2015, WORLD_TREE_AMBIENT_SOUND, 1, 0, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2003, WORLD_TREE_AMBIENT_SOUND, -1, 0, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2016, WORLD_TREE_AMBIENT_SOUND, -1, 0, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2016, WORLD_TREE_ROOT_AMBIENT, -1, 0, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2015, WORLD_TREE_ROOT_AMBIENT, 1, 0, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2002, WP_OPENING_CINE_BLACKCLAW_TARGET, -1, 2, -1, false)"),
+          SoundOf(m, "SoundPlaySoundAtWaypoint(2002, WP_MID_CINE_DRAKE_GATHER, -1, 0, -1, false)")});
+    put("RitualSound", SoundOf(m, "SoundPlaySoundAtWaypoint(2010, WP_BLOOD_QUEEN_SPAWN, 0.7, 2.5, -1, false)"));
+    std::vector<std::uint32_t> ritual = m.AllCreatedBy("UnitCreate(*, 4, *, WP_RITUAL_UNIT_0*", 2);
+    ritual.resize(8, kNone);
+    each("RitualUnits", ritual);
+    put("ReservedWord2", 0);
+    each("TaintedDecals", numbered("TAINTED_D_", 6));
+    each("TaintedShadows", numbered("TAINTED_SHADOW_", 11));
+    put("GreatTreeObject", m.Id("OBJECT_GREAT_TREE"));
+    put("GladeDecal", m.Id("TAINTED_D_GLADE"));
+    put("GladeShadow", m.Id("TAINTED_SHADOW_GLADE"));
+    each("GladePlants", numbered("GLADE_PLANT_", 47));
+    each("GladeTrees", numbered("GLADE_TREE_", 5));
+    each("GladeMushrooms", numbered("GLADE_MUSHROOM_", 9));
+    std::vector<std::uint32_t> effects = named({"GLADE_BEES", "GLADE_FIREFLIES_01", "GLADE_FIREFLIES_02"});
+    for (std::uint32_t e : numbered("GLADE_MIST_", 8))
+        effects.push_back(e);
+    for (std::uint32_t e : numbered("GLADE_MISHROOM_LIGHT_", 4))
+        effects.push_back(e);
+    each("GladeEffects", effects);
+    put("ShrineObject", m.Id("SHRINE_OF_NATURE"));
+    put("TombObject", m.Id("BLOOD_QUEEN_TOMB"));
+    put("SpiderGuardSpawn", m.Id("SPIDER_GUARD"));
+    put("RitualLeaderUnit", m.Leader());
+    put("BonusObjectivePending", 0);
+    return f;
+}
+
+TEST(MarshbornOp4SaveLoad, EveryFieldLandsAtItsOffset)
+{
+    Mission m(kEasy);
+    PlayToDistinctFields(m);
+    const Bytes block = m.SaveBlock();
+    const vtest::BlockLayout& layout = Layout();
+    ASSERT_EQ(block.size(), layout.Size());
+    const auto expected = ExpectedFields(m);
+    ASSERT_EQ(expected.size(), layout.Fields().size()) << "one expected value per field";
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(layout.Get(block, name), value) << name << " at offset " << layout.Offset(name);
+}
+
+// Flags whose neighbours held the same value in the battle above: the human
+// base down alone; the spirits killed and the guardian talked to with the
+// ritual still whole.
+TEST(MarshbornOp4SaveLoad, NeighbouringFlagsLandAtTheirOffsets)
+{
+    Mission m;
+    m.Start();
+    for (std::uint32_t spirit : m.Spirits())
+        m.Kill(spirit);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Guardian());
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_ALLIANCE_BASE"));
+    const Bytes block = m.SaveBlock();
+    const vtest::BlockLayout& layout = Layout();
+    const std::pair<const char*, std::uint32_t> flags[] = {
+        {"RitualStopped", 0},  {"BasesDestroyed", 0}, {"HumanBaseDestroyed", 1}, {"DarkBaseDestroyed", 0},
+        {"GuardianTalked", 1}, {"RitualBroken", 0},   {"SpiritsDefeated", 1},    {"BonusObjectivePending", 1},
+    };
+    for (const auto& [name, value] : flags)
+        EXPECT_EQ(layout.Get(block, name), value) << name;
 }
 
 TEST(MarshbornOp4SaveLoad, ValidatesItsFortyThreeIDsInOrderAndSavesTheRewrittenOne)
@@ -236,6 +424,21 @@ TEST(MarshbornOp4SaveLoad, AFailedWriteOrReadAnywhereFails)
         if (m.LoadGameFailingAt(good, r))
             break;
     EXPECT_EQ(r, 193u) << "each of the 192 reads fails the load";
+}
+
+// A game saved while the battle went on and loaded into the same plug-in
+// after the battle ended (the game need not load the plug-in afresh) is
+// played on: the ended battle is not the loaded one.
+TEST(MarshbornOp4SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    ASSERT_TRUE(m.b.Ended());
+    ASSERT_TRUE(m.b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_ALLIANCE_BASE")),
+                ElementsAreArray(LinesLike({"MissionObjectiveMarkAsComplete(95, true)"})));
 }
 
 TEST(MarshbornOp4SaveLoad, GuardianFirstTalkIsForgottenByLoad)

@@ -69,12 +69,27 @@ TEST(MarshbornOp4Guardian, TalkBeforeTheBreakPlaysAThenCAndTheBreakArmsTheSpirit
     m.Start();
     const auto s = GuardianStreams(m);
     const std::uint32_t guardian = m.Guardian();
-    const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian);
-    EXPECT_THAT(first, ContainsInOrder({"UnitGetPosition(" + m.Name(guardian) + ", *",
-                                        "UnitGetNearestPlayerUnitToLocation(0, *",
-                                        "DialogueStartDialogueStream(" + s[0] + ")",
-                                        "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 2)",
-                                        "RegisterDialogueWithNPC(" + m.Name(guardian) + ")"}));
+    // The guardian turns to the player's unit nearest to it, when there is one.
+    const std::uint32_t champion = m.CreatedBy("UnitCreate(231, 0, *", 2);
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {}, 1, Value::U(champion));
+    const std::size_t firstAt = m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    const Calls first = m.CallsOf(firstAt);
+    EXPECT_THAT(first, ElementsAreArray(LinesLike({"UnitGetPosition(" + m.Name(guardian) + ", *",
+                                                   "UnitGetNearestPlayerUnitToLocation(0, *",
+                                                   "UnitFaceUnit(" + m.Name(guardian) + ", " + m.Name(champion) +
+                                                       ", true, false)",
+                                                   "DialogueStartDialogueStream(" + s[0] + ")",
+                                                   "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 2)",
+                                                   "RegisterDialogueWithNPC(" + m.Name(guardian) + ")"})));
+    // Stream A's tag shows the quest's three objectives, 211 first.
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(5, firstAt)),
+                ElementsAreArray(LinesLike({"MissionObjectiveEnable(211, -1, -1, true, false)",
+                                            "MissionObjectiveEnable(212, -1, -1, false, false)",
+                                            "MissionObjectiveEnable(210, -1, -1, false, false)"})));
+    m.b.ClearAnswers("UnitGetNearestPlayerUnitToLocation");
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {}, 1, Value::U(kNone));
+    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian), NoLine("UnitFaceUnit(*"))
+        << "no player unit found: the guardian does not turn";
     EXPECT_EQ(TalkStream(m, guardian), s[2]);
     m.Discover();
     const Calls broken = m.CallsOf(m.BreakRitual(false));
@@ -90,7 +105,7 @@ TEST(MarshbornOp4Guardian, TalkAfterTheBreakPlaysBWhoseTagArmsTheSpirits)
     m.Discover();
     EXPECT_THAT(m.CallsOf(m.BreakRitual(false)), NoLine("RegisterPlayerNearWaypoint(*"));
     EXPECT_EQ(TalkStream(m, m.Guardian()), s[1]);
-    const Calls tag6 = m.FireAndCalls(BSE_DIALOGUE_LINE, 6);
+    const Calls tag6 = m.CallsOf(m.AwaitTag(6, m.Mark()));
     EXPECT_THAT(tag6, ContainsInOrder({"MissionObjectiveEnable(211, -1, -1, false, false)",
                                        "MissionObjectiveEnable(212, -1, -1, false, false)",
                                        "MissionObjectiveEnable(210, -1, -1, true, false)",
@@ -265,7 +280,7 @@ TEST_P(MarshbornOp4Lore, ReaderTypeChoosesTheText)
     EXPECT_THAT(calls, ContainsInOrder({"ObjectSetContextTargetable(OBJECT_SHAMAN_LORE, false)",
                                         "RegisterDialogueLine(" + std::to_string(c.tag) + ")",
                                         "DialogueStartDialogueStream(*"}));
-    const Calls tag = m.FireAndCalls(BSE_DIALOGUE_LINE, c.tag);
+    const Calls tag = m.CallsOf(m.AwaitTag(c.tag, at));
     if (c.tag == 1)
         EXPECT_THAT(tag, ElementsAre(vtest::Line("PlayerAddTechnique(0, 296)")));
     else
@@ -470,6 +485,58 @@ TEST(MarshbornOp4Victory, NothingLeftLosesAtOnceAndOnce)
     EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
                 ElementsAre(vtest::Line("EndGame(false, -1)")));
     m.ExpectNoAnomalies();
+}
+
+// After the end the host reports nothing more; the mission's own guard is
+// reached from outside: no report, not even one that would end the battle
+// again or run a stage, makes a call.
+class MarshbornOp4AfterTheEnd : public testing::TestWithParam<bool> {};
+
+TEST_P(MarshbornOp4AfterTheEnd, NoReportMakesACall)
+{
+    const bool won = GetParam();
+    Mission m;
+    m.Start();
+    if (won) {
+        m.Discover();
+        m.BreakRitual();
+        m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_ALLIANCE_BASE"));
+        m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_DUSKBORN_BASE"));
+        m.Fire(BSE_TOWN_GRID_CONTROLLED_BY_PLAYER, 0, m.Id("OBJECT_LIZARD_BASE"));
+        m.Fire(BSE_BUILDING_CONSTRUCTED, 25);
+    } else {
+        m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    }
+    ASSERT_TRUE(m.b.Ended());
+    ASSERT_EQ(m.b.Won(), won);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_BUILDING_CONSTRUCTED, 25), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_TIMER_COMPLETED, 1), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 14), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_DIALOGUE_WITH_NPC, m.QuestGiver()), testing::IsEmpty());
+    EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4AfterTheEnd, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Won" : "Lost");
+                         });
+
+// Reports the host never sends as the mission armed them: every unit dead
+// for a player other than the ritual's, and a timer the mission never arms.
+TEST(MarshbornOp4Reports, OtherPlayersAndUnknownTimersDoNothing)
+{
+    Mission m;
+    m.Start();
+    m.Discover();
+    for (std::uint32_t player : {0u, 1u, 3u, 5u}) {
+        SCOPED_TRACE("player " + std::to_string(player));
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, player), testing::IsEmpty());
+    }
+    for (std::uint32_t timer : {4u, 13u, 25u, 99u})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, kNone), testing::IsEmpty()) << timer;
+    // The ritual was not broken by any of them.
+    EXPECT_THAT(m.CallsOf(m.Fire(BSE_ALL_UNITS_DEAD, 4)), HasLine("TimerStopScriptTimer(1)"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BSEvent.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Journal.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
@@ -65,6 +66,13 @@ void JoinEgg(Mission& m, bool strengthFirst = false);
 // to 63).
 void OpenNomadPassageUpToDelivery(Mission& m);
 void DeliverNomadItem(Mission& m);
+
+// The version-4 block field by field, the version word first: a field of
+// several elements is "name[i]", a counted array "name count" and then its
+// elements; the 12-byte hoard is "HordeGoldTaken" and eleven
+// "HordeGoldFiller[i]" bytes, the egg's position four words. A version-3
+// block is the same without its last field, `CaptiveLost`.
+const vtest::BlockLayout& Layout();
 
 // Words of a saved block (the version word at offset 0).
 std::uint32_t WordAt(const Bytes& block, std::size_t offset);

@@ -127,12 +127,14 @@ TEST(MarshbornOp5Hints, PortcullisOpensWithTheKey)
 
 // ---- Golems -----------------------------------------------------------------
 
-TEST(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
+class MarshbornOp5Golems : public testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
 {
     Mission m;
     m.Start();
-    const std::string golem = Golem(2);
-    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTH_GOLEM_02"), 15),
+    const std::string golem = Golem(GetParam());
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTH_GOLEM_0" + std::to_string(GetParam())), 15),
                 testing::ElementsAre("UnitSetNonInteractable(" + golem + ", false)",
                                      "UnitPlayAnimationOnce(" + golem + ", 71, -1)",
                                      "UnitSetNonInteractable(" + golem + ", true)",
@@ -141,6 +143,9 @@ TEST(MarshbornOp5Golems, AGolemWakesAndTurnsHostileWhenItsAnimationEnds)
                 testing::ElementsAre("UnitSetNonInteractable(" + golem + ", false)",
                                      "UnitChangePlayer(" + golem + ", 8)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Golems, MarshbornOp5Golems, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Golem" + std::to_string(info.param); });
 
 // ---- The nomads' objectives ------------------------------------------------
 
@@ -220,11 +225,71 @@ TEST(MarshbornOp5Quiet, Tags3And4AndCode47DoNothing)
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_GENIE", 10); // arms tag 4
     m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_FANG_HINT"), 47, m.U("Unit#21")); // arms tag 3
-    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_LINE, 4), testing::IsEmpty());
+    // No stream carries tag 4, so the host never reports it: its report is
+    // made from outside.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_DIALOGUE_LINE, 4), testing::IsEmpty());
     const std::size_t t3 = m.AwaitTag(3, from);
     EXPECT_THAT(m.CallsOf(t3), testing::IsEmpty());
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_TYPE_NEAR_WAYPOINT, 232, m.Id("WP_MINOTAUR_LAIR")), testing::IsEmpty());
 }
+
+// Reports the host never sends as the mission armed them: the buildings of
+// a player other than 1 gone, the units of a player other than 3 dead, a
+// location other than the captives' three on screen, a minion's timer
+// with a slot past the eight.
+TEST(MarshbornOp5Quiet, OtherPlayersLocationsAndSlotsDoNothing)
+{
+    Mission m;
+    m.Start();
+    for (std::uint32_t player : {0u, 2u, 3u}) {
+        SCOPED_TRACE("player " + std::to_string(player));
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, player), testing::IsEmpty());
+    }
+    for (std::uint32_t player : {0u, 1u, 4u}) {
+        SCOPED_TRACE("player " + std::to_string(player));
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, player), testing::IsEmpty());
+    }
+    for (std::uint32_t location : {0u, 75u, 79u})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_LOCATION_ON_SCREEN, location), testing::IsEmpty()) << location;
+    for (std::uint32_t slot : {8u, 9u, kNone})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 20, 0, slot), testing::IsEmpty()) << slot;
+    // Objective 104 is still to come.
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 1), HasLine("MissionObjectiveMarkAsComplete(104, true)"));
+}
+
+// After the end the host reports nothing more; the mission's own guard is
+// reached from outside: no report makes a call, none ends the battle again.
+class MarshbornOp5AfterTheEnd : public testing::TestWithParam<bool> {};
+
+TEST_P(MarshbornOp5AfterTheEnd, NoReportMakesACall)
+{
+    const bool won = GetParam();
+    Mission m;
+    m.Start();
+    if (won) {
+        JoinEgg(m);
+        m.PlayerNear("WP_BIRTHING_ALTAR", 12);
+        m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+        m.RunTimer(72);
+    } else {
+        EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
+                    testing::ElementsAre(vtest::Line("EndGame(false, -1)")));
+    }
+    ASSERT_TRUE(m.b.Ended());
+    ASSERT_EQ(m.b.Won(), won);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 72, 0, kNone), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, 1), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GENIE"), 30), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_HOST_EVENT_3), testing::IsEmpty());
+    EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MarshbornOp5AfterTheEnd, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Won" : "Lost");
+                         });
 
 } // namespace
 

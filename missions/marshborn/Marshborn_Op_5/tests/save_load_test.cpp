@@ -3,10 +3,13 @@
 #include "Platform.h"
 #include "Story.h"
 
+#include <cstring>
+
 using namespace m5;
 using vtest::ContainsInOrder;
 using vtest::HasLine;
 using vtest::NoLine;
+using vhost::Value;
 
 namespace {
 
@@ -73,6 +76,283 @@ TEST(MarshbornOp5SaveLoad, FreshBlockHasItsCountsAndFieldsInPlace)
     EXPECT_EQ(WordAt(block, kGolems), m.U(Golem(1)));
     EXPECT_EQ(WordAt(block, kGolems + 4), m.U(Golem(2)));
     EXPECT_EQ(block[kCaptiveLost], 0u);
+}
+
+// ---- Every field at its offset -------------------------------------------------
+
+// Where the host places the strength trial's half of the egg: below
+// ground, at a position none of whose words is another's.
+constexpr std::uint32_t kHalfLayer = 1;
+constexpr float kHalfAt[4] = {12.5f, -3.25f, 7.0f, 0.0f};
+
+// What a battle keeps after PlayToDistinctFields, found by the calls that
+// made each thing (marks taken along the story) and by the map's names.
+struct DistinctStory {
+    std::size_t allies = 0, portal = 0, nomads = 0, strength = 0, wits = 0, gateLore = 0, hint = 0, genie = 0;
+};
+
+// A battle in which the fields of the block hold values distinct from their
+// neighbours': the nomads met and their quest taken, two of the pass
+// minotaurs dead, the mantis patrol out twice and the area left, the trial of strength passed
+// and its half of the egg picked up, the trial of wits running with the
+// moon placed, a wrong lever pull and then a right one, the portal's quest
+// taken and the portal hit once and opened again, the second captive group
+// freed and its captive lost, the genie placed, a piece of the hoard taken,
+// the gate lore read, a hint used and the enemy's buildings destroyed.
+DistinctStory PlayToDistinctFields(Mission& m)
+{
+    DistinctStory at;
+    m.Start();
+    at.nomads = m.Mark();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    m.PlayerNear("WP_NOMAD_1", 30);
+    m.AwaitTag(58, at.nomads);
+    const std::size_t pass = m.PlayerNear("WP_PASS_MINO_1", 30);
+    const auto minotaurs = m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, pass);
+    m.Kill(minotaurs.at(1));
+    m.Kill(minotaurs.at(4));
+    m.PlayerNear("WP_THRIKREEN_1", 30);
+    m.PlayerNear("WP_MANTIS_RADIUS", 30);
+    m.RunTimer(27);
+    m.RunTimer(27);
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_MANTIS_RADIUS"), 6);
+    at.strength = m.Mark();
+    m.b.AnswerOut("ObjectGetPosition", {}, 1, Value::I(static_cast<std::int32_t>(kHalfLayer)));
+    m.b.AnswerOut("ObjectGetPosition", {}, 2, Value::V(kHalfAt[0], kHalfAt[1], kHalfAt[2]));
+    TakeReward(m, PassStrengthTrial(m), 39);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 119, kNone);
+    at.wits = m.Mark();
+    m.PlayerNear("WP_SPIRIT_2", 30);
+    m.PlayerNear("WP_SPIRIT_2", 10);
+    m.AwaitTag(53, at.wits);
+    m.PlayerNear("WP_TRIAL_2", 12);
+    m.RunTimer(55);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 333);
+    m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("OBJECT_HAPPY_LEVER"))}, Value::U(0));
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_SAD_LEVER"), 53, 0);
+    m.RunTimer(37);
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_HAPPY_LEVER"), 55, 0);
+    at.allies = m.Mark();
+    m.PlayerNear("WP_YUAN_TI_1", 15);
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocation(59, 3, *, WP_MIND_FLAYER_1, *", 2, at.allies));
+    m.AwaitTag(16, at.allies);
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+    at.portal = m.Mark();
+    m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35);
+    m.Fire(BSE_ALL_UNITS_DEAD, 3);
+    m.Fire(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("OBJECT_PORTAL"));
+    m.RunTimer(23);
+    m.Fire(BSE_ALL_UNITS_DEAD, 3);
+    const std::size_t captives = m.PlayerNear("WP_YUAN_SPAWN_02", 20);
+    m.Kill(m.CreatedBy("UnitCreate(101, 2, *", 2, captives));
+    at.genie = m.Mark();
+    m.PlayerNear("WP_GENIE", 30);
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_3"));
+    at.gateLore = m.Mark();
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_GATE_LORE"), 46, m.U("Unit#21"));
+    at.hint = m.Mark();
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_CLUB_HINT"), 47, m.U("Unit#21"));
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    return at;
+}
+
+std::uint32_t ResultId(Mission& m, const std::string& pattern)
+{
+    const std::string r = m.ResultOf(pattern);
+    EXPECT_FALSE(r.empty()) << "no call " << pattern;
+    return r.empty() ? kNone : m.IdOf(r);
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> ExpectedFields(Mission& m, const DistinctStory& at)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> f;
+    auto put = [&f](const std::string& name, std::uint32_t v) { f.emplace_back(name, v); };
+    auto each = [&put](const std::string& name, const std::vector<std::uint32_t>& vs) {
+        for (std::size_t i = 0; i < vs.size(); ++i)
+            put(name + "[" + std::to_string(i) + "]", vs[i]);
+    };
+    auto counted = [&put, &each](const std::string& name, const std::vector<std::uint32_t>& vs) {
+        put(name + " count", static_cast<std::uint32_t>(vs.size()));
+        each(name, vs);
+    };
+    auto streams = [&m](std::size_t from, std::size_t n) {
+        auto all = m.AllCreatedBy("DialogueCreateMonologueStream(*", 1, from);
+        all.resize(n, kNone);
+        return all;
+    };
+    const std::string made = "UnitCreateAtExactWaypointLocation(";
+    put("StateVersion", 4);
+    std::vector<std::uint32_t> ids = streams(at.allies, 4);  // the ally leader's four
+    for (std::uint32_t id : streams(at.genie, 2))             // the genie's first two
+        ids.push_back(id);
+    ids.push_back(0);                                         // the genie's last: not built
+    for (std::size_t from : {at.strength, at.wits})           // the spirits' six each
+        for (std::uint32_t id : streams(from, 6))
+            ids.push_back(id);
+    for (std::uint32_t id : streams(at.nomads, 7))            // the nomad leader's seven
+        ids.push_back(id);
+    ids.push_back(streams(at.gateLore, 1)[0]);
+    ids.push_back(streams(at.hint, 1)[0]);
+    counted("DialogueStreams", ids);
+    put("ChampionUnit", m.CreatedBy("UnitCreate(231, 0, *", 2));
+    put("AltarRiteDone", 0);
+    put("EnemyBuildingsDestroyed", 1);
+    put("VormLoreObject", m.Id("OBJECT_VORM_LORE"));
+    put("Reserved6", 1);
+    std::vector<std::uint32_t> minotaurs;
+    for (int i = 1; i <= 12; ++i)
+        minotaurs.push_back(m.U(UnderworldMinotaur(i)));
+    counted("UnderworldMinotaurs", minotaurs);
+    put("HordeGoldTaken", 1);
+    each("HordeGoldFiller", std::vector<std::uint32_t>(11, 0));
+    counted("NomadUnits", m.AllCreatedBy(made + "105, 7, *", 2));
+    counted("PassMinotaurs", m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2));
+    counted("MantisUnits", m.AllCreatedBy(made + "*, 8, *, WP_THRIKREEN_*", 2));
+    put("Reserved12", 0);
+    put("JumpLinkA", m.Id("JUMP_3A"));
+    put("JumpLinkB", m.Id("JUMP_3B"));
+    counted("PassMinotaurDead", {0, 1, 0, 0, 1});
+    put("NomadQuestGiven", 1);
+    put("NomadItemFound", 0);
+    put("Reserved17", 0);
+    put("NomadsMet", 1);
+    put("NomadLeaderTalked", 1);
+    put("MantisPatrolActive", 0);
+    put("BurrowDestroyed", 0);
+    put("BurrowObject", m.Id("THRIKEEN_BURROW"));
+    put("MantisPatrolCount", 2);
+    put("Reserved24", 0);
+    put("EggHalfFound", 1);
+    put("EggJoined", 0);
+    put("EggObject", kNone);
+    // Where the host said the strength half lies.
+    put("EggLayer", kHalfLayer);
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &kHalfAt[i], 4);
+        put("EggPosition[" + std::to_string(i) + "]", bits);
+    }
+    put("CityGrid", m.Id("OBJECT_DUSKBORN_CITY"));
+    put("GateLoreObject", m.Id("OBJECT_GATE_LORE"));
+    put("Reserved32", 0);
+    put("SadLever", m.Id("OBJECT_SAD_LEVER"));
+    put("HappyLever", m.Id("OBJECT_HAPPY_LEVER"));
+    put("LeverTrap", ResultId(m, "GetTrapID(\"HAPPY_SAD_TRAP\")"));
+    put("GateObject", m.Id("OBJECT_GATE"));
+    // The sad lever first was wrong; after the reset both stood in 19 and
+    // the happy one pulled back to 0 was right.
+    put("LeverMatches", 1);
+    put("HappyLeverState", 0);
+    put("SadLeverState", 19);
+    put("GateOpened", 0);
+    put("AllyLeaderUnit", m.CreatedBy(made + "101, 2, *, WP_YUAN_TI_1, *", 2));
+    put("AllyUnit", m.CreatedBy(made + "101, 2, *, WP_YUAN_TI_2, *", 2));
+    put("PortalFoeUnit", m.CreatedBy(made + "59, 3, *, WP_MIND_FLAYER_1, *", 2));
+    put("PortalObject", m.Id("OBJECT_PORTAL"));
+    put("PortcullisObject", m.Id("OBJECT_PORTCULLIS"));
+    put("PortalHits", 1);
+    put("Reserved45", 0);
+    put("SummonerUnit", 0);
+    counted("Reserved47", std::vector<std::uint32_t>(6, kNone));
+    each("PortalAllyUnits", m.AllCreatedBy(made + "101, 2, *", 2, at.portal));
+    // Hit once, the wave after it wiped: the portal opened again with its
+    // next threshold armed.
+    put("PortalEncounterReset", 0);
+    put("SummonerKilled", 0);
+    put("PortalThresholdArmed", 1);
+    put("PortalDamaged", 1);
+    put("PortalWaveFresh", 0);
+    put("PortalClosed", 0);
+    put("AllyLeaderJoined", 0);
+    put("PortalQuestGiven", 1);
+    put("Reserved57", 0);
+    each("CaptiveGroupSpawned", {0, 1, 0});
+    each("CaptiveUnits", {0, m.CreatedBy("UnitCreate(101, 2, *, WP_YUAN_SPAWN_02, *", 2), 0});
+    put("GenieUnit", m.CreatedBy(made + "45, 5, *", 2));
+    put("Reserved61", 0);
+    put("GenieGreeted", 0);
+    put("GenieSpawned", 1);
+    put("Reserved64", 0);
+    put("StrengthSpiritUnit", m.CreatedBy(made + "104, 7, *, WP_SPIRIT_1, *", 2));
+    put("StrengthSpiritSpawned", 1);
+    put("StrengthTrialOffered", 1);
+    put("TrialOneDoor", m.Id("OBJECT_TRIAL_1_DOOR"));
+    put("StrengthMonster1", m.CreatedBy(made + "26, 8, *, WP_TRIAL_1_SPAWN, *", 2));
+    put("StrengthStatue1", m.Id("TRIAL_OF_STRENGTH_MEDUSA"));
+    put("StrengthMonster2", m.CreatedBy(made + "174, 8, *, WP_TRIAL_1_SPAWN, *", 2));
+    put("StrengthStatue2", m.Id("TRIAL_OF_STRENGTH_WOLF_TAUR"));
+    put("StrengthMonster3", m.CreatedBy(made + "77, 8, *, WP_TRIAL_1_SPAWN, *", 2));
+    put("StrengthStatue3", m.Id("TRIAL_OF_STRENGTH_BEHOLDER"));
+    put("StrengthTrialPassed", 1);
+    put("StrengthTrialRunning", 1);
+    put("StrengthTrialFailed", 0);
+    put("StrengthRetryOffered", 0);
+    put("WitsSpiritUnit", m.CreatedBy(made + "104, 7, *, WP_SPIRIT_2, *", 2));
+    put("WitsSpiritSpawned", 1);
+    put("WitsTrialOffered", 1);
+    put("TrialTwoDoor", m.Id("OBJECT_TRIAL_2_DOOR"));
+    each("Reserved74", {0, 0, 0});
+    put("MoonPedestal", m.Id("OBJECT_MOON_PEDESTAL"));
+    put("SunPedestal", m.Id("OBJECT_SUN_PEDESTAL"));
+    put("SwordPedestal", m.Id("OBJECT_SWORD_PEDESTAL"));
+    put("MoonTrap", m.Id("OBJECT_MOON_TRAP"));
+    put("SunTrap", m.Id("OBJECT_SUN_TRAP"));
+    put("SwordTrap", m.Id("OBJECT_SWORD_TRAP"));
+    put("SpearHint", m.Id("OBJECT_SPEAR_HINT"));
+    put("ClubHint", m.Id("OBJECT_CLUB_HINT"));
+    put("FangHint", m.Id("OBJECT_FANG_HINT"));
+    put("WitsTrialPassed", 0);
+    put("WitsTrialRunning", 1);
+    put("WitsTrialFailed", 0);
+    put("WitsRetryOffered", 0);
+    put("SunPlaced", 0);
+    put("MoonPlaced", 1);
+    put("SwordPlaced", 0);
+    put("WitsTrap", ResultId(m, "GetTrapID(\"INTELI_TRAP\")"));
+    each("PortalSounds", {ResultId(m, "SoundPlaySoundAtWaypoint(606, WP_ILLITHID_SPAWN, 0.6, 1, -1, false)"),
+                          ResultId(m, "SoundPlaySoundAtWaypoint(552, WP_ILLITHID_SPAWN, 0.8, 1, -1, false)")});
+    // The third monster's two, then the second's.
+    each("SoundSlots", {ResultId(m, "SoundPlaySound(1208, 0.4, 9, -1, false)"),
+                        ResultId(m, "SoundPlaySound(1212, 0.6, 9, -1, false)"),
+                        ResultId(m, "SoundPlaySound(1213, 0.5, 9, -1, false)"),
+                        ResultId(m, "SoundPlaySound(1209, 0.6, 9, -1, false)")});
+    each("GolemUnits", {m.U(Golem(1)), m.U(Golem(2))});
+    put("LeverPuzzleFailed", 1);
+    put("LeverPuzzleSolved", 0);
+    put("CaptiveLost", 1);
+    return f;
+}
+
+TEST(MarshbornOp5SaveLoad, EveryFieldLandsAtItsOffset)
+{
+    Mission m;
+    const DistinctStory at = PlayToDistinctFields(m);
+    const Bytes block = m.SaveBlock();
+    const vtest::BlockLayout& layout = Layout();
+    ASSERT_EQ(block.size(), layout.Size());
+    const auto expected = ExpectedFields(m, at);
+    ASSERT_EQ(expected.size(), layout.Fields().size()) << "one expected value per field";
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(layout.Get(block, name), value) << name << " at offset " << layout.Offset(name);
+    // Version 3 holds the same fields at the same offsets, without the last.
+    Bytes expectedAfterV3 = block;
+    layout.Set(expectedAfterV3, "CaptiveLost", 0);
+    ASSERT_TRUE(m.LoadBlock(Version3(block)));
+    EXPECT_EQ(m.SaveBlock(), expectedAfterV3);
+}
+
+// A game saved while the battle went on and loaded into the same plug-in
+// after the battle ended (the game need not load the plug-in afresh) is
+// played on: the ended battle is not the loaded one.
+TEST(MarshbornOp5SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    ASSERT_TRUE(m.b.Ended());
+    ASSERT_TRUE(m.b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, 1), HasLine("MissionObjectiveMarkAsComplete(104, true)"));
 }
 
 TEST(MarshbornOp5SaveLoad, HoardIsOneFlagByteAndElevenZeros)

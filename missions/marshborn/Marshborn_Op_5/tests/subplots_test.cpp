@@ -72,7 +72,14 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
                                        "MissionObjectiveEnable(203, 0, -1, false, false)",
                                        "MissionObjectiveMarkAsFailed(203, true)",
                                        "CinematicBeginSoftCinematicMode(false, false, true)",
+                                       "RevealFogOfWarToPlayerAtWaypoint(0, WP_TRIAL_2, 30)",
+                                       "CameraMoveToCamWaypoint(\"CWP_WITS_DOOR\", 1, true, true)",
                                        "RegisterPlayerNearWaypoint(0, WP_TRIAL_2, 12)"}));
+    // The door opens a second later and the soft mode ends a further 2 s on.
+    EXPECT_THAT(m.TimerCalls(12), testing::ElementsAre(vtest::Line("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 0, -1, false)"),
+                                                       vtest::Line("RegisterCountdownGameTimer(13, 2, -1)")));
+    EXPECT_THAT(m.TimerCalls(13), testing::ElementsAre(vtest::Line("CinematicEndSoftCinematicMode()"),
+                                                       vtest::Line("SetRoadblockPassability(3, true)")));
     // Back in: the trial runs again.
     m.PlayerNear("WP_TRIAL_2", 12);
     EXPECT_THAT(m.TimerCalls(55), HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_TRIAL_2, 18, 56, 0, -1, true)"));
@@ -395,7 +402,13 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
         EXPECT_THAT(p.Wipe(), ContainsInOrder({"ObjectFlash(OBJECT_PORTAL, 1, 0xFFFFFFFF, 2, 1)",
                                                "RegisterObjectHealthBelowPercentage(OBJECT_PORTAL, " +
                                                    std::string(threshold) + ")"}));
-        EXPECT_THAT(p.Hit(), HasLine("ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")"));
+        // Hit: the portal closes again, unhurt, at its new health.
+        EXPECT_THAT(p.Hit(), ContainsInOrder({"ObjectSetIsAttackable(OBJECT_PORTAL, false)",
+                                              "ObjectPlayAnimation(OBJECT_PORTAL, 0, -1, false)",
+                                              "ObjectSetInvincible(OBJECT_PORTAL, true)",
+                                              "ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")",
+                                              "SetPlayerNeutralOn(0, 3)", "SetPlayerNeutralOn(3, 0)",
+                                              "RegisterCountdownGameTimer(23, 1, -1)"}));
         const Calls next = m.TimerCalls(23);
         if (std::string(threshold) != "10")
             EXPECT_THAT(next, HasLine("UnitGuardWaypoint(*"));
@@ -415,8 +428,15 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
         p.Hit();
         m.RunTimer(23);
     }
-    m.RunTimer(19);
-    EXPECT_EQ(m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED), m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED));
+    // The eight minions come 0.75 s apart from the first second on, one
+    // timer each with its slot as the cookie; the player's neutrality ends
+    // after 9 s.
+    EXPECT_THAT(m.TimerCalls(19),
+                ContainsInOrder({"UnitPlayAnimationOnce(*, 12, -1)", "RegisterCountdownGameTimer(20, 1, 0)",
+                                 "RegisterCountdownGameTimer(20, 1.75, 1)", "RegisterCountdownGameTimer(20, 2.5, 2)",
+                                 "RegisterCountdownGameTimer(20, 3.25, 3)", "RegisterCountdownGameTimer(20, 4, 4)",
+                                 "RegisterCountdownGameTimer(20, 4.75, 5)", "RegisterCountdownGameTimer(20, 5.5, 6)",
+                                 "RegisterCountdownGameTimer(20, 6.25, 7)", "RegisterCountdownGameTimer(25, 9, -1)"}));
     std::vector<std::uint32_t> minions;
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = m.RunTimer(20);
@@ -446,6 +466,22 @@ TEST(MarshbornOp5Portal, LeavingResetsAndTheFreshWaveKnocksBackAtOnce)
     const Calls wipe = p.Wipe();
     EXPECT_THAT(wipe, HasLine("GrowingMagicRadiusCreateKnockbackUnits(*"));
     EXPECT_THAT(wipe, NoLine("ObjectFlash(*"));
+}
+
+// A portal ally that enters animation state 33 dies.
+TEST(MarshbornOp5Portal, AnAllyInAnimationState33IsKilled)
+{
+    Mission m;
+    m.Start();
+    Portal p(m);
+    const std::size_t from = m.Mark();
+    p.Start();
+    const std::vector<std::uint32_t> allies = m.AllCreatedBy("UnitCreateAtExactWaypointLocation(101, 2, *, WP_Y*_TI_*", 2, from);
+    ASSERT_EQ(allies.size(), 5u) << "the leader and its warrior, then the three at the portal";
+    const std::uint32_t ally = allies[3];
+    EXPECT_THAT(m.CallsSince(from), HasLine("RegisterUnitInAnimationState(" + m.Name(ally) + ", 33, 22)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_IN_ANIMATION_STATE, ally, 33, 22),
+                testing::ElementsAre(vtest::Line("UnitKill(" + m.Name(ally) + ")")));
 }
 
 TEST(MarshbornOp5Portal, NoPlayerNearLeavesThePortalClosed)
@@ -563,6 +599,37 @@ TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClo
                                  "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
                                  "SoundPlaySoundAtWaypoint(603, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
                                  "SoundPlaySoundAtWaypoint(2387, WP_ILLITHID_SPAWN, -1, 0, -1, false)*"}));
+}
+
+// The portal closed, the leader's next talk plays its third stream, whose
+// tag rewards the player and hands both warriors over.
+TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    Portal p(m);
+    p.Start();
+    const std::string leader = m.Made("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_1, *", from);
+    const std::string ally = m.Made("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_2, *", from);
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocation(59, 3, *, WP_MIND_FLAYER_1, *", 2, from));
+    for (int hit = 0; hit < 3; ++hit) {
+        p.Wipe();
+        p.Hit();
+        m.RunTimer(23);
+    }
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2));
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL"));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(leader))}, Value::B(true));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(ally))}, Value::B(true));
+    const std::size_t talk = m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(leader));
+    EXPECT_THAT(m.CallsOf(talk), HasLine("DialogueStartDialogueStream(*"));
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(17, talk)),
+                ContainsInOrder({"PlayerGiveGlobalExperience(0, 500, true, -1, true)",
+                                 "MissionObjectiveMarkAsComplete(29, true)", "MissionObjectiveMarkAsComplete(159, true)",
+                                 "PlayerGiveMissionItem(0, 82, true)", "UnitSetNPCDialogueState(" + leader + ", -1)",
+                                 "UnitChangePlayer(" + leader + ", 0)", "UnitSetInvincible(" + leader + ", false)",
+                                 "UnitChangePlayer(" + ally + ", 0)"}));
 }
 
 } // namespace
