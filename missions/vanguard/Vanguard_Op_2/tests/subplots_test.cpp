@@ -204,6 +204,25 @@ TEST_F(VanguardOp2GolemRoom, TheGolemWalksBowsAndJoinsThePlayerAndThePadsStayDow
     EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2")));
 }
 
+// A map where the first eye and the horned devil's lore entry are one place:
+// a player there is taken by the lore entry's row, which comes first and
+// does nothing; the eye's pad stays up.
+TEST(VanguardOp2GolemRoomMap, TheLoreEntryRowComesBeforeTheEyes)
+{
+    vtest::Mission m(VANGUARD_OP_2_PLUGIN);
+    const std::uint32_t shared = m.Id("WP_HORNED_DEVIL_LORE_ENTRY");
+    m.b.AnswerFor("GetMapWaypointID", {m.b.S("WP_EYE_1")}, Value::U(shared));
+    m.Setup();
+    m.RunTimer(0);
+    m.RunTimer(3);
+    m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GOLEM_FACING"), 10);
+    ASSERT_TRUE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, shared)) << "the eye is armed on the shared place";
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, shared, 2), Lines{});
+    // The other eyes still act.
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2"), 2),
+                Contains(vtest::Line("ObjectPlayAnimation(GOLEM_PAD_2, 0, -1, false)")));
+}
+
 // ---- Crypt ------------------------------------------------------------------------
 
 TEST(VanguardOp2Crypt, TheSecondWaypointFirstTopplesThePillarOnce)
