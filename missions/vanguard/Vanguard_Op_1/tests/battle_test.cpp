@@ -111,7 +111,12 @@ TEST(VanguardOp1Setup, StepsInOrder)
         "GetDifficultyLevel()", "SetShareAllianceVisionOff(2, 0)", "CameraEnableDistanceFog(false)",
         "FadeScreen(0, 0, 0, 1, 0)",
         // The look-ups, the actors, the streams, the build list.
-        "GetMapWaypointID(\"WP_BARRICADE\")", "UnitEnableGlobalGoldDrop(false)", "DialogueEnableSpeech()",
+        "GetMapWaypointID(\"WP_BARRICADE\")", "UnitEnableGlobalGoldDrop(false)",
+        // The road blocks the object look-ups close and open.
+        "SetRoadblockPassability(0, false)", "SetRoadblockPassability(1, false)", "SetRoadblockPassability(6, false)",
+        "SetRoadblockPassability(1, false)", "SetRoadblockPassability(4, false)", "SetRoadblockPassability(2, false)",
+        "AddLoreEntry(45, false)", "SetRoadblockPassability(3, true)", "SetRoadblockPassability(5, true)",
+        "DialogueEnableSpeech()",
         "DialogueCreateMonologueStream(true, *", "EnableBuildingType(17, false)", "EnableUnitType(202, true)",
         "ResourceSetSecondaryResource(0, 1500)",
         "SetMissionType(0)", "RegisterCountdownGameTimer(0, 0.1, -1)", "SetScriptStatus(-1)", "EnableFogOfWar()",

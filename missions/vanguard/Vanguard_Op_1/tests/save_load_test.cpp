@@ -63,6 +63,21 @@ TEST(VanguardOp1SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
         EXPECT_NE(Get(block, "g_StreamIDs[" + std::to_string(i) + "]"), 0u) << i;
 }
 
+// Setup leaves every flag of a new game clear, the reserved ones included:
+// a block saved at once holds 0 in each flag byte.
+TEST(VanguardOp1SaveLoad, SetupLeavesEveryFlagClear)
+{
+    Mission m(kHard, 137);
+    m.Setup();
+    const auto block = m.SaveBlock();
+    ASSERT_EQ(block.size(), 714u);
+    for (const v1test::BlockField& f : v1test::BlockLayout()) {
+        if (f.kind == 'b') {
+            EXPECT_EQ(Get(block, f.name), 0u) << f.name;
+        }
+    }
+}
+
 TEST(VanguardOp1SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 {
     Mission m;
