@@ -84,6 +84,7 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
         EXPECT_THAT(cast, Contains(vtest::Line("PlayerCanReceiveMissionItem(0, " + std::to_string(item) + ")")));
         EXPECT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 0u)
             << "no second cast while the draw of use " << use << " waits";
+        EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveEnable(149, 0, -1, false, false)"), use == 4 ? 1u : 0u);
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
         const Lines handOver = m.TimerCalls(53);
         ASSERT_FALSE(handOver.empty());
