@@ -370,6 +370,17 @@ TEST(VanguardOp1Dispatch, PlayerArrivalsHandledInPlace)
         const std::size_t mark = m.Mark();
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(c.waypoint), c.radius);
         EXPECT_EQ(m.CallsSince(mark), c.calls);
+        // Only player 0's arrival counts at these places; the mission never
+        // arms them for another player, whose report does nothing.
+        for (std::uint32_t player : {1u, 2u}) {
+            if (c.calls.empty())
+                break;
+            Mission other;
+            other.Start();
+            EXPECT_EQ(other.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, other.Id(c.waypoint), c.radius),
+                      std::vector<std::string>{})
+                << "player " << player;
+        }
     }
 }
 
