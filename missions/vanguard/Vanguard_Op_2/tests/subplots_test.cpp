@@ -964,6 +964,13 @@ TEST(VanguardOp2End, ThePartyLostEndsTheBattleLostOnce)
     EXPECT_EQ(m.b.EndGameCount(), 1);
     EXPECT_FALSE(m.b.Won());
     m.ExpectNoAnomalies();
+    // Reports after the end (the host sends none) are not handled: the
+    // defeat's timer and report again, a place, a talk.
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 83), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GOLEM_FACING"), 10), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 78), Lines{});
+    EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
 } // namespace
