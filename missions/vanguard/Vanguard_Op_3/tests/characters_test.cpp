@@ -14,6 +14,7 @@ using namespace v3test;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 using ::testing::Not;
 using vhost::Value;
 using vtest::CallTo;
@@ -91,6 +92,9 @@ TEST(VanguardOp3Champion, IsFoundAgainAfterItDiesAndReturns)
 
     const std::uint32_t back = m->Id("THE_CHAMPION_RETURNED");
     m->b.Answer("UnitGetFirstUnitOfType", Value::U(back));
+    // The mission's one registration carries cookie 0; a report with another
+    // cookie (the host never sends one) does nothing.
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_NUM_UNITS_ON_SIDE, 0, 1, 0), IsEmpty());
     EXPECT_THAT(m->FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 0, 0),
                 ElementsAre("GetChampionType(0)", "UnitGetFirstUnitOfType(0, 139)",
                             "RegisterUnitKilled(THE_CHAMPION_RETURNED)"));

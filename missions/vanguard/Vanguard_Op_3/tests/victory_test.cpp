@@ -227,10 +227,14 @@ TEST(VanguardOp3WinOnce, NothingIsHandledAfterTheEnd)
     GoalDefenders(*m);
     GoalBossGroup(*m);
     ASSERT_TRUE(m->b.Ended());
-    // Armed before the end: the defeat, the tome, the bridge's winch.
-    EXPECT_THAT(m->FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), IsEmpty());
-    EXPECT_THAT(m->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m->Id("PALADIN_TOME"), 44), IsEmpty());
-    EXPECT_THAT(m->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m->Id("OBJECT_WINCH"), 47), IsEmpty());
+    // The host sends nothing after the end; called outside it, reports of
+    // what was armed before (the defeat, the tome, the bridge's winch, a
+    // timer, a place) are not handled.
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_OBJECT_CONTEXT_ACTION, m->Id("PALADIN_TOME"), 44), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_OBJECT_CONTEXT_ACTION, m->Id("OBJECT_WINCH"), 47), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 2), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHWAY"), 5), IsEmpty());
     EXPECT_EQ(m->b.EndGameCount(), 1);
     EXPECT_TRUE(m->b.Won());
 }
