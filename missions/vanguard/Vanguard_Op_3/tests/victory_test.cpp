@@ -290,27 +290,33 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Bonus77,
                                            NearCase{"AlliesBelow", {0, 0, 0, 1}}),
                          [](const ::testing::TestParamInfo<NearCase>& info) { return std::string(info.param.name); });
 
-class VanguardOp3Bonus151 : public ::testing::TestWithParam<bool> {};
+// Spell 307 on the medusa, or spell 308 on the unit slot the mission watches
+// (never assigned, so it holds 0), withholds bonus 151.
+class VanguardOp3Bonus151 : public ::testing::TestWithParam<int> {};
 
-TEST_P(VanguardOp3Bonus151, IsWithheldWhenTheMedusaWasStruckBySpell307)
+TEST_P(VanguardOp3Bonus151, IsWithheldWhenTheMedusaOrTheWatchedUnitWasStruckBySpell)
 {
     auto m = Started();
-    if (GetParam())
+    if (GetParam() == 1)
         m->Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m->Id("UNIT_MONSTER_MEDUSA"), 307);
+    else if (GetParam() == 2)
+        m->Fire(BSE_SPELL_ACTIVATED_ON_UNIT, 0, 308);
     GoalCaptive(*m);
     GoalMedusaDiesLast(*m);
     GoalLizards(*m);
     GoalDefenders(*m);
     GoalBossGroup(*m);
     const std::size_t given = vtest::CountMatching(m->b.Calls(), "MissionObjectiveMarkAsComplete(151, false)");
-    EXPECT_EQ(given, GetParam() ? 0u : 1u);
+    EXPECT_EQ(given, GetParam() == 0 ? 1u : 0u);
     EXPECT_EQ(m->b.EndGameCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Bonus151, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "SpellCast" : "NoSpell");
-                         });
+std::string SpellCaseName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "NoSpell" : info.param == 1 ? "SpellOnTheMedusa" : "SpellOnTheWatchedUnit";
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Bonus151, ::testing::Values(0, 1, 2), SpellCaseName);
 
 // ---- Defeat ----------------------------------------------------------------------------------
 
