@@ -235,6 +235,18 @@ TEST(VanguardOp1VillageMayor, AfterTheCampTheResourceTaskIsGivenOnce)
         }
         m.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
         EXPECT_EQ(MayorTalkStream(m), 8) << "the task was given";
+
+        // The talk that gives the task is enough by itself.
+        Mission once;
+        once.Start();
+        ClearVillage(once);
+        if (c.greetedBefore) {
+            EXPECT_EQ(MayorTalkStream(once), 0);
+        }
+        BeatCamp(once);
+        EXPECT_EQ(MayorTalkStream(once), c.talks[0]);
+        once.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+        EXPECT_EQ(MayorTalkStream(once), 8) << "right after the task-giving talk";
     }
 }
 
