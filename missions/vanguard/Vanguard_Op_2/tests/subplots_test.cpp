@@ -136,14 +136,26 @@ class VanguardOp2GolemRoom : public ::testing::Test {
 protected:
     V2 m;
     std::uint32_t golem = 0;
+    Lines entered; // the calls of the player's arrival in the room
 
     void SetUp() override
     {
         golem = m.IdOf("Unit#1");
-        m.Near("WP_GOLEM_FACING", 10);
+        entered = m.Near("WP_GOLEM_FACING", 10);
     }
     Lines Eye(int n) { return m.Near("WP_EYE_" + std::to_string(n), 2); }
 };
+
+// The room: its lore 4 s later, objective 14 and the four eyes watched.
+TEST_F(VanguardOp2GolemRoom, EnteringGivesObjective14AndWatchesTheFourEyes)
+{
+    // Objective 11 too, as the first of its givers (timer 4 has not run yet).
+    EXPECT_EQ(entered, (Lines{"RegisterCountdownGameTimer(76, 4, -1)", "MissionObjectiveEnable(11, -1, -1, false, false)",
+                              "GetPlayer(0)",
+                              "MissionObjectiveEnable(14, 0, -1, true, false)",
+                              "RegisterPlayerNearWaypoint(0, WP_EYE_1, 2)", "RegisterPlayerNearWaypoint(0, WP_EYE_2, 2)",
+                              "RegisterPlayerNearWaypoint(0, WP_EYE_3, 2)", "RegisterPlayerNearWaypoint(0, WP_EYE_4, 2)"}));
+}
 
 TEST_F(VanguardOp2GolemRoom, AllFourPadsDownWakeTheGolemOnce)
 {
