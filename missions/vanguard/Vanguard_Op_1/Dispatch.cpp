@@ -373,6 +373,10 @@ void OnDialogueWithNPC(BattleScriptInterface* bsi, unsigned int npc)
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    // The battle is over: no report after the end is handled.
+    if (g_BattleEnded)
+        return;
+
     // While the barricade scene runs, its own chain of timers sees every
     // report first; the report then goes on as usual.
     if (g_BarricadeSceneActive)

@@ -74,7 +74,6 @@ void PentagramCinematic(BattleScriptInterface* bsi)
 
     // 4. Back to play.
     FadeToBlack(bsi, 1.5f);
-    Wait(bsi, 1.5f);
     for (unsigned int fire : fires)
         bsi->ObjectPlayAnimation(fire, 19, NONE_ID, false);
     for (unsigned int i = 0; i < 3; ++i)
@@ -396,14 +395,15 @@ void EndingCinematic(BattleScriptInterface* bsi)
     Line(bsi, 20, 1120, 450, bastion);
     Line(bsi, 19, 1135, 0, seer);
     Cut(bsi, CWP_FIXED_ENDING_ZOOM, 8.0f);
-    for (unsigned int champion : champions) {
-        bsi->UnitMoveWaypoint(champion, WP_END_CINE_DEST, false, false, false, true);
-        Wait(bsi, 1.0f);
+    // One second apart.
+    for (unsigned int i = 0; i < 4; ++i) {
+        if (i > 0)
+            Wait(bsi, 1.0f);
+        bsi->UnitMoveWaypoint(champions[i], WP_END_CINE_DEST, false, false, false, true);
     }
     bsi->SoundStopSound(sceneSounds[0], 1.0f);
     bsi->SoundStopSound(sceneSounds[1], 1.0f);
     FadeToBlack(bsi, 1.0f);
-    Wait(bsi, 1.0f);
 
     // 3. Out on the surface.
     bsi->LoadLightSettings(below);
@@ -428,6 +428,5 @@ void EndingCinematic(BattleScriptInterface* bsi)
     bsi->CameraFollowPath(Camera(CAM_DIRT_CAVE_END));
     Wait(bsi, 2.0f);
     bsi->MusicUnlockTheme();
-    bsi->SoundStopSound(sceneSound1, 1.0f);
     bsi->CinematicEnd(1.0f, true);
 }

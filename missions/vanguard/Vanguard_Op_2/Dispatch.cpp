@@ -142,9 +142,11 @@ void OnPlayerNearWaypoint(BattleScriptInterface* bsi, unsigned int player, unsig
     if (waypoint == WP_VALE_TRIGGER) {
         ValeTrigger(bsi);
     } else if (OpeningWaypoint(bsi, waypoint, next)) {
-        // "WP_VALE_INFO", "WP_GOLEM_FACING", the eyes and the crypt.
+        // "WP_VALE_INFO", "WP_GOLEM_FACING".
     } else if (waypoint == WP_HORNED_DEVIL_LORE_ENTRY) {
-        // Its row routes it here; nothing follows from it.
+        // Its row routes it here, ahead of the eyes; nothing follows from it.
+    } else if (EyeOrCryptWaypoint(bsi, waypoint, next)) {
+        // The four eyes and the crypt.
     } else if (waypoint == WP_HORNED_DEVIL_EVENT_TRIGGER) {
         LaunchPentagram(bsi);
     } else if (waypoint == WP_ANCIENT_SPIRIT) {

@@ -243,7 +243,15 @@ bool OpeningWaypoint(BattleScriptInterface* bsi, unsigned int waypoint, NextTime
         ValeSpeaker(bsi);
     } else if (waypoint == WP_GOLEM_FACING) {
         GolemRoomEntered(bsi);
-    } else if (waypoint == WP_EYE_1 || waypoint == WP_EYE_2 || waypoint == WP_EYE_3 || waypoint == WP_EYE_4) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool EyeOrCryptWaypoint(BattleScriptInterface* bsi, unsigned int waypoint, NextTimer& next)
+{
+    if (waypoint == WP_EYE_1 || waypoint == WP_EYE_2 || waypoint == WP_EYE_3 || waypoint == WP_EYE_4) {
         EyeReached(bsi, waypoint);
     } else if (waypoint == WP_MUMMY_ENCOUNTER) {
         CryptEntered(bsi);

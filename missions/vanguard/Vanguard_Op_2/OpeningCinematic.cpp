@@ -77,7 +77,6 @@ void OpeningCinematic(BattleScriptInterface* bsi)
     Line(bsi, 11, 1100, 200, atWall.marryn);
     Line(bsi, 11, 1105);
     FadeToBlack(bsi, 1.5f);
-    Wait(bsi, 1.5f);
 
     // 3. The city below.
     bsi->CameraSetFarClipPlane(70.0f);
@@ -111,7 +110,6 @@ void OpeningCinematic(BattleScriptInterface* bsi)
         bsi->ObjectDeleteObject(iceWall);
     }
     Cut(bsi, CWP_OPENING_OVERHEAD_SHOT);
-    bsi->UnitMoveWaypoint(party.bastion, WP_BASTION_OPENING_DEST, false, false, false, true);
     bsi->CameraFollowPath(Camera(CP_OPENING_FOLLOW_PATH));
     bsi->UnitCreate(TYPE_MARRYN, 0, party.marryn, WP_OTHER_CHAMPIONS_SPAWN, false, true);
     bsi->UnitMoveWaypoint(party.marryn, WP_MARRYN_OPENING_DEST, false, false, false, true);

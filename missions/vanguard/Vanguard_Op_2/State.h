@@ -335,6 +335,7 @@ void EnableObjective11Once(BattleScriptInterface* bsi);
 bool AllGolemPadsDown(BattleScriptInterface* bsi);
 bool OpeningTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned int a3, NextTimer& next);
 bool OpeningWaypoint(BattleScriptInterface* bsi, unsigned int waypoint, NextTimer& next);
+bool EyeOrCryptWaypoint(BattleScriptInterface* bsi, unsigned int waypoint, NextTimer& next);
 void GolemAnimationDone(BattleScriptInterface* bsi, unsigned int animation);
 void MummyRisen(BattleScriptInterface* bsi);
 void ValeSpeakerDone(BattleScriptInterface* bsi);

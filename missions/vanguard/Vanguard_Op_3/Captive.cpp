@@ -87,12 +87,13 @@ void PrisonEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, 
     }
 }
 
-bool FreeCaptive(BattleScriptInterface* bsi)
+void FreeCaptive(BattleScriptInterface* bsi)
 {
     captiveFreed = true;
     bsi->UnitSetInvincible(captive, false);
-    if (CheckVictory(bsi, BSE_COUNTDOWN_TIMER_EXPIRED))
-        return true; // the ending took her: nothing more happens to her
+    // When she was the last goal the battle is won here; her own steps still
+    // follow (her objectives, the bonus, her joining the party).
+    CheckVictory(bsi, BSE_COUNTDOWN_TIMER_EXPIRED);
     bsi->MissionObjectiveMarkAsComplete(33, true);
     bsi->MissionObjectiveMarkAsComplete(8, false);
     CaptiveBonus(bsi);
@@ -111,7 +112,6 @@ bool FreeCaptive(BattleScriptInterface* bsi)
     bsi->SetIsUsingMultipleChampions(true);
     bsi->AddScriptChampion(2);
     bsi->EnableUnitType(0, 137, true);
-    return false;
 }
 
 void ScoutingRangerEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, unsigned int y)
@@ -182,9 +182,10 @@ void LizardForcesEvent(BattleScriptInterface* bsi, unsigned int code, unsigned i
 
 namespace {
 
-// The boss and each of the two defender buildings the mission knows: a game
-// saved before those buildings were part of the goal holds none for them
-// (all-ones), and needs the boss alone, or it could never be won.
+// The boss and each of the two defender buildings the mission knows. Not a
+// slip that this is not always three: a game saved before those buildings
+// were part of the goal holds none for them (all-ones), and would otherwise
+// never complete objective 21 nor be won; such a game needs the boss alone.
 unsigned int BossGroupNeeded()
 {
     return 1 + (tribalDefender5 != NONE_ID ? 1 : 0) + (tribalDefender2 != NONE_ID ? 1 : 0);
@@ -206,7 +207,8 @@ void TribalBossGroupEvent(BattleScriptInterface* bsi, unsigned int code, unsigne
 
 void TribalBossGroupAfterLoad(BattleScriptInterface* bsi)
 {
-    // The boss of an older game may have fallen before it was saved.
+    // On purpose, with the count above: the boss of an older game may have
+    // fallen before it was saved, and that game has nothing else to wait for.
     if (!tribalBossGroupDone && tribalBossGroupKills >= BossGroupNeeded()) {
         bsi->MissionObjectiveMarkAsComplete(21, true);
         tribalBossGroupDone = true;

@@ -2,9 +2,9 @@
 // dispatchers, the start of play, the victory test and the defeat.
 //
 // One report goes to several sub-plot handlers in a fixed order, then to
-// the first one whose stored ID, waypoint or tag it names. Once the battle
-// has ended (a won victory test, the defeat) the report is handled no
-// further, and later reports are not handled at all.
+// the first one whose stored ID, waypoint or tag it names. The report that
+// ends the battle (a won victory test, the defeat) is still handled to the
+// end of its steps, without a second end; later reports are not handled.
 #include "State.h"
 
 namespace {
@@ -69,12 +69,13 @@ void OnCountdownTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned i
         bsi->MusicSetMusicPlayList(true, 17, 18, 19, 20, 21, 22, NONE_ID, NONE_ID, NONE_ID, NONE_ID);
         bsi->MusicStartMusic();
         bsi->MusicSetThemeVolume(1, 0.9f);
+        // Deliberate: a game saved before the defender buildings counted
+        // completes the boss group here (see TribalBossGroupAfterLoad).
         TribalBossGroupAfterLoad(bsi);
         CheckVictory(bsi, BSE_COUNTDOWN_TIMER_EXPIRED);
         break;
     case TIMER_FREE_CAPTIVE:
-        if (FreeCaptive(bsi))
-            break;
+        FreeCaptive(bsi);
         bsi->SoundPlaySoundAtWaypoint(2576, WP_OPEN_CIN_MARRYN_SPAWN_2, -1.0f, 0.0f, -1.0f, false);
         break;
     case TIMER_BOULDER_HINT:
@@ -344,7 +345,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         break;
     case BSE_BUILDING_DESTROYED:
         LizardForcesEvent(bsi, code, a1);
-        if (!battleEnded && (a1 == tribalDefender2 || a1 == tribalDefender5))
+        if (a1 == tribalDefender2 || a1 == tribalDefender5)
             TribalBossGroupEvent(bsi, code, a1);
         break;
     case BSE_OBJECT_CONTEXT_ACTION:
@@ -399,7 +400,7 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         break;
     case BSE_UNIT_SPAWN_ELIMINATED:
         LizardForcesEvent(bsi, code, a1);
-        if (!battleEnded && a1 == cobraSpawn)
+        if (a1 == cobraSpawn)
             MedusaSpiritEvent(bsi, a1, a2, code);
         break;
     case BSE_UNIT_SPAWN_TRIGGERED:

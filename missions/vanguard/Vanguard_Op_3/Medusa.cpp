@@ -22,21 +22,19 @@ void SetWords(DialogueStreamNodeParams& node, unsigned int w1, unsigned int w3, 
 }
 
 // The medusa and her cobras are gone: the seal opens, her defeat plays, the
-// stairs are linked and the archeologist's item is watched. Whether the
-// battle has ended (the victory test inside it).
-bool EndMedusaChain(BattleScriptInterface* bsi, unsigned int code)
+// stairs are linked and the archeologist's item is watched. When the medusa
+// was the last goal the battle is won in the middle; the chain still ends.
+void EndMedusaChain(BattleScriptInterface* bsi, unsigned int code)
 {
     if (!medusaKilled || !cobrasEliminated || medusaSceneDone)
-        return false;
+        return;
     medusaSceneDone = true;
     bsi->ObjectDeleteObject(medusaSeal);
     LaunchMedusaDefeatCinematic(bsi);
-    if (CheckVictory(bsi, code))
-        return true;
+    CheckVictory(bsi, code);
     bsi->MissionObjectiveMarkAsComplete(20, true);
     bsi->ObjectConnectJumpLinks(overworldStair, underworldStair);
     bsi->RegisterPlayerGainedPickupItem(0, 29, NONE_ID);
-    return false;
 }
 
 // A thrall's one-off stream: a fresh record, started at once.
@@ -90,7 +88,7 @@ void StartSpiritAltarTalk(BattleScriptInterface* bsi)
     StartStream(bsi, 18);
 }
 
-bool MedusaSpiritEvent(BattleScriptInterface* bsi, unsigned int x, unsigned int y, unsigned int code)
+void MedusaSpiritEvent(BattleScriptInterface* bsi, unsigned int x, unsigned int y, unsigned int code)
 {
     switch (code) {
     case BSE_PLAYER_NEAR_WAYPOINT:
@@ -149,7 +147,7 @@ bool MedusaSpiritEvent(BattleScriptInterface* bsi, unsigned int x, unsigned int 
     default:
         break;
     }
-    return EndMedusaChain(bsi, code);
+    EndMedusaChain(bsi, code);
 }
 
 void SpiritAltarEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int w, unsigned int u)

@@ -240,13 +240,12 @@ void AdventurerGreet(BattleScriptInterface* bsi);
 void StartAdventurerArrivalTalk(BattleScriptInterface* bsi);
 void AdventurerEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, unsigned int y);
 
-// Medusa, spirit and thrall (Medusa.cpp). MedusaSpiritEvent gives whether
-// the battle has ended.
+// Medusa, spirit and thrall (Medusa.cpp).
 void SetUpMedusa(BattleScriptInterface* bsi);
 void BuildSpiritStreams(BattleScriptInterface* bsi);
 void StartSpiritGreeting(BattleScriptInterface* bsi);
 void StartSpiritAltarTalk(BattleScriptInterface* bsi);
-bool MedusaSpiritEvent(BattleScriptInterface* bsi, unsigned int x, unsigned int y, unsigned int code);
+void MedusaSpiritEvent(BattleScriptInterface* bsi, unsigned int x, unsigned int y, unsigned int code);
 void SpiritAltarEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int w, unsigned int u);
 void ThrallEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, unsigned int y);
 
@@ -254,7 +253,7 @@ void ThrallEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, 
 void ArmScoutingTrigger(BattleScriptInterface* bsi);
 void RegisterTribalBossGroup(BattleScriptInterface* bsi);
 void PrisonEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, unsigned int y);
-bool FreeCaptive(BattleScriptInterface* bsi); // whether the battle has ended
+void FreeCaptive(BattleScriptInterface* bsi);
 void ScoutingRangerEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int x, unsigned int y);
 void LizardForcesEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int a1);
 void TribalBossGroupEvent(BattleScriptInterface* bsi, unsigned int code, unsigned int a1);

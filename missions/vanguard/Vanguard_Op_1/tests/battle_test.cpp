@@ -111,7 +111,12 @@ TEST(VanguardOp1Setup, StepsInOrder)
         "GetDifficultyLevel()", "SetShareAllianceVisionOff(2, 0)", "CameraEnableDistanceFog(false)",
         "FadeScreen(0, 0, 0, 1, 0)",
         // The look-ups, the actors, the streams, the build list.
-        "GetMapWaypointID(\"WP_BARRICADE\")", "UnitEnableGlobalGoldDrop(false)", "DialogueEnableSpeech()",
+        "GetMapWaypointID(\"WP_BARRICADE\")", "UnitEnableGlobalGoldDrop(false)",
+        // The road blocks the object look-ups close and open.
+        "SetRoadblockPassability(0, false)", "SetRoadblockPassability(1, false)", "SetRoadblockPassability(6, false)",
+        "SetRoadblockPassability(1, false)", "SetRoadblockPassability(4, false)", "SetRoadblockPassability(2, false)",
+        "AddLoreEntry(45, false)", "SetRoadblockPassability(3, true)", "SetRoadblockPassability(5, true)",
+        "DialogueEnableSpeech()",
         "DialogueCreateMonologueStream(true, *", "EnableBuildingType(17, false)", "EnableUnitType(202, true)",
         "ResourceSetSecondaryResource(0, 1500)",
         "SetMissionType(0)", "RegisterCountdownGameTimer(0, 0.1, -1)", "SetScriptStatus(-1)", "EnableFogOfWar()",
@@ -365,6 +370,17 @@ TEST(VanguardOp1Dispatch, PlayerArrivalsHandledInPlace)
         const std::size_t mark = m.Mark();
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(c.waypoint), c.radius);
         EXPECT_EQ(m.CallsSince(mark), c.calls);
+        // Only player 0's arrival counts at these places; the mission never
+        // arms them for another player, whose report does nothing.
+        for (std::uint32_t player : {1u, 2u}) {
+            if (c.calls.empty())
+                break;
+            Mission other;
+            other.Start();
+            EXPECT_EQ(other.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, other.Id(c.waypoint), c.radius),
+                      std::vector<std::string>{})
+                << "player " << player;
+        }
     }
 }
 

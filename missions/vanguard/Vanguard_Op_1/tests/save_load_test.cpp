@@ -63,6 +63,21 @@ TEST(VanguardOp1SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
         EXPECT_NE(Get(block, "g_StreamIDs[" + std::to_string(i) + "]"), 0u) << i;
 }
 
+// Setup leaves every flag of a new game clear, the reserved ones included:
+// a block saved at once holds 0 in each flag byte.
+TEST(VanguardOp1SaveLoad, SetupLeavesEveryFlagClear)
+{
+    Mission m(kHard, 137);
+    m.Setup();
+    const auto block = m.SaveBlock();
+    ASSERT_EQ(block.size(), 714u);
+    for (const v1test::BlockField& f : v1test::BlockLayout()) {
+        if (f.kind == 'b') {
+            EXPECT_EQ(Get(block, f.name), 0u) << f.name;
+        }
+    }
+}
+
 TEST(VanguardOp1SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 {
     Mission m;
@@ -97,6 +112,46 @@ TEST(VanguardOp1SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
     // The variable itself now holds the new ID.
     m.b.ClearAnswers("ValidateID");
     EXPECT_EQ(Get(m.SaveBlock(), "g_Mayor"), 0x1234u);
+}
+
+// Every stored ID holds its own value (a block whose words are all
+// distinct): Save hands the validated ones to ValidateID in their order,
+// each with the value read from its own place in the block.
+TEST(VanguardOp1SaveLoad, SaveValidatesEveryStoredIDInOrderFromItsOwnPlace)
+{
+    Mission m;
+    m.Start();
+    auto block = m.SaveBlock();
+    std::uint32_t next = 0x00A10000u;
+    for (const v1test::BlockField& f : v1test::BlockLayout()) {
+        const std::string name = f.name;
+        if (f.kind != 'u' || name == "version" || name.find(" count") != std::string::npos ||
+            name == "g_NextCaveBugbear")
+            continue;
+        v1test::Set(block, name, next++);
+    }
+    ASSERT_TRUE(m.LoadBlock(block));
+
+    const std::vector<std::string> order = {
+        "g_GiantWolf1", "g_GiantWolf2", "g_ReservedID_A", "g_FirstStopWizard", "g_ReservedID_B",
+        "g_UnderworldGuard1", "g_UnderworldGuard2", "g_Cube", "g_WizardGuide", "g_SecondWizard", "g_FrostGiant",
+        "g_ReservedID_C", "g_BarricadeGuard1", "g_BarricadeGuard2", "g_Mayor", "g_Champion", "g_ReservedID_D",
+        "g_OpeningUnits[0]", "g_OpeningUnits[1]", "g_OpeningUnits[2]", "g_ReservedID_E", "g_ReservedID_F",
+        "g_BarricadeEttin", "g_VillageBugbears[0]", "g_VillageBugbears[1]", "g_VillageBugbears[2]",
+        "g_VillageBugbears[3]", "g_Peasant0", "g_Peasant1", "g_Cleric0", "g_Cleric1", "g_BugbearLeader",
+        "g_OpeningHero", "g_Faerie", "g_Faerie1", "g_Faerie2", "g_CinematicBugbear", "g_Bramble1",
+        "g_CrateBugbear1", "g_CrateBugbear2", "g_BuildingBugbear1", "g_BuildingBugbear2", "g_CaveBugbears[0]",
+        "g_CaveBugbears[1]", "g_CaveBugbears[2]", "g_CaveBugbears[3]", "g_CaveBugbears[4]", "g_CaveBugbears[5]",
+        "g_Rangers[0]", "g_Rangers[1]", "g_Rangers[2]", "g_Ettins[0]", "g_Ettins[1]", "g_Ettins[2]", "g_Ettins[3]",
+        "g_BarbarianReporter", "g_MerchantGiant", "g_CampBugbears[0]", "g_CampBugbears[1]", "g_CampBugbears[2]",
+        "g_WoundedRanger", "g_Ettin0", "g_Potion",
+    };
+    vtest::Lines expected;
+    for (const std::string& name : order)
+        expected.push_back("ValidateID(" + std::to_string(Get(block, name)) + ")");
+    const std::size_t mark = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), block);
+    EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), expected);
 }
 
 TEST(VanguardOp1SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)

@@ -711,6 +711,13 @@ TEST(VanguardOp1FrostGiantVictory, TheGiantsDeathWinsAfterTheEnding)
         EXPECT_EQ(m.b.Cause(), 7);
         EXPECT_EQ(m.b.EndGameCount(), 1);
         EXPECT_EQ(m.b.Anomalies(), std::vector<std::string>{});
+        // Reports after the end (the host sends none) are not handled: the
+        // giant's death again, the defeat, a timer, a talk.
+        EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.IdOf(g.giant)), Calls{});
+        EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), Calls{});
+        EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 0), Calls{});
+        EXPECT_EQ(m.CallEventOutsideHost(BSE_DIALOGUE_WITH_NPC, m.IdOf(Mayor(m))), Calls{});
+        EXPECT_EQ(m.b.EndGameCount(), 1);
     }
 }
 
@@ -812,6 +819,11 @@ TEST(VanguardOp1FrostGiantDefeat, NothingLeftAndNoMeansToRebuildLoses)
     EXPECT_NEAR(m.b.GameTime() - before, 10.0, 1e-6) << "the handler waits 10 s of game time";
     EXPECT_FALSE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), 141);
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+    // Nothing after the end is handled: the same report again, a timer, a talk.
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), Calls{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 0), Calls{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_DIALOGUE_WITH_NPC, m.IdOf(Mayor(m))), Calls{});
     EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 

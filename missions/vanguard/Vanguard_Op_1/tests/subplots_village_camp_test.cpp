@@ -214,7 +214,8 @@ TEST(VanguardOp1VillageMayor, AfterTheCampTheResourceTaskIsGivenOnce)
         std::vector<int> talks;
     };
     // Not greeted before the camp fell: stream 6 gives the task, then 7.
-    // Greeted before: stream 4 gives it, then 5.
+    // Greeted before: stream 4 gives it, then 5. Either way the task counts
+    // as given: the resource stored then brings the hand-over stream 8.
     const Case cases[] = {{"first talk after the camp", false, {6, 7, 7}},
                           {"greeted before the camp", true, {4, 5, 5}}};
     for (const Case& c : cases) {
@@ -232,6 +233,20 @@ TEST(VanguardOp1VillageMayor, AfterTheCampTheResourceTaskIsGivenOnce)
             const bool givesTask = c.talks[i] == 6 || c.talks[i] == 4;
             EXPECT_EQ(CountMatching(calls, "UnitSetNPCDialogueState(" + Mayor(m) + ", 2)"), givesTask ? 1u : 0u);
         }
+        m.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+        EXPECT_EQ(MayorTalkStream(m), 8) << "the task was given";
+
+        // The talk that gives the task is enough by itself.
+        Mission once;
+        once.Start();
+        ClearVillage(once);
+        if (c.greetedBefore) {
+            EXPECT_EQ(MayorTalkStream(once), 0);
+        }
+        BeatCamp(once);
+        EXPECT_EQ(MayorTalkStream(once), c.talks[0]);
+        once.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
+        EXPECT_EQ(MayorTalkStream(once), 8) << "right after the task-giving talk";
     }
 }
 

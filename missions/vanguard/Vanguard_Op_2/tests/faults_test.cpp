@@ -51,6 +51,12 @@ TEST_P(VanguardOp2ColumnDeath, TheBattleEndsOnceWhenTheSecondColumnDiesLast)
                   vtest::CountMatching(calls, "MissionObjectiveEnable(147, *)"),
               0u) << "no bonus earned in this play";
     m.ExpectNoAnomalies();
+    // Nothing after the end is handled: the ending's timer, a column's
+    // death, the defeat.
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 78), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_KILLED, column2), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), Lines{});
+    EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2ColumnDeath, ::testing::Values(vtest::kNormal, vtest::kHard),
@@ -84,6 +90,7 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
         EXPECT_THAT(cast, Contains(vtest::Line("PlayerCanReceiveMissionItem(0, " + std::to_string(item) + ")")));
         EXPECT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 0u)
             << "no second cast while the draw of use " << use << " waits";
+        EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveEnable(149, 0, -1, false, false)"), use == 4 ? 1u : 0u);
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
         const Lines handOver = m.TimerCalls(53);
         ASSERT_FALSE(handOver.empty());
@@ -113,6 +120,103 @@ TEST(VanguardOp2Analyzer, AnItemThePlayerCannotTakeGivesItemEightySixAndStaysArm
         EXPECT_EQ(completions, use == 4 ? 1u : 0u);
         m.RunTimer(53);
     }
+}
+
+// ---- The sunroof vampires -------------------------------------------------------
+
+// Nothing in the mission arms the sunroof's trigger for player 0, so its
+// report comes from outside the host's triggers; what follows runs on the
+// host's own timers and the deaths the mission watches. Three vampires drop
+// in, then waves of the type and place the mission's generator draws; the
+// fifth vampire slain gives hint 23.
+TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGivesAHint)
+{
+    V2 m;
+    m.b.Answer("GetSystemTime", Value::U(4242));
+    m.SaveAndLoad();
+    L_Random expected;
+    expected.Seed(4242);
+    const std::uint32_t trigger = m.Id("WP_VAMPIRE_SUNROOF_TRIGGER");
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 1, trigger, 10), Lines{}) << "another player";
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 10),
+              (Lines{"AddLoreEntry(6, true)", "RegisterCountdownGameTimer(24, 2, -1)"}));
+    const std::size_t mark = m.Mark();
+    m.RunTimer(24);
+    m.RunTimer(25);
+    m.RunTimer(26);
+    EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "UnitCreateWithStateAnimStateAndScale(*)"),
+              (Lines{"UnitCreateWithStateAnimStateAndScale(102, 2, Unit#17, WP_VAMPIRE_SUNROOF_SPAWN_1, 22, (1.33, 1.33, 1.33), false, true)",
+                     "UnitCreateWithStateAnimStateAndScale(103, 2, Unit#18, WP_VAMPIRE_SUNROOF_SPAWN_2, 22, (1.33, 1.33, 1.33), false, true)",
+                     "UnitCreateWithStateAnimStateAndScale(102, 2, Unit#19, WP_VAMPIRE_SUNROOF_SPAWN_3, 22, (1.33, 1.33, 1.33), false, true)"}));
+    const std::vector<std::uint32_t> sunroof = m.AllCreatedBy("UnitCreateWithStateAnimStateAndScale(*)", 2, mark);
+    ASSERT_EQ(sunroof.size(), 3u);
+    // The waves wait until all three are dead.
+    for (std::uint32_t v : sunroof)
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(v)}, Value::B(true));
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i == 2)
+            m.b.ClearAnswers("UnitIsUnitAlive");
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(sunroof[i])}, Value::B(false));
+        m.Fire(BSE_UNIT_KILLED, sunroof[i]);
+        EXPECT_EQ(m.TimerArmed(27), i == 2) << "after death " << i + 1;
+    }
+    m.b.ClearAnswers("UnitIsUnitAlive");
+    for (int wave = 1; wave <= 2; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        const int a = expected.Range(1, 2);
+        const int n = expected.Range(0, 2);
+        const std::size_t at = m.Mark();
+        const Lines calls = m.TimerCalls(27);
+        EXPECT_THAT(calls, Contains(vtest::Line("UnitCreateWithStateAnimStateAndScale(" +
+                                                std::string(a == 1 ? "103" : "102") + ", 2, *, WP_VAMPIRE_SUNROOF_SPAWN_" +
+                                                std::to_string(n + 1) + ", 22, (1.33, 1.33, 1.33), false, true)")));
+        const float delay = expected.Range(3.0f, 6.0f);
+        EXPECT_NEAR(m.TimerDelay(27), delay, 1e-4);
+        const std::uint32_t vampire = m.CreatedBy("UnitCreateWithStateAnimStateAndScale(*)", 2, at);
+        EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, vampire), wave == 2 ? Lines{"AddHint(23)"} : Lines{});
+    }
+}
+
+// A unit of player 3 under the sunroof dies there, with the death animation
+// the generator draws; while a vampire lives the trigger is armed again for
+// player 3, whose next report the host brings. Its first report comes from
+// outside the host's triggers: nothing in the mission arms it.
+TEST(VanguardOp2Sunroof, PlayerThreeUnderTheSunroofDiesAndTheTriggerWaitsForTheNextWhileVampiresLive)
+{
+    V2 m;
+    m.b.Answer("GetSystemTime", Value::U(777));
+    m.SaveAndLoad();
+    L_Random expected;
+    expected.Seed(777);
+    const std::uint32_t trigger = m.Id("WP_VAMPIRE_SUNROOF_TRIGGER");
+    const std::uint32_t victim = m.Id("A_PLAYER_3_UNIT");
+    m.b.AnswerOut("UnitGetFirstUnitNearWaypoint", {Value::U(trigger), Value::U(3)}, 3, Value::U(victim));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(victim)}, Value::B(true));
+    m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 10);
+    const std::size_t mark = m.Mark();
+    m.RunTimer(24);
+    m.RunTimer(25);
+    m.RunTimer(26);
+    const std::vector<std::uint32_t> vampires = m.AllCreatedBy("UnitCreateWithStateAnimStateAndScale(*)", 2, mark);
+    ASSERT_EQ(vampires.size(), 3u);
+    const std::uint32_t vampire = vampires[0];
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(vampire)}, Value::B(true));
+
+    const std::string animation = expected.Range(0, 1) == 0 ? "71" : "72";
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 3, trigger, 200),
+              (Lines{"UnitGetFirstUnitNearWaypoint(WP_VAMPIRE_SUNROOF_TRIGGER, 3, 200, A_PLAYER_3_UNIT, false, -1)",
+                     "UnitOverrideDeathAnimation(A_PLAYER_3_UNIT, " + animation + ")",
+                     "UnitIsUnitAlive(A_PLAYER_3_UNIT)", "UnitKill(A_PLAYER_3_UNIT)",
+                     "UnitIsUnitAlive(" + m.b.NameOf(vampire) + ")", "RegisterCountdownGameTimer(71, 0.1, -1)"}));
+    EXPECT_EQ(m.TimerCalls(71), Lines{"RegisterPlayerNearWaypoint(3, WP_VAMPIRE_SUNROOF_TRIGGER, 200)"});
+
+    // The next one comes through the host; with every vampire dead the
+    // trigger is not armed again.
+    for (std::uint32_t v : vampires)
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(v)}, Value::B(false));
+    const Lines next = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 3, trigger, 200);
+    EXPECT_THAT(next, Contains(vtest::Line("UnitKill(A_PLAYER_3_UNIT)")));
+    EXPECT_THAT(next, Not(Contains(vtest::Line("RegisterCountdownGameTimer(71, *)"))));
 }
 
 // ---- The walk to the gate runs once -----------------------------------------

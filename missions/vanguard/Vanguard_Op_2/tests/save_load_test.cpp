@@ -44,6 +44,12 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     EXPECT_EQ(WordAt(block, Offset("secretLibraryDoor")), m.Id("SECRET_LIBRARY_DOOR"));
     EXPECT_EQ(WordAt(block, Offset("tablet")), m.Id("ELDVARIN_TABLET"));
     EXPECT_EQ(block[Offset("golemAwakened")], 0);
+    // Every flag of a new game is clear.
+    for (const Field& f : Layout()) {
+        if (f.width == 1) {
+            EXPECT_EQ(block[Offset(f.name)], 0) << f.name;
+        }
+    }
 }
 
 TEST(VanguardOp2SaveLoad, EveryFieldOfAVersionFourBlockSurvivesLoadAndSave)

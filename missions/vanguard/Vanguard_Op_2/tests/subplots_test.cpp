@@ -136,14 +136,26 @@ class VanguardOp2GolemRoom : public ::testing::Test {
 protected:
     V2 m;
     std::uint32_t golem = 0;
+    Lines entered; // the calls of the player's arrival in the room
 
     void SetUp() override
     {
         golem = m.IdOf("Unit#1");
-        m.Near("WP_GOLEM_FACING", 10);
+        entered = m.Near("WP_GOLEM_FACING", 10);
     }
     Lines Eye(int n) { return m.Near("WP_EYE_" + std::to_string(n), 2); }
 };
+
+// The room: its lore 4 s later, objective 14 and the four eyes watched.
+TEST_F(VanguardOp2GolemRoom, EnteringGivesObjective14AndWatchesTheFourEyes)
+{
+    // Objective 11 too, as the first of its givers (timer 4 has not run yet).
+    EXPECT_EQ(entered, (Lines{"RegisterCountdownGameTimer(76, 4, -1)", "MissionObjectiveEnable(11, -1, -1, false, false)",
+                              "GetPlayer(0)",
+                              "MissionObjectiveEnable(14, 0, -1, true, false)",
+                              "RegisterPlayerNearWaypoint(0, WP_EYE_1, 2)", "RegisterPlayerNearWaypoint(0, WP_EYE_2, 2)",
+                              "RegisterPlayerNearWaypoint(0, WP_EYE_3, 2)", "RegisterPlayerNearWaypoint(0, WP_EYE_4, 2)"}));
+}
 
 TEST_F(VanguardOp2GolemRoom, AllFourPadsDownWakeTheGolemOnce)
 {
@@ -202,6 +214,25 @@ TEST_F(VanguardOp2GolemRoom, TheGolemWalksBowsAndJoinsThePlayerAndThePadsStayDow
     Eye(2);
     EXPECT_EQ(m.TimerCalls(6), (Lines{"UnitIsUnitAlive(Unit#1)", "UnitIsUnitOnTeam(Unit#1, 0)"}));
     EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2")));
+}
+
+// A map where the first eye and the horned devil's lore entry are one place:
+// a player there is taken by the lore entry's row, which comes first and
+// does nothing; the eye's pad stays up.
+TEST(VanguardOp2GolemRoomMap, TheLoreEntryRowComesBeforeTheEyes)
+{
+    vtest::Mission m(VANGUARD_OP_2_PLUGIN);
+    const std::uint32_t shared = m.Id("WP_HORNED_DEVIL_LORE_ENTRY");
+    m.b.AnswerFor("GetMapWaypointID", {m.b.S("WP_EYE_1")}, Value::U(shared));
+    m.Setup();
+    m.RunTimer(0);
+    m.RunTimer(3);
+    m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GOLEM_FACING"), 10);
+    ASSERT_TRUE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, shared)) << "the eye is armed on the shared place";
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, shared, 2), Lines{});
+    // The other eyes still act.
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2"), 2),
+                Contains(vtest::Line("ObjectPlayAnimation(GOLEM_PAD_2, 0, -1, false)")));
 }
 
 // ---- Crypt ------------------------------------------------------------------------
@@ -945,6 +976,13 @@ TEST(VanguardOp2End, ThePartyLostEndsTheBattleLostOnce)
     EXPECT_EQ(m.b.EndGameCount(), 1);
     EXPECT_FALSE(m.b.Won());
     m.ExpectNoAnomalies();
+    // Reports after the end (the host sends none) are not handled: the
+    // defeat's timer and report again, a place, a talk.
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 83), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_GOLEM_FACING"), 10), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 78), Lines{});
+    EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ using namespace v3test;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 using ::testing::Not;
 using vhost::Value;
 using vtest::CallTo;
@@ -91,6 +92,9 @@ TEST(VanguardOp3Champion, IsFoundAgainAfterItDiesAndReturns)
 
     const std::uint32_t back = m->Id("THE_CHAMPION_RETURNED");
     m->b.Answer("UnitGetFirstUnitOfType", Value::U(back));
+    // The mission's one registration carries cookie 0; a report with another
+    // cookie (the host never sends one) does nothing.
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_NUM_UNITS_ON_SIDE, 0, 1, 0), IsEmpty());
     EXPECT_THAT(m->FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 0, 0),
                 ElementsAre("GetChampionType(0)", "UnitGetFirstUnitOfType(0, 139)",
                             "RegisterUnitKilled(THE_CHAMPION_RETURNED)"));
@@ -158,6 +162,12 @@ TEST(VanguardOp3Wizard, TheBridgeStoryGivesHint50OnceAndMovesHimOnce)
     EXPECT_THAT(moved, ContainsInOrder({"UnitDelete(" + w + ")",
                                         "UnitCreateWithStateAnimState(40, 3, *, WP_WIZARD_BRIDGE, 71, false, true)",
                                         "DialogueCreateMonologueStream(*)", "RegisterAnimationComplete(*, 72)"}));
+    // The four streams rebuilt: slot 0 as a cinematic one, slots 1, 9, 10 alike.
+    EXPECT_THAT(Only(moved, {"DialogueCreateMonologueStream(*"}),
+                ElementsAreArray(LinesLike({"DialogueCreateMonologueStream(true, *, false, true, false)",
+                                            "DialogueCreateMonologueStream(true, *, false, false, false)",
+                                            "DialogueCreateMonologueStream(true, *, false, false, false)",
+                                            "DialogueCreateMonologueStream(true, *, false, false, false)"})));
     const std::uint32_t atBridge = Created(*m, "UnitCreateWithStateAnimState(40, 3, *, WP_WIZARD_BRIDGE, *)");
     ASSERT_NE(atBridge, wizard);
     const std::string b = m->b.NameOf(atBridge);
@@ -458,6 +468,28 @@ TEST(VanguardOp3Spirit, RisesGreetsWalksToItsShrineGivesTheAltarObjectivesAndVan
                             "ObjectDeleteObject(MEDUSA_WALL)"));
     EXPECT_EQ(m->SaveBlock()[AT_SPIRIT_SPOKE], 1u);
     EXPECT_THAT(m->FireAndCalls(BSE_ANIMATION_COMPLETE, spirit, 84), Contains("UnitDelete(" + s + ")"));
+}
+
+// Out of view at its shrine, the spirit asks the camera first; the camera's
+// report (tag 21) starts the altar talk.
+TEST(VanguardOp3Spirit, OutOfViewAtTheShrineItWaitsForTheCamera)
+{
+    auto m = Started();
+    const std::size_t from = m->Mark();
+    m->Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ELDAVRIN_SPIRIT_1"), 5);
+    const std::uint32_t spirit = Created(*m, "UnitCreateWithStateAnimState(34, 3, *, WP_ELDAVRIN_SPIRIT_1, *)", from);
+    const std::string s = m->b.NameOf(spirit);
+    m->RunTimer(22);
+    m->Fire(BSE_UNIT_IN_VIEW_OF_CAMERA, spirit, 20);
+    m->AwaitTag(7, from);
+    m->Fire(BSE_UNIT_NEAR_WAYPOINT, spirit, m->Id("WP_ELDAVRIN_SPIRIT_2"));
+    m->b.AnswerFor("UnitIsUnitAlive", {Value::U(spirit)}, Value::B(true));
+    InView(*m, false);
+    EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ELDAVRIN_SPIRIT_2"), 10),
+                ElementsAre("RegisterCountdownGameTimer(41, 40, WP_ELDAVRIN_SPIRIT_2)", "UnitIsUnitAlive(" + s + ")",
+                            "GameCameraIsUnitInView(" + s + ")", "RegisterUnitInViewOfCamera(" + s + ", 21)", "AddGameMessageText(18, -1)",
+                            "GameMessageSetCameraEndWaypoint(WP_ELDAVRIN_SPIRIT_2)"));
+    EXPECT_THAT(m->FireAndCalls(BSE_UNIT_IN_VIEW_OF_CAMERA, spirit, 21), Contains(StartOf(*m, 18)));
 }
 
 TEST(VanguardOp3Spirit, OffersNoAltarTalkOnceDead)

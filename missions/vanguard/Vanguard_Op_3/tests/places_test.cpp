@@ -150,6 +150,41 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Ranger, ::testing::Bool(),
                              return std::string(info.param ? "ScriptCamera" : "CameraFindsHim");
                          });
 
+// ---- Other players near the mission's places ------------------------------------------------
+
+// The mission arms every place for player 0 only. Another player's report
+// (called outside the host, which never sends it) reaches the adventurer's
+// place as player 0's does; anywhere else only the horses' watch sees it
+// (timer 41 with the place), as it sees every such report.
+TEST(VanguardOp3OtherPlayers, OnlyTheAdventurersPlaceAnswersAnyPlayer)
+{
+    const struct {
+        const char* waypoint;
+        std::uint32_t radius;
+        bool anyPlayer;
+    } rows[] = {
+        {"WP_LOST_ADVENTURER", 8, true},  {"WP_ARCHEOLOGIST", 5, false},     {"WP_ZOMBIE_BOG", 8, false},
+        {"WP_ARCHWAY", 5, false},         {"WP_TEMPLE_DAIS", 20, false},     {"WP_CAPTIVE_MARRYN", 10, false},
+        {"WP_ELDAVRIN_SPIRIT_1", 5, false}, {"WP_BRIDGE_REVEAL_TRIGGER1", 5, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.waypoint);
+        auto player0 = Started();
+        const Lines own = player0->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, player0->Id(r.waypoint), r.radius);
+        auto player3 = Started();
+        const Lines other =
+            player3->CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 3, player3->Id(r.waypoint), r.radius);
+        const Lines watch = {"RegisterCountdownGameTimer(41, 40, " + std::string(r.waypoint) + ")"};
+        if (r.anyPlayer) {
+            EXPECT_EQ(other, own);
+            EXPECT_NE(other, watch);
+        } else {
+            EXPECT_EQ(other, watch);
+            EXPECT_NE(own, watch) << "player 0's report acts there";
+        }
+    }
+}
+
 // ---- The captive ----------------------------------------------------------------------------
 
 TEST(VanguardOp3Captive, IsFreedBySpellThreeSecondsLaterAndJoinsAsASecondChampion)

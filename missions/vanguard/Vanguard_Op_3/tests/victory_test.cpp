@@ -63,6 +63,7 @@ struct OrderCase {
     const char* name;
     std::vector<void (*)(Mission&)> goals;
     int cause;
+    std::vector<std::string> after; // the winning handler's own steps after EndGame
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os)
@@ -87,27 +88,65 @@ TEST_P(VanguardOp3Victory, TheLastGoalEndsTheBattleOnceWithItsReportsCode)
     EXPECT_EQ(m->b.Cause(), GetParam().cause);
     EXPECT_EQ(m->b.EndGameCount(), 1);
     EXPECT_EQ(Endings(*m), 1u);
-    // EndGame is the last call: nothing follows it.
+    // After EndGame only the rest of the winning handler's own steps.
     const Lines calls = m->CallsSince(last);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "EndGame(true, " + std::to_string(GetParam().cause) + ")");
+    const std::size_t end = vtest::FindMatching(calls, "EndGame(*)");
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> tail = {"EndGame(true, " + std::to_string(GetParam().cause) + ")"};
+    tail.insert(tail.end(), GetParam().after.begin(), GetParam().after.end());
+    EXPECT_THAT(Lines(calls.begin() + static_cast<std::ptrdiff_t>(end), calls.end()),
+                ::testing::ElementsAreArray(vtest::LinesLike(tail)));
     m->ExpectNoAnomalies();
 }
 
+// What the captive's timer does after the victory test: her objectives, the
+// bonus (no one near the gate, for either player), her joining the party and
+// the sound at her cage.
+const std::vector<std::string> kCaptiveAfterTheEnd = {
+    "MissionObjectiveMarkAsComplete(33, true)",
+    "MissionObjectiveMarkAsComplete(8, false)",
+    "UnitGetNumUnitsNearWaypoint(5, WP_PRISON_GATE, 25, 0)",
+    "GetPlayer(0)",
+    "MissionObjectiveEnable(150, 0, -1, false, false)",
+    "MissionObjectiveMarkAsComplete(150, false)",
+    "UnitGetNumUnitsNearWaypoint(2, WP_PRISON_GATE, 25, 0)",
+    "GetPlayer(0)",
+    "MissionObjectiveEnable(150, 0, -1, false, false)",
+    "MissionObjectiveMarkAsComplete(150, false)",
+    "UnitChangePlayer(*, 0)",
+    "UnitPlayAnimationOnce(*, 85, -1)",
+    "SetRoadblockPassability(0, true)",
+    "DialogueCreateMonologueStream(true, *, true, false, false)",
+    "DialogueAddNodeToDialogueStream(*, {10205, *})",
+    "DialogueStartDialogueStream(*)",
+    "SetIsUsingMultipleChampions(true)",
+    "AddScriptChampion(2)",
+    "EnableUnitType(0, 137, true)",
+    "SoundPlaySoundAtWaypoint(2576, WP_OPEN_CIN_MARRYN_SPAWN_2, -1, 0, -1, false)",
+};
+// The end of the medusa's chain after the victory test.
+const std::vector<std::string> kMedusaChainAfterTheEnd = {
+    "MissionObjectiveMarkAsComplete(20, true)",
+    "ObjectConnectJumpLinks(OVERWORLD_STAIRCASE_2, UNDERWORLD_STAIRCASE_2)",
+    "RegisterPlayerGainedPickupItem(0, 29, -1)",
+};
+
 INSTANTIATE_TEST_SUITE_P(
     VanguardOp3, VanguardOp3Victory,
-    ::testing::Values(OrderCase{"BossGroupLast", {GoalCaptive, GoalMedusaDiesLast, GoalLizards, GoalDefenders, GoalBossGroup}, 99},
-                      OrderCase{"BossKilledLast", {GoalCaptive, GoalMedusaDiesLast, GoalLizards, GoalDefenders, GoalBossDiesLast}, 7},
-                      OrderCase{"CaptiveLast", {GoalBossGroup, GoalDefenders, GoalLizards, GoalMedusaDiesLast, GoalCaptive}, 0},
-                      OrderCase{"MedusaLast", {GoalCaptive, GoalLizards, GoalDefenders, GoalBossGroup, GoalMedusaDiesLast}, 7},
-                      OrderCase{"LizardsLast", {GoalMedusaDiesLast, GoalCaptive, GoalBossGroup, GoalDefenders, GoalLizards}, 158},
-                      OrderCase{"DefendersLast", {GoalLizards, GoalBossGroup, GoalCaptive, GoalMedusaDiesLast, GoalDefenders}, 99}),
+    ::testing::Values(OrderCase{"BossGroupLast", {GoalCaptive, GoalMedusaDiesLast, GoalLizards, GoalDefenders, GoalBossGroup}, 99, {}},
+                      OrderCase{"BossKilledLast", {GoalCaptive, GoalMedusaDiesLast, GoalLizards, GoalDefenders, GoalBossDiesLast}, 7, {}},
+                      OrderCase{"CaptiveLast", {GoalBossGroup, GoalDefenders, GoalLizards, GoalMedusaDiesLast, GoalCaptive}, 0,
+                                kCaptiveAfterTheEnd},
+                      OrderCase{"MedusaLast", {GoalCaptive, GoalLizards, GoalDefenders, GoalBossGroup, GoalMedusaDiesLast}, 7,
+                                kMedusaChainAfterTheEnd},
+                      OrderCase{"LizardsLast", {GoalMedusaDiesLast, GoalCaptive, GoalBossGroup, GoalDefenders, GoalLizards}, 158, {}},
+                      OrderCase{"DefendersLast", {GoalLizards, GoalBossGroup, GoalCaptive, GoalMedusaDiesLast, GoalDefenders}, 99, {}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 // The medusa's death sets the last flag without a victory test; her cobra
-// spawn's elimination then re-tests the lizard spawns, which wins. The
-// battle ends there: her chain does not end it a second time.
-TEST(VanguardOp3WinOnce, TheCobraSpawnsEliminationWinsOnceAndEndsNothingMore)
+// spawn's elimination then re-tests the lizard spawns, which wins. The same
+// report then ends her chain, as its steps say, without a second end.
+TEST(VanguardOp3WinOnce, TheCobraSpawnsEliminationWinsOnceAndStillEndsHerChain)
 {
     auto m = Started();
     GoalCaptive(*m);
@@ -119,16 +158,19 @@ TEST(VanguardOp3WinOnce, TheCobraSpawnsEliminationWinsOnceAndEndsNothingMore)
     EXPECT_FALSE(m->b.Ended());
     const Lines calls = m->FireAndCalls(BSE_UNIT_SPAWN_ELIMINATED, m->Id(COBRAS));
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "EndGame(true, 158)");
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"EndGame(true, 158)", "ObjectDeleteObject(MEDUSA_TRANSITION_SEAL)",
+                                               "MissionObjectiveMarkAsComplete(20, true)",
+                                               "ObjectConnectJumpLinks(OVERWORLD_STAIRCASE_2, UNDERWORLD_STAIRCASE_2)"}));
+    EXPECT_EQ(calls.back(), "RegisterPlayerGainedPickupItem(0, 29, -1)");
     EXPECT_EQ(m->b.EndGameCount(), 1);
     EXPECT_EQ(Endings(*m), 1u);
-    EXPECT_THAT(m->b.Calls(), Not(Contains("ObjectDeleteObject(MEDUSA_TRANSITION_SEAL)")));
     m->ExpectNoAnomalies();
 }
 
-// Freed last, the captive is taken by the ending: she is not given to the
-// player nor made a champion after it.
-TEST(VanguardOp3WinOnce, FreeingTheCaptiveLastStopsAtTheEnd)
+// Freed last, the captive wins the battle in the middle of her timer's
+// steps; the rest of them follow the end: objectives 33 and 8, bonus 150,
+// her joining the party and the sound at her cage.
+TEST(VanguardOp3WinOnce, FreeingTheCaptiveLastWinsAndStillFinishesHerSteps)
 {
     auto m = Started();
     GoalMedusaDiesLast(*m);
@@ -138,17 +180,22 @@ TEST(VanguardOp3WinOnce, FreeingTheCaptiveLastStopsAtTheEnd)
     m->Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m->Id("OBJECT_PRISON"), 469);
     const Lines calls = m->TimerCalls(8);
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "UnitSetInvincible(" + m->b.NameOf(v3test::Captive(*m)) + ", false)");
-    EXPECT_EQ(calls.back(), "EndGame(true, 0)");
-    for (const char* method : {"UnitChangePlayer", "AddScriptChampion", "SetIsUsingMultipleChampions"})
-        EXPECT_THAT(calls, Not(Contains(CallTo(method)))) << method;
-    EXPECT_THAT(calls, Not(Contains("MissionObjectiveMarkAsComplete(33, true)")));
+    const std::string captive = m->b.NameOf(v3test::Captive(*m));
+    EXPECT_EQ(calls.front(), "UnitSetInvincible(" + captive + ", false)");
+    const std::size_t end = vtest::FindMatching(calls, "EndGame(*)");
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> tail = {"EndGame(true, 0)"};
+    tail.insert(tail.end(), kCaptiveAfterTheEnd.begin(), kCaptiveAfterTheEnd.end());
+    EXPECT_THAT(Lines(calls.begin() + static_cast<std::ptrdiff_t>(end), calls.end()),
+                ::testing::ElementsAreArray(vtest::LinesLike(tail)));
+    EXPECT_THAT(calls, Contains("UnitChangePlayer(" + captive + ", 0)"));
     EXPECT_EQ(m->b.EndGameCount(), 1);
+    m->ExpectNoAnomalies();
 }
 
-// Her death last ends her chain: her scene, then the victory; objective 20,
-// the stairs and item 29 do not follow the end.
-TEST(VanguardOp3WinOnce, TheMedusaChainStopsAtTheEnd)
+// Her death last ends her chain: her scene, the victory, then the rest of
+// the chain: objective 20, the stairs and item 29.
+TEST(VanguardOp3WinOnce, TheMedusaChainWinsAndStillEnds)
 {
     auto m = Started();
     GoalCaptive(*m);
@@ -161,9 +208,14 @@ TEST(VanguardOp3WinOnce, TheMedusaChainStopsAtTheEnd)
     EXPECT_THAT(calls, vtest::ContainsInOrder({"ObjectDeleteObject(MEDUSA_TRANSITION_SEAL)",
                                                "UnitFaceAllUnitsInRadiusAtWaypoint(*)",
                                                "UnitCreate(182, 0, *, WP_END_MARRYN_SPAWN, *)", "EndGame(true, 7)"}));
-    EXPECT_EQ(calls.back(), "EndGame(true, 7)");
-    EXPECT_THAT(calls, Not(Contains(CallTo("ObjectConnectJumpLinks"))));
+    const std::size_t end = vtest::FindMatching(calls, "EndGame(*)");
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> tail = {"EndGame(true, 7)"};
+    tail.insert(tail.end(), kMedusaChainAfterTheEnd.begin(), kMedusaChainAfterTheEnd.end());
+    EXPECT_THAT(Lines(calls.begin() + static_cast<std::ptrdiff_t>(end), calls.end()),
+                ::testing::ElementsAreArray(vtest::LinesLike(tail)));
     EXPECT_EQ(m->b.EndGameCount(), 1);
+    m->ExpectNoAnomalies();
 }
 
 TEST(VanguardOp3WinOnce, NothingIsHandledAfterTheEnd)
@@ -175,10 +227,14 @@ TEST(VanguardOp3WinOnce, NothingIsHandledAfterTheEnd)
     GoalDefenders(*m);
     GoalBossGroup(*m);
     ASSERT_TRUE(m->b.Ended());
-    // Armed before the end: the defeat, the tome, the bridge's winch.
-    EXPECT_THAT(m->FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), IsEmpty());
-    EXPECT_THAT(m->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m->Id("PALADIN_TOME"), 44), IsEmpty());
-    EXPECT_THAT(m->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m->Id("OBJECT_WINCH"), 47), IsEmpty());
+    // The host sends nothing after the end; called outside it, reports of
+    // what was armed before (the defeat, the tome, the bridge's winch, a
+    // timer, a place) are not handled.
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_OBJECT_CONTEXT_ACTION, m->Id("PALADIN_TOME"), 44), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_OBJECT_CONTEXT_ACTION, m->Id("OBJECT_WINCH"), 47), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 2), IsEmpty());
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHWAY"), 5), IsEmpty());
     EXPECT_EQ(m->b.EndGameCount(), 1);
     EXPECT_TRUE(m->b.Won());
 }
@@ -234,27 +290,33 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Bonus77,
                                            NearCase{"AlliesBelow", {0, 0, 0, 1}}),
                          [](const ::testing::TestParamInfo<NearCase>& info) { return std::string(info.param.name); });
 
-class VanguardOp3Bonus151 : public ::testing::TestWithParam<bool> {};
+// Spell 307 on the medusa, or spell 308 on the unit slot the mission watches
+// (never assigned, so it holds 0), withholds bonus 151.
+class VanguardOp3Bonus151 : public ::testing::TestWithParam<int> {};
 
-TEST_P(VanguardOp3Bonus151, IsWithheldWhenTheMedusaWasStruckBySpell307)
+TEST_P(VanguardOp3Bonus151, IsWithheldWhenTheMedusaOrTheWatchedUnitWasStruckBySpell)
 {
     auto m = Started();
-    if (GetParam())
+    if (GetParam() == 1)
         m->Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m->Id("UNIT_MONSTER_MEDUSA"), 307);
+    else if (GetParam() == 2)
+        m->Fire(BSE_SPELL_ACTIVATED_ON_UNIT, 0, 308);
     GoalCaptive(*m);
     GoalMedusaDiesLast(*m);
     GoalLizards(*m);
     GoalDefenders(*m);
     GoalBossGroup(*m);
     const std::size_t given = vtest::CountMatching(m->b.Calls(), "MissionObjectiveMarkAsComplete(151, false)");
-    EXPECT_EQ(given, GetParam() ? 0u : 1u);
+    EXPECT_EQ(given, GetParam() == 0 ? 1u : 0u);
     EXPECT_EQ(m->b.EndGameCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Bonus151, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "SpellCast" : "NoSpell");
-                         });
+std::string SpellCaseName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "NoSpell" : info.param == 1 ? "SpellOnTheMedusa" : "SpellOnTheWatchedUnit";
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3Bonus151, ::testing::Values(0, 1, 2), SpellCaseName);
 
 // ---- Defeat ----------------------------------------------------------------------------------
 
