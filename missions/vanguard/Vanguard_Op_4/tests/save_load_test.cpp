@@ -41,6 +41,24 @@ const std::vector<std::pair<std::string, unsigned int>>& CountedArrays()
     return arrays;
 }
 
+// A version-3 block by hand in which every word holds a value of its own
+// (0x10000 plus the field's index), flag bytes alternate 0 and 1, counts
+// equal their capacities, the east cave-in has raised two zombies and the
+// tower spell is cast (so that Load makes no flyer afresh).
+Bytes DistinctBlock()
+{
+    const auto& fields = L3().Fields();
+    Bytes block(L3().Size(), 0);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        L3().Set(block, fields[i].name, fields[i].width == 1 ? i % 2 : 0x10000u + i);
+    for (const auto& [array, capacity] : CountedArrays())
+        L3().Set(block, array + " count", capacity);
+    L3().Set(block, "version", 3);
+    L3().Set(block, "g_CaveinEastSpawned", 2);
+    L3().Set(block, "g_TowerSpellCast", 1);
+    return block;
+}
+
 TEST(VanguardOp4SaveLoad, LayoutHasTheFieldsOfEachVersion)
 {
     EXPECT_EQ(v4test::Layout(3).Size(), 1484u);
@@ -129,6 +147,29 @@ TEST(VanguardOp4SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 
     m.b.ClearAnswers("ValidateID");
     EXPECT_EQ(L3().Get(m.SaveBlock(), "g_Champion"), 0x1234u);
+}
+
+// Every marked ID, each one distinct, goes to ValidateID in block order;
+// the statue's two copies both as the copy Load kept (the second), and the
+// trial-2 ghost, which no block holds, last.
+TEST(VanguardOp4SaveLoad, ValidateIDSeesEveryMarkedFieldInBlockOrder)
+{
+    Bytes block = DistinctBlock();
+    Mission m;
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    const Bytes saved = m.SaveBlock();
+
+    Calls expected;
+    for (const std::string& field : v4test::ValidatedFields()) {
+        const std::string kept = field == "g_BloodQueenStatue" ? "g_BloodQueenStatue again" : field;
+        expected.push_back("ValidateID(" + m.Name(L3().Get(block, kept)) + ")");
+    }
+    expected.push_back("ValidateID(0)");
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), testing::ElementsAreArray(expected));
+
+    L3().Set(block, "g_BloodQueenStatue", L3().Get(block, "g_BloodQueenStatue again"));
+    EXPECT_EQ(saved, block);
 }
 
 TEST(VanguardOp4SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)
