@@ -90,26 +90,37 @@ TEST(VanguardOp6SaveLoad, ValidateIDRunsInItsOrderAndARewrittenIDLandsInTheRecor
     EXPECT_EQ(L3().Get(m.SaveBlock(), "TeleportPadSouth"), 0x4321u);
 }
 
-TEST(VanguardOp6SaveLoad, SpareArraysAreValidatedEntryByEntryAcrossTheArrays)
+TEST(VanguardOp6SaveLoad, ValidateIDSeesEveryStoredIDInItsOrderAndTheSpareArraysEntryByEntry)
 {
-    // Spare array a, entry i, holds 100 + 10 a + i in a block loaded back.
+    // Every word of a loaded block holds a value of its own (0x10000 plus
+    // the field's index); flags alternate 0 and 1.
     Mission m;
     m.Start();
     Bytes block = m.SaveBlock();
-    for (unsigned int a = 0; a < 5; ++a)
-        for (unsigned int i = 0; i < 6; ++i)
-            L3().Set(block, "SpareArrays[" + std::to_string(a) + "][" + std::to_string(i) + "]", 100 + 10 * a + i);
+    const auto& fields = L3().Fields();
+    for (std::size_t i = 2; i < fields.size(); ++i)
+        L3().Set(block, fields[i].name, fields[i].width == 1 ? i % 2 : 0x10000u + i);
     ASSERT_TRUE(m.LoadBlock(block));
     const std::size_t mark = m.Mark();
     EXPECT_EQ(m.SaveBlock(), block);
-    const Calls calls = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
-    ASSERT_EQ(calls.size(), 68u);
-    EXPECT_EQ(calls[32], "ValidateID(" + m.Name(L3().Get(block, "SpareWords6[1]")) + ")");
-    EXPECT_EQ(calls[33], "ValidateID(100)");
-    EXPECT_EQ(calls[34], "ValidateID(110)");
-    EXPECT_EQ(calls[37], "ValidateID(140)");
-    EXPECT_EQ(calls[38], "ValidateID(101)");
-    EXPECT_EQ(calls[62], "ValidateID(145)");
+
+    Calls order = {"ChampionUnit",  "QuestGiverUnit", "VampSpawn1Unit", "VampSpawn2Unit", "VampSpawn4Unit",
+                   "MausoleumObject", "GraveKeeperUnit", "GuardianUnit1", "GuardianUnit2", "GuardianUnit3",
+                   "GuardianUnit4", "GolemUnits[0]", "GolemUnits[1]", "GolemUnits[2]", "SpiritUnit", "DemonUnit",
+                   "SpareWords3[0]", "SpareWords3[1]", "SpareWords3[2]", "SpareWords3[3]", "SpareWords3[4]",
+                   "RitualLeaderUnit", "SpareWords4[0]", "SpareWords4[1]", "SpareWords4[2]", "SpareWords4[3]",
+                   "SpareWords4[4]", "FallingVampireUnit", "ExplodingVampireUnits[0]", "ExplodingVampireUnits[1]",
+                   "SecondLeaderUnit", "WatcherUnit", "SpareWords6[1]"};
+    // Entry i of each spare array in turn, i from 0 to 5.
+    for (unsigned int i = 0; i < 6; ++i)
+        for (unsigned int a = 0; a < 5; ++a)
+            order.push_back("SpareArrays[" + std::to_string(a) + "][" + std::to_string(i) + "]");
+    for (const char* field : {"ShrapnelObject1", "ShrapnelObject0", "TeleportPadSouth", "TeleportPadNorth", "VictoryObject"})
+        order.push_back(field);
+    Calls expected;
+    for (const std::string& field : order)
+        expected.push_back("ValidateID(" + m.Name(L3().Get(block, field)) + ")");
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), testing::ElementsAreArray(expected));
 }
 
 TEST(VanguardOp6SaveLoad, OlderBlocksLoadWithTheirDefaults)
