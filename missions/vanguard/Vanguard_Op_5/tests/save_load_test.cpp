@@ -106,6 +106,23 @@ TEST(VanguardOp5SaveLoad, ValidateIDRewritesTheMemberAndItsBytesElementByElement
     EXPECT_THAT(validated, NoLine("ValidateID(OBJECT_WAKE_DEAD_LORE)"));
 }
 
+// On a block whose every ID is distinct, ValidateID sees each element of
+// each marked member, in block order, and nothing else.
+TEST(VanguardOp5SaveLoad, ValidateIDSeesEveryMarkedElementInBlockOrder)
+{
+    const Bytes block = HandBlock(3);
+    Mission m;
+    m.Start();
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), block);
+    Calls expected;
+    for (const v5test::BlockField& f : v5test::BlockLayout())
+        if (v5test::IsValidated(f.name))
+            expected.push_back("ValidateID(" + m.Name(Get(block, f.name)) + ")");
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), testing::ElementsAreArray(expected));
+}
+
 struct OlderCase {
     const char* name;
     unsigned int version;
