@@ -259,13 +259,14 @@ TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeede
         // The demon dies before the first talk: entry 1, whose tag rewards at once.
         m.Near("WP_DEMON_MARKER", 8);
         m.Kill("DemonUnit");
+        const std::size_t talked = m.Mark();
         const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver);
         const Calls started = vtest::Mission::StartedStreams(talk);
         ASSERT_EQ(started.size(), 1u);
         EXPECT_THAT(m.StreamLines(started[0]), testing::ElementsAre(10540u, 10545u));
         EXPECT_THAT(talk, HasLine("UnitSetNPCDialogueState(*, -1)"));
 
-        const Calls reward = m.FireAndCalls(BSE_DIALOGUE_LINE, 33);
+        const Calls reward = m.CallsOf(m.AwaitTag(33, talked));
         L_Random expected;
         expected.Seed(777000);
         std::vector<std::string> objects;
@@ -299,6 +300,7 @@ TEST(VanguardOp6QuestGiver, TheStreamsCarryTheirLinesTagsAndSpeaker)
     m.Start();
     m.Near("WP_EFREETI_TRIGGER", 6);
     const std::uint32_t giver = m.Saved("QuestGiverUnit");
+    const std::size_t talked = m.Mark();
     const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver);
     const Calls started = vtest::Mission::StartedStreams(first);
     ASSERT_EQ(started.size(), 1u);
@@ -306,7 +308,7 @@ TEST(VanguardOp6QuestGiver, TheStreamsCarryTheirLinesTagsAndSpeaker)
     EXPECT_THAT(m.StreamTags(started[0]).back(), 35u);
     EXPECT_EQ(m.StreamSpeaker(started[0]), m.Name(giver));
     EXPECT_THAT(first, HasLine("UnitSetNPCDialogueState(*, 2)"));
-    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_LINE, 35), testing::ElementsAre("MissionObjectiveEnable(71, -1, -1, true, false)"));
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(35, talked)), testing::ElementsAre("MissionObjectiveEnable(71, -1, -1, true, false)"));
     // A later talk without the item.
     const Calls later = vtest::Mission::StartedStreams(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver));
     ASSERT_EQ(later.size(), 1u);
