@@ -70,6 +70,80 @@ TEST(VanguardOp5SaveLoad, FreshBlockIsVersionThreeOf845BytesWithEveryValueInItsP
     m.ExpectNoAnomalies();
 }
 
+// After the opening every thing the look-ups found and the opening and its
+// reset made is saved at its own offset: map things under their names, the
+// units and objects in the order they are made.
+TEST(VanguardOp5SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    std::vector<std::pair<std::string, std::string>> things = {
+        {"ChampionUnit", kChampion},
+        {"OpeningArchons[0]", "Unit#2"},
+        {"OpeningArchons[1]", "Unit#3"},
+        {"OpeningSeal", "Object#1"},
+        {"OpeningPhantasms[0]", "Unit#13"},
+        {"OpeningPhantasms[1]", "Unit#14"},
+        {"OpeningChief", "Unit#15"},
+        {"DomeObject", "OBJECT_DOME"},
+        {"GuardChief", kGuardChief},
+        {"JumpLinks[0]", "JUMPLINK_3A"},
+        {"JumpLinks[1]", "JUMPLINK_3B"},
+        {"SealGate", "OBJECT_SEAL_GATE"},
+        {"LizardGrid", "TOWN_GRID_LIZARD"},
+        {"BrainObject", "OBJECT_ELDER_BRAIN"},
+        {"WakeDeadLore", "OBJECT_WAKE_DEAD_LORE"},
+        {"GongObject", "OBJECT_GONG"},
+        {"GraveGates[0]", "OBJECT_GRAVE_GATE_1"},
+        {"GraveGates[1]", "OBJECT_GRAVE_GATE_2"},
+        {"Jailmaster", "-1"},
+        {"PasswordGate", "OBJECT_PASSWORD_GATE"},
+        {"ComboGate", "OBJECT_COMBO_GATE"},
+        {"ScorpionBoss", "UNIT_SCORPION_BOSS"},
+        {"ArenaObject", "OBJECT_ARENA"},
+        {"LabLoreItem", "OBJECT_LAB_LORE_ITEM"},
+        {"AlchemyLab", "OBJECT_ALCHEMY_LAB"},
+        {"LabLevers[0]", "OBJECT_LEVER_BLOOD"},
+        {"LabLevers[1]", "OBJECT_LEVER_BLACKSEED"},
+        {"LabLevers[2]", "OBJECT_LEVER_ASHROOT"},
+        {"GreenSpeaker", "UNIT_GREENBLOODS_SPEAKER"},
+        {"RedSpeaker", "UNIT_REDBLOODS_SPEAKER"},
+        {"DarkGrid", "TOWN_GRID_DUSKBORN"},
+        {"RingObjects[0]", "OBJECT_RING_1"},
+        {"RingObjects[1]", "OBJECT_RING_2"},
+        {"SealObject", "OBJECT_SEAL"},
+        {"GatePlaque", "GATE_PLAQUE"},
+        {"Summoner", kSummoner},
+        {"ZerthGolems[0]", "ZERTH_GOLEM_1"},
+        {"ZerthGolems[1]", "ZERTH_GOLEM_2"},
+        {"HeartRootBody", "FAERIE_RING_SE_HEART_ROOT_BODY"},
+        {"HeartRootHead", "FAERIE_RING_SW_HEART_ROOT_HEAD"},
+        {"RingPortals[0]", "OBJECT_RING_1"},
+        {"RingPortals[1]", "OBJECT_RING_2"},
+        {"ShrineObject", "PHOENIX"},
+        {"GuardGolems[0]", "Iron Golem 3"},
+        {"GuardGolems[1]", "Iron Golem 4"},
+    };
+    const auto each = [&things](const std::string& field, int n, const std::string& prefix, int first) {
+        for (int i = 0; i < n; ++i)
+            things.push_back({field + "[" + std::to_string(i) + "]", prefix + std::to_string(first + i)});
+    };
+    each("OpeningHeroes", 5, "Unit#", 8);
+    each("OpeningShamans", 3, "Unit#", 16);
+    each("GuardShamans", 3, "Unit#", 20);
+    each("BrainGuards", 12, "UNIT_ILLITHID_", 1);
+    each("Torches", 4, "OBJECT_TORCH_", 1);
+    each("GreenTribe", 8, "UNIT_GREENBLOOD_", 1);
+    each("RedTribe", 8, "UNIT_REDBLOOD_", 1);
+    each("Mummies", 4, "MUMMY_", 1);
+    each("JailGolems", 3, "Iron Golem ", 0);
+    for (int i = 0; i < 9; ++i)
+        things.push_back({"Trees[" + std::to_string(i) + "]", "OBJECT_TREE_0" + std::to_string(i + 1)});
+    for (const auto& [field, name] : things)
+        EXPECT_EQ(m.Name(Get(block, field)), name) << field;
+}
+
 TEST(VanguardOp5SaveLoad, SaveThenLoadThenSaveWritesTheSameBytes)
 {
     Mission m;
