@@ -90,6 +90,51 @@ TEST(VanguardOp6SaveLoad, ValidateIDRunsInItsOrderAndARewrittenIDLandsInTheRecor
     EXPECT_EQ(L3().Get(m.SaveBlock(), "TeleportPadSouth"), 0x4321u);
 }
 
+// After the start of play every thing the look-ups found or made is saved at
+// its own offset, under its map name (the graves in the block's order, not
+// the map's), and the champion made at the start.
+TEST(VanguardOp6SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<std::string, std::string>> things = {
+        {"ChampionUnit", "Unit#29"},
+        {"MausoleumObject", "MAUSOLEUM_PLACE_OF_POWER"},
+        {"GraveObject1", "Tainted Grave 0"},
+        {"GraveObject2", "Tainted Grave 2"},
+        {"GraveObject3", "Tainted Grave 1"},
+        {"PressurePadObject", "PRESSURE_PAD_1"},
+        {"GolemUnits[0]", "Iron Golem 0"},
+        {"GolemUnits[1]", "Iron Golem 1"},
+        {"GolemUnits[2]", "Iron Golem 2"},
+        {"PentagramObject", "DEMON_PENTAGRAM"},
+        {"ExplodingVampireUnits[0]", "EXPLODING_VAMPIRE_1"},
+        {"ExplodingVampireUnits[1]", "EXPLODING_VAMPIRE_2"},
+        {"SarcophagusObjects[0]", "EXPLODING_SARCOPHAGUS_1"},
+        {"SarcophagusObjects[1]", "EXPLODING_SARCOPHAGUS_2"},
+        {"FortBuilding", "DUSKBORN_FORT"},
+        {"CompoundShieldObject", "DUSKBORN_COMPOUND_SHIELD"},
+        {"GeneratorObject", "DUSKBORN_GENERATOR"},
+        {"TurretBuildings[0]", "DUSKBORN_TURRET_1"},
+        {"TurretBuildings[1]", "DUSKBORN_TURRET_2"},
+        {"TurretBuildings[2]", "DUSKBORN_TURRET_3"},
+        {"WretchedCreatureObject", "POP_WRETCHED_CREATURE"},
+        {"PotionMakerObject", "POTION_MAKER"},
+        {"ShrapnelObject1", "Exploding Shrapnel 1"},
+        {"ShrapnelObject0", "Exploding Shrapnel 0"},
+        {"HornedDevilTrap", "Exploding Shrapnel - Horned Devil Area"},
+        {"GraveyardWalkwayTrap", "Exploding Shrapnel - Graveyard Walkway"},
+        {"TeleportPadSouth", "TELEPORT_PAD_OROBUS_S"},
+        {"TeleportPadNorth", "TELEPORT_PAD_OROBUS_N"},
+        {"BeamEffects[0]", "Effect#1"},
+        {"BeamEffects[1]", "Effect#2"},
+        {"BeamEffects[2]", "Effect#3"},
+    };
+    for (const auto& [field, name] : things)
+        EXPECT_EQ(m.Name(L3().Get(block, field)), name) << field;
+}
+
 TEST(VanguardOp6SaveLoad, ValidateIDSeesEveryStoredIDInItsOrderAndTheSpareArraysEntryByEntry)
 {
     // Every word of a loaded block holds a value of its own (0x10000 plus
