@@ -247,8 +247,11 @@ TEST_P(VanguardOp4Ending, BonusObjectivesThenTheOneEnd)
     EXPECT_THAT(calls, ContainsInOrder({"CinematicFadeInAfterCinematicWithoutWait(0, true)",
                                         "EndGame(true, 34)"}));
     EXPECT_TRUE(m.b.Won());
-    // A defeat reported afterwards changes nothing.
-    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    // Nothing reported afterwards acts: neither a defeat nor the seal again.
+    // The host delivers nothing after the end, so the plug-in is called
+    // directly.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_SEAL_OF_LIGHT"), 10), testing::IsEmpty());
     EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
@@ -268,8 +271,36 @@ TEST(VanguardOp4Ending, DefeatEndsTheBattleAndTheSealNoLonger)
     EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::ElementsAre("EndGame(false, -1)"));
     EXPECT_FALSE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), -1);
-    EXPECT_TRUE(m.Near("WP_SEAL_OF_LIGHT", 10).empty());
+    // No later report acts (the plug-in is called directly: the host
+    // delivers nothing after the end): not the seal, not a second defeat,
+    // not a timer or a kill.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_SEAL_OF_LIGHT"), 10), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, kNone), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.Saved("g_LandbridgeTurtles[0]")), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_CAVEIN_WEST"), 10), testing::IsEmpty());
     EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// Only player 0 counts, for the waypoints and for the defeat; the mission
+// arms no other player, so the plug-in is called directly for them.
+TEST(VanguardOp4Ending, AnotherPlayerNeitherReachesAWaypointNorLoses)
+{
+    Mission m;
+    m.Start();
+    const Bytes before = m.SaveBlock();
+    for (std::uint32_t player : {1u, 3u, 7u}) {
+        for (const auto& [waypoint, radius] : std::vector<std::pair<const char*, std::uint32_t>>{
+                 {"WP_SEAL_OF_LIGHT", 10}, {"WP_CAVEIN_WEST", 10}, {"WP_LANDBRIDGE_TRIGGER", 20},
+                 {"WP_CITADEL_TRIGGER_1", 30}, {"WP_TEST2_DAIS", 10}, {"WP_BLOODQUEEN_ENTRANCE", 5}})
+            EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, m.Id(waypoint), radius),
+                        testing::IsEmpty())
+                << player << " " << waypoint;
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, player), testing::IsEmpty())
+            << player;
+    }
+    EXPECT_FALSE(m.b.Ended());
+    EXPECT_EQ(m.SaveBlock(), before);
 }
 
 TEST(VanguardOp4Ending, WaveBonusNeedsFifteenWavesFivePartiesAndNoLivingInvader)
