@@ -168,18 +168,12 @@ TEST(VanguardOp6Fortress, ReportsAfterTheWinReplayNeitherTheEndingNorEndGame)
     m.FortressFalls();
     m.PickUpItem36();
     ASSERT_TRUE(m.b.Won());
-    const std::size_t mark = m.Mark();
-    m.b.SetBehaviour("EndGame", [](vhost::Call&) {
-        ADD_FAILURE() << "EndGame after the end";
-        return vhost::Value();
-    });
-    BattleScriptInterface* bsi = m.b.Facade();
-    const vhost::EventFunc event = m.b.plugin()->event;
-    event(bsi, BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("SEAL_OBJECT"), 0);
-    event(bsi, BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("DUSKBORN_FORT"), 80, 0);
-    event(bsi, BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 36, kNone);
-    event(bsi, BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0);
-    EXPECT_THAT(m.CallsSince(mark), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("SEAL_OBJECT")), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("DUSKBORN_FORT"), 1), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 36, kNone), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, kNone), testing::IsEmpty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
 TEST(VanguardOp6Fortress, ATurretKilledWhileStunnedEndsItsBeamCountsAndStillRecovers)
@@ -225,4 +219,21 @@ TEST(VanguardOp6Fortress, TheDefeatEndsTheBattleLost)
     EXPECT_TRUE(m.b.Ended());
     EXPECT_FALSE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), -1);
+    // Nothing after it acts (the plug-in called directly: the host delivers
+    // nothing after the end).
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EFREETI_TRIGGER"), 6), testing::IsEmpty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// The defeat report ends the battle whichever player it names; the mission
+// arms it for player 0 only, so the plug-in is called directly for another.
+TEST(VanguardOp6Fortress, TheDefeatReportForAnotherPlayerEndsTheBattleToo)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 3),
+                testing::ElementsAre("EndGame(false, -1)"));
+    EXPECT_TRUE(m.b.Ended());
+    EXPECT_FALSE(m.b.Won());
 }

@@ -87,13 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VanguardOp6Dispatch, AFieldHoldingNoneOrNeverSetMatchesNoReport)
 {
     // The first vampire is never created (0) and the guardians are -1: a
-    // report naming 0 or -1 reaches none of them.
+    // report naming 0 or -1 reaches none of them. Nothing arms such a
+    // report, so the plug-in is called directly.
     Mission m;
     m.Start();
     const Bytes before = m.SaveBlock();
-    for (std::uint32_t unit : {0u, kNone}) {
-        m.b.Fire(BSE_UNIT_KILLED, unit, 0, 0);
-    }
+    for (std::uint32_t unit : {0u, kNone})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, unit), testing::IsEmpty()) << unit;
+    EXPECT_EQ(m.SaveBlock(), before);
+}
+
+// Only player 0 reaching a waypoint counts; the mission arms no other
+// player, so the plug-in is called directly for them.
+TEST(VanguardOp6Dispatch, AnotherPlayerNearAWatchedWaypointChangesNothing)
+{
+    Mission m;
+    m.Start();
+    const Bytes before = m.SaveBlock();
+    for (std::uint32_t player : {1u, 2u, 5u})
+        for (const auto& [waypoint, radius] : std::vector<std::pair<const char*, std::uint32_t>>{
+                 {"WP_EFREETI_TRIGGER", 6}, {"WP_PRESSURE_PAD_TRIGGER", 2}, {"WP_UMBRASCARRED_TRIGGER", 12},
+                 {"WP_DEMON_MARKER", 8}, {"WP_MAUSOLEUM_EVENT", 10}, {"WP_DUSKBORN_COMPOUND_CINEMATIC_1", 20}})
+            EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, m.Id(waypoint), radius),
+                        testing::IsEmpty())
+                << player << " " << waypoint;
     EXPECT_EQ(m.SaveBlock(), before);
 }
 
