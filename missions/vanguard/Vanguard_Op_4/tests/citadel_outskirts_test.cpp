@@ -428,9 +428,14 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
     Mission m;
     m.Start();
     const Calls first = m.Near("WP_BOG_TRIGGER", 20);
-    EXPECT_THAT(first, ContainsInOrder({"UnitCreate(16, 4, *, WP_BOG_TOAD_1, false, true)", "UnitSetOverrideParameters(*, 366)",
-                                        "UnitPlayAnimationOnce(*, 9, -1)", "RegisterUnitKilled(*",
-                                        "UnitCreate(16, 4, *, WP_BOG_TOAD_2, false, true)"}));
+    const auto toadAt = [](const std::string& waypoint) {
+        return Calls{"UnitCreate(16, 4, *, " + waypoint + ", false, true)", "UnitSetOverrideParameters(*, 366)",
+                     "UnitPlayAnimationOnce(*, 9, -1)", "RegisterUnitKilled(*"};
+    };
+    Calls both = toadAt("WP_BOG_TOAD_1");
+    for (const std::string& line : toadAt("WP_BOG_TOAD_2"))
+        both.push_back(line);
+    EXPECT_THAT(first, testing::ElementsAreArray(vtest::LinesLike(both)));
     unsigned made = 2;
     for (int round = 0; round < 4; ++round) {
         for (unsigned slot = 0; slot < 2; ++slot) {
@@ -440,7 +445,15 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
             const Calls kill = m.Kill(toad);
             EXPECT_THAT(kill, testing::ElementsAre("RegisterCountdownGameTimer(" + std::to_string(6 + slot) + ", 10, -1)",
                                                    "PlayerGiveMissionItem(0, 71, true)"));
+            // Each slot's toad comes back at its own waypoint, the fifth toad
+            // the last.
             const Calls next = m.TimerCalls(6 + slot);
+            if (made < 5)
+                EXPECT_THAT(next, testing::ElementsAreArray(vtest::LinesLike(
+                                      toadAt("WP_BOG_TOAD_" + std::to_string(slot + 1)))))
+                    << slot;
+            else
+                EXPECT_THAT(next, testing::IsEmpty()) << slot;
             made += CountMatching(next, "UnitCreate(16, 4, *");
         }
     }
