@@ -62,6 +62,13 @@ TEST(VanguardOp5SaveLoad, FreshBlockIsVersionThreeOf845BytesWithEveryValueInItsP
     EXPECT_EQ(Get(block, "JailGolems[0]"), m.Id("Iron Golem 0"));
     EXPECT_EQ(Get(block, "RingPortals[1]"), m.Id("OBJECT_RING_2"));
     EXPECT_EQ(Get(block, "RingObjects[0]"), m.Id("OBJECT_RING_1"));
+    // Every flag starts clear: the look-ups and the reset of the mission's
+    // flags clear them, the spare ones too.
+    for (const v5test::BlockField& f : v5test::BlockLayout()) {
+        if (f.kind == 'b') {
+            EXPECT_EQ(Get(block, f.name), 0u) << f.name;
+        }
+    }
     // Empty strings: a byte 0 and a count 0.
     for (const char* s : {"ComboSequence", "LabRecipe"}) {
         const std::size_t at = OffsetOf(s);
