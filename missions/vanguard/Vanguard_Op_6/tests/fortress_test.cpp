@@ -117,6 +117,31 @@ TEST(VanguardOp6Fortress, TheFortressFallingLeavesTheVictoryObjectInItsPlace)
     EXPECT_FALSE(m.b.Ended());
 }
 
+// In the closing, the seer's line 1425 earns its extra animation and real
+// wait only when it lasts more than 2400 ms.
+TEST(VanguardOp6Fortress, TheSeersLongLineAloneEarnsItsExtraAnimation)
+{
+    for (const std::uint32_t length : {2400u, 2401u}) {
+        SCOPED_TRACE(length);
+        Mission m;
+        m.Start();
+        m.b.AnswerFor("DialoguePlayLine", {Value::U(11), Value::U(1425)}, Value::U(length));
+        m.DestroyTurrets();
+        m.FortressFalls();
+        m.PickUpItem36();
+        const Calls closing = m.DestroyGenerator();
+        ASSERT_TRUE(m.b.Won());
+        const std::size_t at = vtest::FindMatching(closing, "DialoguePlayLine(11, 1425, *");
+        ASSERT_LT(at + 2, closing.size());
+        EXPECT_EQ(closing[at + 1], "WaitSystemTime(2.4, false, 0)");
+        if (length > 2400) {
+            EXPECT_TRUE(vtest::LineMatches(closing[at + 2], "UnitPlayAnimationOnce(*, 76, 5)")) << closing[at + 2];
+        } else {
+            EXPECT_THAT(closing, NoLine("UnitPlayAnimationOnce(*, 76, 5)"));
+        }
+    }
+}
+
 TEST(VanguardOp6Fortress, ItemThirtySixWithTheGeneratorStandingMarksTheGoalAndTheGeneratorThenWins)
 {
     Mission m;
