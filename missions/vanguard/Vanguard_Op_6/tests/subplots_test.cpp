@@ -265,7 +265,7 @@ TEST(VanguardOp6Graves, TheMausoleumRisesOnceTheKeeperIsDeadAndNoGraveIsTainted)
 
 TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeededDraws)
 {
-    for (std::uint32_t champion : {137u, 140u, 150u}) {
+    for (std::uint32_t champion : {137u, 138u, 139u, 140u, 150u}) {
         SCOPED_TRACE(champion);
         Mission m(kNormal, champion);
         m.b.SetSystemTimeMs(777000);
@@ -297,7 +297,9 @@ TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeede
                                              "PlayerGiveGlobalExperience(0, 750, true, -1, true)",
                                              "UnitPlayAnimation(*, 84, -1, false)", "RegisterAnimationComplete(*, 84)",
                                              "MissionObjectiveMarkAsComplete(71, true)"}));
-        const std::string item = champion == 137 ? "PlayerGiveMissionItem(0, 154, true)"
+        const std::string item = champion == 137   ? "PlayerGiveMissionItem(0, 154, true)"
+                                 : champion == 138 ? "PlayerGiveMissionItem(0, 152, true)"
+                                 : champion == 139 ? "PlayerGiveMissionItem(0, 153, true)"
                                  : champion == 140 ? "PlayerGiveMissionItem(0, 155, true)"
                                                    : "";
         if (item.empty()) {
