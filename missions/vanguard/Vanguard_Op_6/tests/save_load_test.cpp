@@ -135,6 +135,30 @@ TEST(VanguardOp6SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
         EXPECT_EQ(m.Name(L3().Get(block, field)), name) << field;
 }
 
+// The record outlives a battle: a second battle in the plug-in already
+// loaded starts from the values the look-ups give, not from the first
+// battle's progress.
+TEST(VanguardOp6SaveLoad, ASecondBattleInTheLoadedPlugInStartsFromTheLookUpsValues)
+{
+    Mission m;
+    m.Start();
+    m.DestroyTurrets();
+    m.FortressFalls();
+    m.PickUpItem36();
+    m.Near("WP_DUSKBORN_COMPOUND_CINEMATIC_1", 10);
+    ASSERT_FALSE(m.b.Ended());
+    const Bytes played = m.SaveBlock();
+    for (const char* field : {"ThirdGoalDone", "FortDestroyed", "TurretsDestroyed", "CompoundApproached"})
+        ASSERT_NE(L3().Get(played, field), 0u) << field;
+    m.Setup();
+    const Bytes fresh = m.SaveBlock();
+    for (const char* field : {"ThirdGoalDone", "FortDestroyed", "ShieldDown", "TurretsDestroyed", "CompoundApproached",
+                              "GolemsSlain", "QuestGiven", "QuestItemFound", "MausoleumRaised", "SpiritConsulted"})
+        EXPECT_EQ(L3().Get(fresh, field), 0u) << field;
+    EXPECT_EQ(L3().Get(fresh, "PopObjectivesPending"), kNone);
+    EXPECT_EQ(m.Name(L3().Get(fresh, "GeneratorObject")), "DUSKBORN_GENERATOR");
+}
+
 TEST(VanguardOp6SaveLoad, ValidateIDSeesEveryStoredIDInItsOrderAndTheSpareArraysEntryByEntry)
 {
     // Every word of a loaded block holds a value of its own (0x10000 plus
