@@ -272,6 +272,46 @@ TEST(VanguardOp4SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
     EXPECT_EQ(L3().Get(m.SaveBlock(), "g_Champion"), 0x1234u);
 }
 
+// After some play the counters and flags hold values of their own, each
+// saved at its own offset.
+TEST(VanguardOp4SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start(); // the first wave (timer 41) comes during the opening
+    m.Kill("g_WaveUnits[0]");
+    for (const char* guard : {"g_LandbridgeTurtles[0]", "g_LandbridgeTurtles[1]", "g_LandbridgeLizardmen[0]",
+                              "g_LandbridgeLizardmen[1]", "g_LandbridgeArchers[0]"})
+        m.Kill(guard);
+    m.Near("WP_ZERTH_GOLEM", 20); // the frogs flee
+    for (int i = 0; i < 2; ++i)
+        m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Saved("g_GolemFrogs[" + std::to_string(i) + "]"),
+               m.Id("WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1)));
+    for (const char* guard : {"g_ShrinePriestesses[0]", "g_ShrinePriestesses[1]", "g_ShrineStriders[0]"})
+        m.Kill(guard);
+    for (const char* guard : {"g_DuergarGuardsA[0]", "g_DuergarGuardsA[1]", "g_DuergarGuardsB[0]", "g_DuergarGuardsB[1]"})
+        m.Kill(guard);
+    m.Near("WP_BOG_TRIGGER", 20);
+    m.Near("WP_CITADEL_TRIGGER_2", 30);
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("BLOODQUEEN_GOLD_CHEST_2"));
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[1]"), 321);
+    m.Kill("g_TowerPterodons[0]");
+    m.Fire(BSE_TRAP_ACTIVATION, m.Id("Spike 12262"));
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("LIZARD_GRID"));
+    m.RunTimer(37); // the bramble road
+
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<const char*, std::uint32_t>> values = {
+        {"g_WaveKills", 1},       {"g_WavesRunning", 1},      {"g_WaveNumber", 1},         {"g_WavesLaunched", 1},
+        {"g_LandbridgeKills", 5}, {"g_LandbridgeCleared", 0}, {"g_FrogsFled", 1},          {"g_GolemWoken", 0},
+        {"g_FrogArrivals", 2},    {"g_FrogsSettled", 0},      {"g_ShrineGuardKills", 3},   {"g_ShrineGuardsDefeated", 0},
+        {"g_DuergarGuardKills", 4}, {"g_DuergarFreed", 0},    {"g_BogToadsSpawned", 2},    {"g_CitadelAmbushArmed", 1},
+        {"g_GoldTaken", 1},       {"g_AllGoldTaken", 0},      {"g_TowerSpellCast", 1},     {"g_TowerPterodonKills", 1},
+        {"g_SpikeTrapSprung", 1}, {"g_BramblesOpened", 1},    {"g_DuergarTreasureLeft", 6}, {"g_GraveyardLeadersLeft", 2},
+        {"g_WaveRestPhase", 1},   {"g_Difficulty", 0},        {"g_ChameleonParties", 0},   {"g_Trial2Kills", 0}};
+    for (const auto& [field, value] : values)
+        EXPECT_EQ(L3().Get(block, field), value) << field;
+}
+
 // Every marked ID, each one distinct, goes to ValidateID in block order;
 // the statue's two copies both as the copy Load kept (the second), and the
 // trial-2 ghost, which no block holds, last.
