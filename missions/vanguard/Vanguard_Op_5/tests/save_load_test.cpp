@@ -151,6 +151,35 @@ TEST(VanguardOp5SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
         EXPECT_EQ(m.Name(Get(block, field)), name) << field;
 }
 
+// After some play the counters and flags hold values of their own, each
+// saved at its own offset.
+TEST(VanguardOp5SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start();
+    m.Killed(kGuardChief);
+    m.Killed("Unit#20");
+    for (int i = 1; i <= 3; ++i)
+        m.Killed(std::string("UNIT_ILLITHID_") + std::to_string(i));
+    m.PlayerNear("WP_RING_1", 14);
+    m.Action("OBJECT_GONG", 47);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("PHOENIX"), 535);
+    for (const char* unit : {"UNIT_REDBLOOD_1", "UNIT_REDBLOOD_2", "UNIT_REDBLOOD_3", "UNIT_REDBLOOD_4"})
+        m.Fire(BSE_UNIT_KILLED, m.Id(unit));
+    m.Fire(BSE_UNIT_KILLED, m.Id("UNIT_GREENBLOOD_1"));
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_DUSKBORN"));
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 16, kNone);
+
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<const char*, std::uint32_t>> values = {
+        {"GuardKills", 2},      {"BrainGuardKills", 3}, {"RingVisits", 1},        {"GongRung", 1},
+        {"ShrineSpellCount", 1}, {"RedKills", 4},       {"GreenKills", 1},        {"DarkGridDestroyed", 1},
+        {"GreenItemGained", 1}, {"BrainDestroyed", 0},  {"RedTribeDead", 0},      {"GreenTribeDead", 0},
+        {"Difficulty", 0},      {"LabLetterCount", 0},  {"MinionsKilled", 0},     {"GateSpiritCreated", 0}};
+    for (const auto& [field, value] : values)
+        EXPECT_EQ(Get(block, field), value) << field;
+}
+
 TEST(VanguardOp5SaveLoad, SaveThenLoadThenSaveWritesTheSameBytes)
 {
     Mission m;
