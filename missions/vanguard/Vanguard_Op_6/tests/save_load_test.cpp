@@ -135,6 +135,39 @@ TEST(VanguardOp6SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
         EXPECT_EQ(m.Name(L3().Get(block, field)), name) << field;
 }
 
+// After some play the counters and flags hold values of their own, each
+// saved at its own offset.
+TEST(VanguardOp6SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_BUILDING_KILLED, m.Id("DUSKBORN_TURRET_2"));
+    m.Fire(BSE_BUILDING_KILLED, m.Id("DUSKBORN_TURRET_3"));
+    m.Near("WP_PRESSURE_PAD_TRIGGER", 2);
+    m.RunTimer(14);
+    m.Kill(m.Id("Iron Golem 1"));
+    m.Near("WP_EFREETI_TRIGGER", 6);
+    m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved("QuestGiverUnit"));
+    m.Near("WP_DEMON_MARKER", 8);
+    m.Kill("DemonUnit");
+    m.Near("WP_UMBRASCARRED_TRIGGER", 12);
+    m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.Saved("WatcherUnit"), 99);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 39, 0);
+    m.Near("WP_DUSKBORN_COMPOUND_CINEMATIC_2", 10);
+    m.FortressFalls();
+
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<const char*, std::uint32_t>> values = {
+        {"TurretsDestroyed", 2}, {"GolemsSlain", 1},      {"DemonSlain", 1},       {"QuestGiven", 1},
+        {"QuestItemFound", 0},   {"QuestGiverGone", 0},   {"WatcherWounded", 1},   {"WatcherSlain", 0},
+        {"SecondLeaderYielded", 0}, {"SpiritItemFound", 1}, {"CompoundApproached", 1}, {"FortDestroyed", 1},
+        {"ShieldDown", 0},       {"ThirdGoalDone", 0},    {"MausoleumRaised", 0},  {"GraveKeeperSlain", 0},
+        {"AIFeedStopped", 0},    {"Difficulty", 0},       {"PopObjectivesPending", kNone}};
+    for (const auto& [field, value] : values)
+        EXPECT_EQ(L3().Get(block, field), value) << field;
+    EXPECT_EQ(m.SavedName("VictoryObject"), "Object#1");
+}
+
 // The record outlives a battle: a second battle in the plug-in already
 // loaded starts from the values the look-ups give, not from the first
 // battle's progress.
