@@ -107,11 +107,19 @@ TEST(VanguardOp6Fortress, TheFortressFallingLeavesTheVictoryObjectInItsPlace)
 {
     Mission m;
     m.Start();
+    // The cannon cinematic, once the generator falls, starts the fortress's
+    // two sounds that its fall stops.
+    m.DestroyTurrets();
+    m.DestroyGenerator();
+    const std::string first = m.SavedName("FortressSound1");
+    const std::string second = m.SavedName("FortressSound2");
+    ASSERT_NE(first, second);
     const Calls calls = m.FortressFalls();
-    EXPECT_THAT(calls, ContainsInOrder({"BuildingUnsetOverrideAnimation(DUSKBORN_FORT)",
-                                        "MissionObjectiveMarkAsComplete(69, true)", "SoundStopSound(*, 6)",
-                                        "SoundStopSound(*, 6)", "BuildingDeleteBuilding(DUSKBORN_FORT)",
-                                        "ObjectCreateObjectAtPosition(203, 0, 0, 122.67, 204.32, -0.34, -11.14)"}));
+    EXPECT_THAT(calls, testing::ElementsAre("BuildingUnsetOverrideAnimation(DUSKBORN_FORT)",
+                                            "MissionObjectiveMarkAsComplete(69, true)",
+                                            "SoundStopSound(" + first + ", 6)", "SoundStopSound(" + second + ", 6)",
+                                            "BuildingDeleteBuilding(DUSKBORN_FORT)",
+                                            "ObjectCreateObjectAtPosition(203, 0, 0, 122.67, 204.32, -0.34, -11.14)"));
     EXPECT_EQ(m.SavedName("VictoryObject"), "Object#1");
     EXPECT_EQ(m.Saved("FortDestroyed"), 1u);
     EXPECT_FALSE(m.b.Ended());
