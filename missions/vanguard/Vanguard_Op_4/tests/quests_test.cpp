@@ -620,6 +620,24 @@ TEST(VanguardOp4SidePlaces, WestCaveinZombiesRiseTogetherAndStandTheirGround)
     EXPECT_THAT(m.Near("WP_CAVEIN_WEST", 10), testing::ElementsAreArray(vtest::LinesLike(expected)));
 }
 
+// The plug-in's state outlives a battle: in a second battle in the plug-in
+// already loaded, the east cave-in raises its three zombies again.
+TEST(VanguardOp4SidePlaces, ASecondBattleInTheLoadedPlugInRaisesTheEastZombiesAgain)
+{
+    Mission m;
+    m.Start();
+    m.Near("WP_CAVEIN_EAST", 10);
+    for (int i = 0; i < 3; ++i)
+        m.RunTimer(5);
+    ASSERT_EQ(m.Saved("g_CaveinEastSpawned"), 3u);
+    m.Setup();
+    m.RunTimer(0);
+    m.Near("WP_CAVEIN_EAST", 10);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_THAT(m.TimerCalls(5), HasLine("UnitCreate(47, 4, *, WP_CAVEIN_EAST_ZOMBIE_" + std::to_string(i) + ", false, true)"))
+            << i;
+}
+
 // A resumed game whose count of risen zombies is already three makes none
 // when a pending timer 5 comes: the count never indexes past the three.
 TEST(VanguardOp4SidePlaces, AFullEastCaveinRaisesNoFourthZombie)
