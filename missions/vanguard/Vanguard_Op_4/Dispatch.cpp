@@ -343,6 +343,8 @@ void OnTrapActivation(BattleScriptInterface* bsi, unsigned int trap)
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    if (g_BattleEnded)
+        return; // the battle is decided; no later report changes anything
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
         OnCountdownTimer(bsi, a1);

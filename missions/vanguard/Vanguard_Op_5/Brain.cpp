@@ -112,9 +112,10 @@ bool BrainOnUnitKilled(BattleScriptInterface* bsi, unsigned int unit)
     }
     if (NamesOneOf(unit, s.BrainGuards)) {
         s.BrainGuardKills += 1;
-        // The seal is armed once, when the twelfth guard falls: a second
-        // arming would leave two registrations that one arrival at the seal
-        // both answers, after the battle has ended.
+        // Deliberately `==`, not `>=`: the seal is armed once, when the
+        // twelfth guard falls. A guard's death reported twice would
+        // otherwise arm it again, and the two registrations would both
+        // answer one arrival at the seal, the second after the battle ended.
         if (s.BrainGuardKills == BRAIN_GUARD_COUNT)
             bsi->RegisterCountdownGameTimer(TIMER_SEAL_OPEN, 10.0f, NONE_ID);
         return true;

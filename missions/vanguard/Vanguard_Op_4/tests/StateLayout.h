@@ -3,6 +3,9 @@
 // for the block versions 1 to 3.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "vhost/testing/BlockLayout.h"
 
 namespace v4test {
@@ -198,6 +201,62 @@ inline vtest::BlockLayout Layout(unsigned int version = 3)
     AddFlag(f, "g_TowerSpellCast");
     }
     return vtest::BlockLayout(std::move(f));
+}
+
+// The IDs Save hands to ValidateID before writing, in block order: every
+// field marked so, arrays to their capacity (the statue's two copies each).
+// The trial-2 ghost, which is not saved, follows them.
+inline const std::vector<std::string>& ValidatedFields()
+{
+    static const std::vector<std::string> fields = {
+        "g_Champion", "g_IntroHero1", "g_IntroHero2", "g_IntroHero3", "g_IntroHero4", "g_StartArtificer",
+        "g_CitadelLeader", "g_ZerthGolem", "g_ZerthGolemPile", "g_BloodQueenStatue", "g_BloodQueenStatue again",
+        "g_BloodQueenLectern", "g_DuergarStairsAbove", "g_DuergarStairsBelow", "g_ShrineSpirit", "g_ShrinePop",
+        "g_LizardOutpost", "g_FaerieRingNwVinesDest", "g_FaerieRingNw", "g_FaerieRingSwVines", "g_FaerieRingSe",
+        "g_FallingPillar", "g_TrialGuide", "g_Trial3Ghost", "g_Hydra", "g_DuergarBramblesBelow", "g_PillarPieceDest",
+        "g_Monument", "g_Wizard", "g_StartPaladins[0]", "g_StartPaladins[1]", "g_StartRangers[0]",
+        "g_StartRangers[1]", "g_ReserveUnitsA[0]", "g_ReserveUnitsA[1]", "g_ReserveUnitsA[2]", "g_ReserveUnitsA[3]",
+        "g_CitadelReportUnits[0]", "g_CitadelReportUnits[1]", "g_CitadelReportUnits[2]", "g_CitadelReportUnits[3]",
+        "g_ReserveUnitsB[0]", "g_ReserveUnitsB[1]", "g_WaveUnits[0]", "g_WaveUnits[1]", "g_WaveUnits[2]",
+        "g_WaveEscorts[0]", "g_WaveEscorts[1]", "g_LandbridgeTurtles[0]", "g_LandbridgeTurtles[1]",
+        "g_LandbridgeArchers[0]", "g_LandbridgeArchers[1]", "g_LandbridgeLizardmen[0]", "g_LandbridgeLizardmen[1]",
+        "g_GolemFrogs[0]", "g_GolemFrogs[1]", "g_GolemFrogs[2]", "g_AncientMages[0]", "g_AncientMages[1]",
+        "g_AncientMages[2]", "g_BloodQueenRats[0]", "g_BloodQueenRats[1]", "g_BloodQueenRats[2]",
+        "g_BloodQueenLamps[0]", "g_BloodQueenLamps[1]", "g_BloodQueenLamps[2]", "g_BloodQueenLamps[3]",
+        "g_ShrineStriders[0]", "g_ShrineStriders[1]", "g_ShrinePriestesses[0]", "g_ShrinePriestesses[1]",
+        "g_ReserveUnitsC[0]", "g_ReserveUnitsC[1]", "g_CaveinEastZombies[0]", "g_CaveinEastZombies[1]",
+        "g_CaveinEastZombies[2]", "g_BogToads[0]", "g_BogToads[1]", "g_CitadelPterodons[0]", "g_CitadelPterodons[1]",
+        "g_ReserveUnitsD[0]", "g_ReserveUnitsD[1]", "g_ReserveUnitsD[2]", "g_AntechamberNewts[0]",
+        "g_AntechamberNewts[1]", "g_Trial2Undead[0]", "g_Trial2Undead[1]", "g_Trial2Undead[2]", "g_Trial2Mages[0]",
+        "g_Trial2Mages[1]", "g_Trial2Mages[2]", "g_Trial2Vampires[0]", "g_Trial2Vampires[1]", "g_Trial2Vampires[2]",
+        "g_Trial2Vampires[3]", "g_Trial2Vampires[4]", "g_Trial2Vampires[5]", "g_Trial2Vampires[6]",
+        "g_DuergarGuardsA[0]", "g_DuergarGuardsA[1]", "g_DuergarGuardsB[0]", "g_DuergarGuardsB[1]",
+        "g_DuergarGuardsB[2]", "g_DuergarGuardsB[3]", "g_TrappedDuergar[0]", "g_TrappedDuergar[1]",
+        "g_TrappedDuergar[2]", "g_TrappedDuergar[3]", "g_DuergarBrambles[0]", "g_DuergarBrambles[1]",
+        "g_DuergarBrambles[2]", "g_DuergarBrambles[3]", "g_DuergarBrambles[4]", "g_DuergarBrambles[5]",
+        "g_DuergarBrambles[6]", "g_DuergarBrambles[7]", "g_DuergarBrambles[8]", "g_DuergarBrambles[9]",
+        "g_DuergarBrambles[10]", "g_DuergarBrambles[11]", "g_DuergarTreasure[0]", "g_DuergarTreasure[1]",
+        "g_DuergarTreasure[2]", "g_DuergarTreasure[3]", "g_DuergarTreasure[4]", "g_DuergarTreasure[5]",
+        "g_TowerSorcerers[0]", "g_TowerSorcerers[1]", "g_TowerPterodons[0]", "g_TowerPterodons[1]",
+        "g_TowerPterodons[2]", "g_TowerPterodons[3]", "g_PillarLever", "g_SealGate", "g_ShrineVaultDoor",
+        "g_TaintedWaterfall", "g_CitadelBrambles", "g_Trial3Gate", "g_Trial2Braziers[0]", "g_Trial2Braziers[1]",
+        "g_Trial2Braziers[2]", "g_Trial2Braziers[3]", "g_Trial2Braziers[4]", "g_Trial2Braziers[5]",
+        "g_PterodonStonePieces[0]", "g_PterodonStonePieces[1]", "g_ReserveUnitsE[0]", "g_ReserveUnitsE[1]",
+        "g_Trial1Archers[0]", "g_Trial1Archers[1]", "g_Trial1Archers[2]", "g_Trial1Archers[3]", "g_Trial1Archers[4]",
+        "g_EndingHeroes[0]", "g_EndingHeroes[1]", "g_EndingHeroes[2]", "g_EndingHeroes[3]", "g_ReservedId",
+        "g_ForgottenSpirit", "g_CaveinWestZombies[0]", "g_CaveinWestZombies[1]", "g_CaveinWestZombies[2]",
+        "g_GraveyardSkinks[0]", "g_GraveyardSkinks[1]", "g_GraveyardSkinkBuilding", "g_Trial1Pillars[0]",
+        "g_Trial1Pillars[1]", "g_Trial1Pillars[2]", "g_Trial1Pillars[3]", "g_ShrineSkulks[0]", "g_ShrineSkulks[1]",
+        "g_TaintedBrambles[0]", "g_TaintedBrambles[1]", "g_MarshVines[0]", "g_MarshVines[1]", "g_MarshVines[2]",
+        "g_MarshVines[3]", "g_MarshVines[4]", "g_MarshVines[5]", "g_MarshVines[6]", "g_MarshVines[7]",
+        "g_MarshVines[8]", "g_MarshVines[9]", "g_MarshVines[10]", "g_MarshVines[11]", "g_MarshVines[12]",
+        "g_MarshVines[13]", "g_MarshVines[14]", "g_MarshVines[15]", "g_MarshVines[16]", "g_MarshVines[17]",
+        "g_MarshVines[18]", "g_MarshVines[19]", "g_MarshVines[20]", "g_MarshVines[21]", "g_MarshVines[22]",
+        "g_MarshVines[23]", "g_MarshVines[24]", "g_MarshVines[25]", "g_MarshVines[26]", "g_ShrapnelTrapObjects[0]",
+        "g_ShrapnelTrapObjects[1]", "g_GraveyardWarParty[0]", "g_GraveyardWarParty[1]", "g_GraveyardWarParty[2]",
+        "g_BloodQueenGold[0]", "g_BloodQueenGold[1]", "g_BloodQueenGold[2]", "g_BloodQueenGold[3]",
+        "g_BloodQueenGold[4]", "g_BloodQueenGold[5]", "g_ZigguratStairsAbove", "g_ZigguratStairsBelow"};
+    return fields;
 }
 
 } // namespace v4test

@@ -247,8 +247,11 @@ TEST_P(VanguardOp4Ending, BonusObjectivesThenTheOneEnd)
     EXPECT_THAT(calls, ContainsInOrder({"CinematicFadeInAfterCinematicWithoutWait(0, true)",
                                         "EndGame(true, 34)"}));
     EXPECT_TRUE(m.b.Won());
-    // A defeat reported afterwards changes nothing.
-    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    // Nothing reported afterwards acts: neither a defeat nor the seal again.
+    // The host delivers nothing after the end, so the plug-in is called
+    // directly.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_SEAL_OF_LIGHT"), 10), testing::IsEmpty());
     EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
@@ -268,8 +271,36 @@ TEST(VanguardOp4Ending, DefeatEndsTheBattleAndTheSealNoLonger)
     EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::ElementsAre("EndGame(false, -1)"));
     EXPECT_FALSE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), -1);
-    EXPECT_TRUE(m.Near("WP_SEAL_OF_LIGHT", 10).empty());
+    // No later report acts (the plug-in is called directly: the host
+    // delivers nothing after the end): not the seal, not a second defeat,
+    // not a timer or a kill.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_SEAL_OF_LIGHT"), 10), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, kNone), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.Saved("g_LandbridgeTurtles[0]")), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_CAVEIN_WEST"), 10), testing::IsEmpty());
     EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// Only player 0 counts, for the waypoints and for the defeat; the mission
+// arms no other player, so the plug-in is called directly for them.
+TEST(VanguardOp4Ending, AnotherPlayerNeitherReachesAWaypointNorLoses)
+{
+    Mission m;
+    m.Start();
+    const Bytes before = m.SaveBlock();
+    for (std::uint32_t player : {1u, 3u, 7u}) {
+        for (const auto& [waypoint, radius] : std::vector<std::pair<const char*, std::uint32_t>>{
+                 {"WP_SEAL_OF_LIGHT", 10}, {"WP_CAVEIN_WEST", 10}, {"WP_LANDBRIDGE_TRIGGER", 20},
+                 {"WP_CITADEL_TRIGGER_1", 30}, {"WP_TEST2_DAIS", 10}, {"WP_BLOODQUEEN_ENTRANCE", 5}})
+            EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, m.Id(waypoint), radius),
+                        testing::IsEmpty())
+                << player << " " << waypoint;
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, player), testing::IsEmpty())
+            << player;
+    }
+    EXPECT_FALSE(m.b.Ended());
+    EXPECT_EQ(m.SaveBlock(), before);
 }
 
 TEST(VanguardOp4Ending, WaveBonusNeedsFifteenWavesFivePartiesAndNoLivingInvader)
@@ -397,9 +428,14 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
     Mission m;
     m.Start();
     const Calls first = m.Near("WP_BOG_TRIGGER", 20);
-    EXPECT_THAT(first, ContainsInOrder({"UnitCreate(16, 4, *, WP_BOG_TOAD_1, false, true)", "UnitSetOverrideParameters(*, 366)",
-                                        "UnitPlayAnimationOnce(*, 9, -1)", "RegisterUnitKilled(*",
-                                        "UnitCreate(16, 4, *, WP_BOG_TOAD_2, false, true)"}));
+    const auto toadAt = [](const std::string& waypoint) {
+        return Calls{"UnitCreate(16, 4, *, " + waypoint + ", false, true)", "UnitSetOverrideParameters(*, 366)",
+                     "UnitPlayAnimationOnce(*, 9, -1)", "RegisterUnitKilled(*"};
+    };
+    Calls both = toadAt("WP_BOG_TOAD_1");
+    for (const std::string& line : toadAt("WP_BOG_TOAD_2"))
+        both.push_back(line);
+    EXPECT_THAT(first, testing::ElementsAreArray(vtest::LinesLike(both)));
     unsigned made = 2;
     for (int round = 0; round < 4; ++round) {
         for (unsigned slot = 0; slot < 2; ++slot) {
@@ -409,7 +445,15 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
             const Calls kill = m.Kill(toad);
             EXPECT_THAT(kill, testing::ElementsAre("RegisterCountdownGameTimer(" + std::to_string(6 + slot) + ", 10, -1)",
                                                    "PlayerGiveMissionItem(0, 71, true)"));
+            // Each slot's toad comes back at its own waypoint, the fifth toad
+            // the last.
             const Calls next = m.TimerCalls(6 + slot);
+            if (made < 5)
+                EXPECT_THAT(next, testing::ElementsAreArray(vtest::LinesLike(
+                                      toadAt("WP_BOG_TOAD_" + std::to_string(slot + 1)))))
+                    << slot;
+            else
+                EXPECT_THAT(next, testing::IsEmpty()) << slot;
             made += CountMatching(next, "UnitCreate(16, 4, *");
         }
     }

@@ -591,15 +591,51 @@ TEST(VanguardOp4SidePlaces, EastCaveinZombiesRiseOneAfterTheOther)
     EXPECT_THAT(m.Near("WP_CAVEIN_EAST", 10),
                 testing::ElementsAre("RegisterCountdownGameTimer(5, 0.3, -1)", "AddLoreEntry(63, true)"));
     for (int i = 1; i <= 3; ++i) {
-        const Calls rise = m.TimerCalls(5);
-        EXPECT_THAT(rise, ContainsInOrder({"UnitCreate(47, 4, *, WP_CAVEIN_EAST_ZOMBIE_" + std::to_string(i) + ", false, true)",
-                                           "UnitSetOverrideParameters(*, 138)", "UnitFaceWaypoint(*, WP_CAVEIN_EAST, false, false)",
-                                           "UnitPlayAnimationOnce(*, 71, -1)", "RegisterAnimationComplete(*, 2)"}));
-        EXPECT_EQ(CountMatching(rise, "RegisterCountdownGameTimer(5, 0.3, -1)"), i < 3 ? 1u : 0u);
+        Calls rise = {"UnitCreate(47, 4, *, WP_CAVEIN_EAST_ZOMBIE_" + std::to_string(i) + ", false, true)",
+                      "UnitSetOverrideParameters(*, 138)", "UnitFaceWaypoint(*, WP_CAVEIN_EAST, false, false)",
+                      "UnitPlayAnimationOnce(*, 71, -1)", "RegisterAnimationComplete(*, 2)"};
+        if (i < 3)
+            rise.push_back("RegisterCountdownGameTimer(5, 0.3, -1)");
+        EXPECT_THAT(m.TimerCalls(5), testing::ElementsAreArray(vtest::LinesLike(rise))) << i;
     }
     const std::uint32_t zombie = m.Saved("g_CaveinEastZombies[1]");
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, zombie, 2),
                 testing::ElementsAre("UnitAttackPlayerUnit(" + m.Name(zombie) + ", 0, false)"));
+}
+
+// The west cave-in raises its three zombies at once; each faces the
+// player, rises, and stands its ground without guarding.
+TEST(VanguardOp4SidePlaces, WestCaveinZombiesRiseTogetherAndStandTheirGround)
+{
+    Mission m(kHard);
+    m.Start();
+    Calls expected = {"AddLoreEntry(63, true)"};
+    for (int i = 1; i <= 3; ++i) {
+        const Calls zombie = {"UnitCreate(47, 4, *, WP_CAVEIN_WEST_ZOMBIE_" + std::to_string(i) + ", false, true)",
+                              "UnitSetOverrideParameters(*, 139)", "UnitFaceNearestPlayerUnit(*, 0, false, false)",
+                              "UnitPlayAnimationOnce(*, 71, -1)", "UnitStandGuard(*, false, false)",
+                              "UnitStandGround(*, true, false)"};
+        expected.insert(expected.end(), zombie.begin(), zombie.end());
+    }
+    EXPECT_THAT(m.Near("WP_CAVEIN_WEST", 10), testing::ElementsAreArray(vtest::LinesLike(expected)));
+}
+
+// The plug-in's state outlives a battle: in a second battle in the plug-in
+// already loaded, the east cave-in raises its three zombies again.
+TEST(VanguardOp4SidePlaces, ASecondBattleInTheLoadedPlugInRaisesTheEastZombiesAgain)
+{
+    Mission m;
+    m.Start();
+    m.Near("WP_CAVEIN_EAST", 10);
+    for (int i = 0; i < 3; ++i)
+        m.RunTimer(5);
+    ASSERT_EQ(m.Saved("g_CaveinEastSpawned"), 3u);
+    m.Setup();
+    m.RunTimer(0);
+    m.Near("WP_CAVEIN_EAST", 10);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_THAT(m.TimerCalls(5), HasLine("UnitCreate(47, 4, *, WP_CAVEIN_EAST_ZOMBIE_" + std::to_string(i) + ", false, true)"))
+            << i;
 }
 
 // A resumed game whose count of risen zombies is already three makes none

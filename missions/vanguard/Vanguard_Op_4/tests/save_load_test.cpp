@@ -3,6 +3,7 @@
 #include "Story.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "vhost/Player.h"
@@ -39,6 +40,24 @@ const std::vector<std::pair<std::string, unsigned int>>& CountedArrays()
         return out;
     }();
     return arrays;
+}
+
+// A version-3 block by hand in which every word holds a value of its own
+// (0x10000 plus the field's index), flag bytes alternate 0 and 1, counts
+// equal their capacities, the east cave-in has raised two zombies and the
+// tower spell is cast (so that Load makes no flyer afresh).
+Bytes DistinctBlock()
+{
+    const auto& fields = L3().Fields();
+    Bytes block(L3().Size(), 0);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        L3().Set(block, fields[i].name, fields[i].width == 1 ? i % 2 : 0x10000u + i);
+    for (const auto& [array, capacity] : CountedArrays())
+        L3().Set(block, array + " count", capacity);
+    L3().Set(block, "version", 3);
+    L3().Set(block, "g_CaveinEastSpawned", 2);
+    L3().Set(block, "g_TowerSpellCast", 1);
+    return block;
 }
 
 TEST(VanguardOp4SaveLoad, LayoutHasTheFieldsOfEachVersion)
@@ -91,6 +110,128 @@ TEST(VanguardOp4SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
     EXPECT_EQ(L3().Get(block, "g_ZigguratStairsBelow"), m.Id("UNDERWORLD_ZIGGURAT_STAIRCASE"));
 }
 
+// Right after Setup every thing the look-ups found or placed is saved at its
+// own offset: map things under their names, the units and objects made at
+// setup in the order they are made, the setup streams in build order.
+TEST(VanguardOp4SaveLoad, EveryThingSetupPlacesIsSavedAtItsOffset)
+{
+    Mission m;
+    m.Setup();
+    const Bytes block = m.SaveBlock();
+    std::vector<std::pair<std::string, std::string>> things = {
+        {"g_CitadelGrid", "GRID"},
+        {"g_NexusPlateOvergrown", "A_NEXUS_PLATE_OVERGROWN"},
+        {"g_LizardGrid", "LIZARD_GRID"},
+        {"g_LandbridgeTurtles[0]", "Unit#2"},
+        {"g_LandbridgeTurtles[1]", "Unit#3"},
+        {"g_LandbridgeLizardmen[0]", "Unit#4"},
+        {"g_LandbridgeLizardmen[1]", "Unit#5"},
+        {"g_LandbridgeArchers[0]", "Unit#6"},
+        {"g_LandbridgeArchers[1]", "Unit#7"},
+        {"g_ZerthGolemPile", "ZERTHGOLEM_PILE"},
+        {"g_GraveyardSkinkBuilding", "GRAVEYARD_SKINK_BUILDING"},
+        {"g_BloodQueenStatue", "BLOODQUEEN_STATUE"},
+        {"g_BloodQueenStatue again", "BLOODQUEEN_STATUE"},
+        {"g_BloodQueenLectern", "BLOODQUEEN_LECTURN"},
+        {"g_DuergarStairsAbove", "OVERWORLD_STAIRCASE_DUERGAR"},
+        {"g_DuergarStairsBelow", "UNDERWORLD_STAIRCASE_DUERGAR"},
+        {"g_ShrinePop", "POP_DWARVEN_SHRINE"},
+        {"g_EyebeamTrap", "Statue - Eyebeams - Pair 12076"},
+        {"g_PiranhaTrap", "Piranha 12070"},
+        {"g_LizardOutpost", "BUILDING_LIZARDMEN_OUTPOST"},
+        {"g_ShrineLightBeam", "Light Beam - TKZ - Long 0"},
+        {"g_FaerieRingNwVinesDest", "FAERIE_RING_NW_VINES_DEST"},
+        {"g_FaerieRingSwVines", "FAERIE_RING_SW_VINES"},
+        {"g_FaerieRingNw", "FAERIE_RING_NW"},
+        {"g_FaerieRingSe", "FAERIE_RING_SE"},
+        {"g_FaerieVinesTainted[0]", "Faerie Ring Vines Tainted 0"},
+        {"g_FaerieVinesTainted[1]", "Faerie Ring Vines Tainted 1"},
+        {"g_FallingPillar", "FALLING_PILLAR"},
+        {"g_FallingPillarTrap", "Falling Pillar 4111"},
+        {"g_Trial1Pillars[0]", "TEST1_PILLAR_1_N"},
+        {"g_Trial1Pillars[1]", "TEST1_PILLAR_2_N"},
+        {"g_Trial1Pillars[2]", "TEST1_PILLAR_1_S"},
+        {"g_Trial1Pillars[3]", "TEST1_PILLAR_2_S"},
+        {"g_DuergarGuardsA[0]", "Unit#17"},
+        {"g_DuergarGuardsB[0]", "Unit#18"},
+        {"g_DuergarGuardsB[1]", "Unit#19"},
+        {"g_DuergarGuardsA[1]", "Unit#20"},
+        {"g_DuergarGuardsB[2]", "Unit#21"},
+        {"g_DuergarGuardsB[3]", "Unit#22"},
+        {"g_DuergarBramblesBelow", "TRAPPED_DUERGAR_BRAMBLES_BELOW_1"},
+        {"g_DuergarTreasure[0]", "TRAPPED_DUERGAR_TREASURE_ARMOR"},
+        {"g_DuergarTreasure[1]", "TRAPPED_DUERGAR_TREASURE_SCROLL"},
+        {"g_PillarPieceDest", "PILLAR_PIECE_DEST_1"},
+        {"g_Monument", "DARROC_MONUMENT"},
+        {"g_PillarLever", "LEVER_FALLING_PILLAR"},
+        {"g_SealGate", "SEAL_GATE"},
+        {"g_ShrineVaultDoor", "DWARVEN_SHRINE_VAULT_DOOR"},
+        {"g_TaintedWaterfall", "WATERFALL_TAINTED"},
+        {"g_CitadelBrambles", "CITADEL_BRAMBLES"},
+        {"g_Trial3Gate", "TEST3_GATE"},
+        {"g_Trial2SunPatch", "Light - Sun Patch - Pulse Slow 5m 1"},
+        {"g_Hydra", "Hydra 0"},
+        {"g_TaintedBrambles[0]", "TAINTED_BRAMBLE_01"},
+        {"g_TaintedBrambles[1]", "TAINTED_BRAMBLE_02"},
+        {"g_ShrapnelTrapObjects[0]", "SHRAPNEL_TRAP_1"},
+        {"g_ShrapnelTrapObjects[1]", "SHRAPNEL_TRAP_2"},
+        {"g_ShrapnelTraps[0]", "Exploding Shrapnel 4075"},
+        {"g_ShrapnelTraps[1]", "Exploding Shrapnel 4083"},
+        {"g_BloodQueenGold[0]", "BLOODQUEEN_GOLD_CHEST_1"},
+        {"g_BloodQueenGold[1]", "BLOODQUEEN_GOLD_CHEST_2"},
+        {"g_SpikeTraps[2]", "Spike 12222"},
+        {"g_SpikeTraps[3]", "Spike 12227"},
+        {"g_SpikeTraps[4]", "Spike 12242"},
+        {"g_SpikeTraps[6]", "Spike 12252"},
+        {"g_SpikeTraps[8]", "Spike 12262"},
+        {"g_SpikeTraps[9]", "Spike 12217"},
+        {"g_ZigguratStairsAbove", "OVERWORLD_STAIRCASE_ZIGGURAT"},
+        {"g_ZigguratStairsBelow", "UNDERWORLD_ZIGGURAT_STAIRCASE"},
+        {"g_TowerSorcerers[0]", "Unit#27"},
+        {"g_TowerSorcerers[1]", "Unit#28"},
+        {"g_AntechamberNewts[0]", "Unit#33"},
+        {"g_AntechamberNewts[1]", "Unit#34"},
+        {"g_ShrineSkulks[0]", "Unit#35"},
+        {"g_ShrineSkulks[1]", "Unit#36"},
+        {"g_ShrinePriestesses[0]", "Unit#37"},
+        {"g_ShrinePriestesses[1]", "Unit#38"},
+        {"g_ShrineStriders[0]", "Unit#39"},
+        {"g_ShrineStriders[1]", "Unit#40"},
+    };
+    const auto each = [&things](const std::string& field, int n, const std::function<std::string(int)>& name) {
+        for (int i = 0; i < n; ++i)
+            things.push_back({field + "[" + std::to_string(i) + "]", name(i + 1)});
+    };
+    const auto numbered = [](const std::string& prefix) {
+        return [prefix](int k) { return prefix + std::to_string(k); };
+    };
+    const auto unitFrom = [](int first) { return [first](int k) { return "Unit#" + std::to_string(first + k - 1); }; };
+    each("g_GolemFrogs", 3, unitFrom(8));
+    each("g_BloodQueenRats", 3, unitFrom(11));
+    each("g_AncientMages", 3, unitFrom(14));
+    each("g_TrappedDuergar", 4, unitFrom(23));
+    each("g_TowerPterodons", 4, unitFrom(29));
+    each("g_GraveyardMists", 4, numbered("GRAVEYARD_CORRUPTED_MIST_"));
+    each("g_GraveyardLights", 3, numbered("GRAVEYARD_CLEANSED_LIGHT_"));
+    // The lamps are replaced by the objects the setup's lamp swap makes.
+    each("g_BloodQueenLamps", 4, numbered("Object#"));
+    each("g_ShrineMists", 5, numbered("DWARVEN_SHRINE_MIST_"));
+    each("g_DuergarBrambles", 12, numbered("TRAPPED_DUERGAR_BRAMBLES_"));
+    each("g_Trial2Braziers", 6, numbered("TEST2_BRAZIER_"));
+    each("g_PterodonStonePieces", 2, numbered("PTERADON_STONE_PIECES_"));
+    each("g_MarshVines", 27, numbered("Faerie Ring - Vines Marsh "));
+    for (int k = 1; k <= 4; ++k) {
+        things.push_back({"g_DuergarTreasure[" + std::to_string(k + 1) + "]", "TRAPPED_DUERGAR_TREASURE_GOLD_" + std::to_string(k)});
+        things.push_back({"g_BloodQueenGold[" + std::to_string(k + 1) + "]", "BLOODQUEEN_GOLD_PILE_" + std::to_string(k)});
+    }
+    // The streams built at setup: entries 0 to 2, 5, 6 and 9 to 12.
+    int stream = 0;
+    for (int entry : {0, 1, 2, 5, 6, 9, 10, 11, 12})
+        things.push_back({"g_DialogueStreams[" + std::to_string(entry) + "]", "Dialogue#" + std::to_string(++stream)});
+    for (const auto& [field, name] : things)
+        EXPECT_EQ(m.Name(L3().Get(block, field)), name) << field;
+}
+
 TEST(VanguardOp4SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 {
     Mission m;
@@ -129,6 +270,69 @@ TEST(VanguardOp4SaveLoad, ValidateIDRewritesTheVariableAndTheBytes)
 
     m.b.ClearAnswers("ValidateID");
     EXPECT_EQ(L3().Get(m.SaveBlock(), "g_Champion"), 0x1234u);
+}
+
+// After some play the counters and flags hold values of their own, each
+// saved at its own offset.
+TEST(VanguardOp4SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start(); // the first wave (timer 41) comes during the opening
+    m.Kill("g_WaveUnits[0]");
+    for (const char* guard : {"g_LandbridgeTurtles[0]", "g_LandbridgeTurtles[1]", "g_LandbridgeLizardmen[0]",
+                              "g_LandbridgeLizardmen[1]", "g_LandbridgeArchers[0]"})
+        m.Kill(guard);
+    m.Near("WP_ZERTH_GOLEM", 20); // the frogs flee
+    for (int i = 0; i < 2; ++i)
+        m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Saved("g_GolemFrogs[" + std::to_string(i) + "]"),
+               m.Id("WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1)));
+    for (const char* guard : {"g_ShrinePriestesses[0]", "g_ShrinePriestesses[1]", "g_ShrineStriders[0]"})
+        m.Kill(guard);
+    for (const char* guard : {"g_DuergarGuardsA[0]", "g_DuergarGuardsA[1]", "g_DuergarGuardsB[0]", "g_DuergarGuardsB[1]"})
+        m.Kill(guard);
+    m.Near("WP_BOG_TRIGGER", 20);
+    m.Near("WP_CITADEL_TRIGGER_2", 30);
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("BLOODQUEEN_GOLD_CHEST_2"));
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[1]"), 321);
+    m.Kill("g_TowerPterodons[0]");
+    m.Fire(BSE_TRAP_ACTIVATION, m.Id("Spike 12262"));
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("LIZARD_GRID"));
+    m.RunTimer(37); // the bramble road
+
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<const char*, std::uint32_t>> values = {
+        {"g_WaveKills", 1},       {"g_WavesRunning", 1},      {"g_WaveNumber", 1},         {"g_WavesLaunched", 1},
+        {"g_LandbridgeKills", 5}, {"g_LandbridgeCleared", 0}, {"g_FrogsFled", 1},          {"g_GolemWoken", 0},
+        {"g_FrogArrivals", 2},    {"g_FrogsSettled", 0},      {"g_ShrineGuardKills", 3},   {"g_ShrineGuardsDefeated", 0},
+        {"g_DuergarGuardKills", 4}, {"g_DuergarFreed", 0},    {"g_BogToadsSpawned", 2},    {"g_CitadelAmbushArmed", 1},
+        {"g_GoldTaken", 1},       {"g_AllGoldTaken", 0},      {"g_TowerSpellCast", 1},     {"g_TowerPterodonKills", 1},
+        {"g_SpikeTrapSprung", 1}, {"g_BramblesOpened", 1},    {"g_DuergarTreasureLeft", 6}, {"g_GraveyardLeadersLeft", 2},
+        {"g_WaveRestPhase", 1},   {"g_Difficulty", 0},        {"g_ChameleonParties", 0},   {"g_Trial2Kills", 0}};
+    for (const auto& [field, value] : values)
+        EXPECT_EQ(L3().Get(block, field), value) << field;
+}
+
+// Every marked ID, each one distinct, goes to ValidateID in block order;
+// the statue's two copies both as the copy Load kept (the second), and the
+// trial-2 ghost, which no block holds, last.
+TEST(VanguardOp4SaveLoad, ValidateIDSeesEveryMarkedFieldInBlockOrder)
+{
+    Bytes block = DistinctBlock();
+    Mission m;
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    const Bytes saved = m.SaveBlock();
+
+    Calls expected;
+    for (const std::string& field : v4test::ValidatedFields()) {
+        const std::string kept = field == "g_BloodQueenStatue" ? "g_BloodQueenStatue again" : field;
+        expected.push_back("ValidateID(" + m.Name(L3().Get(block, kept)) + ")");
+    }
+    expected.push_back("ValidateID(0)");
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), testing::ElementsAreArray(expected));
+
+    L3().Set(block, "g_BloodQueenStatue", L3().Get(block, "g_BloodQueenStatue again"));
+    EXPECT_EQ(saved, block);
 }
 
 TEST(VanguardOp4SaveLoad, ResumedGameSavesTheSameBytesAndRestartsTheMusic)

@@ -258,6 +258,28 @@ inline const std::vector<BlockField>& BlockLayout()
     return fields;
 }
 
+// The members whose every element Save hands to ValidateID just before
+// writing it.
+inline bool IsValidated(const std::string& field)
+{
+    static const std::vector<std::string> members = {
+        "ChampionUnit", "OpeningArchons", "OpeningPhantasms", "OpeningChief", "OpeningShamans", "OpeningHeroes",
+        "OpeningSeal", "DomeObject", "Trees", "GuardChief", "GuardShamans", "JumpLinks", "BrainGuards", "SealGate",
+        "BrainObject", "GongObject", "SpareIdA", "WarriorLeader", "LesserWarriors", "GraveGates", "TorturedSpirit",
+        "ChamberObject", "Jailmaster", "Torches", "PasswordGate", "LoreObject", "ComboGate", "ComboLevers",
+        "ScorpionBoss", "SpareIdB", "LoopingUnits", "LairBoss", "ArenaObject", "SpareIdC", "LabLoreItem",
+        "AlchemyLab", "LabLevers", "GreenSpeaker", "GreenTribe", "RedSpeaker", "RedTribe", "RingObjects",
+        "SpareIdsD", "SpareIdE", "ClosingHeroes", "ClosingBarbarians", "ClosingVillains", "ClosingSpawns",
+        "SealObject", "ClosingSealUnit", "GatePlaque", "GateSpirit", "GateEffect", "Mummies", "JailGolems",
+        "Minions", "Summoner", "ZerthGolems", "HeartRootBody", "HeartRootHead", "RingPortals", "ShrineWizard",
+        "ShrineObject", "GuardGolems", "StolenUnit"};
+    const std::string member = field.substr(0, field.find('['));
+    for (const std::string& m : members)
+        if (m == member)
+            return true;
+    return false;
+}
+
 // Where each version's block ends: after CinematicSounds[3] (1), after
 // ShrineSpellCount (2), after StolenUnit (3).
 inline const char* LastFieldOf(unsigned int version)

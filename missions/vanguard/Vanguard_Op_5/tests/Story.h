@@ -45,7 +45,6 @@ public:
     Calls PlayerNear(const char* waypoint, std::uint32_t radius);
     Calls Killed(const std::string& unit) { return FireAndCalls(BSE_UNIT_KILLED, IdOf(unit)); }
     Calls Talk(const std::string& unit) { return FireAndCalls(BSE_DIALOGUE_WITH_NPC, IdOf(unit)); }
-    Calls Tag(std::uint32_t tag) { return FireAndCalls(BSE_DIALOGUE_LINE, tag); }
     Calls Action(const char* object, std::uint32_t action)
     {
         return FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, Id(object), action);

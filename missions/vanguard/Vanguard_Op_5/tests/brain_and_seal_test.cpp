@@ -112,6 +112,51 @@ TEST(VanguardOp5Brain, TwelveBrainGuardsOpenTheWayToTheSealAndItWins)
     m.ExpectNoAnomalies();
 }
 
+// The battle ends once: after the win at the seal, or after the defeat, no
+// report changes anything. The host delivers nothing after the end, so the
+// plug-in is called directly.
+TEST(VanguardOp5End, NoReportActsAfterTheWinOrTheDefeat)
+{
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Mission m;
+        m.Start();
+        KillBrainGuards(m);
+        m.RunTimer(44);
+        if (won)
+            m.PlayerNear("WP_SEAL_EVENT", 5);
+        else
+            m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+        ASSERT_TRUE(m.b.Ended());
+        ASSERT_EQ(m.b.Won(), won);
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_SEAL_EVENT"), 5), testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.IdOf(kGuardChief)), testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, kNone), testing::IsEmpty());
+        EXPECT_EQ(m.b.EndGameCount(), 1);
+    }
+}
+
+// Only player 0 reaching a waypoint counts; the mission arms no other
+// player, so the plug-in is called directly for them.
+TEST(VanguardOp5Dispatch, AnotherPlayerNearAWatchedWaypointChangesNothing)
+{
+    Mission m;
+    m.Start();
+    KillBrainGuards(m);
+    m.RunTimer(44);
+    const Bytes before = m.SaveBlock();
+    for (std::uint32_t player : {1u, 2u, 3u, 8u})
+        for (const auto& [waypoint, radius] : std::vector<std::pair<const char*, std::uint32_t>>{
+                 {"WP_SEAL_EVENT", 5}, {"WP_ELDER_BRAIN_FRAGMENT", 20}, {"WP_GOLEM_GUARD", 20},
+                 {"WP_FEASTING_MUMMY_TRIGGER", 25}, {"WP_RING_1", 14}, {"WP_GATE_SPIRIT", 10}})
+            EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, m.Id(waypoint), radius),
+                        testing::IsEmpty())
+                << player << " " << waypoint;
+    EXPECT_EQ(m.SaveBlock(), before);
+    EXPECT_FALSE(m.b.Ended());
+}
+
 TEST(VanguardOp5MapTriggers, MummiesWakeOnlyAtTheirTwoRadii)
 {
     Mission m;

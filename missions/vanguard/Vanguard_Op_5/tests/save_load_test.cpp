@@ -62,12 +62,122 @@ TEST(VanguardOp5SaveLoad, FreshBlockIsVersionThreeOf845BytesWithEveryValueInItsP
     EXPECT_EQ(Get(block, "JailGolems[0]"), m.Id("Iron Golem 0"));
     EXPECT_EQ(Get(block, "RingPortals[1]"), m.Id("OBJECT_RING_2"));
     EXPECT_EQ(Get(block, "RingObjects[0]"), m.Id("OBJECT_RING_1"));
+    // Every flag starts clear: the look-ups and the reset of the mission's
+    // flags clear them, the spare ones too.
+    for (const v5test::BlockField& f : v5test::BlockLayout()) {
+        if (f.kind == 'b') {
+            EXPECT_EQ(Get(block, f.name), 0u) << f.name;
+        }
+    }
     // Empty strings: a byte 0 and a count 0.
     for (const char* s : {"ComboSequence", "LabRecipe"}) {
         const std::size_t at = OffsetOf(s);
         EXPECT_EQ(Bytes(block.begin() + at, block.begin() + at + 5), (Bytes{0, 0, 0, 0, 0})) << s;
     }
     m.ExpectNoAnomalies();
+}
+
+// After the opening every thing the look-ups found and the opening and its
+// reset made is saved at its own offset: map things under their names, the
+// units and objects in the order they are made.
+TEST(VanguardOp5SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    std::vector<std::pair<std::string, std::string>> things = {
+        {"ChampionUnit", kChampion},
+        {"OpeningArchons[0]", "Unit#2"},
+        {"OpeningArchons[1]", "Unit#3"},
+        {"OpeningSeal", "Object#1"},
+        {"OpeningPhantasms[0]", "Unit#13"},
+        {"OpeningPhantasms[1]", "Unit#14"},
+        {"OpeningChief", "Unit#15"},
+        {"DomeObject", "OBJECT_DOME"},
+        {"GuardChief", kGuardChief},
+        {"JumpLinks[0]", "JUMPLINK_3A"},
+        {"JumpLinks[1]", "JUMPLINK_3B"},
+        {"SealGate", "OBJECT_SEAL_GATE"},
+        {"LizardGrid", "TOWN_GRID_LIZARD"},
+        {"BrainObject", "OBJECT_ELDER_BRAIN"},
+        {"WakeDeadLore", "OBJECT_WAKE_DEAD_LORE"},
+        {"GongObject", "OBJECT_GONG"},
+        {"GraveGates[0]", "OBJECT_GRAVE_GATE_1"},
+        {"GraveGates[1]", "OBJECT_GRAVE_GATE_2"},
+        {"Jailmaster", "-1"},
+        {"PasswordGate", "OBJECT_PASSWORD_GATE"},
+        {"ComboGate", "OBJECT_COMBO_GATE"},
+        {"ScorpionBoss", "UNIT_SCORPION_BOSS"},
+        {"ArenaObject", "OBJECT_ARENA"},
+        {"LabLoreItem", "OBJECT_LAB_LORE_ITEM"},
+        {"AlchemyLab", "OBJECT_ALCHEMY_LAB"},
+        {"LabLevers[0]", "OBJECT_LEVER_BLOOD"},
+        {"LabLevers[1]", "OBJECT_LEVER_BLACKSEED"},
+        {"LabLevers[2]", "OBJECT_LEVER_ASHROOT"},
+        {"GreenSpeaker", "UNIT_GREENBLOODS_SPEAKER"},
+        {"RedSpeaker", "UNIT_REDBLOODS_SPEAKER"},
+        {"DarkGrid", "TOWN_GRID_DUSKBORN"},
+        {"RingObjects[0]", "OBJECT_RING_1"},
+        {"RingObjects[1]", "OBJECT_RING_2"},
+        {"SealObject", "OBJECT_SEAL"},
+        {"GatePlaque", "GATE_PLAQUE"},
+        {"Summoner", kSummoner},
+        {"ZerthGolems[0]", "ZERTH_GOLEM_1"},
+        {"ZerthGolems[1]", "ZERTH_GOLEM_2"},
+        {"HeartRootBody", "FAERIE_RING_SE_HEART_ROOT_BODY"},
+        {"HeartRootHead", "FAERIE_RING_SW_HEART_ROOT_HEAD"},
+        {"RingPortals[0]", "OBJECT_RING_1"},
+        {"RingPortals[1]", "OBJECT_RING_2"},
+        {"ShrineObject", "PHOENIX"},
+        {"GuardGolems[0]", "Iron Golem 3"},
+        {"GuardGolems[1]", "Iron Golem 4"},
+    };
+    const auto each = [&things](const std::string& field, int n, const std::string& prefix, int first) {
+        for (int i = 0; i < n; ++i)
+            things.push_back({field + "[" + std::to_string(i) + "]", prefix + std::to_string(first + i)});
+    };
+    each("OpeningHeroes", 5, "Unit#", 8);
+    each("OpeningShamans", 3, "Unit#", 16);
+    each("GuardShamans", 3, "Unit#", 20);
+    each("BrainGuards", 12, "UNIT_ILLITHID_", 1);
+    each("Torches", 4, "OBJECT_TORCH_", 1);
+    each("GreenTribe", 8, "UNIT_GREENBLOOD_", 1);
+    each("RedTribe", 8, "UNIT_REDBLOOD_", 1);
+    each("Mummies", 4, "MUMMY_", 1);
+    each("JailGolems", 3, "Iron Golem ", 0);
+    for (int i = 0; i < 9; ++i)
+        things.push_back({"Trees[" + std::to_string(i) + "]", "OBJECT_TREE_0" + std::to_string(i + 1)});
+    for (const auto& [field, name] : things)
+        EXPECT_EQ(m.Name(Get(block, field)), name) << field;
+}
+
+// After some play the counters and flags hold values of their own, each
+// saved at its own offset.
+TEST(VanguardOp5SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start();
+    m.Killed(kGuardChief);
+    m.Killed("Unit#20");
+    for (int i = 1; i <= 3; ++i)
+        m.Killed(std::string("UNIT_ILLITHID_") + std::to_string(i));
+    m.PlayerNear("WP_RING_1", 14);
+    m.Action("OBJECT_GONG", 47);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("PHOENIX"), 535);
+    for (const char* unit : {"UNIT_REDBLOOD_1", "UNIT_REDBLOOD_2", "UNIT_REDBLOOD_3", "UNIT_REDBLOOD_4"})
+        m.Fire(BSE_UNIT_KILLED, m.Id(unit));
+    m.Fire(BSE_UNIT_KILLED, m.Id("UNIT_GREENBLOOD_1"));
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_DUSKBORN"));
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 16, kNone);
+
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<const char*, std::uint32_t>> values = {
+        {"GuardKills", 2},      {"BrainGuardKills", 3}, {"RingVisits", 1},        {"GongRung", 1},
+        {"ShrineSpellCount", 1}, {"RedKills", 4},       {"GreenKills", 1},        {"DarkGridDestroyed", 1},
+        {"GreenItemGained", 1}, {"BrainDestroyed", 0},  {"RedTribeDead", 0},      {"GreenTribeDead", 0},
+        {"Difficulty", 0},      {"LabLetterCount", 0},  {"MinionsKilled", 0},     {"GateSpiritCreated", 0}};
+    for (const auto& [field, value] : values)
+        EXPECT_EQ(Get(block, field), value) << field;
 }
 
 TEST(VanguardOp5SaveLoad, SaveThenLoadThenSaveWritesTheSameBytes)
@@ -104,6 +214,23 @@ TEST(VanguardOp5SaveLoad, ValidateIDRewritesTheMemberAndItsBytesElementByElement
     EXPECT_GT(validated.size(), 200u);
     EXPECT_THAT(validated, NoLine("ValidateID(TOWN_GRID_LIZARD)"));
     EXPECT_THAT(validated, NoLine("ValidateID(OBJECT_WAKE_DEAD_LORE)"));
+}
+
+// On a block whose every ID is distinct, ValidateID sees each element of
+// each marked member, in block order, and nothing else.
+TEST(VanguardOp5SaveLoad, ValidateIDSeesEveryMarkedElementInBlockOrder)
+{
+    const Bytes block = HandBlock(3);
+    Mission m;
+    m.Start();
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), block);
+    Calls expected;
+    for (const v5test::BlockField& f : v5test::BlockLayout())
+        if (v5test::IsValidated(f.name))
+            expected.push_back("ValidateID(" + m.Name(Get(block, f.name)) + ")");
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), testing::ElementsAreArray(expected));
 }
 
 struct OlderCase {

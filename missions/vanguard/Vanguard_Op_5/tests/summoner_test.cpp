@@ -163,25 +163,21 @@ TEST(VanguardOp5Summoner, TheSummonersDeathKillsItsMinionsAndEndsTheWaves)
     EXPECT_EQ(m.Saved("MinionsKilled"), 1u);
 }
 
-// Mended: a timer 27 whose user value is no slot does nothing.
+// Mended: a timer 27 whose user value is no slot does nothing. The host
+// only ever reports the slots the mission armed, so the plug-in is called
+// directly.
 TEST(VanguardOp5Summoner, ATimerValueOutsideTheSlotsCreatesNothing)
 {
     Mission m;
     m.Start();
     m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const Bytes before = m.SaveBlock();
-    // The host reports the first minion's timer with the user value 10: its
-    // registration is rewritten in the host's own state.
-    std::string host = m.b.SaveSnapshot();
-    const std::regex first("(\nreg [0-9]+ 0 27 0) 0 ");
-    ASSERT_TRUE(std::regex_search(host, first)) << host;
-    host = std::regex_replace(host, first, "$1 10 ", std::regex_constants::format_first_only);
-    ASSERT_TRUE(m.b.LoadSnapshot(host));
-    const std::size_t mark = m.Mark();
-    const std::size_t at = m.RunTimer(27);
-    EXPECT_NE(m.JournalSince(mark)[0].find(", 10)"), std::string::npos) << m.JournalSince(mark)[0];
-    EXPECT_THAT(m.CallsOf(at), NoLine("UnitCreateAtLocationWithStateAnimState(*"));
+    for (std::uint32_t value : {10u, 11u, kNone})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 27, 0, value), testing::IsEmpty()) << value;
     EXPECT_EQ(m.SaveBlock(), before);
+    // The last slot is one.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 27, 0, 9),
+                HasLine("UnitCreateAtLocationWithStateAnimState(*"));
 }
 
 struct BonusCase {

@@ -107,14 +107,47 @@ TEST(VanguardOp6Fortress, TheFortressFallingLeavesTheVictoryObjectInItsPlace)
 {
     Mission m;
     m.Start();
+    // The cannon cinematic, once the generator falls, starts the fortress's
+    // two sounds that its fall stops.
+    m.DestroyTurrets();
+    m.DestroyGenerator();
+    const std::string first = m.SavedName("FortressSound1");
+    const std::string second = m.SavedName("FortressSound2");
+    ASSERT_NE(first, second);
     const Calls calls = m.FortressFalls();
-    EXPECT_THAT(calls, ContainsInOrder({"BuildingUnsetOverrideAnimation(DUSKBORN_FORT)",
-                                        "MissionObjectiveMarkAsComplete(69, true)", "SoundStopSound(*, 6)",
-                                        "SoundStopSound(*, 6)", "BuildingDeleteBuilding(DUSKBORN_FORT)",
-                                        "ObjectCreateObjectAtPosition(203, 0, 0, 122.67, 204.32, -0.34, -11.14)"}));
+    EXPECT_THAT(calls, testing::ElementsAre("BuildingUnsetOverrideAnimation(DUSKBORN_FORT)",
+                                            "MissionObjectiveMarkAsComplete(69, true)",
+                                            "SoundStopSound(" + first + ", 6)", "SoundStopSound(" + second + ", 6)",
+                                            "BuildingDeleteBuilding(DUSKBORN_FORT)",
+                                            "ObjectCreateObjectAtPosition(203, 0, 0, 122.67, 204.32, -0.34, -11.14)"));
     EXPECT_EQ(m.SavedName("VictoryObject"), "Object#1");
     EXPECT_EQ(m.Saved("FortDestroyed"), 1u);
     EXPECT_FALSE(m.b.Ended());
+}
+
+// In the closing, the seer's line 1425 earns its extra animation and real
+// wait only when it lasts more than 2400 ms.
+TEST(VanguardOp6Fortress, TheSeersLongLineAloneEarnsItsExtraAnimation)
+{
+    for (const std::uint32_t length : {2400u, 2401u}) {
+        SCOPED_TRACE(length);
+        Mission m;
+        m.Start();
+        m.b.AnswerFor("DialoguePlayLine", {Value::U(11), Value::U(1425)}, Value::U(length));
+        m.DestroyTurrets();
+        m.FortressFalls();
+        m.PickUpItem36();
+        const Calls closing = m.DestroyGenerator();
+        ASSERT_TRUE(m.b.Won());
+        const std::size_t at = vtest::FindMatching(closing, "DialoguePlayLine(11, 1425, *");
+        ASSERT_LT(at + 2, closing.size());
+        EXPECT_EQ(closing[at + 1], "WaitSystemTime(2.4, false, 0)");
+        if (length > 2400) {
+            EXPECT_TRUE(vtest::LineMatches(closing[at + 2], "UnitPlayAnimationOnce(*, 76, 5)")) << closing[at + 2];
+        } else {
+            EXPECT_THAT(closing, NoLine("UnitPlayAnimationOnce(*, 76, 5)"));
+        }
+    }
 }
 
 TEST(VanguardOp6Fortress, ItemThirtySixWithTheGeneratorStandingMarksTheGoalAndTheGeneratorThenWins)
@@ -168,18 +201,12 @@ TEST(VanguardOp6Fortress, ReportsAfterTheWinReplayNeitherTheEndingNorEndGame)
     m.FortressFalls();
     m.PickUpItem36();
     ASSERT_TRUE(m.b.Won());
-    const std::size_t mark = m.Mark();
-    m.b.SetBehaviour("EndGame", [](vhost::Call&) {
-        ADD_FAILURE() << "EndGame after the end";
-        return vhost::Value();
-    });
-    BattleScriptInterface* bsi = m.b.Facade();
-    const vhost::EventFunc event = m.b.plugin()->event;
-    event(bsi, BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("SEAL_OBJECT"), 0);
-    event(bsi, BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("DUSKBORN_FORT"), 80, 0);
-    event(bsi, BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 36, kNone);
-    event(bsi, BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0);
-    EXPECT_THAT(m.CallsSince(mark), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("SEAL_OBJECT")), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("DUSKBORN_FORT"), 1), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 36, kNone), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, kNone), testing::IsEmpty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
 }
 
 TEST(VanguardOp6Fortress, ATurretKilledWhileStunnedEndsItsBeamCountsAndStillRecovers)
@@ -225,4 +252,21 @@ TEST(VanguardOp6Fortress, TheDefeatEndsTheBattleLost)
     EXPECT_TRUE(m.b.Ended());
     EXPECT_FALSE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), -1);
+    // Nothing after it acts (the plug-in called directly: the host delivers
+    // nothing after the end).
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EFREETI_TRIGGER"), 6), testing::IsEmpty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+}
+
+// The defeat report ends the battle whichever player it names; the mission
+// arms it for player 0 only, so the plug-in is called directly for another.
+TEST(VanguardOp6Fortress, TheDefeatReportForAnotherPlayerEndsTheBattleToo)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 3),
+                testing::ElementsAre("EndGame(false, -1)"));
+    EXPECT_TRUE(m.b.Ended());
+    EXPECT_FALSE(m.b.Won());
 }

@@ -90,26 +90,139 @@ TEST(VanguardOp6SaveLoad, ValidateIDRunsInItsOrderAndARewrittenIDLandsInTheRecor
     EXPECT_EQ(L3().Get(m.SaveBlock(), "TeleportPadSouth"), 0x4321u);
 }
 
-TEST(VanguardOp6SaveLoad, SpareArraysAreValidatedEntryByEntryAcrossTheArrays)
+// After the start of play every thing the look-ups found or made is saved at
+// its own offset, under its map name (the graves in the block's order, not
+// the map's), and the champion made at the start.
+TEST(VanguardOp6SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
 {
-    // Spare array a, entry i, holds 100 + 10 a + i in a block loaded back.
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<std::string, std::string>> things = {
+        {"ChampionUnit", "Unit#29"},
+        {"MausoleumObject", "MAUSOLEUM_PLACE_OF_POWER"},
+        {"GraveObject1", "Tainted Grave 0"},
+        {"GraveObject2", "Tainted Grave 2"},
+        {"GraveObject3", "Tainted Grave 1"},
+        {"PressurePadObject", "PRESSURE_PAD_1"},
+        {"GolemUnits[0]", "Iron Golem 0"},
+        {"GolemUnits[1]", "Iron Golem 1"},
+        {"GolemUnits[2]", "Iron Golem 2"},
+        {"PentagramObject", "DEMON_PENTAGRAM"},
+        {"ExplodingVampireUnits[0]", "EXPLODING_VAMPIRE_1"},
+        {"ExplodingVampireUnits[1]", "EXPLODING_VAMPIRE_2"},
+        {"SarcophagusObjects[0]", "EXPLODING_SARCOPHAGUS_1"},
+        {"SarcophagusObjects[1]", "EXPLODING_SARCOPHAGUS_2"},
+        {"FortBuilding", "DUSKBORN_FORT"},
+        {"CompoundShieldObject", "DUSKBORN_COMPOUND_SHIELD"},
+        {"GeneratorObject", "DUSKBORN_GENERATOR"},
+        {"TurretBuildings[0]", "DUSKBORN_TURRET_1"},
+        {"TurretBuildings[1]", "DUSKBORN_TURRET_2"},
+        {"TurretBuildings[2]", "DUSKBORN_TURRET_3"},
+        {"WretchedCreatureObject", "POP_WRETCHED_CREATURE"},
+        {"PotionMakerObject", "POTION_MAKER"},
+        {"ShrapnelObject1", "Exploding Shrapnel 1"},
+        {"ShrapnelObject0", "Exploding Shrapnel 0"},
+        {"HornedDevilTrap", "Exploding Shrapnel - Horned Devil Area"},
+        {"GraveyardWalkwayTrap", "Exploding Shrapnel - Graveyard Walkway"},
+        {"TeleportPadSouth", "TELEPORT_PAD_OROBUS_S"},
+        {"TeleportPadNorth", "TELEPORT_PAD_OROBUS_N"},
+        {"BeamEffects[0]", "Effect#1"},
+        {"BeamEffects[1]", "Effect#2"},
+        {"BeamEffects[2]", "Effect#3"},
+    };
+    for (const auto& [field, name] : things)
+        EXPECT_EQ(m.Name(L3().Get(block, field)), name) << field;
+}
+
+// After some play the counters and flags hold values of their own, each
+// saved at its own offset.
+TEST(VanguardOp6SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_BUILDING_KILLED, m.Id("DUSKBORN_TURRET_2"));
+    m.Fire(BSE_BUILDING_KILLED, m.Id("DUSKBORN_TURRET_3"));
+    m.Near("WP_PRESSURE_PAD_TRIGGER", 2);
+    m.RunTimer(14);
+    m.Kill(m.Id("Iron Golem 1"));
+    m.Near("WP_EFREETI_TRIGGER", 6);
+    m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved("QuestGiverUnit"));
+    m.Near("WP_DEMON_MARKER", 8);
+    m.Kill("DemonUnit");
+    m.Near("WP_UMBRASCARRED_TRIGGER", 12);
+    m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.Saved("WatcherUnit"), 99);
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 39, 0);
+    m.Near("WP_DUSKBORN_COMPOUND_CINEMATIC_2", 10);
+    m.FortressFalls();
+
+    const Bytes block = m.SaveBlock();
+    const std::vector<std::pair<const char*, std::uint32_t>> values = {
+        {"TurretsDestroyed", 2}, {"GolemsSlain", 1},      {"DemonSlain", 1},       {"QuestGiven", 1},
+        {"QuestItemFound", 0},   {"QuestGiverGone", 0},   {"WatcherWounded", 1},   {"WatcherSlain", 0},
+        {"SecondLeaderYielded", 0}, {"SpiritItemFound", 1}, {"CompoundApproached", 1}, {"FortDestroyed", 1},
+        {"ShieldDown", 0},       {"ThirdGoalDone", 0},    {"MausoleumRaised", 0},  {"GraveKeeperSlain", 0},
+        {"AIFeedStopped", 0},    {"Difficulty", 0},       {"PopObjectivesPending", kNone}};
+    for (const auto& [field, value] : values)
+        EXPECT_EQ(L3().Get(block, field), value) << field;
+    EXPECT_EQ(m.SavedName("VictoryObject"), "Object#1");
+}
+
+// The record outlives a battle: a second battle in the plug-in already
+// loaded starts from the values the look-ups give, not from the first
+// battle's progress.
+TEST(VanguardOp6SaveLoad, ASecondBattleInTheLoadedPlugInStartsFromTheLookUpsValues)
+{
+    Mission m;
+    m.Start();
+    m.DestroyTurrets();
+    m.FortressFalls();
+    m.PickUpItem36();
+    m.Near("WP_DUSKBORN_COMPOUND_CINEMATIC_1", 10);
+    ASSERT_FALSE(m.b.Ended());
+    const Bytes played = m.SaveBlock();
+    for (const char* field : {"ThirdGoalDone", "FortDestroyed", "TurretsDestroyed", "CompoundApproached"})
+        ASSERT_NE(L3().Get(played, field), 0u) << field;
+    m.Setup();
+    const Bytes fresh = m.SaveBlock();
+    for (const char* field : {"ThirdGoalDone", "FortDestroyed", "ShieldDown", "TurretsDestroyed", "CompoundApproached",
+                              "GolemsSlain", "QuestGiven", "QuestItemFound", "MausoleumRaised", "SpiritConsulted"})
+        EXPECT_EQ(L3().Get(fresh, field), 0u) << field;
+    EXPECT_EQ(L3().Get(fresh, "PopObjectivesPending"), kNone);
+    EXPECT_EQ(m.Name(L3().Get(fresh, "GeneratorObject")), "DUSKBORN_GENERATOR");
+}
+
+TEST(VanguardOp6SaveLoad, ValidateIDSeesEveryStoredIDInItsOrderAndTheSpareArraysEntryByEntry)
+{
+    // Every word of a loaded block holds a value of its own (0x10000 plus
+    // the field's index); flags alternate 0 and 1.
     Mission m;
     m.Start();
     Bytes block = m.SaveBlock();
-    for (unsigned int a = 0; a < 5; ++a)
-        for (unsigned int i = 0; i < 6; ++i)
-            L3().Set(block, "SpareArrays[" + std::to_string(a) + "][" + std::to_string(i) + "]", 100 + 10 * a + i);
+    const auto& fields = L3().Fields();
+    for (std::size_t i = 2; i < fields.size(); ++i)
+        L3().Set(block, fields[i].name, fields[i].width == 1 ? i % 2 : 0x10000u + i);
     ASSERT_TRUE(m.LoadBlock(block));
     const std::size_t mark = m.Mark();
     EXPECT_EQ(m.SaveBlock(), block);
-    const Calls calls = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
-    ASSERT_EQ(calls.size(), 68u);
-    EXPECT_EQ(calls[32], "ValidateID(" + m.Name(L3().Get(block, "SpareWords6[1]")) + ")");
-    EXPECT_EQ(calls[33], "ValidateID(100)");
-    EXPECT_EQ(calls[34], "ValidateID(110)");
-    EXPECT_EQ(calls[37], "ValidateID(140)");
-    EXPECT_EQ(calls[38], "ValidateID(101)");
-    EXPECT_EQ(calls[62], "ValidateID(145)");
+
+    Calls order = {"ChampionUnit",  "QuestGiverUnit", "VampSpawn1Unit", "VampSpawn2Unit", "VampSpawn4Unit",
+                   "MausoleumObject", "GraveKeeperUnit", "GuardianUnit1", "GuardianUnit2", "GuardianUnit3",
+                   "GuardianUnit4", "GolemUnits[0]", "GolemUnits[1]", "GolemUnits[2]", "SpiritUnit", "DemonUnit",
+                   "SpareWords3[0]", "SpareWords3[1]", "SpareWords3[2]", "SpareWords3[3]", "SpareWords3[4]",
+                   "RitualLeaderUnit", "SpareWords4[0]", "SpareWords4[1]", "SpareWords4[2]", "SpareWords4[3]",
+                   "SpareWords4[4]", "FallingVampireUnit", "ExplodingVampireUnits[0]", "ExplodingVampireUnits[1]",
+                   "SecondLeaderUnit", "WatcherUnit", "SpareWords6[1]"};
+    // Entry i of each spare array in turn, i from 0 to 5.
+    for (unsigned int i = 0; i < 6; ++i)
+        for (unsigned int a = 0; a < 5; ++a)
+            order.push_back("SpareArrays[" + std::to_string(a) + "][" + std::to_string(i) + "]");
+    for (const char* field : {"ShrapnelObject1", "ShrapnelObject0", "TeleportPadSouth", "TeleportPadNorth", "VictoryObject"})
+        order.push_back(field);
+    Calls expected;
+    for (const std::string& field : order)
+        expected.push_back("ValidateID(" + m.Name(L3().Get(block, field)) + ")");
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "ValidateID(*"), testing::ElementsAreArray(expected));
 }
 
 TEST(VanguardOp6SaveLoad, OlderBlocksLoadWithTheirDefaults)

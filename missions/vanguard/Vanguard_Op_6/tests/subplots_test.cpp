@@ -87,13 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VanguardOp6Dispatch, AFieldHoldingNoneOrNeverSetMatchesNoReport)
 {
     // The first vampire is never created (0) and the guardians are -1: a
-    // report naming 0 or -1 reaches none of them.
+    // report naming 0 or -1 reaches none of them. Nothing arms such a
+    // report, so the plug-in is called directly.
     Mission m;
     m.Start();
     const Bytes before = m.SaveBlock();
-    for (std::uint32_t unit : {0u, kNone}) {
-        m.b.Fire(BSE_UNIT_KILLED, unit, 0, 0);
-    }
+    for (std::uint32_t unit : {0u, kNone})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, unit), testing::IsEmpty()) << unit;
+    EXPECT_EQ(m.SaveBlock(), before);
+}
+
+// Only player 0 reaching a waypoint counts; the mission arms no other
+// player, so the plug-in is called directly for them.
+TEST(VanguardOp6Dispatch, AnotherPlayerNearAWatchedWaypointChangesNothing)
+{
+    Mission m;
+    m.Start();
+    const Bytes before = m.SaveBlock();
+    for (std::uint32_t player : {1u, 2u, 5u})
+        for (const auto& [waypoint, radius] : std::vector<std::pair<const char*, std::uint32_t>>{
+                 {"WP_EFREETI_TRIGGER", 6}, {"WP_PRESSURE_PAD_TRIGGER", 2}, {"WP_UMBRASCARRED_TRIGGER", 12},
+                 {"WP_DEMON_MARKER", 8}, {"WP_MAUSOLEUM_EVENT", 10}, {"WP_DUSKBORN_COMPOUND_CINEMATIC_1", 20}})
+            EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, m.Id(waypoint), radius),
+                        testing::IsEmpty())
+                << player << " " << waypoint;
     EXPECT_EQ(m.SaveBlock(), before);
 }
 
@@ -248,7 +265,7 @@ TEST(VanguardOp6Graves, TheMausoleumRisesOnceTheKeeperIsDeadAndNoGraveIsTainted)
 
 TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeededDraws)
 {
-    for (std::uint32_t champion : {137u, 140u, 150u}) {
+    for (std::uint32_t champion : {137u, 138u, 139u, 140u, 150u}) {
         SCOPED_TRACE(champion);
         Mission m(kNormal, champion);
         m.b.SetSystemTimeMs(777000);
@@ -259,13 +276,14 @@ TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeede
         // The demon dies before the first talk: entry 1, whose tag rewards at once.
         m.Near("WP_DEMON_MARKER", 8);
         m.Kill("DemonUnit");
+        const std::size_t talked = m.Mark();
         const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver);
         const Calls started = vtest::Mission::StartedStreams(talk);
         ASSERT_EQ(started.size(), 1u);
         EXPECT_THAT(m.StreamLines(started[0]), testing::ElementsAre(10540u, 10545u));
         EXPECT_THAT(talk, HasLine("UnitSetNPCDialogueState(*, -1)"));
 
-        const Calls reward = m.FireAndCalls(BSE_DIALOGUE_LINE, 33);
+        const Calls reward = m.CallsOf(m.AwaitTag(33, talked));
         L_Random expected;
         expected.Seed(777000);
         std::vector<std::string> objects;
@@ -279,7 +297,9 @@ TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeede
                                              "PlayerGiveGlobalExperience(0, 750, true, -1, true)",
                                              "UnitPlayAnimation(*, 84, -1, false)", "RegisterAnimationComplete(*, 84)",
                                              "MissionObjectiveMarkAsComplete(71, true)"}));
-        const std::string item = champion == 137 ? "PlayerGiveMissionItem(0, 154, true)"
+        const std::string item = champion == 137   ? "PlayerGiveMissionItem(0, 154, true)"
+                                 : champion == 138 ? "PlayerGiveMissionItem(0, 152, true)"
+                                 : champion == 139 ? "PlayerGiveMissionItem(0, 153, true)"
                                  : champion == 140 ? "PlayerGiveMissionItem(0, 155, true)"
                                                    : "";
         if (item.empty()) {
@@ -299,6 +319,7 @@ TEST(VanguardOp6QuestGiver, TheStreamsCarryTheirLinesTagsAndSpeaker)
     m.Start();
     m.Near("WP_EFREETI_TRIGGER", 6);
     const std::uint32_t giver = m.Saved("QuestGiverUnit");
+    const std::size_t talked = m.Mark();
     const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver);
     const Calls started = vtest::Mission::StartedStreams(first);
     ASSERT_EQ(started.size(), 1u);
@@ -306,7 +327,7 @@ TEST(VanguardOp6QuestGiver, TheStreamsCarryTheirLinesTagsAndSpeaker)
     EXPECT_THAT(m.StreamTags(started[0]).back(), 35u);
     EXPECT_EQ(m.StreamSpeaker(started[0]), m.Name(giver));
     EXPECT_THAT(first, HasLine("UnitSetNPCDialogueState(*, 2)"));
-    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_LINE, 35), testing::ElementsAre("MissionObjectiveEnable(71, -1, -1, true, false)"));
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(35, talked)), testing::ElementsAre("MissionObjectiveEnable(71, -1, -1, true, false)"));
     // A later talk without the item.
     const Calls later = vtest::Mission::StartedStreams(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver));
     ASSERT_EQ(later.size(), 1u);
