@@ -4,6 +4,7 @@
 // party, the statues and the tomb.
 #include "BattleScriptInterface.h"
 #include "L_Random.h"
+#include "vhost/testing/MissionTest.h"
 #include "Story.h"
 
 namespace m3 {
@@ -179,11 +180,9 @@ TEST(MarshbornOp3ClanTrial, ASacrificeWithThreeUnitsAtThePointLeavesTheStoneArme
     const std::uint32_t point = m.Id("WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT");
     m.b.AnswerOut("UnitGetTotalCaptainsNearWaypoint", {Value::U(point)}, 3, Value::U(1));
     m.b.AnswerOut("UnitGetTotalSoldiersNearWaypoint", {Value::U(point)}, 3, Value::U(2));
-    const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_BLACK"), 51);
-    EXPECT_THAT(calls, ElementsAre("UnitGetTotalCaptainsNearWaypoint(WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT, 15, 0, 1)",
-                                   "UnitGetTotalSoldiersNearWaypoint(WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT, 15, 0, 2)",
-                                   "ObjectResetContextActionState(TRIAL_BLACKCLAW_STONE_BLACK, true)",
-                                   "RegisterObjectContextAction(TRIAL_BLACKCLAW_STONE_BLACK, 51)"));
+    // The touch's calls, one by one: journals/sacrifice.journal.
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_BLACK"), 51);
+    EXPECT_EQ(vtest::PendingFor(m.b, BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_BLACK")), 1u);
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(WordAt(block, 709), 1u); // still armed
     EXPECT_EQ(block.at(729), 0u);      // the trial not done
