@@ -138,14 +138,23 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     EXPECT_EQ(m.Saved("FeudAmbushSprung"), 1u);
 
     const std::size_t at = m.Mark();
-    m.KillField("FeudAmbusher1");
-    m.KillField("FeudAmbusher2");
-    const Calls calls = m.Since(at);
-    EXPECT_THAT(calls, ContainsInOrder({"MissionObjectiveMarkAsComplete(60, true)",
-                                        "PlayerGiveGlobalExperience(0, 1000, true, -1, true)",
-                                        "EnableBuildingType(43, true)", "UnitCreate(224, 0, *)",
-                                        "RegisterCountdownGameTimer(18, 5, -1)",
-                                        "UnitMoveWaypoint(*, WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"}));
+    const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
+    const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),
+                ::testing::ElementsAre("UnitAttackUnit(" + brother1 + ", " + rogue2 + ", false)"));
+    // The second rogue's death ends the feud and sends the backup, at level
+    // 1, to the quarrel's place (both rogues dead).
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue2));
+    const std::string backup = m.Made("UnitCreate(224, 0, *", at);
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(
+                           {"MissionObjectiveMarkAsComplete(60, true)",
+                            "PlayerGiveGlobalExperience(0, 1000, true, -1, true)",
+                            "UnitChangePlayer(" + brother1 + ", 0)", "UnitChangePlayer(" + brother2 + ", 0)",
+                            "EnableBuildingType(43, true)",
+                            "UnitCreate(224, 0, " + backup + ", WP_LIZARDMAN_FEUD_REDFANG_BACKUP_1, false, true)",
+                            "UnitSetLevel(" + backup + ", 1)", "RegisterCountdownGameTimer(18, 5, -1)",
+                            "UnitIsUnitAlive(" + rogue1 + ")", "UnitIsUnitAlive(" + rogue2 + ")",
+                            "UnitMoveWaypoint(" + backup + ", WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"})));
     // Both brothers live: the backup speaks two lines, the tag on the second.
     const Calls speech = m.TimerCalls(18);
     EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 2u);
@@ -363,10 +372,14 @@ TEST(MarshbornOp1Tomb, ObjectiveWaitsForTheCryptsTenthUndeadToDie)
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u)
         << "the tenth undead still stands";
+    // The byte after BurialGrounds (reserved in the layout) keeps objective
+    // 140 decided once completed.
+    EXPECT_EQ(m.Saved("reserved@655"), 0u);
     const Calls last = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("LastCryptSpawn"));
     EXPECT_THAT(last, ContainsInOrder({"MissionObjectiveMarkAsComplete(140, true)",
                                        "ObjectPlayAnimation(POP_CRYPT, 24, -1, false)"}));
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 1u);
+    EXPECT_EQ(m.Saved("reserved@655"), 1u);
 }
 
 TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
