@@ -692,14 +692,45 @@ TEST(MarshbornOp1Gate, VictoryEndsTheBattleOnce)
                                       "DeleteAllUnitsForPlayer(0)", "DeleteAllUnitsForPlayer(8)",
                                       "CinematicFadeInAfterCinematicWithoutWait(0, true)",
                                       "EndGame(true, 29)"}));
-    // The host still delivers what was armed; the mission does nothing more.
-    const std::size_t after = m.Mark();
-    EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD, 0, 0, 0), 1u);
-    EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0), 1u);
-    EXPECT_TRUE(m.Since(after).empty());
+    // Reports after the end (the game sends none: called directly), the
+    // loss roads still armed among them, do nothing.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, 6).empty());
     EXPECT_EQ(m.CountCalls("EndGame(*)"), 1u);
-    for (const std::string& anomaly : m.b.Anomalies())
-        EXPECT_EQ(anomaly.rfind("report after the end", 0), 0u) << anomaly;
+    m.ExpectNoAnomalies();
+}
+
+// The mission arms its approaches for player 0 only: the same reports for
+// other players (called directly, as the game never sends them) do nothing.
+TEST(MarshbornOp1Dispatch, ApproachesOfOtherPlayersDoNothing)
+{
+    Mission m;
+    m.Start();
+    MeetShaman(m); // the crypt's and the maze's rogues arm theirs too
+    std::vector<vhost::Registration> near;
+    for (const vhost::Registration& r : m.b.Pending())
+        if (r.code == BSE_PLAYER_NEAR_WAYPOINT)
+            near.push_back(r);
+    ASSERT_GT(near.size(), 8u);
+    for (const vhost::Registration& r : near)
+        for (std::uint32_t player : {1u, 2u, 6u})
+            EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, r.a[1], r.a[2]).empty())
+                << m.Name(r.a[1]) << " for player " << player;
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_OBJECT, 1, m.Id("GATE_DEFENDING_THE_GATES")).empty());
+}
+
+// A destroyed object that is no basket, shelf or device (the game reports
+// only the watched ones: called directly) finds no basket and does nothing.
+TEST(MarshbornOp1Feud, ADestroyedObjectThatIsNoBasketDoesNothing)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    for (std::uint32_t object : {0u, 7u, 0x7777u, m.Id("DRAWBRIDGE"), m.Saved("FeudBasketContents", 0)})
+        EXPECT_TRUE(m.CallEventOutsideHost(BSE_OBJECT_DESTROYED, object).empty()) << object;
+    EXPECT_EQ(m.Saved("FeudAmbushSprung"), 0u);
 }
 
 } // namespace
