@@ -540,6 +540,10 @@ TEST(MarshbornOp2End, TheLossRoadArmedTwiceEndsOnce)
     const Calls calls = m.CallsSince(mark);
     EXPECT_THAT(calls, ContainsInOrder({"WaitGameTime(3)", "EndGame(false, -1)"}));
     EXPECT_EQ(CountMatching(calls, "EndGame(*"), 1u);
+    // Reports after the end (the game sends none: called directly): the
+    // second loss registration, the income timer, nothing is handled.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 6).empty());
     m.ExpectNoAnomalies();
 }
 
@@ -553,6 +557,14 @@ TEST(MarshbornOp2End, VictoryAfterTheSecondPylonOnceWhateverComesAfter)
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_1"));
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(true, -1)"), 1u);
     EXPECT_TRUE(m.b.Ended());
+    // Reports after the end (the game sends none: called directly) do
+    // nothing: the victory's deletions reporting the loss, a pylon again,
+    // the income and the next wave's timers.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_2")).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 6).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 79).empty());
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(*"), 1u);
     m.ExpectNoAnomalies();
 }
 
