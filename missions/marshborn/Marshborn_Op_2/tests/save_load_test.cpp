@@ -136,11 +136,16 @@ std::vector<ValidatedID> ValidatedIDs()
     return ids;
 }
 
-// A loaded block whose stored IDs all differ: Save hands each field's own
-// word to ValidateID, in the fixed order, so two fields read into each
-// other's places, or validated out of turn, show.
-TEST(MarshbornOp2SaveLoad, LoadedIDsAreValidatedFromTheirOwnOffsets)
+// A loaded block whose stored IDs all differ, at each version: Save hands
+// each field's own word to ValidateID, in the fixed order, so two fields
+// read into each other's places, or validated out of turn, show. Versions
+// 1 and 2 hold the same fields as version 3 (offsets given for version 3)
+// and two further words and a counted array, which Load passes over.
+class MarshbornOp2LoadedIDs : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MarshbornOp2LoadedIDs, AreValidatedFromTheirOwnOffsets)
 {
+    const std::uint32_t version = GetParam();
     Mission m;
     PlayAWhile(m);
     Bytes block = m.SaveBlock();
@@ -148,7 +153,7 @@ TEST(MarshbornOp2SaveLoad, LoadedIDsAreValidatedFromTheirOwnOffsets)
     for (const ValidatedID& v : ValidatedIDs())
         if (!v.unsaved)
             SetWordAt(block, v.offset, next++);
-    ASSERT_TRUE(m.LoadBlock(block));
+    ASSERT_TRUE(m.LoadBlock(version == 3 ? block : OlderBlock(block, version, 5)));
     const std::size_t mark = m.Mark();
     EXPECT_EQ(m.SaveBlock(), block);
     std::vector<std::string> expected;
@@ -161,6 +166,11 @@ TEST(MarshbornOp2SaveLoad, LoadedIDsAreValidatedFromTheirOwnOffsets)
             validated.push_back(call);
     EXPECT_THAT(validated, ElementsAreArray(LinesLike(expected)));
 }
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2LoadedIDs, testing::Values(1u, 2u, 3u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "version" + std::to_string(info.param);
+                         });
 
 TEST(MarshbornOp2SaveLoad, RewrittenIDLandsInTheRecordAndTheBytes)
 {
