@@ -718,6 +718,11 @@ TEST(MarshbornOp1Dispatch, ApproachesOfOtherPlayersDoNothing)
             EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, r.a[1], r.a[2]).empty())
                 << m.Name(r.a[1]) << " for player " << player;
     EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_OBJECT, 1, m.Id("GATE_DEFENDING_THE_GATES")).empty());
+    // Only players 6 (the victory) and 0 (the defeat) count when they have
+    // no units left.
+    for (std::uint32_t player : {1u, 2u, 8u})
+        EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, player).empty()) << "player " << player;
+    EXPECT_FALSE(m.b.Ended());
 }
 
 // A destroyed object that is no basket, shelf or device (the game reports
