@@ -422,6 +422,10 @@ TEST(MarshbornOp1Crypt, TenUndeadTheLastLargestThenNoMore)
     m.KillField("LastCryptSpawn");
     EXPECT_THAT(m.TimerCalls(55), NoLine("RegisterCountdownGameTimer(56, *)"));
     EXPECT_FALSE(m.TimerArmed(56));
+    // The plate is not armed again, so the game never reports it; called
+    // directly, a step on it after the tenth raises nothing and plays nothing.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CRYPT_ROGUE_TARGET"), 1).empty());
+    EXPECT_EQ(m.Saved("CryptSpawnCount"), 10u);
 }
 
 TEST(MarshbornOp1Maze, TenthMinotaurCompletesObjective139Once)
