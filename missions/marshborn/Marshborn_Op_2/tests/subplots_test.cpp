@@ -302,6 +302,8 @@ struct GatherCase {
     const char* name;
     std::vector<ItemReport> reports;
     std::uint32_t count; // GatheringCount at the end
+    // Item0Lost, Item0Pair, Item2Lost, Item2Pair, Item15Lost, Item15Pair at the end.
+    std::vector<std::uint32_t> items;
 };
 
 void PrintTo(const GatherCase& c, std::ostream* os)
@@ -319,7 +321,10 @@ TEST_P(MarshbornOp2Gathering, CountsPairsLostAndRegainedItems)
     const std::size_t mark = m.Mark();
     for (const ItemReport& r : c.reports)
         m.Fire(r.code, 0, r.type, r.a3);
-    EXPECT_EQ(WordAt(m.SaveBlock(), 792), c.count) << "GatheringCount";
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 792), c.count) << "GatheringCount";
+    EXPECT_THAT(std::vector<std::uint32_t>(block.begin() + 796, block.begin() + 802), testing::ElementsAreArray(c.items))
+        << "the lost and pair bytes of types 0, 2 and 15";
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "MissionObjectiveMarkAsComplete(143, true)") > 0, c.count >= 5);
 }
 
@@ -327,11 +332,14 @@ constexpr int G = BSE_PLAYER_GAINED_PICKUP_ITEM, N = BSE_PLAYER_GAINED_NUM_PICKU
               L = BSE_PLAYER_LOST_PICKUP_ITEM;
 
 const GatherCase kGatherCases[] = {
-    {"OneOfEachCountsOnlyTypeOne", {{G, 0, 0}, {G, 1, 0}, {G, 2, 0}, {G, 15, 0}}, 1},
-    {"APairCountsOnce", {{G, 2, 0}, {N, 2, 2}}, 1},
-    {"LostAfterAPairDoesNothing", {{G, 2, 0}, {N, 2, 2}, {L, 2, 0}}, 1},
-    {"LostBeforeAPairCountsTheNextGain", {{G, 0, 0}, {L, 0, 0}, {G, 0, 0}}, 1},
-    {"FiveCompletes", {{G, 1, 0}, {G, 2, 0}, {N, 2, 2}, {G, 15, 0}, {N, 15, 2}, {G, 0, 0}, {L, 0, 0}, {G, 0, 0}, {N, 0, 2}}, 5},
+    {"OneOfEachCountsOnlyTypeOne", {{G, 0, 0}, {G, 1, 0}, {G, 2, 0}, {G, 15, 0}}, 1, {0, 0, 0, 0, 0, 0}},
+    {"APairCountsOnce", {{G, 2, 0}, {N, 2, 2}}, 1, {0, 0, 0, 1, 0, 0}},
+    {"LostAfterAPairDoesNothing", {{G, 2, 0}, {N, 2, 2}, {L, 2, 0}}, 1, {0, 0, 0, 1, 0, 0}},
+    {"LostBeforeAPairCountsTheNextGain", {{G, 0, 0}, {L, 0, 0}, {G, 0, 0}}, 1, {1, 0, 0, 0, 0, 0}},
+    {"FiveCompletes",
+     {{G, 1, 0}, {G, 2, 0}, {N, 2, 2}, {G, 15, 0}, {N, 15, 2}, {G, 0, 0}, {L, 0, 0}, {G, 0, 0}, {N, 0, 2}},
+     5,
+     {1, 1, 0, 1, 0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Gathering, testing::ValuesIn(kGatherCases),
