@@ -60,10 +60,11 @@ void StartBridgeFight(BattleScriptInterface* bsi)
     bsi->UnitChangePlayer(s.BridgeArcher1, 0);
     if (IsEasy())
         bsi->UnitChangePlayer(s.BridgeArcher2, 0);
-    for (unsigned int i = 0; i < 3; ++i) {
-        bsi->UnitChangePlayer(s.BridgeRangers[i], 2);
+    // All three rangers turn hostile before any of them is sent to guard.
+    for (unsigned int ranger : s.BridgeRangers)
+        bsi->UnitChangePlayer(ranger, 2);
+    for (unsigned int i = 0; i < 3; ++i)
         bsi->UnitGuardWaypoint(s.BridgeRangers[i], WaypointIDs[RangerSpawn(i)], false, false);
-    }
 }
 
 void BridgeRangerKilled(BattleScriptInterface* bsi)

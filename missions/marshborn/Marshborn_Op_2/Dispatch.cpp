@@ -286,6 +286,10 @@ void OnCountdownTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned i
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    // The battle is decided: no report after the end is handled (the
+    // victory's deletions and the timers still armed change nothing).
+    if (BattleEnded)
+        return;
     if (S.EncounterRunning)
         RunEncounter(bsi, code, a1);
 

@@ -166,6 +166,10 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 
     Difficulty = bsi->GetDifficultyLevel();
     LookupWaypoints(bsi);
+    // The overlook units are not in the block. They are looked up again
+    // here on purpose: a fresh plug-in would otherwise hold 0 for them, and
+    // a game resumed before its opening plays would show that cinematic
+    // with no characters and validate 0 for them at every save.
     LookupOverlookUnits(bsi);
     LoadDialogueActors(bsi);
     bsi->RegisterCountdownGameTimer(TIMER_AFTER_LOAD, 0.1f, NONE_ID);

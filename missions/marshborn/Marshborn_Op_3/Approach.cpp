@@ -48,7 +48,10 @@ void TyrantLair(BattleScriptInterface* bsi)
 }
 
 // Objective 206 is decided once: by the first thrall killed before its
-// master, or by the last of the three masters' deaths.
+// master, or by the last of the three masters' deaths. Once failed it stays
+// failed (TunnelsObjectiveFailed): the masters dying later must not mark a
+// failed objective complete, nor a second thrall fail it again. This is
+// deliberate, not a missing step.
 void CompleteTunnelsIfAllMastersDead(BattleScriptInterface* bsi)
 {
     const MissionState& s = State;

@@ -270,11 +270,9 @@ void StoneUsed(BattleScriptInterface* bsi, unsigned int object, unsigned int act
         const unsigned int black = s.*kClans[clan].black;
         if (!Is(object, whiteStone ? white : black))
             continue;
-        const bool sacrifice = clan == CLAN_BLACK && !whiteStone && s.SacrificeArmed == 1;
-        if (sacrifice) {
-            Sacrifice(bsi);
-            return;
-        }
+        // The stones are locked on every touch, the sacrifice's too: only
+        // the black clan's black stone stays usable once the sacrifice is
+        // armed, since touching it again is how the sacrifice is made.
         bsi->ObjectSetOverrideObjectIsNotSelectable(white, true);
         bsi->ObjectSetContextTargetable(white, false);
         if (!(clan == CLAN_BLACK && s.SacrificeArmed != 0)) {
@@ -282,7 +280,9 @@ void StoneUsed(BattleScriptInterface* bsi, unsigned int object, unsigned int act
             bsi->ObjectSetContextTargetable(black, false);
         }
         SpiritState(bsi, NONE_ID);
-        if (clan == CLAN_GREEN)
+        if (clan == CLAN_BLACK && !whiteStone && s.SacrificeArmed == 1)
+            Sacrifice(bsi);
+        else if (clan == CLAN_GREEN)
             StartStream(bsi, whiteStone ? 21 : 22);
         else if (clan == CLAN_RED)
             StartStream(bsi, whiteStone ? 41 : 42);

@@ -179,6 +179,8 @@ void HiveFalls(BattleScriptInterface* bsi, unsigned int hive)
     bsi->BuildingDeleteBuilding(s.DarkFissures[n]);
     // The fissure is gone for good: the steps of a cycle it was in the
     // middle of find no fissure and do nothing (no regrowth, no ambience).
+    // Deliberate: a regrowth timer already armed would otherwise heal a
+    // deleted building and start its ambience again.
     s.DarkFissures[n] = NONE_ID;
     bsi->BuildingSetCanBeAttacked(hive, false);
     bsi->BuildingSetCanAttackOverride(hive, false);

@@ -118,6 +118,37 @@ TEST(MarshbornOp1SaveLoad, SaveValidatesTheStoredIDsThenEachAsItIsWritten)
     EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(expected)));
 }
 
+// A loaded block whose unit IDs all differ: Save hands the host the very
+// value each field was given at its own offset, in the fixed order, so two
+// fields read into each other's places, or validated out of turn, show.
+TEST(MarshbornOp1SaveLoad, LoadedIDsAreValidatedFromTheirOwnOffsets)
+{
+    Mission m;
+    Bytes block = StartedBlock(m);
+    std::uint32_t next = 0x51000;
+    auto give = [&](const std::string& field, std::uint32_t i) {
+        if (Get(block, field, i) < 0x51000 || Get(block, field, i) >= next)
+            Put(block, field, next++, i);
+    };
+    for (const auto& [field, i] : StoredUnitIDs())
+        give(field, i);
+    for (const m1test::Field& f : m1test::Layout())
+        if (f.validated)
+            for (std::uint32_t i = 0; i < f.count; ++i)
+                give(f.name, i);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t at = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), block);
+    std::vector<std::string> expected;
+    for (const auto& [field, i] : StoredUnitIDs())
+        expected.push_back("ValidateID(" + std::to_string(Get(block, field, i)) + ")");
+    for (const m1test::Field& f : m1test::Layout())
+        if (f.validated)
+            for (std::uint32_t i = 0; i < f.count; ++i)
+                expected.push_back("ValidateID(" + std::to_string(Get(block, f.name, i)) + ")");
+    EXPECT_THAT(m.Since(at), ::testing::ElementsAreArray(vtest::LinesLike(expected)));
+}
+
 // An ID the host rewrites is written rewritten and kept so in the record.
 TEST(MarshbornOp1SaveLoad, RewrittenIDLandsInTheRecordAndTheBytes)
 {

@@ -138,14 +138,23 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     EXPECT_EQ(m.Saved("FeudAmbushSprung"), 1u);
 
     const std::size_t at = m.Mark();
-    m.KillField("FeudAmbusher1");
-    m.KillField("FeudAmbusher2");
-    const Calls calls = m.Since(at);
-    EXPECT_THAT(calls, ContainsInOrder({"MissionObjectiveMarkAsComplete(60, true)",
-                                        "PlayerGiveGlobalExperience(0, 1000, true, -1, true)",
-                                        "EnableBuildingType(43, true)", "UnitCreate(224, 0, *)",
-                                        "RegisterCountdownGameTimer(18, 5, -1)",
-                                        "UnitMoveWaypoint(*, WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"}));
+    const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
+    const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),
+                ::testing::ElementsAre("UnitAttackUnit(" + brother1 + ", " + rogue2 + ", false)"));
+    // The second rogue's death ends the feud and sends the backup, at level
+    // 1, to the quarrel's place (both rogues dead).
+    const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue2));
+    const std::string backup = m.Made("UnitCreate(224, 0, *", at);
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(
+                           {"MissionObjectiveMarkAsComplete(60, true)",
+                            "PlayerGiveGlobalExperience(0, 1000, true, -1, true)",
+                            "UnitChangePlayer(" + brother1 + ", 0)", "UnitChangePlayer(" + brother2 + ", 0)",
+                            "EnableBuildingType(43, true)",
+                            "UnitCreate(224, 0, " + backup + ", WP_LIZARDMAN_FEUD_REDFANG_BACKUP_1, false, true)",
+                            "UnitSetLevel(" + backup + ", 1)", "RegisterCountdownGameTimer(18, 5, -1)",
+                            "UnitIsUnitAlive(" + rogue1 + ")", "UnitIsUnitAlive(" + rogue2 + ")",
+                            "UnitMoveWaypoint(" + backup + ", WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"})));
     // Both brothers live: the backup speaks two lines, the tag on the second.
     const Calls speech = m.TimerCalls(18);
     EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 2u);
@@ -363,10 +372,14 @@ TEST(MarshbornOp1Tomb, ObjectiveWaitsForTheCryptsTenthUndeadToDie)
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u)
         << "the tenth undead still stands";
+    // The byte after BurialGrounds (reserved in the layout) keeps objective
+    // 140 decided once completed.
+    EXPECT_EQ(m.Saved("reserved@655"), 0u);
     const Calls last = m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("LastCryptSpawn"));
     EXPECT_THAT(last, ContainsInOrder({"MissionObjectiveMarkAsComplete(140, true)",
                                        "ObjectPlayAnimation(POP_CRYPT, 24, -1, false)"}));
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 1u);
+    EXPECT_EQ(m.Saved("reserved@655"), 1u);
 }
 
 TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
@@ -409,6 +422,10 @@ TEST(MarshbornOp1Crypt, TenUndeadTheLastLargestThenNoMore)
     m.KillField("LastCryptSpawn");
     EXPECT_THAT(m.TimerCalls(55), NoLine("RegisterCountdownGameTimer(56, *)"));
     EXPECT_FALSE(m.TimerArmed(56));
+    // The plate is not armed again, so the game never reports it; called
+    // directly, a step on it after the tenth raises nothing and plays nothing.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CRYPT_ROGUE_TARGET"), 1).empty());
+    EXPECT_EQ(m.Saved("CryptSpawnCount"), 10u);
 }
 
 TEST(MarshbornOp1Maze, TenthMinotaurCompletesObjective139Once)
@@ -679,14 +696,50 @@ TEST(MarshbornOp1Gate, VictoryEndsTheBattleOnce)
                                       "DeleteAllUnitsForPlayer(0)", "DeleteAllUnitsForPlayer(8)",
                                       "CinematicFadeInAfterCinematicWithoutWait(0, true)",
                                       "EndGame(true, 29)"}));
-    // The host still delivers what was armed; the mission does nothing more.
-    const std::size_t after = m.Mark();
-    EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD, 0, 0, 0), 1u);
-    EXPECT_GE(m.b.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0), 1u);
-    EXPECT_TRUE(m.Since(after).empty());
+    // Reports after the end (the game sends none: called directly), the
+    // loss roads still armed among them, do nothing.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, 6).empty());
     EXPECT_EQ(m.CountCalls("EndGame(*)"), 1u);
-    for (const std::string& anomaly : m.b.Anomalies())
-        EXPECT_EQ(anomaly.rfind("report after the end", 0), 0u) << anomaly;
+    m.ExpectNoAnomalies();
+}
+
+// The mission arms its approaches for player 0 only: the same reports for
+// other players (called directly, as the game never sends them) do nothing.
+TEST(MarshbornOp1Dispatch, ApproachesOfOtherPlayersDoNothing)
+{
+    Mission m;
+    m.Start();
+    MeetShaman(m); // the crypt's and the maze's rogues arm theirs too
+    std::vector<vhost::Registration> near;
+    for (const vhost::Registration& r : m.b.Pending())
+        if (r.code == BSE_PLAYER_NEAR_WAYPOINT)
+            near.push_back(r);
+    ASSERT_GT(near.size(), 8u);
+    for (const vhost::Registration& r : near)
+        for (std::uint32_t player : {1u, 2u, 6u})
+            EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, r.a[1], r.a[2]).empty())
+                << m.Name(r.a[1]) << " for player " << player;
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_OBJECT, 1, m.Id("GATE_DEFENDING_THE_GATES")).empty());
+    // Only players 6 (the victory) and 0 (the defeat) count when they have
+    // no units left.
+    for (std::uint32_t player : {1u, 2u, 8u})
+        EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD, player).empty()) << "player " << player;
+    EXPECT_FALSE(m.b.Ended());
+}
+
+// A destroyed object that is no basket, shelf or device (the game reports
+// only the watched ones: called directly) finds no basket and does nothing.
+TEST(MarshbornOp1Feud, ADestroyedObjectThatIsNoBasketDoesNothing)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    for (std::uint32_t object : {0u, 7u, 0x7777u, m.Id("DRAWBRIDGE"), m.Saved("FeudBasketContents", 0)})
+        EXPECT_TRUE(m.CallEventOutsideHost(BSE_OBJECT_DESTROYED, object).empty()) << object;
+    EXPECT_EQ(m.Saved("FeudAmbushSprung"), 0u);
 }
 
 } // namespace

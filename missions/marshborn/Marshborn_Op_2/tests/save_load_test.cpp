@@ -95,6 +95,83 @@ TEST(MarshbornOp2SaveLoad, FreshBlockIs838BytesWithItsCountsAndFieldsInPlace)
     EXPECT_EQ(WordAt(block, 834), 0u);
 }
 
+// The IDs Save hands to ValidateID, in its fixed order: a word of the block
+// by its offset, or (offset 0) a value that is not saved, as the journal
+// shows it after a load into a fresh plug-in.
+struct ValidatedID {
+    std::size_t offset;
+    const char* unsaved;
+};
+
+std::vector<ValidatedID> ValidatedIDs()
+{
+    std::vector<ValidatedID> ids;
+    auto words = [&ids](std::size_t offset, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            ids.push_back({offset + 4 * i, nullptr});
+    };
+    words(24, 1);                                                 // Champion
+    ids.push_back({0, "0"});                                      // the unit ID no step sets
+    for (const char* overlook : {"Wowen_Overlook", "Redfang_Overlook", "Blackclaw_Overlook", "Silverblade_Overlook"})
+        ids.push_back({0, overlook});                             // looked up again by Load
+    words(360, 2), ids.push_back({0, "0"}), ids.push_back({0, "0"}); // OpeningUnits, two of them saved
+    words(38, 2);                                                 // GiantLeader, GiantFollower
+    words(372, 3), words(388, 3);                                 // the reserved IDs
+    words(404, 10);                                               // Dwarf
+    words(53, 1), words(61, 1);                                   // DwarfLeader, Necromancer
+    words(70, 1), words(79, 1), words(88, 1);                     // Minotaur1 to Minotaur3
+    words(448, 3);                                                // JumpingVampires
+    words(106, 2);                                                // UndeadMinotaur1, UndeadMinotaur2
+    words(154, 2);                                                // reserved IDs
+    words(464, 3), words(170, 4), words(186, 1);                  // OrderSorcerers, OrderTroops, reserved ID
+    words(480, 7);                                                // Ambushers
+    words(206, 2), words(508, 2);                                 // the encounter's pair, StasisLow and High
+    words(219, 1), words(239, 1);                                 // Bridge, Rogue
+    words(806, 4), words(826, 2);                                 // surveyors and planters, raiders
+    words(520, 20);                                               // CampUnits
+    for (std::size_t i = 0; i < 10; ++i)
+        words(613 + 4 * i, 1), words(657 + 4 * i, 1);             // GiantSlots and GiantReinforcements
+    words(701, 12), words(753, 4);                                // DwarfGroup, InvaderWave
+    words(772, 2);                                                // UndeadMinotaur3, UndeadMinotaur4
+    return ids;
+}
+
+// A loaded block whose stored IDs all differ, at each version: Save hands
+// each field's own word to ValidateID, in the fixed order, so two fields
+// read into each other's places, or validated out of turn, show. Versions
+// 1 and 2 hold the same fields as version 3 (offsets given for version 3)
+// and two further words and a counted array, which Load passes over.
+class MarshbornOp2LoadedIDs : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MarshbornOp2LoadedIDs, AreValidatedFromTheirOwnOffsets)
+{
+    const std::uint32_t version = GetParam();
+    Mission m;
+    PlayAWhile(m);
+    Bytes block = m.SaveBlock();
+    std::uint32_t next = 0x62000;
+    for (const ValidatedID& v : ValidatedIDs())
+        if (!v.unsaved)
+            SetWordAt(block, v.offset, next++);
+    ASSERT_TRUE(m.LoadBlock(version == 3 ? block : OlderBlock(block, version, 5)));
+    const std::size_t mark = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), block);
+    std::vector<std::string> expected;
+    for (const ValidatedID& v : ValidatedIDs())
+        expected.push_back("ValidateID(" + (v.unsaved ? std::string(v.unsaved) : std::to_string(WordAt(block, v.offset))) +
+                           ")");
+    Calls validated;
+    for (const std::string& call : m.CallsSince(mark))
+        if (call.rfind("ValidateID(", 0) == 0)
+            validated.push_back(call);
+    EXPECT_THAT(validated, ElementsAreArray(LinesLike(expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2LoadedIDs, testing::Values(1u, 2u, 3u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "version" + std::to_string(info.param);
+                         });
+
 TEST(MarshbornOp2SaveLoad, RewrittenIDLandsInTheRecordAndTheBytes)
 {
     Mission m;

@@ -302,6 +302,8 @@ struct GatherCase {
     const char* name;
     std::vector<ItemReport> reports;
     std::uint32_t count; // GatheringCount at the end
+    // Item0Lost, Item0Pair, Item2Lost, Item2Pair, Item15Lost, Item15Pair at the end.
+    std::vector<std::uint32_t> items;
 };
 
 void PrintTo(const GatherCase& c, std::ostream* os)
@@ -319,7 +321,10 @@ TEST_P(MarshbornOp2Gathering, CountsPairsLostAndRegainedItems)
     const std::size_t mark = m.Mark();
     for (const ItemReport& r : c.reports)
         m.Fire(r.code, 0, r.type, r.a3);
-    EXPECT_EQ(WordAt(m.SaveBlock(), 792), c.count) << "GatheringCount";
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 792), c.count) << "GatheringCount";
+    EXPECT_THAT(std::vector<std::uint32_t>(block.begin() + 796, block.begin() + 802), testing::ElementsAreArray(c.items))
+        << "the lost and pair bytes of types 0, 2 and 15";
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "MissionObjectiveMarkAsComplete(143, true)") > 0, c.count >= 5);
 }
 
@@ -327,11 +332,14 @@ constexpr int G = BSE_PLAYER_GAINED_PICKUP_ITEM, N = BSE_PLAYER_GAINED_NUM_PICKU
               L = BSE_PLAYER_LOST_PICKUP_ITEM;
 
 const GatherCase kGatherCases[] = {
-    {"OneOfEachCountsOnlyTypeOne", {{G, 0, 0}, {G, 1, 0}, {G, 2, 0}, {G, 15, 0}}, 1},
-    {"APairCountsOnce", {{G, 2, 0}, {N, 2, 2}}, 1},
-    {"LostAfterAPairDoesNothing", {{G, 2, 0}, {N, 2, 2}, {L, 2, 0}}, 1},
-    {"LostBeforeAPairCountsTheNextGain", {{G, 0, 0}, {L, 0, 0}, {G, 0, 0}}, 1},
-    {"FiveCompletes", {{G, 1, 0}, {G, 2, 0}, {N, 2, 2}, {G, 15, 0}, {N, 15, 2}, {G, 0, 0}, {L, 0, 0}, {G, 0, 0}, {N, 0, 2}}, 5},
+    {"OneOfEachCountsOnlyTypeOne", {{G, 0, 0}, {G, 1, 0}, {G, 2, 0}, {G, 15, 0}}, 1, {0, 0, 0, 0, 0, 0}},
+    {"APairCountsOnce", {{G, 2, 0}, {N, 2, 2}}, 1, {0, 0, 0, 1, 0, 0}},
+    {"LostAfterAPairDoesNothing", {{G, 2, 0}, {N, 2, 2}, {L, 2, 0}}, 1, {0, 0, 0, 1, 0, 0}},
+    {"LostBeforeAPairCountsTheNextGain", {{G, 0, 0}, {L, 0, 0}, {G, 0, 0}}, 1, {1, 0, 0, 0, 0, 0}},
+    {"FiveCompletes",
+     {{G, 1, 0}, {G, 2, 0}, {N, 2, 2}, {G, 15, 0}, {N, 15, 2}, {G, 0, 0}, {L, 0, 0}, {G, 0, 0}, {N, 0, 2}},
+     5,
+     {1, 1, 0, 1, 0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Gathering, testing::ValuesIn(kGatherCases),
@@ -540,6 +548,10 @@ TEST(MarshbornOp2End, TheLossRoadArmedTwiceEndsOnce)
     const Calls calls = m.CallsSince(mark);
     EXPECT_THAT(calls, ContainsInOrder({"WaitGameTime(3)", "EndGame(false, -1)"}));
     EXPECT_EQ(CountMatching(calls, "EndGame(*"), 1u);
+    // Reports after the end (the game sends none: called directly): the
+    // second loss registration, the income timer, nothing is handled.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 6).empty());
     m.ExpectNoAnomalies();
 }
 
@@ -553,6 +565,14 @@ TEST(MarshbornOp2End, VictoryAfterTheSecondPylonOnceWhateverComesAfter)
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_1"));
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(true, -1)"), 1u);
     EXPECT_TRUE(m.b.Ended());
+    // Reports after the end (the game sends none: called directly) do
+    // nothing: the victory's deletions reporting the loss, a pylon again,
+    // the income and the next wave's timers.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_2")).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 6).empty());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 79).empty());
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(*"), 1u);
     m.ExpectNoAnomalies();
 }
 

@@ -65,6 +65,78 @@ Bytes AtVersion(const Bytes& v7, std::uint32_t version)
     return block;
 }
 
+// The words Save hands to ValidateID, by their offsets in the block, in
+// its fixed order (109 of them).
+std::vector<std::size_t> ValidatedOffsets()
+{
+    std::vector<std::size_t> at;
+    auto words = [&at](std::size_t offset, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            at.push_back(offset + 4 * i);
+    };
+    words(216, 8);                          // the three head statues, the tomb entrance and its heads, TrialSpirit
+    words(267, 6);                          // the faerie ring's six objects
+    words(291, 4), words(307, 4);           // DarkFissures, KeeperHives
+    words(531, 1), words(599, 3);           // Hermit, Flyer1 to Flyer3
+    words(621, 1), words(625, 1);           // CubeBoss, IntroThrall2
+    words(629, 1), words(633, 1);           // IntroThrall1, IntroTyrant
+    words(639, 3), words(651, 3);           // TunnelTyrants, TunnelThralls
+    words(663, 4), words(681, 1);           // LairTyrants, TombWall
+    words(735, 5), words(763, 3);           // Wasps, reserved IDs
+    words(783, 3), words(799, 4);           // RedLizards, reserved IDs
+    words(819, 12), words(875, 2);          // RedFighters, MonkGuards
+    words(883, 1), words(891, 1);           // Monk, MonkTrialChest
+    words(900, 2), words(927, 1);           // the two doctrines, TombCreature
+    words(431, 3), words(443, 2);           // CliffKeepers, CliffPhantasms
+    words(451, 2), words(459, 3);           // CliffPriestesses, MarshMagi
+    words(471, 3), words(483, 12);          // MarshDreads, reserved IDs
+    words(587, 3), words(931, 5);           // Turtles, HiveKeepers
+    words(992, 1);                          // MonkWall, from version 5
+    return at;
+}
+
+// A loaded block whose stored IDs all differ, at every version: Save hands
+// each field's own word to ValidateID in the fixed order, so two fields
+// read into each other's places, or validated out of turn, show. A block
+// older than version 5 has no MonkWall: it is none.
+class MarshbornOp3LoadedIDs : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MarshbornOp3LoadedIDs, AreValidatedFromTheirOwnOffsets)
+{
+    const std::uint32_t version = GetParam();
+    Mission m;
+    PlayAWhile(m);
+    Bytes v7 = m.SaveBlock();
+    std::uint32_t next = 0x73000;
+    for (std::size_t offset : ValidatedOffsets())
+        SetWordAt(v7, offset, next++);
+    ASSERT_EQ(ValidatedOffsets().size(), 109u);
+    ASSERT_TRUE(m.LoadBlock(AtVersion(v7, version)));
+    const std::size_t mark = m.Mark();
+    const Bytes resaved = m.SaveBlock();
+    std::vector<std::string> expected;
+    for (std::size_t offset : ValidatedOffsets()) {
+        const bool absent = offset == at::MonkWall && version < 5;
+        expected.push_back("ValidateID(" + (absent ? std::string("-1") : std::to_string(WordAt(v7, offset))) + ")");
+    }
+    Calls validated;
+    for (const std::string& call : m.Since(mark))
+        if (call.rfind("ValidateID(", 0) == 0)
+            validated.push_back(call);
+    EXPECT_THAT(validated, ::testing::ElementsAreArray(vtest::LinesLike(expected)));
+    // Written back at version 7, every stored ID is where it was read from.
+    for (std::size_t offset : ValidatedOffsets()) {
+        if (offset < AtVersion(v7, version).size()) {
+            EXPECT_EQ(WordAt(resaved, offset), WordAt(v7, offset)) << "at " << offset;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3LoadedIDs, ::testing::Range(1u, 8u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& i) {
+                             return "version" + std::to_string(i.param);
+                         });
+
 class MarshbornOp3OlderVersions : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(MarshbornOp3OlderVersions, LoadWithTheDefaultsOfTheFieldsTheyLack)

@@ -4,6 +4,7 @@
 // party, the statues and the tomb.
 #include "BattleScriptInterface.h"
 #include "L_Random.h"
+#include "vhost/testing/MissionTest.h"
 #include "Story.h"
 
 namespace m3 {
@@ -179,11 +180,9 @@ TEST(MarshbornOp3ClanTrial, ASacrificeWithThreeUnitsAtThePointLeavesTheStoneArme
     const std::uint32_t point = m.Id("WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT");
     m.b.AnswerOut("UnitGetTotalCaptainsNearWaypoint", {Value::U(point)}, 3, Value::U(1));
     m.b.AnswerOut("UnitGetTotalSoldiersNearWaypoint", {Value::U(point)}, 3, Value::U(2));
-    const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_BLACK"), 51);
-    EXPECT_THAT(calls, ElementsAre("UnitGetTotalCaptainsNearWaypoint(WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT, 15, 0, 1)",
-                                   "UnitGetTotalSoldiersNearWaypoint(WP_BLACKCLAWS_TRIAL_SACRIFICE_POINT, 15, 0, 2)",
-                                   "ObjectResetContextActionState(TRIAL_BLACKCLAW_STONE_BLACK, true)",
-                                   "RegisterObjectContextAction(TRIAL_BLACKCLAW_STONE_BLACK, 51)"));
+    // The touch's calls, one by one: journals/sacrifice.journal.
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_BLACK"), 51);
+    EXPECT_EQ(vtest::PendingFor(m.b, BSE_OBJECT_CONTEXT_ACTION, m.Id("TRIAL_BLACKCLAW_STONE_BLACK")), 1u);
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(WordAt(block, 709), 1u); // still armed
     EXPECT_EQ(block.at(729), 0u);      // the trial not done
@@ -669,10 +668,64 @@ TEST(MarshbornOp3Dispatch, ReachingTheTombWinsOnceAndTheLossEndsTheBattle)
                                         "EndGame(true, 34)"}));
     won.ExpectNoAnomalies();
 
+    // Reports after the end (the game sends none: called directly) do nothing.
+    EXPECT_TRUE(won.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0).empty());
+    EXPECT_TRUE(won.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, won.Id("WP_DARROC_TOMB"), 5).empty());
+    EXPECT_EQ(won.CountCalls("EndGame(*"), 1u);
+
     Mission lost;
     lost.Start();
     EXPECT_THAT(lost.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), ElementsAre("EndGame(false, -1)"));
+    EXPECT_TRUE(lost.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, lost.Id("WP_DARROC_TOMB"), 5).empty());
+    EXPECT_EQ(lost.CountCalls("EndGame(*"), 1u);
     lost.ExpectNoAnomalies();
+}
+
+// The mission arms its approaches, sights and object approaches for player 0
+// only; the rows for other players are called directly. Only the hermit's
+// own place and the flyer's post answer any player.
+TEST(MarshbornOp3Dispatch, OtherPlayersReachOnlyTheHermitAndTheFlyersPost)
+{
+    Mission m;
+    m.Start();
+    std::vector<vhost::Registration> near;
+    for (const vhost::Registration& r : m.b.Pending())
+        if (r.code == BSE_PLAYER_NEAR_WAYPOINT)
+            near.push_back(r);
+    ASSERT_GT(near.size(), 10u);
+    for (const vhost::Registration& r : near)
+        for (std::uint32_t player : {1u, 2u})
+            EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, player, r.a[1], r.a[2]).empty())
+                << m.Name(r.a[1]) << " for player " << player;
+    for (const char* object : {"FAERIE_RING_SW", "DARROC_TOMB_ENTRANCE"})
+        EXPECT_TRUE(m.CallEventOutsideHost(BSE_PLAYER_NEAR_OBJECT, 1, m.Id(object), 10).empty()) << object;
+
+    const std::size_t at = m.PlayerNear("WP_BEASTKIN", 30);
+    const std::string hermit = m.Made("UnitCreateAtExactWaypointLocation(236, 4, *", at);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 1, m.Id("WP_BEASTKIN_NPC"), 8),
+                ElementsAre("RegisterDialogueLine(0)", vtest::Line("DialogueStartDialogueStream(*)"),
+                            "UnitSetNPCDialogueState(" + hermit + ", 2)"));
+
+    const std::size_t altar = m.PlayerNear("WP_ELEMENTAL_ALTAR", 40);
+    const std::string flyer = m.Made("UnitCreateAtExactWaypointLocation(227, 7, *", altar);
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_UNIT_IN_LOS, m.IdOf(flyer), 1).empty()) << "seen by another player";
+    m.Fire(BSE_UNIT_IN_LOS, m.IdOf(flyer), 0);
+    m.RunTimer(8);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 2, m.Id("WP_ELEMENTAL_ALTAR_PTERADON_1_TARGET"), 20),
+                ElementsAre(vtest::Line("DialogueStartDialogueStream(*)"), "UnitSetNPCDialogueState(" + flyer + ", 2)"));
+}
+
+// A fissure's step timer whose cookie names no fissure (the game never
+// sends one: called directly) does nothing.
+TEST(MarshbornOp3Dispatch, AFissureTimerForNoFissureDoesNothing)
+{
+    Mission m;
+    m.Start();
+    // The ten step timers of a fissure's cycle.
+    for (std::uint32_t timer : {21u, 22u, 23u, 13u, 19u, 14u, 18u, 15u, 17u, 16u})
+        for (std::uint32_t cookie : {0u, 7u, kNone, m.Id("KEEPER_HIVE_1")})
+            EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, cookie).empty())
+                << "timer " << timer << ", cookie " << cookie;
 }
 
 } // namespace
