@@ -215,10 +215,10 @@ TEST(VanguardOp7Attack, RaidersOnlyForARelicFartherThan50)
 }
 
 // A thief heading to destroy point `slot`+1; the slot comes from the block.
-int StealToDestroyPoint(Mission& m, std::uint32_t thief)
+int StealToDestroyPoint(Mission& m, std::uint32_t thief, std::uint32_t relic)
 {
     m.OnTeam(thief, 2);
-    m.PickUp(thief, m.Relics().at(0));
+    m.PickUp(thief, relic);
     for (int s = 0; s < 3; ++s)
         if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
             return s;
@@ -233,7 +233,7 @@ TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
         m.Setup();
         m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
         const std::uint32_t thief = m.LizardHero(0);
-        const int slot = StealToDestroyPoint(m, thief);
+        const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
         const std::uint32_t dp = m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1));
         const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
         const std::uint32_t first = casterFirst ? caster : thief;
@@ -268,7 +268,7 @@ TEST(VanguardOp7Attack, ASecondBearerDoesNotDropOverALyingRelic)
     Mission m;
     m.Start();
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
     const std::string s = std::to_string(slot);
     // A relic already lies at this destroy point for the slot's caster.
     m.LoadWith({{"Casters[" + s + "].unit", m.LizardHero(2)}, {"DroppedRelics[" + s + "]", 0x777}});
@@ -286,7 +286,7 @@ TEST(VanguardOp7Attack, KillingAChannellingCasterStopsItsTimerAndNoDefeatFollows
     m.Setup();
     m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
     m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
     const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
     const Calls channel = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
@@ -433,7 +433,7 @@ TEST(VanguardOp7Furniture, AKilledThiefStopsTheChannelSoundsThenIsForgotten)
     Mission m;
     m.Start();
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
     const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, thief);
     EXPECT_EQ(CountMatching(calls, "SoundStopSound(*, 2)"), 3u);
     EXPECT_THAT(calls, ContainsInOrder({"SoundStopSound(*, 2)", "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
@@ -468,33 +468,87 @@ TEST(VanguardOp7Furniture, BeamTargetsLieTenToSeventeenFromTheHeartAtHeightMinus
     }
 }
 
-TEST(VanguardOp7Attack, EachChannellingCasterIsWatchedOnItsOwnTimer)
+// Lizard hero k steals relic k and brings it to its destroy point; the
+// caster waiting there reaches it and channels on the battle's one script
+// timer. The caster and its slot.
+struct Channel {
+    std::uint32_t caster;
+    int slot;
+};
+Channel StartChannel(Mission& m, unsigned int k)
 {
+    const std::uint32_t thief = m.LizardHero(k);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(k));
+    m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+    const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
+    EXPECT_THAT(calls, ContainsInOrder({"TimerStartScriptTimer(120, 3501, -1)", "RegisterScriptTimerCompleted(1)"}));
+    return {caster, slot};
+}
+
+// Two casters share the one script timer: a later channel restarts it, its
+// completion (reported by the host) destroys one relic and loses the battle
+// once, and a killed caster stops it only when no other still channels.
+struct SharedTimerCase {
+    const char* name;
+    bool secondBeforeKill; // B channels before A is killed
+    bool killFirst;        // A is killed
+};
+void PrintTo(const SharedTimerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp7ScriptTimer : public ::testing::TestWithParam<SharedTimerCase> {};
+
+TEST_P(VanguardOp7ScriptTimer, OneCompletionDestroysOneRelicAndLosesOnce)
+{
+    const SharedTimerCase& c = GetParam();
     Mission m;
     m.Setup();
     m.Script({"wait 1081"}); // a caster at every destroy point
-    const auto relics = m.Relics();
-    std::vector<std::uint32_t> casters;
-    for (unsigned int k = 0; k < 2; ++k) {
-        const std::uint32_t thief = m.LizardHero(k);
-        m.OnTeam(thief, 2);
-        m.PickUp(thief, relics.at(k));
-        int slot = -1;
-        for (int s = 0; s < 3; ++s)
-            if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
-                slot = s;
-        ASSERT_GE(slot, 0);
-        m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
-        casters.push_back(m.Saved("Casters[" + std::to_string(slot) + "].unit"));
-        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, casters.back()),
-                    HasLine("RegisterScriptTimerCompleted(" + std::to_string(k + 1) + ")"));
+    const Channel a = StartChannel(m, 0);
+    m.Script({"wait 60"});
+    Channel b{kNone, -1};
+    if (c.secondBeforeKill)
+        b = StartChannel(m, 1);
+    if (c.killFirst) {
+        const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, a.caster);
+        EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(*, true)"));
+        // The timer still counts for B's channel; with none left it stops.
+        EXPECT_EQ(CountMatching(killed, "TimerStopScriptTimer(*"), c.secondBeforeKill ? 0u : 1u);
     }
-    // The second caster's timer completes first: its relic is destroyed.
-    const Calls done = m.FireAndCalls(BSE_SCRIPT_TIMER_COMPLETED, 2);
-    EXPECT_THAT(done, ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(casters[1]) + ", 30, -1)",
-                                       "ObjectDeleteObject(*", "AddGameMessage(8, -1)",
-                                       "RegisterCountdownGameTimer(30, 3, -1)"}));
+    if (!c.secondBeforeKill)
+        b = StartChannel(m, 1);
+
+    // The relic the completion destroys: the first slot still channelling.
+    const int doomed = c.killFirst ? b.slot : std::min(a.slot, b.slot);
+    const std::string relic = m.Name(m.Saved("DroppedRelics[" + std::to_string(doomed) + "]"));
+    const std::uint32_t caster = doomed == b.slot ? b.caster : a.caster;
+
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 119"});
+    EXPECT_EQ(m.CountInJournal("*Event(BSE_SCRIPT_TIMER_COMPLETED, *", mark), 0u)
+        << "the last channel's start restarted the timer";
+    const std::size_t done = m.AwaitReport("*Event(BSE_SCRIPT_TIMER_COMPLETED, 1, *", mark);
+    EXPECT_THAT(m.CallsOf(done), ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(caster) + ", 30, -1)",
+                                                  "ObjectDeleteObject(" + relic + ")", "AddGameMessage(8, -1)",
+                                                  "SoundPlaySound(1161, -1, 0, -1, false)",
+                                                  "RegisterCountdownGameTimer(30, 3, -1)"}));
+    m.Script({"wait 5"});
+    EXPECT_EQ(m.CountCalls("ObjectDeleteObject(*", mark), 1u);
+    EXPECT_EQ(m.CountCalls("AddGameMessage(8, -1)", mark), 1u);
+    EXPECT_EQ(m.CountCalls("RegisterCountdownGameTimer(30, 3, -1)", mark), 1u);
+    EXPECT_EQ(m.CountCalls("EndGame(*", mark), 1u);
+    EXPECT_THAT(m.CallsSince(mark), HasLine("EndGame(false, 0)"));
+    m.ExpectNoAnomalies();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, VanguardOp7ScriptTimer,
+    ::testing::Values(SharedTimerCase{"AKilledThenBChannelsToTheEnd", false, true},
+                      SharedTimerCase{"BothChannelAKilledBRunsToTheEnd", true, true},
+                      SharedTimerCase{"BothChannelNoneKilled", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Heart, TakingARelicOffTheSealEndsItAtTheNextCheck)
 {
