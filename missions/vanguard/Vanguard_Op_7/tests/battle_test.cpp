@@ -529,7 +529,7 @@ TEST_P(VanguardOp7ScriptTimer, OneCompletionDestroysOneRelicAndLosesOnce)
     m.Script({"wait 119"});
     EXPECT_EQ(m.CountInJournal("*Event(BSE_SCRIPT_TIMER_COMPLETED, *", mark), 0u)
         << "the last channel's start restarted the timer";
-    const std::size_t done = m.AwaitReport("*Event(BSE_SCRIPT_TIMER_COMPLETED, 1, *", mark);
+    const std::size_t done = m.AwaitScriptTimer(mark);
     EXPECT_THAT(m.CallsOf(done), ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(caster) + ", 30, -1)",
                                                   "ObjectDeleteObject(" + relic + ")", "AddGameMessage(8, -1)",
                                                   "SoundPlaySound(1161, -1, 0, -1, false)",
