@@ -530,10 +530,14 @@ TEST_P(VanguardOp7ScriptTimer, OneCompletionDestroysOneRelicAndLosesOnce)
     EXPECT_EQ(m.CountInJournal("*Event(BSE_SCRIPT_TIMER_COMPLETED, *", mark), 0u)
         << "the last channel's start restarted the timer";
     const std::size_t done = m.AwaitScriptTimer(mark);
-    EXPECT_THAT(m.CallsOf(done), ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(caster) + ", 30, -1)",
-                                                  "ObjectDeleteObject(" + relic + ")", "AddGameMessage(8, -1)",
-                                                  "SoundPlaySound(1161, -1, 0, -1, false)",
-                                                  "RegisterCountdownGameTimer(30, 3, -1)"}));
+    EXPECT_THAT(m.CallsOf(done),
+                ::testing::ElementsAre(vtest::Line("UnitIsUnitAlive(" + m.Name(caster) + ")"),
+                                       vtest::Line("UnitPlayAnimationOnce(" + m.Name(caster) + ", 30, -1)"),
+                                       vtest::Line("ObjectDeleteObject(" + relic + ")"),
+                                       vtest::Line("AddGameMessage(8, -1)"),
+                                       vtest::Line("SoundPlaySound(1161, -1, 0, -1, false)"),
+                                       vtest::Line("SoundStopSound(*, 2)"), vtest::Line("SoundStopSound(*, 2)"),
+                                       vtest::Line("RegisterCountdownGameTimer(30, 3, -1)")));
     m.Script({"wait 5"});
     EXPECT_EQ(m.CountCalls("ObjectDeleteObject(*", mark), 1u);
     EXPECT_EQ(m.CountCalls("AddGameMessage(8, -1)", mark), 1u);
