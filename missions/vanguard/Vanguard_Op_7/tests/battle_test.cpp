@@ -357,6 +357,17 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     EXPECT_THAT(tick, HasLine("RegisterCountdownGameTimer(8, 1, -1)"));
     EXPECT_THAT(tick, HasLine("SoundPlaySound(1160, -1, 0, -1, false)"));
     EXPECT_EQ(m.Saved("HeartSealed"), 1u);
+    // A second later the seals are complete: objective 75 is shown already,
+    // 74 is shown and all three marked, the technique given; with the towns
+    // standing objective 76 follows.
+    EXPECT_THAT(m.TimerCalls(8),
+                ::testing::ElementsAre(vtest::Line("MissionObjectiveEnable(74, -1, -1, true, false)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(73, true)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(75, true)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(74, true)"),
+                                       vtest::Line("PlayerAddTechnique(0, 726)"),
+                                       vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)")));
+    EXPECT_EQ(m.Saved("Objective76Shown"), 1u);
     // Sealed: the heart checks and the context actions do nothing more.
     const std::size_t mark = m.Mark();
     m.Script({"wait 20"});
@@ -372,6 +383,46 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, raid, 0, m.Relics().at(1)),
                 HasLine("ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, *"));
 }
+
+// The heart's two ends, at and just short of them: the seal wins at 100
+// exactly (0.998949945 x 100 + 0.105 is 100 in float), the ritual loses at
+// 0 exactly (0.0015 x 100 - 0.15 is 0).
+struct HeartEdgeCase {
+    const char* name;
+    bool seal;    // all three relics placed; else one dark relic chanted
+    float health; // as the host reads it back
+    bool ends;    // timer 8 (seal) or the defeat (ritual) armed
+};
+void PrintTo(const HeartEdgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp7HeartEdges : public ::testing::TestWithParam<HeartEdgeCase> {};
+
+TEST_P(VanguardOp7HeartEdges, EachSideEndsAtItsEndExactly)
+{
+    const HeartEdgeCase& c = GetParam();
+    Mission m;
+    m.Start();
+    if (c.seal)
+        m.PlaceAllRelics();
+    else
+        m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("DARK_RELIC_1"))}, Value::U(1));
+    m.b.Answer("ObjectGetHealthPercent", Value::F(c.health));
+    const std::size_t at =
+        m.AwaitReport(std::string("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, ") + (c.seal ? "0)" : "1)"), m.Mark());
+    const Calls tick = m.CallsOf(at);
+    const char* end = c.seal ? "RegisterCountdownGameTimer(8, 1, -1)" : "RegisterCountdownGameTimer(30, 3, -1)";
+    EXPECT_EQ(CountMatching(tick, end), c.ends ? 1u : 0u);
+    EXPECT_EQ(m.Saved("HeartSealed"), c.seal && c.ends ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, VanguardOp7HeartEdges,
+                         ::testing::Values(HeartEdgeCase{"SealAtHundred", true, 0.998949945f, true},
+                                           HeartEdgeCase{"SealJustShort", true, 0.998949885f, false},
+                                           HeartEdgeCase{"RitualAtZero", false, 0.0015f, true},
+                                           HeartEdgeCase{"RitualJustShort", false, 0.00150000025f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
 {
