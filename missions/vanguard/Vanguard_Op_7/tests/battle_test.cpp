@@ -663,15 +663,27 @@ TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Second
     m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
     m.b.Answer("UnitGetUnitType", Value::U(206));
     m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(4));
+    const std::string c = m.Name(caster);
     const Calls morph = m.TimerCalls(25);
-    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 9, 4)",
-                                        "SoundPlaySoundAtPosition(2213, *", "UnitAttachSpellType(" + m.Name(caster) + ", 574)",
-                                        "RegisterCountdownGameTimer(27, 15, " + m.Name(caster) + ")",
-                                        "UnitPlayAnimation(" + m.Name(caster) + ", 30, -1, false)",
-                                        "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + m.Name(caster) + ")",
-                                        "RegisterCountdownGameTimer(25, *, -1)"}));
-    EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 206, 4)",
-                                                   "SoundPlaySound(1935, -1, 0, -1, false)"}));
+    EXPECT_THAT(morph, ::testing::ElementsAre(
+                           vtest::Line("UnitGetRandomUnitInRadiusOfWaypoint(" + c + ", WP_MAP_CENTER, 20)"),
+                           vtest::Line("UnitIsRegular(" + c + ")"), vtest::Line("UnitGetPlayerID(" + c + ", 4)"),
+                           vtest::Line("UnitGetUnitType(" + c + ")"), vtest::Line("UnitMorphUnit(" + c + ", 9, 4)"),
+                           vtest::Line("UnitGetPosition(" + c + ", *)"),
+                           vtest::Line("SoundPlaySoundAtPosition(2213, *, -1, 0, -1, false)"),
+                           vtest::Line("UnitAttachSpellType(" + c + ", 574)"),
+                           vtest::Line("RegisterCountdownGameTimer(27, 15, " + c + ")"),
+                           vtest::Line("ScriptGroupFindGroupFromUnit(" + c + ", " + m.Name(group) + ")"),
+                           vtest::Line("UnitPlayAnimation(" + c + ", 30, -1, false)"),
+                           vtest::Line("ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + c + ")"),
+                           vtest::Line("RegisterCountdownGameTimer(25, *, -1)")));
+    EXPECT_GE(m.TimerDelay(25), 59.9);
+    EXPECT_LE(m.TimerDelay(25), 60.0);
+    EXPECT_THAT(m.TimerCalls(27),
+                ::testing::ElementsAre(vtest::Line("UnitIsUnitAlive(" + c + ")"),
+                                       vtest::Line("UnitGetPlayerID(" + c + ", 4)"),
+                                       vtest::Line("UnitMorphUnit(" + c + ", 206, 4)"),
+                                       vtest::Line("SoundPlaySound(1935, -1, 0, -1, false)")));
 }
 
 TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
@@ -686,6 +698,8 @@ TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
         const Calls calls = m.TimerCalls(25);
         EXPECT_THAT(calls, NoLine("UnitMorphUnit(*"));
         EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(25, *, -1)"));
+        EXPECT_GE(m.TimerDelay(25), 59.9);
+        EXPECT_LE(m.TimerDelay(25), 60.0);
     }
 }
 

@@ -143,6 +143,11 @@ TEST(VanguardOp7SaveLoad, LoadReseedsReadsTheDifficultyLooksUpWaypointsAndArmsTi
     EXPECT_EQ(CountMatching(calls, "GetMapWaypointID(*"), 67u);
     EXPECT_THAT(calls, NoLine("GetObjectID(*"));
     EXPECT_EQ(CountMatching(calls, "Register*(*"), 1u) << "only timer 2 is armed";
+    // 0.1 s on, the music of a resumed battle.
+    EXPECT_THAT(m.TimerCalls(2),
+                ::testing::ElementsAre(vtest::Line("MusicStopMusic(1)"), vtest::Line("MusicClearPlaylist()"),
+                                       vtest::Line("MusicSetMusicPlayList(true, 10, 11, 12, 15, 16, 3, 4, 5, 6, -1)"),
+                                       vtest::Line("MusicStartMusic()"), vtest::Line("MusicSetThemeVolume(2, 0.9)")));
 }
 
 TEST(VanguardOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
