@@ -736,3 +736,75 @@ TEST(VanguardOp7End, DefeatAndVictoryTimersPendingTogetherEndOnce)
 }
 
 } // namespace
+
+namespace {
+
+// ---- Guards the host never reaches ----------------------------------------------
+
+// Once the battle is lost no report acts, whatever it is.
+TEST(VanguardOp7Guards, AfterTheEndNoReportActs)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+    m.Script({"wait 4"});
+    ASSERT_EQ(m.CountCalls("EndGame(false, 0)"), 1u);
+    struct Report {
+        int code;
+        std::uint32_t a1, a2, a3;
+    };
+    for (const Report& r : {Report{BSE_COUNTDOWN_TIMER_EXPIRED, 30, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 28, 0, kNone},
+                            Report{BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 22, 0, kNone},
+                            Report{BSE_ALL_BUILDINGS_DEAD, 0, 0, 0}, Report{BSE_ALL_BUILDINGS_DEAD, 3, 0, 0},
+                            Report{BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0},
+                            Report{BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0},
+                            Report{BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30}})
+        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty())
+            << "code " << r.code << " " << r.a1;
+    EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+}
+
+// A slot cookie past the three slots, a cookie the heart does not know, a
+// town of a player the mission never watches: nothing acts.
+TEST(VanguardOp7Guards, ValuesPastTheSlotsAndUnwatchedPlayersDoNothing)
+{
+    Mission m;
+    m.Start();
+    struct Report {
+        const char* what;
+        int code;
+        std::uint32_t a1, a2, a3;
+    };
+    for (const Report& r : {Report{"facing, slot 3", BSE_COUNTDOWN_TIMER_EXPIRED, 20, 0, 3},
+                            Report{"facing, no slot", BSE_COUNTDOWN_TIMER_EXPIRED, 20, 0, kNone},
+                            Report{"chant, slot 3", BSE_COUNTDOWN_TIMER_EXPIRED, 21, 0, 3},
+                            Report{"chant, no slot", BSE_COUNTDOWN_TIMER_EXPIRED, 21, 0, kNone},
+                            Report{"heart check, cookie 2", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 2},
+                            Report{"player 2's buildings", BSE_ALL_BUILDINGS_DEAD, 2, 0, 0},
+                            Report{"player 4's buildings", BSE_ALL_BUILDINGS_DEAD, 4, 0, 0},
+                            Report{"a unit at no destroy point", BSE_UNIT_NEAR_WAYPOINT, m.LizardHero(0),
+                                   m.Id("WP_ORDER_TOWN"), 3},
+                            Report{"a completion of no caster's timer", BSE_SCRIPT_TIMER_COMPLETED, 7, 0, 0}})
+        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty()) << r.what;
+    m.ExpectNoAnomalies();
+}
+
+// The order town's line comes for whichever enemy player nears it first,
+// once.
+TEST(VanguardOp7Furniture, EitherEnemyNearTheOrderTownPlaysItsLineOnce)
+{
+    for (std::uint32_t first : {1u, 3u}) {
+        Mission m;
+        m.Start();
+        const std::uint32_t town = m.Id("WP_ORDER_TOWN");
+        EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, first, town, 25),
+                    ::testing::ElementsAre(vtest::Line("MusicSetThemeVolume(2, 0.6)"),
+                                           vtest::Line("DialoguePlayLine(20, 1635, false, 0, -1, -1, -1, true, -1, true)"),
+                                           vtest::Line("RegisterCountdownGameTimer(32, 11, -1)")))
+            << "player " << first;
+        EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4 - first, town, 25), ::testing::IsEmpty());
+        EXPECT_THAT(m.TimerCalls(32), ::testing::ElementsAre(vtest::Line("MusicSetThemeVolume(2, 0.8)")));
+    }
+}
+
+} // namespace
