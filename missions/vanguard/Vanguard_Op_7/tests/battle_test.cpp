@@ -415,6 +415,13 @@ TEST_P(VanguardOp7HeartEdges, EachSideEndsAtItsEndExactly)
     const char* end = c.seal ? "RegisterCountdownGameTimer(8, 1, -1)" : "RegisterCountdownGameTimer(30, 3, -1)";
     EXPECT_EQ(CountMatching(tick, end), c.ends ? 1u : 0u);
     EXPECT_EQ(m.Saved("HeartSealed"), c.seal && c.ends ? 1u : 0u);
+    if (!c.seal && c.ends) {
+        // The chanting look's ambience is playing; two of its sounds stop.
+        EXPECT_THAT(tick, ContainsInOrder({"AddGameMessage(10, -1)", "RegisterCountdownGameTimer(30, 3, -1)",
+                                           "SoundPlaySound(1161, -1, 0, -1, false)",
+                                           "SoundStopSound(" + m.ResultOf("SoundPlaySoundAtWaypoint(160, *") + ", 2)",
+                                           "SoundStopSound(" + m.ResultOf("SoundPlaySound(2007, *") + ", 2)"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, VanguardOp7HeartEdges,
