@@ -74,6 +74,11 @@ TEST_P(VanguardOp7Setup, SpawnSetsWaveTimersAndRitualCap)
     m.Script({"wait 700"});
     EXPECT_EQ(CountMatching(m.CallsSince(play), "RegisterScriptGroupKilled(*, 4)"),
               static_cast<std::size_t>(c.ritualGroups));
+    if (c.waves) {
+        // The waves of 480 s came and re-armed at 300 s: next at 780 s.
+        EXPECT_NEAR(m.TimerDelay(9), 80.0, 0.01);
+        EXPECT_NEAR(m.TimerDelay(10), 80.0, 0.01);
+    }
     m.ExpectNoAnomalies();
 }
 
@@ -190,6 +195,31 @@ TEST(VanguardOp7Relics, FirstTheftPlaysLine1610OnceWhicheverRoad)
     const auto relics = m.Relics();
     EXPECT_THAT(m.PickUp(a, relics.at(0)), HasLine("DialoguePlayLine(11, 1610, false, *"));
     EXPECT_THAT(m.PickUp(c, relics.at(1)), NoLine("DialoguePlayLine(*"));
+    // 9 s after the line the theme comes back up.
+    EXPECT_THAT(m.TimerCalls(33), ::testing::ElementsAre(vtest::Line("MusicSetThemeVolume(2, 0.9)")));
+}
+
+// Either town may fall first: the first shows objective 76, the second
+// shows it again and completes 72 and 76.
+TEST(VanguardOp7End, TheTownsFallInEitherOrder)
+{
+    for (std::uint32_t first : {1u, 3u}) {
+        Mission m;
+        m.Start();
+        EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, first),
+                    ::testing::ElementsAre(vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)")))
+            << "player " << first;
+        EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 4 - first),
+                    ::testing::ElementsAre(vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)"),
+                                           vtest::Line("MissionObjectiveEnable(72, -1, -1, true, false)"),
+                                           vtest::Line("MissionObjectiveMarkAsComplete(72, true)"),
+                                           vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)"),
+                                           vtest::Line("MissionObjectiveMarkAsComplete(76, true)")))
+            << "player " << 4 - first;
+        EXPECT_EQ(m.Saved("Player1Beaten"), 1u);
+        EXPECT_EQ(m.Saved("Player3Beaten"), 1u);
+        m.ExpectNoAnomalies();
+    }
 }
 
 // ---- The lizard side -------------------------------------------------------
