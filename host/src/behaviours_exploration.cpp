@@ -2,11 +2,8 @@
 // battles that count down on the host's script timer (Marshborn_Op_4):
 //   EffectPlayWayPoint     both forms: a fresh effect instance ("Effect#n")
 //                          through the instance out-parameter
-//   TimerStartScriptTimer  the host's script timers are numbered from 1 in
-//                          the order they are started in a battle (so the
-//                          first one started is the one TimerStopScriptTimer(1)
-//                          stops); the number is returned. The battle shows
-//                          one script timer: a start (re)starts it with its
+//   TimerStartScriptTimer  the battle has one script timer, named 1: every
+//                          start answers 1 and (re)starts it with its
 //                          seconds; when they have run out in unpaused game
 //                          time the host reports code 82 with a1 = 1, once to
 //                          every RegisterScriptTimerCompleted(1) pending then
@@ -26,10 +23,14 @@ namespace vhost {
 namespace {
 
 constexpr int kScriptTimerCompleted = 82;
+// The name of the battle's one script timer.
+constexpr std::uint32_t kTheScriptTimer = 1;
 
 struct ScriptTimers : BattleExtension {
     enum State : int { Idle = 0, Running = 1, Paused = 2 };
 
+    // How many starts the battle has seen; kept in the saved state as it
+    // always was, so that battles saved before every start answered 1 load.
     std::uint32_t started = 0;
     int state = Idle;
     double due = 0.0;  // game time it completes at, while running
@@ -86,7 +87,7 @@ void Schedule(Battle& b, ScriptTimers& t, double seconds)
     t.left = 0.0;
     Report r;
     r.code = kScriptTimerCompleted;
-    r.a1 = 1;
+    r.a1 = kTheScriptTimer;
     b.ScheduleReport(t.due, r);
 }
 
@@ -103,7 +104,8 @@ void InstallExplorationBehaviours(BehaviourSet& set)
     set.Add("TimerStartScriptTimer", [&b](Call& c) {
         ScriptTimers& t = Timers(b);
         Schedule(b, t, static_cast<double>(c.F(0)));
-        return Value::U(++t.started);
+        ++t.started;
+        return Value::U(kTheScriptTimer);
     });
     set.Add("TimerPauseScriptTimer", [&b](Call& c) {
         ScriptTimers& t = Timers(b);

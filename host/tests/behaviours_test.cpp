@@ -313,3 +313,85 @@ TEST(HostBehaviours, TheLaterBuildingAtAGridLocationStands)
 }
 
 } // namespace
+
+namespace {
+
+// ---- The battle's script timer -------------------------------------------------
+
+int ScriptTimerReports(const vhost::Battle& b, std::size_t from, const std::string& line)
+{
+    int n = 0;
+    for (const std::string& l : b.Journal(from))
+        if (l.find("Event(BSE_SCRIPT_TIMER_COMPLETED") != std::string::npos) {
+            EXPECT_NE(l.find(line), std::string::npos) << l;
+            ++n;
+        }
+    return n;
+}
+
+// The battle has one script timer, named 1: every start answers 1 and
+// restarts it; its completion reports 1 once to each registration pending.
+TEST(HostBehaviours, EveryScriptTimerStartAnswersOneAndRestartsTheOneTimer)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    BattleScriptInterface* f = b.Facade();
+    EXPECT_EQ(f->TimerStartScriptTimer(120.0f, 3501, 0xFFFFFFFFu), 1u);
+    f->RegisterScriptTimerCompleted(1);
+    b.Advance(60.0);
+    EXPECT_EQ(f->TimerStartScriptTimer(120.0f, 3501, 0xFFFFFFFFu), 1u) << "a second start";
+    f->RegisterScriptTimerCompleted(1);
+    f->TimerStopScriptTimer(1);
+    EXPECT_EQ(f->TimerStartScriptTimer(120.0f, 3501, 0xFFFFFFFFu), 1u) << "a start after a stop";
+    const std::size_t mark = b.JournalSize();
+    b.Advance(119.0);
+    EXPECT_EQ(ScriptTimerReports(b, mark, ""), 0) << "the latest start counts";
+    b.Advance(2.0);
+    EXPECT_EQ(ScriptTimerReports(b, mark, "Event(BSE_SCRIPT_TIMER_COMPLETED, 1, "), 2);
+}
+
+// Battles saved while every start was numbered anew (1, 2, 3...) still
+// load: the count alone, or the count with a running or a held timer, which
+// reports 1 when it runs out.
+TEST(HostBehaviours, AScriptTimerSavedByAnOlderHostStillLoads)
+{
+    enum Timer { None, Running, Held };
+    struct Case {
+        const char* name;
+        Timer timer;
+        const char* state; // the script-timers record an older host wrote
+    };
+    for (const Case& c : {Case{"count only", None, "3"}, Case{"running", Running, "2 1 130 0"},
+                          Case{"held", Held, "2 2 0 130"}}) {
+        vhost::Battle a;
+        ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+        a.Setup();
+        a.Facade()->RegisterScriptTimerCompleted(1);
+        if (c.timer != None)
+            a.Facade()->TimerStartScriptTimer(130.0f, 3501, 0xFFFFFFFFu);
+        if (c.timer == Held)
+            a.Facade()->TimerPauseScriptTimer(true, 1);
+        std::string text = a.SaveSnapshot();
+        const std::string record = "ext 13:script-timers ";
+        const std::size_t at = text.find(record);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::size_t begin = at + record.size();
+        text.replace(begin, text.find('\n', begin) - begin,
+                     std::to_string(std::string(c.state).size()) + ":" + c.state);
+
+        vhost::Battle b;
+        ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        std::string error;
+        ASSERT_TRUE(b.LoadSnapshot(text, &error)) << c.name << ": " << error;
+        if (c.timer == Held)
+            b.Facade()->TimerPauseScriptTimer(false, 1);
+        const std::size_t mark = b.JournalSize();
+        b.AdvanceTo(131.0);
+        EXPECT_EQ(ScriptTimerReports(b, mark, "Event(BSE_SCRIPT_TIMER_COMPLETED, 1, "), c.timer == None ? 0 : 1)
+            << c.name;
+        EXPECT_EQ(b.Facade()->TimerStartScriptTimer(10.0f, 3501, 0xFFFFFFFFu), 1u) << c.name;
+    }
+}
+
+} // namespace

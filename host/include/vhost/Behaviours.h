@@ -87,8 +87,8 @@ std::uint32_t HeldItemCount(Battle& b, std::uint32_t player, std::uint32_t item)
 // buildings at a town grid's joints.
 void InstallLookupBehaviours(BehaviourSet& set);              // behaviours_lookups.cpp
 // EffectPlayWayPoint (both forms) hands back a fresh effect instance;
-// TimerStartScriptTimer numbers the battle's script timers from 1 and
-// (re)starts the battle's one script timer, which reports code 82 (a1 = 1)
+// TimerStartScriptTimer answers 1, the name of the battle's one script timer,
+// and (re)starts it; it reports code 82 (a1 = 1)
 // once its seconds have run out in unpaused game time;
 // TimerPauseScriptTimer holds and releases it, TimerStopScriptTimer stops it.
 void InstallExplorationBehaviours(BehaviourSet& set);         // behaviours_exploration.cpp

@@ -233,9 +233,18 @@ void OnCasterAtRelic(BattleScriptInterface* bsi, unsigned int caster)
     bsi->SoundPlaySound(2484, 1.0f, 0.0f, -1.0f, false);
     bsi->SoundPlaySound(1253, -1.0f, 0.0f, -1.0f, false);
     ChannelSounds[0] = bsi->SoundPlaySound(1213, 0.5f, 2.0f, -1.0f, false);
-    // The completion of this caster's own timer is watched.
+    // The battle has one script timer: a second channel restarts it, and
+    // both channels wait on its one completion.
     Casters[slot].scriptTimer = bsi->TimerStartScriptTimer(120.0f, 3501, NONE_ID);
-    bsi->RegisterScriptTimerCompleted(Casters[slot].scriptTimer);
+    bsi->RegisterScriptTimerCompleted(SCRIPT_TIMER);
+}
+
+bool AnotherCasterChannels(unsigned int slot)
+{
+    for (unsigned int other = 0; other < SLOTS; ++other)
+        if (other != slot && Casters[other].unit != NONE_ID && Casters[other].scriptTimer != NONE_ID)
+            return true;
+    return false;
 }
 
 void OnRitualTimerCompleted(BattleScriptInterface* bsi, unsigned int scriptTimer)
@@ -252,6 +261,12 @@ void OnRitualTimerCompleted(BattleScriptInterface* bsi, unsigned int scriptTimer
     bsi->SoundStopSound(ChannelSounds[3], 2.0f);
     bsi->SoundStopSound(ChannelSounds[4], 2.0f);
     ArmDefeat(bsi);
+    // The timer has run out for every channel that waited on it: the report
+    // delivered again for a second channel's registration finds no slot, so
+    // one completion destroys one relic and arms one defeat.
+    for (CasterSlot& caster : Casters)
+        if (caster.scriptTimer == scriptTimer)
+            caster.scriptTimer = NONE_ID;
 }
 
 void OnGroupNearWaypoint(BattleScriptInterface* bsi, unsigned int group, unsigned int waypoint)
@@ -328,7 +343,10 @@ void OnCasterKilled(BattleScriptInterface* bsi, unsigned int slot)
     bsi->MusicLockTheme();
     bsi->MusicSetMusicPlayList(false, 12, 16, 15, 8, 9, 11, 10, 7, NONE_ID, NONE_ID);
     RitualMusicPlaying = 0;
-    bsi->TimerStopScriptTimer(Casters[slot].scriptTimer);
+    // The one script timer still counts for another caster's channel: only
+    // the last channel's end stops it.
+    if (!AnotherCasterChannels(slot))
+        bsi->TimerStopScriptTimer(Casters[slot].scriptTimer);
     Casters[slot] = {NONE_ID, NONE_ID};
     DroppedRelics[slot] = NONE_ID;
 }

@@ -51,6 +51,9 @@ enum Timer : unsigned int {
     TIMER_RITUAL_LINE_END = 34,
 };
 
+// The battle's one script timer, which times a caster's channel.
+constexpr unsigned int SCRIPT_TIMER = 1;
+
 // Animation states of pedestals and dark relics.
 constexpr unsigned int STATE_HOLDS = 1;        // a relic on the pedestal / a chanted dark relic
 constexpr unsigned int STATE_SEALING = 79;     // a pedestal's relic while the seal is active

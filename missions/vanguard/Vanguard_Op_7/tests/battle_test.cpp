@@ -74,6 +74,11 @@ TEST_P(VanguardOp7Setup, SpawnSetsWaveTimersAndRitualCap)
     m.Script({"wait 700"});
     EXPECT_EQ(CountMatching(m.CallsSince(play), "RegisterScriptGroupKilled(*, 4)"),
               static_cast<std::size_t>(c.ritualGroups));
+    if (c.waves) {
+        // The waves of 480 s came and re-armed at 300 s: next at 780 s.
+        EXPECT_NEAR(m.TimerDelay(9), 80.0, 0.01);
+        EXPECT_NEAR(m.TimerDelay(10), 80.0, 0.01);
+    }
     m.ExpectNoAnomalies();
 }
 
@@ -190,6 +195,31 @@ TEST(VanguardOp7Relics, FirstTheftPlaysLine1610OnceWhicheverRoad)
     const auto relics = m.Relics();
     EXPECT_THAT(m.PickUp(a, relics.at(0)), HasLine("DialoguePlayLine(11, 1610, false, *"));
     EXPECT_THAT(m.PickUp(c, relics.at(1)), NoLine("DialoguePlayLine(*"));
+    // 9 s after the line the theme comes back up.
+    EXPECT_THAT(m.TimerCalls(33), ::testing::ElementsAre(vtest::Line("MusicSetThemeVolume(2, 0.9)")));
+}
+
+// Either town may fall first: the first shows objective 76, the second
+// shows it again and completes 72 and 76.
+TEST(VanguardOp7End, TheTownsFallInEitherOrder)
+{
+    for (std::uint32_t first : {1u, 3u}) {
+        Mission m;
+        m.Start();
+        EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, first),
+                    ::testing::ElementsAre(vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)")))
+            << "player " << first;
+        EXPECT_THAT(m.FireAndCalls(BSE_ALL_BUILDINGS_DEAD, 4 - first),
+                    ::testing::ElementsAre(vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)"),
+                                           vtest::Line("MissionObjectiveEnable(72, -1, -1, true, false)"),
+                                           vtest::Line("MissionObjectiveMarkAsComplete(72, true)"),
+                                           vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)"),
+                                           vtest::Line("MissionObjectiveMarkAsComplete(76, true)")))
+            << "player " << 4 - first;
+        EXPECT_EQ(m.Saved("Player1Beaten"), 1u);
+        EXPECT_EQ(m.Saved("Player3Beaten"), 1u);
+        m.ExpectNoAnomalies();
+    }
 }
 
 // ---- The lizard side -------------------------------------------------------
@@ -215,10 +245,10 @@ TEST(VanguardOp7Attack, RaidersOnlyForARelicFartherThan50)
 }
 
 // A thief heading to destroy point `slot`+1; the slot comes from the block.
-int StealToDestroyPoint(Mission& m, std::uint32_t thief)
+int StealToDestroyPoint(Mission& m, std::uint32_t thief, std::uint32_t relic)
 {
     m.OnTeam(thief, 2);
-    m.PickUp(thief, m.Relics().at(0));
+    m.PickUp(thief, relic);
     for (int s = 0; s < 3; ++s)
         if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
             return s;
@@ -233,7 +263,7 @@ TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
         m.Setup();
         m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
         const std::uint32_t thief = m.LizardHero(0);
-        const int slot = StealToDestroyPoint(m, thief);
+        const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
         const std::uint32_t dp = m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1));
         const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
         const std::uint32_t first = casterFirst ? caster : thief;
@@ -268,7 +298,7 @@ TEST(VanguardOp7Attack, ASecondBearerDoesNotDropOverALyingRelic)
     Mission m;
     m.Start();
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
     const std::string s = std::to_string(slot);
     // A relic already lies at this destroy point for the slot's caster.
     m.LoadWith({{"Casters[" + s + "].unit", m.LizardHero(2)}, {"DroppedRelics[" + s + "]", 0x777}});
@@ -286,7 +316,7 @@ TEST(VanguardOp7Attack, KillingAChannellingCasterStopsItsTimerAndNoDefeatFollows
     m.Setup();
     m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
     m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
     const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
     const Calls channel = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
@@ -357,6 +387,17 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     EXPECT_THAT(tick, HasLine("RegisterCountdownGameTimer(8, 1, -1)"));
     EXPECT_THAT(tick, HasLine("SoundPlaySound(1160, -1, 0, -1, false)"));
     EXPECT_EQ(m.Saved("HeartSealed"), 1u);
+    // A second later the seals are complete: objective 75 is shown already,
+    // 74 is shown and all three marked, the technique given; with the towns
+    // standing objective 76 follows.
+    EXPECT_THAT(m.TimerCalls(8),
+                ::testing::ElementsAre(vtest::Line("MissionObjectiveEnable(74, -1, -1, true, false)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(73, true)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(75, true)"),
+                                       vtest::Line("MissionObjectiveMarkAsComplete(74, true)"),
+                                       vtest::Line("PlayerAddTechnique(0, 726)"),
+                                       vtest::Line("MissionObjectiveEnable(76, -1, -1, true, false)")));
+    EXPECT_EQ(m.Saved("Objective76Shown"), 1u);
     // Sealed: the heart checks and the context actions do nothing more.
     const std::size_t mark = m.Mark();
     m.Script({"wait 20"});
@@ -372,6 +413,53 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, raid, 0, m.Relics().at(1)),
                 HasLine("ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, *"));
 }
+
+// The heart's two ends, at and just short of them: the seal wins at 100
+// exactly (0.998949945 x 100 + 0.105 is 100 in float), the ritual loses at
+// 0 exactly (0.0015 x 100 - 0.15 is 0).
+struct HeartEdgeCase {
+    const char* name;
+    bool seal;    // all three relics placed; else one dark relic chanted
+    float health; // as the host reads it back
+    bool ends;    // timer 8 (seal) or the defeat (ritual) armed
+};
+void PrintTo(const HeartEdgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp7HeartEdges : public ::testing::TestWithParam<HeartEdgeCase> {};
+
+TEST_P(VanguardOp7HeartEdges, EachSideEndsAtItsEndExactly)
+{
+    const HeartEdgeCase& c = GetParam();
+    Mission m;
+    m.Start();
+    if (c.seal)
+        m.PlaceAllRelics();
+    else
+        m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("DARK_RELIC_1"))}, Value::U(1));
+    m.b.Answer("ObjectGetHealthPercent", Value::F(c.health));
+    const std::size_t at =
+        m.AwaitReport(std::string("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, ") + (c.seal ? "0)" : "1)"), m.Mark());
+    const Calls tick = m.CallsOf(at);
+    const char* end = c.seal ? "RegisterCountdownGameTimer(8, 1, -1)" : "RegisterCountdownGameTimer(30, 3, -1)";
+    EXPECT_EQ(CountMatching(tick, end), c.ends ? 1u : 0u);
+    EXPECT_EQ(m.Saved("HeartSealed"), c.seal && c.ends ? 1u : 0u);
+    if (!c.seal && c.ends) {
+        // The chanting look's ambience is playing; two of its sounds stop.
+        EXPECT_THAT(tick, ContainsInOrder({"AddGameMessage(10, -1)", "RegisterCountdownGameTimer(30, 3, -1)",
+                                           "SoundPlaySound(1161, -1, 0, -1, false)",
+                                           "SoundStopSound(" + m.ResultOf("SoundPlaySoundAtWaypoint(160, *") + ", 2)",
+                                           "SoundStopSound(" + m.ResultOf("SoundPlaySound(2007, *") + ", 2)"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, VanguardOp7HeartEdges,
+                         ::testing::Values(HeartEdgeCase{"SealAtHundred", true, 0.998949945f, true},
+                                           HeartEdgeCase{"SealJustShort", true, 0.998949885f, false},
+                                           HeartEdgeCase{"RitualAtZero", false, 0.0015f, true},
+                                           HeartEdgeCase{"RitualJustShort", false, 0.00150000025f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
 {
@@ -433,7 +521,7 @@ TEST(VanguardOp7Furniture, AKilledThiefStopsTheChannelSoundsThenIsForgotten)
     Mission m;
     m.Start();
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
     const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, thief);
     EXPECT_EQ(CountMatching(calls, "SoundStopSound(*, 2)"), 3u);
     EXPECT_THAT(calls, ContainsInOrder({"SoundStopSound(*, 2)", "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
@@ -468,33 +556,91 @@ TEST(VanguardOp7Furniture, BeamTargetsLieTenToSeventeenFromTheHeartAtHeightMinus
     }
 }
 
-TEST(VanguardOp7Attack, EachChannellingCasterIsWatchedOnItsOwnTimer)
+// Lizard hero k steals relic k and brings it to its destroy point; the
+// caster waiting there reaches it and channels on the battle's one script
+// timer. The caster and its slot.
+struct Channel {
+    std::uint32_t caster;
+    int slot;
+};
+Channel StartChannel(Mission& m, unsigned int k)
 {
+    const std::uint32_t thief = m.LizardHero(k);
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(k));
+    m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+    const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
+    EXPECT_THAT(calls, ContainsInOrder({"TimerStartScriptTimer(120, 3501, -1)", "RegisterScriptTimerCompleted(1)"}));
+    return {caster, slot};
+}
+
+// Two casters share the one script timer: a later channel restarts it, its
+// completion (reported by the host) destroys one relic and loses the battle
+// once, and a killed caster stops it only when no other still channels.
+struct SharedTimerCase {
+    const char* name;
+    bool secondBeforeKill; // B channels before A is killed
+    bool killFirst;        // A is killed
+};
+void PrintTo(const SharedTimerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp7ScriptTimer : public ::testing::TestWithParam<SharedTimerCase> {};
+
+TEST_P(VanguardOp7ScriptTimer, OneCompletionDestroysOneRelicAndLosesOnce)
+{
+    const SharedTimerCase& c = GetParam();
     Mission m;
     m.Setup();
     m.Script({"wait 1081"}); // a caster at every destroy point
-    const auto relics = m.Relics();
-    std::vector<std::uint32_t> casters;
-    for (unsigned int k = 0; k < 2; ++k) {
-        const std::uint32_t thief = m.LizardHero(k);
-        m.OnTeam(thief, 2);
-        m.PickUp(thief, relics.at(k));
-        int slot = -1;
-        for (int s = 0; s < 3; ++s)
-            if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
-                slot = s;
-        ASSERT_GE(slot, 0);
-        m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
-        casters.push_back(m.Saved("Casters[" + std::to_string(slot) + "].unit"));
-        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, casters.back()),
-                    HasLine("RegisterScriptTimerCompleted(" + std::to_string(k + 1) + ")"));
+    const Channel a = StartChannel(m, 0);
+    m.Script({"wait 60"});
+    Channel b{kNone, -1};
+    if (c.secondBeforeKill)
+        b = StartChannel(m, 1);
+    if (c.killFirst) {
+        const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, a.caster);
+        EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(*, true)"));
+        // The timer still counts for B's channel; with none left it stops.
+        EXPECT_EQ(CountMatching(killed, "TimerStopScriptTimer(*"), c.secondBeforeKill ? 0u : 1u);
     }
-    // The second caster's timer completes first: its relic is destroyed.
-    const Calls done = m.FireAndCalls(BSE_SCRIPT_TIMER_COMPLETED, 2);
-    EXPECT_THAT(done, ContainsInOrder({"UnitPlayAnimationOnce(" + m.Name(casters[1]) + ", 30, -1)",
-                                       "ObjectDeleteObject(*", "AddGameMessage(8, -1)",
-                                       "RegisterCountdownGameTimer(30, 3, -1)"}));
+    if (!c.secondBeforeKill)
+        b = StartChannel(m, 1);
+
+    // The relic the completion destroys: the first slot still channelling.
+    const int doomed = c.killFirst ? b.slot : std::min(a.slot, b.slot);
+    const std::string relic = m.Name(m.Saved("DroppedRelics[" + std::to_string(doomed) + "]"));
+    const std::uint32_t caster = doomed == b.slot ? b.caster : a.caster;
+
+    const std::size_t mark = m.Mark();
+    m.Script({"wait 119"});
+    EXPECT_EQ(m.CountInJournal("*Event(BSE_SCRIPT_TIMER_COMPLETED, *", mark), 0u)
+        << "the last channel's start restarted the timer";
+    const std::size_t done = m.AwaitScriptTimer(mark);
+    EXPECT_THAT(m.CallsOf(done),
+                ::testing::ElementsAre(vtest::Line("UnitIsUnitAlive(" + m.Name(caster) + ")"),
+                                       vtest::Line("UnitPlayAnimationOnce(" + m.Name(caster) + ", 30, -1)"),
+                                       vtest::Line("ObjectDeleteObject(" + relic + ")"),
+                                       vtest::Line("AddGameMessage(8, -1)"),
+                                       vtest::Line("SoundPlaySound(1161, -1, 0, -1, false)"),
+                                       vtest::Line("SoundStopSound(*, 2)"), vtest::Line("SoundStopSound(*, 2)"),
+                                       vtest::Line("RegisterCountdownGameTimer(30, 3, -1)")));
+    m.Script({"wait 5"});
+    EXPECT_EQ(m.CountCalls("ObjectDeleteObject(*", mark), 1u);
+    EXPECT_EQ(m.CountCalls("AddGameMessage(8, -1)", mark), 1u);
+    EXPECT_EQ(m.CountCalls("RegisterCountdownGameTimer(30, 3, -1)", mark), 1u);
+    EXPECT_EQ(m.CountCalls("EndGame(*", mark), 1u);
+    EXPECT_THAT(m.CallsSince(mark), HasLine("EndGame(false, 0)"));
+    m.ExpectNoAnomalies();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, VanguardOp7ScriptTimer,
+    ::testing::Values(SharedTimerCase{"AKilledThenBChannelsToTheEnd", false, true},
+                      SharedTimerCase{"BothChannelAKilledBRunsToTheEnd", true, true},
+                      SharedTimerCase{"BothChannelNoneKilled", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Heart, TakingARelicOffTheSealEndsItAtTheNextCheck)
 {
@@ -554,15 +700,27 @@ TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Second
     m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
     m.b.Answer("UnitGetUnitType", Value::U(206));
     m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(4));
+    const std::string c = m.Name(caster);
     const Calls morph = m.TimerCalls(25);
-    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 9, 4)",
-                                        "SoundPlaySoundAtPosition(2213, *", "UnitAttachSpellType(" + m.Name(caster) + ", 574)",
-                                        "RegisterCountdownGameTimer(27, 15, " + m.Name(caster) + ")",
-                                        "UnitPlayAnimation(" + m.Name(caster) + ", 30, -1, false)",
-                                        "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + m.Name(caster) + ")",
-                                        "RegisterCountdownGameTimer(25, *, -1)"}));
-    EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"UnitMorphUnit(" + m.Name(caster) + ", 206, 4)",
-                                                   "SoundPlaySound(1935, -1, 0, -1, false)"}));
+    EXPECT_THAT(morph, ::testing::ElementsAre(
+                           vtest::Line("UnitGetRandomUnitInRadiusOfWaypoint(" + c + ", WP_MAP_CENTER, 20)"),
+                           vtest::Line("UnitIsRegular(" + c + ")"), vtest::Line("UnitGetPlayerID(" + c + ", 4)"),
+                           vtest::Line("UnitGetUnitType(" + c + ")"), vtest::Line("UnitMorphUnit(" + c + ", 9, 4)"),
+                           vtest::Line("UnitGetPosition(" + c + ", *)"),
+                           vtest::Line("SoundPlaySoundAtPosition(2213, *, -1, 0, -1, false)"),
+                           vtest::Line("UnitAttachSpellType(" + c + ", 574)"),
+                           vtest::Line("RegisterCountdownGameTimer(27, 15, " + c + ")"),
+                           vtest::Line("ScriptGroupFindGroupFromUnit(" + c + ", " + m.Name(group) + ")"),
+                           vtest::Line("UnitPlayAnimation(" + c + ", 30, -1, false)"),
+                           vtest::Line("ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + c + ")"),
+                           vtest::Line("RegisterCountdownGameTimer(25, *, -1)")));
+    EXPECT_GE(m.TimerDelay(25), 59.9);
+    EXPECT_LE(m.TimerDelay(25), 60.0);
+    EXPECT_THAT(m.TimerCalls(27),
+                ::testing::ElementsAre(vtest::Line("UnitIsUnitAlive(" + c + ")"),
+                                       vtest::Line("UnitGetPlayerID(" + c + ", 4)"),
+                                       vtest::Line("UnitMorphUnit(" + c + ", 206, 4)"),
+                                       vtest::Line("SoundPlaySound(1935, -1, 0, -1, false)")));
 }
 
 TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
@@ -577,6 +735,8 @@ TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
         const Calls calls = m.TimerCalls(25);
         EXPECT_THAT(calls, NoLine("UnitMorphUnit(*"));
         EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(25, *, -1)"));
+        EXPECT_GE(m.TimerDelay(25), 59.9);
+        EXPECT_LE(m.TimerDelay(25), 60.0);
     }
 }
 
@@ -610,6 +770,78 @@ TEST(VanguardOp7End, DefeatAndVictoryTimersPendingTogetherEndOnce)
     m.Script({"wait 5"});
     EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
     m.ExpectNoAnomalies();
+}
+
+} // namespace
+
+namespace {
+
+// ---- Guards the host never reaches ----------------------------------------------
+
+// Once the battle is lost no report acts, whatever it is.
+TEST(VanguardOp7Guards, AfterTheEndNoReportActs)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+    m.Script({"wait 4"});
+    ASSERT_EQ(m.CountCalls("EndGame(false, 0)"), 1u);
+    struct Report {
+        int code;
+        std::uint32_t a1, a2, a3;
+    };
+    for (const Report& r : {Report{BSE_COUNTDOWN_TIMER_EXPIRED, 30, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 28, 0, kNone},
+                            Report{BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 22, 0, kNone},
+                            Report{BSE_ALL_BUILDINGS_DEAD, 0, 0, 0}, Report{BSE_ALL_BUILDINGS_DEAD, 3, 0, 0},
+                            Report{BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0},
+                            Report{BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0},
+                            Report{BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30}})
+        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty())
+            << "code " << r.code << " " << r.a1;
+    EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+}
+
+// A slot cookie past the three slots, a cookie the heart does not know, a
+// town of a player the mission never watches: nothing acts.
+TEST(VanguardOp7Guards, ValuesPastTheSlotsAndUnwatchedPlayersDoNothing)
+{
+    Mission m;
+    m.Start();
+    struct Report {
+        const char* what;
+        int code;
+        std::uint32_t a1, a2, a3;
+    };
+    for (const Report& r : {Report{"facing, slot 3", BSE_COUNTDOWN_TIMER_EXPIRED, 20, 0, 3},
+                            Report{"facing, no slot", BSE_COUNTDOWN_TIMER_EXPIRED, 20, 0, kNone},
+                            Report{"chant, slot 3", BSE_COUNTDOWN_TIMER_EXPIRED, 21, 0, 3},
+                            Report{"chant, no slot", BSE_COUNTDOWN_TIMER_EXPIRED, 21, 0, kNone},
+                            Report{"heart check, cookie 2", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 2},
+                            Report{"player 2's buildings", BSE_ALL_BUILDINGS_DEAD, 2, 0, 0},
+                            Report{"player 4's buildings", BSE_ALL_BUILDINGS_DEAD, 4, 0, 0},
+                            Report{"a unit at no destroy point", BSE_UNIT_NEAR_WAYPOINT, m.LizardHero(0),
+                                   m.Id("WP_ORDER_TOWN"), 3},
+                            Report{"a completion of no caster's timer", BSE_SCRIPT_TIMER_COMPLETED, 7, 0, 0}})
+        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty()) << r.what;
+    m.ExpectNoAnomalies();
+}
+
+// The order town's line comes for whichever enemy player nears it first,
+// once.
+TEST(VanguardOp7Furniture, EitherEnemyNearTheOrderTownPlaysItsLineOnce)
+{
+    for (std::uint32_t first : {1u, 3u}) {
+        Mission m;
+        m.Start();
+        const std::uint32_t town = m.Id("WP_ORDER_TOWN");
+        EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, first, town, 25),
+                    ::testing::ElementsAre(vtest::Line("MusicSetThemeVolume(2, 0.6)"),
+                                           vtest::Line("DialoguePlayLine(20, 1635, false, 0, -1, -1, -1, true, -1, true)"),
+                                           vtest::Line("RegisterCountdownGameTimer(32, 11, -1)")))
+            << "player " << first;
+        EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4 - first, town, 25), ::testing::IsEmpty());
+        EXPECT_THAT(m.TimerCalls(32), ::testing::ElementsAre(vtest::Line("MusicSetThemeVolume(2, 0.8)")));
+    }
 }
 
 } // namespace

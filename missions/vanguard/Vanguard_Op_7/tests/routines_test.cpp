@@ -100,6 +100,38 @@ TEST_F(VanguardOp7Routines, PickUnderstrengthGroupSlotSkipsEmptySlots)
     EXPECT_EQ(PickUnderstrengthGroupSlot(bsi()), -1) << "no group below five";
 }
 
+// One group below five: it is found whatever the draws (three at most,
+// stopping at a hit), also when all three draws miss it and the look in
+// slot order finds it; with none below five, exactly three draws.
+TEST_F(VanguardOp7Routines, PickUnderstrengthGroupSlotDrawsThreeThenLooksInOrder)
+{
+    for (int shortSlot = -1; shortSlot < 3; ++shortSlot) {
+        // A seed whose three draws all miss the short slot, so that the look
+        // in order must find it.
+        unsigned int seed = 1;
+        for (;; ++seed) {
+            L_Random probe;
+            probe.Seed(seed);
+            bool hit = false;
+            for (int i = 0; i < 3; ++i)
+                hit = NextSlot(probe) == shortSlot || hit;
+            if (!hit)
+                break;
+        }
+        routineRandom.Seed(seed);
+        twin.Seed(seed);
+        for (int s = 0; s < 3; ++s) {
+            routineGroups[s] = 200u + static_cast<unsigned>(s);
+            b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {vhost::Value::U(routineGroups[s])}, 1,
+                        vhost::Value::U(s == shortSlot ? 4 : 5));
+        }
+        EXPECT_EQ(PickUnderstrengthGroupSlot(bsi()), shortSlot) << "short slot " << shortSlot;
+        for (int i = 0; i < 3; ++i)
+            NextSlot(twin);
+        EXPECT_EQ(NextSlot(routineRandom), NextSlot(twin)) << "exactly three draws, short slot " << shortSlot;
+    }
+}
+
 TEST_F(VanguardOp7Routines, NearestBeamOriginOnATieIsTheLowerNumbered)
 {
     for (unsigned int i = 0; i < 6; ++i)
