@@ -150,6 +150,9 @@ TEST(HostKit, ReportsTheHostMakesItselfAreRefused)
     EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_SCRIPT_TIMER_COMPLETED, 1), vtest::PreconditionFailed);
     EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_DIALOGUE_LINE, 44), vtest::PreconditionFailed);
     EXPECT_NO_THROW(vtest::RefuseHostReport(m.b, BSE_UNIT_KILLED, 7));
+    EXPECT_THROW(m.Fire(BSE_COUNTDOWN_TIMER_EXPIRED, 7), vtest::PreconditionFailed) << "armed, but the host's to report";
+    EXPECT_THROW(vtest::FireArmed(m.b, BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 0), vtest::PreconditionFailed);
+    EXPECT_TRUE(m.TimerArmed(7)) << "a refused report consumes nothing";
 
     unsigned int stream = 0;
     f->DialogueCreateMonologueStream(true, stream, false, false, false);

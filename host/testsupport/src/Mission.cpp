@@ -71,6 +71,7 @@ Mission::~Mission()
 
 std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
+    RefuseHostReport(b, code, a1);
     const std::size_t at = b.JournalSize();
     const std::size_t n = b.Fire(code, a1, a2, a3);
     if (n == 0)

@@ -214,6 +214,7 @@ inline std::size_t PendingFor(const vhost::Battle& b, int code, unsigned a1)
 // test stops with PreconditionFailed. Returns how many it satisfied.
 inline std::size_t FireArmed(vhost::Battle& b, int code, unsigned a1, unsigned a2, unsigned a3)
 {
+    RefuseHostReport(b, code, a1);
     const std::size_t n = b.Fire(code, a1, a2, a3);
     if (n == 0)
         FailPrecondition("nothing armed for Event(" + std::to_string(code) + ", " + std::to_string(a1) + ", " +
