@@ -51,6 +51,22 @@ inline std::string Timer(unsigned timer, const std::string& seconds)
     return TimerArmed(timer, seconds);
 }
 
+// A report handed to the plug-in's Event past the host's triggers: for
+// guards the host never reaches (a report after the end, a value that names
+// nothing of the mission, a player the mission never arms for).
+struct OutsideReport {
+    const char* what;
+    int code;
+    unsigned a1 = 0, a2 = 0, a3 = 0;
+};
+
+// Each report, called outside the host, makes no facade call.
+inline void ExpectNoCallsOutsideHost(vtest::Mission& m, const std::vector<OutsideReport>& reports)
+{
+    for (const OutsideReport& r : reports)
+        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), IsEmpty()) << r.what;
+}
+
 // A training mission's battle on the kit's fixture (plug-in `m`, its battle
 // `b`), set up unless the test asks otherwise, walked step by step: each
 // step looks at the reports after the last one a step looked at (the mark).
