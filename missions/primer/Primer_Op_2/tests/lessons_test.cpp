@@ -315,8 +315,45 @@ TEST_F(PrimerOp2Lessons, FinalFightWonEndsTheMissionThreeSecondsLater)
     EXPECT_TRUE(b.Ended());
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.Cause(), BSE_NO_EVENT);
+    // Nothing that reaches the plug-in after the end is handled: the
+    // opening and the lesson timers, the caster's death, the final fight won
+    // again, the winning timer again.
+    ExpectNoCallsOutsideHost(m, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, 0xFFFFFFFFu},
+        {"the fight's first lines", BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, 0xFFFFFFFFu},
+        {"the final fight", BSE_COUNTDOWN_TIMER_EXPIRED, 15, 0, 0xFFFFFFFFu},
+        {"the caster's death", BSE_UNIT_KILLED, m_Caster},
+        {"player 1 wiped out", BSE_ALL_UNITS_DEAD, 1},
+        {"the win's timer", BSE_COUNTDOWN_TIMER_EXPIRED, 17, 0, 0xFFFFFFFFu},
+    });
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_TRUE(b.Anomalies().empty());
+}
+
+// Only players 0 and 1 are watched for being wiped out; the spider's
+// player 3, or any other, changes neither fight (the host never reports
+// them: nothing is armed for them).
+std::vector<OutsideReport> OtherPlayersWipedOut()
+{
+    return {
+        {"player 2", BSE_ALL_UNITS_DEAD, 2},
+        {"player 3", BSE_ALL_UNITS_DEAD, 3},
+        {"no player", BSE_ALL_UNITS_DEAD, 0xFFFFFFFFu},
+    };
+}
+
+TEST_F(PrimerOp2Lessons, OtherPlayersWipedOutDoNotEndTheFightLesson)
+{
+    ToFight();
+    ExpectNoCallsOutsideHost(m, OtherPlayersWipedOut());
+    EXPECT_EQ(FireAndCalls(BSE_ALL_UNITS_DEAD, 1).at(0), Said(3560)) << "the fight lesson is still on";
+}
+
+TEST_F(PrimerOp2Lessons, OtherPlayersWipedOutDoNotWinTheFinalFight)
+{
+    ToFinalFight();
+    ExpectNoCallsOutsideHost(m, OtherPlayersWipedOut());
+    EXPECT_THAT(FireAndCalls(BSE_ALL_UNITS_DEAD, 1), ElementsAreArray(LinesLike({Timer(17, "3")})));
 }
 
 TEST_F(PrimerOp2Lessons, CasterDeathRestartsTheFinalFight)
