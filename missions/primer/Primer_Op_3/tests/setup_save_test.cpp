@@ -2,7 +2,10 @@
 // calls are in journals/setup.journal), what the map's units are given from
 // the start, the sweep at the start, the saved block, and mission-host
 // playing it to the win.
+#include <set>
+
 #include "PrimerOp3Test.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace primer3 {
 namespace {
@@ -63,6 +66,27 @@ TEST_F(PrimerOp3SaveLoad, SaveAfterSetupWritesTheLookedUpIdsAndNothingCreated)
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(block.size(), 4u + 53u);
     EXPECT_EQ(block, Block(0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0));
+}
+
+// Late in the lessons every field holds a value of its own: each lies at
+// its offset (the created healed unit, scroll and potion among the map's
+// IDs, stage 14, the potion lost).
+TEST_F(PrimerOp3SaveLoad, EachFieldLiesAtItsOffsetLateInTheLessons)
+{
+    ToStage12();
+    Fire(BSE_PLAYER_LOST_PICKUP_ITEM, 0, 2);
+    Fire(BSE_BACKPACK_CLOSED, 0);
+    Fire(BSE_BACKPACK_OPENED, 0);
+    const unsigned healed = b.FindPending(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)->a[0];
+    ASSERT_EQ(b.NameOf(healed), "Unit#1");
+    ASSERT_EQ(b.NameOf(m_Scroll), "Object#1");
+    ASSERT_EQ(b.NameOf(m_Potion), "Object#2");
+    const Bytes expected = Block(healed, m_Scroll, m_Potion, 14, 1);
+    std::set<unsigned> words;
+    for (std::size_t at = 4; at + 4 <= expected.size(); at += 4)
+        words.insert(WordAt(expected, at));
+    ASSERT_EQ(words.size(), 13u) << "no two words alike";
+    EXPECT_EQ(m.SaveBlock(), expected);
 }
 
 TEST_F(PrimerOp3SaveLoad, LoadRestoresTheBlockByteForByte)
