@@ -86,7 +86,9 @@ TEST_F(PrimerOp3SaveLoad, EachFieldLiesAtItsOffsetLateInTheLessons)
     for (std::size_t at = 4; at + 4 <= expected.size(); at += 4)
         words.insert(WordAt(expected, at));
     ASSERT_EQ(words.size(), 13u) << "no two words alike";
+    const std::size_t mark = m.Mark();
     EXPECT_EQ(m.SaveBlock(), expected);
+    EXPECT_THAT(m.CallsSince(mark), IsEmpty()) << "the IDs are written as they are (no ValidateID)";
 }
 
 TEST_F(PrimerOp3SaveLoad, LoadRestoresTheBlockByteForByte)
