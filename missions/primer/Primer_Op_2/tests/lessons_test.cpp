@@ -242,6 +242,9 @@ TEST_F(PrimerOp2Lessons, AttackMoveSendsTheTraineeAtTheBugbear)
 {
     ToOrders();
     EXPECT_THAT(FireAndCalls(BSE_UNIT_HAS_ATTACK_MOVE_ORDER, m_Trainee), ElementsAreArray(LinesLike(AttackMoveCalls())));
+    // No caster exists yet (its ID is 0): a kill reported for ID 0 is not
+    // its death (only the bugbear's death is armed: called outside the host).
+    ExpectNoCallsOutsideHost(m, {{"ID 0 killed before any caster", BSE_UNIT_KILLED, 0}});
     // A plain order afterwards changes nothing and is not watched again.
     EXPECT_TRUE(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 4).empty());
     EXPECT_FALSE(b.FindPending(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 4u));
