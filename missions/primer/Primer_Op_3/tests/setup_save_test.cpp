@@ -152,6 +152,20 @@ TEST_F(PrimerOp3SaveLoad, LessonsGoOnAfterAResume)
                      "ObjectSetContextTargetable(" + b.NameOf(potion) + ", true)"})));
 }
 
+// A game saved before the healing and loaded into the same plug-in after
+// the battle was won (the game need not load the plug-in afresh) is played
+// on: the ended battle is not the loaded one, and its stage reminds again.
+TEST_F(PrimerOp3SaveLoad, ASaveLoadedIntoTheSamePluginAfterTheEndIsPlayedOn)
+{
+    ToStage14();
+    const Bytes block = m.SaveBlock();
+    Fire(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, m_Healed, 52);
+    ASSERT_TRUE(b.Ended());
+    ASSERT_TRUE(b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 14),
+                ElementsAreArray(LinesLike({Said(4375), Reminder(14, "10")})));
+}
+
 // Potion lost is kept across a resume.
 TEST_F(PrimerOp3SaveLoad, PotionLostSurvivesAResume)
 {
