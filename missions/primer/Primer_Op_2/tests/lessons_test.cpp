@@ -345,6 +345,15 @@ std::vector<OutsideReport> OtherPlayersWipedOut()
     };
 }
 
+// Before timer 5 sends the enemies no side's wipe-out counts (nothing is
+// armed for one yet: called outside the host).
+TEST_F(PrimerOp2Lessons, NoWipeOutCountsBeforeTheFightBegins)
+{
+    RunUntilTimer(4);
+    ExpectNoCallsOutsideHost(m, {{"player 0 wiped out", BSE_ALL_UNITS_DEAD, 0},
+                                 {"player 1 wiped out", BSE_ALL_UNITS_DEAD, 1}});
+}
+
 TEST_F(PrimerOp2Lessons, OtherPlayersWipedOutDoNotEndTheFightLesson)
 {
     ToFight();
