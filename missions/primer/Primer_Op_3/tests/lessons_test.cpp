@@ -1,6 +1,7 @@
 // Primer_Op_3's lessons from the crystals to the healed unit: what each
 // step does, the two ways into the underworld, and the stage reminder.
 #include "PrimerOp3Test.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace primer3 {
 namespace {
@@ -325,6 +326,9 @@ TEST_P(PrimerOp3ItemsCheck, AfterTheSecondPickUp)
         expected.push_back("PlayerGetTotalPickupItemsOfType(0, 2)");
     Append(expected, c.ends ? MissionEndsAtTheItems() : Lines{Said(4340), "RegisterBackpackClosed(0)", Reminder(12)});
     EXPECT_THAT(tail, ElementsAreArray(LinesLike(expected)));
+    // The scroll's pick-up set stage 11; the check sets its own stage, which
+    // a game saved now keeps (the stage word lies after the twelve IDs).
+    EXPECT_EQ(WordAt(m.SaveBlock(), 4 + 12 * 4), c.ends ? 15u : 12u);
     EXPECT_EQ(b.Ended(), c.ends);
     if (c.ends) {
         EXPECT_EQ(b.Cause(), BSE_OBJECT_DESTROYED);
