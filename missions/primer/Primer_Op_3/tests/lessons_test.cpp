@@ -173,6 +173,7 @@ TEST_F(PrimerOp3Lessons, BackpackAndHealingEndTheMission)
     EXPECT_THAT(FireAndCalls(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, healed), ElementsAreArray(LinesLike(s15)));
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.Cause(), BSE_UNIT_HEALTH_ABOVE_PERCENTAGE);
+    EXPECT_EQ(WordAt(m.SaveBlock(), 4 + 12 * 4), 15u) << "the winning step keeps its own stage";
     // Nothing that reaches the plug-in after the end is handled.
     ExpectNoCallsOutsideHost(m, {
         {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, 0xFFFFFFFFu},

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Op4Test.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace {
 
@@ -132,6 +133,9 @@ TEST(PrimerOp4Lessons, EveryStepInOrderToTheWin)
     EXPECT_TRUE(m.b.Ended());
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), 172);
+    // The winning step keeps its own stage (the word after the flag, the
+    // town grid and a reserved word).
+    EXPECT_EQ(WordAt(m.SaveBlock(), 4 + 1 + 4 + 4), 17u);
     // Nothing that reaches the plug-in after the end is handled.
     ExpectNoCallsOutsideHost(m, {
         {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, 0xFFFFFFFFu},
