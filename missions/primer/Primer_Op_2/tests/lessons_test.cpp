@@ -61,19 +61,17 @@ TEST_F(PrimerOp2Lessons, RetargetFollowsTheFirstLivingFighter)
         b.ClearAnswers("UnitIsUnitAlive");
         b.AnswerFor("UnitGetFirstUnitOfType", {vhost::Value::U(0), vhost::Value::U(143)}, vhost::Value::U(c.first));
         b.AnswerFor("UnitIsUnitAlive", {vhost::Value::U(fighter)}, vhost::Value::B(c.alive));
-        const Lines calls = RunTimer(6);
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[0], Timer(6, "3"));
-        EXPECT_EQ(calls[1], "UnitGetFirstUnitOfType(0, 143)");
-        const Lines moves = Matching(calls, "UnitMovePosition(*");
-        if (!c.moves) {
-            EXPECT_THAT(moves, IsEmpty());
-            continue;
+        // Call by call: the timer again, the first fighter, whether it lives
+        // (not asked of no unit), and only then where it is and the moves.
+        Lines expected = {Timer(6, "3"), "UnitGetFirstUnitOfType(0, 143)"};
+        if (c.first != 0xFFFFFFFFu)
+            expected.push_back("UnitIsUnitAlive(FIGHTER)");
+        if (c.moves) {
+            expected.push_back("UnitGetPosition(FIGHTER, 0, (10, 20, 3))");
+            for (int i = 1; i <= 6; ++i)
+                expected.push_back("UnitMovePosition(" + Enemy(i) + ", 0, (10, 20, 3), true, false, false, false)");
         }
-        Lines expected;
-        for (int i = 1; i <= 6; ++i)
-            expected.push_back("UnitMovePosition(" + Enemy(i) + ", 0, (10, 20, 3), true, false, false, false)");
-        EXPECT_THAT(moves, ElementsAreArray(LinesLike(expected)));
+        EXPECT_THAT(RunTimer(6), ElementsAreArray(LinesLike(expected)));
     }
 }
 
