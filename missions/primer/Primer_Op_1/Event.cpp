@@ -1,6 +1,7 @@
 // Primer_Op_1's dispatch: each report to the step or reminder it drives;
 // every other report is ignored.
 #include "Primer_Op_1.h"
+#include "TrainingFrame.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ void OnTimer(BattleScriptInterface* bsi, unsigned int timer)
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    // The battle ends once: nothing reported after the end is handled.
+    if (TrainingBattleEnded())
+        return;
     (void)a3;
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:

@@ -1,9 +1,13 @@
 // Primer_Op_2's Event: each report goes to the lesson it belongs to; a
 // report that no row names does nothing.
 #include "Primer_Op_2.h"
+#include "TrainingFrame.h"
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    // The battle ends once: nothing reported after the end is handled.
+    if (TrainingBattleEnded())
+        return;
     (void)a3;
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:

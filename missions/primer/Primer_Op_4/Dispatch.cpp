@@ -144,6 +144,9 @@ void OnFollowUp(BattleScriptInterface* bsi, unsigned int followUp)
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    // The battle ends once: nothing reported after the end is handled.
+    if (TrainingBattleEnded())
+        return;
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
         OnTimer(bsi, a1, a3);

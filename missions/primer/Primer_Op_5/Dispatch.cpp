@@ -1,6 +1,7 @@
 // Primer_Op_5's dispatch: every report goes to the lesson it belongs to;
 // the opening and the closing timers are handled here.
 #include "Primer_Op_5.h"
+#include "TrainingFrame.h"
 
 // Timers 0, 3 and 4: the first units, the first lines, fog and shroud off.
 static void Opening(BattleScriptInterface* bsi, unsigned int timer)
@@ -90,6 +91,9 @@ static void TimerExpired(BattleScriptInterface* bsi, unsigned int timer, unsigne
 
 extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1, unsigned int a2, unsigned int a3)
 {
+    // The battle ends once: nothing reported after the end is handled.
+    if (TrainingBattleEnded())
+        return;
     switch (code) {
     case BSE_COUNTDOWN_TIMER_EXPIRED:
         TimerExpired(bsi, a1, a2, a3);

@@ -132,6 +132,7 @@ void TrainingSetupSecondFamily(BattleScriptInterface* bsi, unsigned int missionT
 // EndGame (won, cause) the first time it is called in a battle; every later
 // call does nothing, so the battle ends once whatever reports follow.
 void TrainingEndGame(BattleScriptInterface* bsi, bool won, BSEvent cause);
+// Whether this battle has ended: each mission's Event then handles nothing.
 bool TrainingBattleEnded();
 // Both Setup sequences and TrainingLoad call it: the battle has not ended.
 void TrainingBattleBegins();

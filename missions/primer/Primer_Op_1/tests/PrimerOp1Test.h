@@ -32,8 +32,8 @@ protected:
     void RunTimersUntilPending(int code, int limit = 20)
     {
         for (int n = 0; n < limit && !b.FindPending(code); ++n)
-            ASSERT_TRUE(b.RunNextTimer()) << "no timer left while waiting for code " << code;
-        ASSERT_TRUE(b.FindPending(code)) << "code " << code << " never armed";
+            Require(b.RunNextTimer(), "no timer left while waiting for code " + std::to_string(code));
+        Require(b.FindPending(code).has_value(), "code " + std::to_string(code) + " never armed");
     }
 
     // Lets timers report until timer `timer` has reported `count` times
@@ -41,12 +41,13 @@ protected:
     void RunTimerReports(unsigned timer, int count, std::size_t from, int limit = 40)
     {
         for (int n = 0; n < limit && Count(TimerReport(timer), from) < static_cast<std::size_t>(count); ++n)
-            ASSERT_TRUE(b.RunNextTimer()) << "timer " << timer << " stopped reporting";
-        ASSERT_EQ(Count(TimerReport(timer), from), static_cast<std::size_t>(count));
+            Require(b.RunNextTimer(), "timer " + std::to_string(timer) + " stopped reporting");
+        Require(Count(TimerReport(timer), from) == static_cast<std::size_t>(count),
+                "timer " + std::to_string(timer) + " did not report " + std::to_string(count) + " times");
     }
 
     // ---- The lesson, step by step -------------------------------------------
-    void ToStep1() { ASSERT_TRUE(b.RunNextTimer()); } // the opening, on the start timer
+    void ToStep1() { Require(b.RunNextTimer(), "the start timer is not armed"); } // the opening
     void ToStep2() { ToStep1(); Fire(BSE_PLAYER_SCROLLED_WITH_KEYBOARD); }
     void ToStep4() { ToStep2(); RunTimersUntilPending(BSE_LOCATION_ON_SCREEN); } // steps 3 and 4
     void ToStep5()
@@ -55,7 +56,7 @@ protected:
         Fire(BSE_LOCATION_ON_SCREEN, 1);
         // The trainee is the unit whose selection step 5 arms.
         auto sel = b.FindPending(BSE_UNIT_SELECTED);
-        ASSERT_TRUE(sel);
+        Require(sel.has_value(), "step 5 armed no selection");
         m_Trainee = sel->a[0];
     }
     void ToStep6() { ToStep5(); Fire(BSE_UNIT_SELECTED, m_Trainee); }
@@ -68,7 +69,7 @@ protected:
         for (const vhost::Registration& r : b.Pending())
             if (r.code == BSE_UNIT_SELECTED)
                 m_Six.push_back(r.a[0]);
-        ASSERT_EQ(m_Six.size(), 6u);
+        Require(m_Six.size() == 6, "step 7 armed " + std::to_string(m_Six.size()) + " selections, not six");
     }
     void ToStep8() { ToStep7(); for (unsigned u : m_Six) Fire(BSE_UNIT_SELECTED, u); }
     void ToStep9() { ToStep8(); Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP); }

@@ -123,6 +123,17 @@ TEST_F(PrimerOp1Lessons, TheBattleEndsOnceAndNothingFollows)
     // Reminders still pending never report once the battle is over.
     b.Advance(120);
     EXPECT_THAT(b.Calls(end + 1), IsEmpty());
+    // Nor is anything that still reaches the plug-in handled: steps without
+    // a done guard, a deselection while counting is on, the win's report.
+    ExpectNoCallsOutsideHost(m, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, 0xFFFFFFFFu},
+        {"scrolled", BSE_PLAYER_SCROLLED_WITH_KEYBOARD},
+        {"the pause before step 3", BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, 0xFFFFFFFFu},
+        {"the pause before step 4", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0xFFFFFFFFu},
+        {"the spot on screen", BSE_LOCATION_ON_SCREEN, 1},
+        {"a counted unit deselected", BSE_UNIT_DESELECTED, m_Six[2]},
+        {"six at the bridge", BSE_NUM_UNITS_NEAR_WAYPOINT, b.Id("WP_DEFEND_BRIDGE"), 11},
+    });
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_TRUE(b.Won());
     m.ExpectNoAnomalies();
@@ -250,6 +261,27 @@ TEST_F(PrimerOp1Lessons, TheTraineeCountedThenDeselectedCountsAgain)
     EXPECT_EQ(Count(Said(3140), desel), 0) << "five selected: the trainee no longer counts";
     Fire(BSE_UNIT_SELECTED, m_Trainee);
     EXPECT_EQ(Count(Said(3140), desel), 1) << "six selected";
+}
+
+// A selection or deselection of a unit that is not one of the six (the
+// host reports only the six, whose triggers are armed) counts nothing and
+// touches no slot of the count.
+TEST_F(PrimerOp1Lessons, UnitsOutsideTheSixAreNotCounted)
+{
+    ToStep7();
+    Fire(BSE_UNIT_SELECTED, m_Six[0]);
+    const unsigned stranger = b.Id("A_UNIT_OF_THE_MAP");
+    ExpectNoCallsOutsideHost(m, {
+        {"a stranger selected", BSE_UNIT_SELECTED, stranger},
+        {"a stranger deselected", BSE_UNIT_DESELECTED, stranger},
+        {"no unit selected", BSE_UNIT_SELECTED, 0xFFFFFFFFu},
+        {"no unit deselected", BSE_UNIT_DESELECTED, 0xFFFFFFFFu},
+    });
+    // Still one counted: five more make six.
+    const std::size_t mark = b.JournalSize();
+    for (std::size_t k = 1; k < m_Six.size(); ++k)
+        Fire(BSE_UNIT_SELECTED, m_Six[k]);
+    EXPECT_EQ(Count(Said(3140), mark), 1u);
 }
 
 TEST_F(PrimerOp1Lessons, ACountPassingSixAgainDoesNothing)

@@ -39,8 +39,8 @@ protected:
     void ToFight()
     {
         RunUntilTimer(5);
-        ASSERT_TRUE(b.FindPending(BSE_ALL_UNITS_DEAD, 0u));
-        ASSERT_TRUE(b.FindPending(BSE_ALL_UNITS_DEAD, 1u));
+        Require(b.FindPending(BSE_ALL_UNITS_DEAD, 0u).has_value(), "player 0's wipe-out is not watched");
+        Require(b.FindPending(BSE_ALL_UNITS_DEAD, 1u).has_value(), "player 1's wipe-out is not watched");
     }
     // The fight over: won by the player, or (m_EndFightByWipeOuts) ended by
     // the script after the player's side was wiped out twice.
@@ -60,21 +60,21 @@ protected:
         ToFightWon();
         RunUntilTimer(8);
         auto sel = b.FindPending(BSE_UNIT_SELECTED);
-        ASSERT_TRUE(sel);
+        Require(sel.has_value(), "timer 8 armed no selection");
         m_Trainee = sel->a[0];
     }
     void ToCursor()
     {
         ToSelectTrainee();
         Fire(BSE_UNIT_SELECTED, m_Trainee);
-        ASSERT_TRUE(b.FindPending(BSE_ATTACK_MOVE_CURSOR_ACTIVE));
+        Require(b.FindPending(BSE_ATTACK_MOVE_CURSOR_ACTIVE).has_value(), "the attack-move cursor is not watched");
     }
     // The attack-move and plain-move orders are watched.
     void ToOrders()
     {
         ToCursor();
         Fire(BSE_ATTACK_MOVE_CURSOR_ACTIVE);
-        ASSERT_TRUE(b.FindPending(BSE_UNIT_HAS_ATTACK_MOVE_ORDER, m_Trainee));
+        Require(b.FindPending(BSE_UNIT_HAS_ATTACK_MOVE_ORDER, m_Trainee).has_value(), "the attack-move order is not watched");
     }
     // The attack-move given: the bugbear's death is watched.
     void ToBugbear()
@@ -82,7 +82,7 @@ protected:
         ToOrders();
         Fire(BSE_UNIT_HAS_ATTACK_MOVE_ORDER, m_Trainee);
         auto killed = b.FindPending(BSE_UNIT_KILLED);
-        ASSERT_TRUE(killed);
+        Require(killed.has_value(), "the bugbear's death is not watched");
         m_Bugbear = killed->a[0];
     }
     // Timer 12 has created the caster and armed its selection.
@@ -92,14 +92,14 @@ protected:
         Fire(BSE_UNIT_KILLED, m_Bugbear);
         RunUntilTimer(12);
         auto sel = b.FindPending(BSE_UNIT_SELECTED);
-        ASSERT_TRUE(sel);
+        Require(sel.has_value(), "timer 12 armed no selection");
         m_Caster = sel->a[0];
     }
     void ToCastSpell()
     {
         ToSelectCaster();
         Fire(BSE_UNIT_SELECTED, m_Caster);
-        ASSERT_TRUE(b.FindPending(BSE_UNIT_AFFECTED_BY_SPELL_TYPE, m_Caster));
+        Require(b.FindPending(BSE_UNIT_AFFECTED_BY_SPELL_TYPE, m_Caster).has_value(), "the spell is not watched");
     }
     // Timer 15 has sent the two final enemies at the caster.
     void ToFinalFight()
@@ -107,7 +107,7 @@ protected:
         ToCastSpell();
         Fire(BSE_UNIT_AFFECTED_BY_SPELL_TYPE, m_Caster);
         RunUntilTimer(15);
-        ASSERT_TRUE(b.FindPending(BSE_UNIT_KILLED, m_Caster));
+        Require(b.FindPending(BSE_UNIT_KILLED, m_Caster).has_value(), "the caster's death is not watched");
     }
 
     bool m_EndFightByWipeOuts = false;

@@ -61,19 +61,17 @@ TEST_F(PrimerOp2Lessons, RetargetFollowsTheFirstLivingFighter)
         b.ClearAnswers("UnitIsUnitAlive");
         b.AnswerFor("UnitGetFirstUnitOfType", {vhost::Value::U(0), vhost::Value::U(143)}, vhost::Value::U(c.first));
         b.AnswerFor("UnitIsUnitAlive", {vhost::Value::U(fighter)}, vhost::Value::B(c.alive));
-        const Lines calls = RunTimer(6);
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[0], Timer(6, "3"));
-        EXPECT_EQ(calls[1], "UnitGetFirstUnitOfType(0, 143)");
-        const Lines moves = Matching(calls, "UnitMovePosition(*");
-        if (!c.moves) {
-            EXPECT_THAT(moves, IsEmpty());
-            continue;
+        // Call by call: the timer again, the first fighter, whether it lives
+        // (not asked of no unit), and only then where it is and the moves.
+        Lines expected = {Timer(6, "3"), "UnitGetFirstUnitOfType(0, 143)"};
+        if (c.first != 0xFFFFFFFFu)
+            expected.push_back("UnitIsUnitAlive(FIGHTER)");
+        if (c.moves) {
+            expected.push_back("UnitGetPosition(FIGHTER, 0, (10, 20, 3))");
+            for (int i = 1; i <= 6; ++i)
+                expected.push_back("UnitMovePosition(" + Enemy(i) + ", 0, (10, 20, 3), true, false, false, false)");
         }
-        Lines expected;
-        for (int i = 1; i <= 6; ++i)
-            expected.push_back("UnitMovePosition(" + Enemy(i) + ", 0, (10, 20, 3), true, false, false, false)");
-        EXPECT_THAT(moves, ElementsAreArray(LinesLike(expected)));
+        EXPECT_THAT(RunTimer(6), ElementsAreArray(LinesLike(expected)));
     }
 }
 
@@ -242,6 +240,9 @@ TEST_F(PrimerOp2Lessons, AttackMoveSendsTheTraineeAtTheBugbear)
 {
     ToOrders();
     EXPECT_THAT(FireAndCalls(BSE_UNIT_HAS_ATTACK_MOVE_ORDER, m_Trainee), ElementsAreArray(LinesLike(AttackMoveCalls())));
+    // No caster exists yet (its ID is 0): a kill reported for ID 0 is not
+    // its death (only the bugbear's death is armed: called outside the host).
+    ExpectNoCallsOutsideHost(m, {{"ID 0 killed before any caster", BSE_UNIT_KILLED, 0}});
     // A plain order afterwards changes nothing and is not watched again.
     EXPECT_TRUE(FireAndCalls(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 4).empty());
     EXPECT_FALSE(b.FindPending(BSE_UNIT_HAS_ORDER_TYPE, m_Trainee, 4u));
@@ -315,8 +316,54 @@ TEST_F(PrimerOp2Lessons, FinalFightWonEndsTheMissionThreeSecondsLater)
     EXPECT_TRUE(b.Ended());
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.Cause(), BSE_NO_EVENT);
+    // Nothing that reaches the plug-in after the end is handled: the
+    // opening and the lesson timers, the caster's death, the final fight won
+    // again, the winning timer again.
+    ExpectNoCallsOutsideHost(m, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, 0xFFFFFFFFu},
+        {"the fight's first lines", BSE_COUNTDOWN_TIMER_EXPIRED, 3, 0, 0xFFFFFFFFu},
+        {"the final fight", BSE_COUNTDOWN_TIMER_EXPIRED, 15, 0, 0xFFFFFFFFu},
+        {"the caster's death", BSE_UNIT_KILLED, m_Caster},
+        {"player 1 wiped out", BSE_ALL_UNITS_DEAD, 1},
+        {"the win's timer", BSE_COUNTDOWN_TIMER_EXPIRED, 17, 0, 0xFFFFFFFFu},
+    });
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_TRUE(b.Anomalies().empty());
+}
+
+// Only players 0 and 1 are watched for being wiped out; the spider's
+// player 3, or any other, changes neither fight (the host never reports
+// them: nothing is armed for them).
+std::vector<OutsideReport> OtherPlayersWipedOut()
+{
+    return {
+        {"player 2", BSE_ALL_UNITS_DEAD, 2},
+        {"player 3", BSE_ALL_UNITS_DEAD, 3},
+        {"no player", BSE_ALL_UNITS_DEAD, 0xFFFFFFFFu},
+    };
+}
+
+// Before timer 5 sends the enemies no side's wipe-out counts (nothing is
+// armed for one yet: called outside the host).
+TEST_F(PrimerOp2Lessons, NoWipeOutCountsBeforeTheFightBegins)
+{
+    RunUntilTimer(4);
+    ExpectNoCallsOutsideHost(m, {{"player 0 wiped out", BSE_ALL_UNITS_DEAD, 0},
+                                 {"player 1 wiped out", BSE_ALL_UNITS_DEAD, 1}});
+}
+
+TEST_F(PrimerOp2Lessons, OtherPlayersWipedOutDoNotEndTheFightLesson)
+{
+    ToFight();
+    ExpectNoCallsOutsideHost(m, OtherPlayersWipedOut());
+    EXPECT_EQ(FireAndCalls(BSE_ALL_UNITS_DEAD, 1).at(0), Said(3560)) << "the fight lesson is still on";
+}
+
+TEST_F(PrimerOp2Lessons, OtherPlayersWipedOutDoNotWinTheFinalFight)
+{
+    ToFinalFight();
+    ExpectNoCallsOutsideHost(m, OtherPlayersWipedOut());
+    EXPECT_THAT(FireAndCalls(BSE_ALL_UNITS_DEAD, 1), ElementsAreArray(LinesLike({Timer(17, "3")})));
 }
 
 TEST_F(PrimerOp2Lessons, CasterDeathRestartsTheFinalFight)

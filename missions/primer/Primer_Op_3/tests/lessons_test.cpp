@@ -1,6 +1,7 @@
 // Primer_Op_3's lessons from the crystals to the healed unit: what each
 // step does, the two ways into the underworld, and the stage reminder.
 #include "PrimerOp3Test.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace primer3 {
 namespace {
@@ -138,14 +139,26 @@ TEST_F(PrimerOp3Lessons, StageRemindersPromptUntilTheStageIsPassed)
     }
     EXPECT_EQ(NoisyReminders(9, reached), 0);
     EXPECT_FALSE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, 10u));
+    // A reminder value that no row names prompts nothing, even where the
+    // stage has not passed it (no step arms one: called outside the host).
+    ExpectNoCallsOutsideHost(m, {
+        {"stage 11", BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 11},
+        {"stage 15", BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 15},
+        {"stage 16", BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 16},
+        {"all-ones", BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 0xFFFFFFFFu},
+    });
 }
 
 TEST_F(PrimerOp3Lessons, BackpackAndHealingEndTheMission)
 {
     ToStage12();
     EXPECT_THAT(RunReminder(12), ElementsAreArray(LinesLike({Said(4350), Reminder(12, "10")})));
+    // Only player 0's backpack is watched (the host reports no other).
+    ExpectNoCallsOutsideHost(m, {{"player 1's backpack closed", BSE_BACKPACK_CLOSED, 1},
+                                 {"player 1's backpack opened", BSE_BACKPACK_OPENED, 1}});
     EXPECT_THAT(FireAndCalls(BSE_BACKPACK_CLOSED, 0), ElementsAreArray(LinesLike({Said(4355), "RegisterBackpackOpened(0)", Reminder(13)})));
     EXPECT_THAT(RunReminder(13), ElementsAreArray(LinesLike({Said(4360), Reminder(13, "10")})));
+    ExpectNoCallsOutsideHost(m, {{"player 1's backpack opened", BSE_BACKPACK_OPENED, 1}});
 
     Lines s14 = {Said(4365), "UnitCreate(143, 0, Unit#1, WP_BARB_SPAWN, false, true)", "UnitSetHealth(Unit#1, 50)",
                  "UnitSetCanRegenerateHealth(Unit#1, false)",
@@ -160,6 +173,16 @@ TEST_F(PrimerOp3Lessons, BackpackAndHealingEndTheMission)
     EXPECT_THAT(FireAndCalls(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, healed), ElementsAreArray(LinesLike(s15)));
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.Cause(), BSE_UNIT_HEALTH_ABOVE_PERCENTAGE);
+    EXPECT_EQ(WordAt(m.SaveBlock(), 4 + 12 * 4), 15u) << "the winning step keeps its own stage";
+    // Nothing that reaches the plug-in after the end is handled.
+    ExpectNoCallsOutsideHost(m, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, 0xFFFFFFFFu},
+        {"at the crystal area", BSE_PLAYER_NEAR_WAYPOINT, 0, Id("WP_ZERTH_AREA"), 10},
+        {"crystals collected", BSE_ZERTHS_COLLECTED},
+        {"a unit badly hurt", BSE_UNIT_HEALTH_BELOW_PERCENTAGE, Id("BARB_1"), 25},
+        {"the backpack opened", BSE_BACKPACK_OPENED, 0},
+        {"healed again", BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, healed, 52},
+    });
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_TRUE(b.Anomalies().empty());
 }
@@ -254,6 +277,8 @@ TEST_F(PrimerOp3Lessons, GuardsDyingTogetherDropEachItemOnce)
     ASSERT_EQ(items.size(), 2u);
     for (unsigned item : items)
         EXPECT_EQ(Fire(BSE_OBJECT_DESTROYED, item), 1u);
+    ExpectNoCallsOutsideHost(m, {{"an item picked up again", BSE_OBJECT_DESTROYED, items[0]},
+                                 {"a guard killed again", BSE_UNIT_KILLED, Id("MINOTAUR_1")}});
     EXPECT_EQ(b.EndGameCount(), 1);
     EXPECT_EQ(b.Cause(), BSE_OBJECT_DESTROYED);
     EXPECT_TRUE(b.Anomalies().empty());
@@ -302,6 +327,9 @@ TEST_P(PrimerOp3ItemsCheck, AfterTheSecondPickUp)
         expected.push_back("PlayerGetTotalPickupItemsOfType(0, 2)");
     Append(expected, c.ends ? MissionEndsAtTheItems() : Lines{Said(4340), "RegisterBackpackClosed(0)", Reminder(12)});
     EXPECT_THAT(tail, ElementsAreArray(LinesLike(expected)));
+    // The scroll's pick-up set stage 11; the check sets its own stage, which
+    // a game saved now keeps (the stage word lies after the twelve IDs).
+    EXPECT_EQ(WordAt(m.SaveBlock(), 4 + 12 * 4), c.ends ? 15u : 12u);
     EXPECT_EQ(b.Ended(), c.ends);
     if (c.ends) {
         EXPECT_EQ(b.Cause(), BSE_OBJECT_DESTROYED);

@@ -2,7 +2,10 @@
 // calls are in journals/setup.journal), what the map's units are given from
 // the start, the sweep at the start, the saved block, and mission-host
 // playing it to the win.
+#include <set>
+
 #include "PrimerOp3Test.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace primer3 {
 namespace {
@@ -65,6 +68,29 @@ TEST_F(PrimerOp3SaveLoad, SaveAfterSetupWritesTheLookedUpIdsAndNothingCreated)
     EXPECT_EQ(block, Block(0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0));
 }
 
+// Late in the lessons every field holds a value of its own: each lies at
+// its offset (the created healed unit, scroll and potion among the map's
+// IDs, stage 14, the potion lost).
+TEST_F(PrimerOp3SaveLoad, EachFieldLiesAtItsOffsetLateInTheLessons)
+{
+    ToStage12();
+    Fire(BSE_PLAYER_LOST_PICKUP_ITEM, 0, 2);
+    Fire(BSE_BACKPACK_CLOSED, 0);
+    Fire(BSE_BACKPACK_OPENED, 0);
+    const unsigned healed = b.FindPending(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)->a[0];
+    ASSERT_EQ(b.NameOf(healed), "Unit#1");
+    ASSERT_EQ(b.NameOf(m_Scroll), "Object#1");
+    ASSERT_EQ(b.NameOf(m_Potion), "Object#2");
+    const Bytes expected = Block(healed, m_Scroll, m_Potion, 14, 1);
+    std::set<unsigned> words;
+    for (std::size_t at = 4; at + 4 <= expected.size(); at += 4)
+        words.insert(WordAt(expected, at));
+    ASSERT_EQ(words.size(), 13u) << "no two words alike";
+    const std::size_t mark = m.Mark();
+    EXPECT_EQ(m.SaveBlock(), expected);
+    EXPECT_THAT(m.CallsSince(mark), IsEmpty()) << "the IDs are written as they are (no ValidateID)";
+}
+
 TEST_F(PrimerOp3SaveLoad, LoadRestoresTheBlockByteForByte)
 {
     const Bytes block = Block(0x11111111u, 0x22222222u, 0x33333333u, 14, 1);
@@ -124,6 +150,20 @@ TEST_F(PrimerOp3SaveLoad, LessonsGoOnAfterAResume)
     // resume offers the potion again instead of checking the items.
     EXPECT_THAT(FireAndCalls(BSE_OBJECT_DESTROYED, scroll), ElementsAreArray(LinesLike({"ObjectSetContextTargetable(" + b.NameOf(potion) + ", false)", Said(4315),
                      "ObjectSetContextTargetable(" + b.NameOf(potion) + ", true)"})));
+}
+
+// A game saved before the healing and loaded into the same plug-in after
+// the battle was won (the game need not load the plug-in afresh) is played
+// on: the ended battle is not the loaded one, and its stage reminds again.
+TEST_F(PrimerOp3SaveLoad, ASaveLoadedIntoTheSamePluginAfterTheEndIsPlayedOn)
+{
+    ToStage14();
+    const Bytes block = m.SaveBlock();
+    Fire(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, m_Healed, 52);
+    ASSERT_TRUE(b.Ended());
+    ASSERT_TRUE(b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 14),
+                ElementsAreArray(LinesLike({Said(4375), Reminder(14, "10")})));
 }
 
 // Potion lost is kept across a resume.

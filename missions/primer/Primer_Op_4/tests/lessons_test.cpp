@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Op4Test.h"
+#include "vhost/testing/BlockLayout.h"
 
 namespace {
 
@@ -132,6 +133,16 @@ TEST(PrimerOp4Lessons, EveryStepInOrderToTheWin)
     EXPECT_TRUE(m.b.Ended());
     EXPECT_TRUE(m.b.Won());
     EXPECT_EQ(m.b.Cause(), 172);
+    // The winning step keeps its own stage (the word after the flag, the
+    // town grid and a reserved word).
+    EXPECT_EQ(WordAt(m.SaveBlock(), 4 + 1 + 4 + 4), 17u);
+    // Nothing that reaches the plug-in after the end is handled.
+    ExpectNoCallsOutsideHost(m, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, 0xFFFFFFFFu},
+        {"the wall reminder", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 16},
+        {"a construction", BSE_BUILDING_TYPE_IS_CONSTRUCTING, 0, 8},
+        {"walls upgrading again", BSE_NUM_TOWN_GRID_WALLS_UPGRADING, m.grid, 3},
+    });
     EXPECT_EQ(m.b.EndGameCount(), 1);
     m.ExpectNoAnomalies();
 }
@@ -267,6 +278,16 @@ TEST(PrimerOp4Reminders, TheOpeningReminderSpeaksWhileTheStageIsStillZero)
         m.b.Advance(round == 0 ? 0.5 : 30);
         EXPECT_THAT(m.b.Calls(from), ElementsAreArray(LinesLike({Said(5030), Rearm(30, 1)})));
     }
+    // Stage 0 has passed no value, yet a reminder or follow-up value that no
+    // row names says nothing (no step arms one: called outside the host).
+    ExpectNoCallsOutsideHost(m, {
+        {"reminder 2", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 2},
+        {"reminder 17", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 17},
+        {"reminder all-ones", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0xFFFFFFFFu},
+        {"follow-up 0", BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, 0},
+        {"follow-up 6", BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, 6},
+        {"follow-up all-ones", BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, 0xFFFFFFFFu},
+    });
 }
 
 TEST(PrimerOp4Reminders, TheWallReminderComesFortyFiveSecondsLateWithALongDelay)

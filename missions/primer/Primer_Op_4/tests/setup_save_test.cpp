@@ -62,7 +62,9 @@ TEST(PrimerOp4SaveLoad, SaveWritesTheBlockOfTheStateReached)
     op4::Mission m;
     EXPECT_EQ(m.SaveBlock(), Block(1, 0, m.grid, 0, 0, 0)) << "right after Setup";
     m.WalkTo(9);
+    const std::size_t mark = m.Mark();
     EXPECT_EQ(m.SaveBlock(), Block(1, 1, m.grid, 0, 9, 0)) << "at the base";
+    EXPECT_THAT(m.CallsSince(mark), IsEmpty()) << "the town grid is written as it is (no ValidateID)";
 }
 
 TEST(PrimerOp4SaveLoad, LoadRestoresTheBlockAndLooksTheMapUpAgain)

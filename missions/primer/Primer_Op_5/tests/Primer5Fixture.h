@@ -32,7 +32,9 @@ protected:
     void RunTimer(unsigned timer)
     {
         if (!m.TimerArmed(timer)) {
-            ASSERT_THAT(b.Journal(), Contains(TimerReport(timer))) << "timer " << timer << " is not armed";
+            const Lines journal = b.Journal();
+            Require(std::find(journal.begin(), journal.end(), TimerReport(timer)) != journal.end(),
+                    "timer " + std::to_string(timer) + " is not armed");
             return;
         }
         m.RunTimer(timer);
@@ -46,8 +48,8 @@ protected:
     unsigned ArmedOn(int code) const
     {
         auto reg = b.FindPending(code);
-        EXPECT_TRUE(reg) << "nothing armed for code " << code;
-        return reg ? reg->a[0] : kNone;
+        Require(reg.has_value(), "nothing armed for code " + std::to_string(code));
+        return reg->a[0];
     }
 
     // The same for the latest such registration.
@@ -57,8 +59,8 @@ protected:
         for (const auto& r : b.Pending())
             if (r.code == code && (!latest || r.seq > latest->seq))
                 latest = &r;
-        EXPECT_TRUE(latest) << "nothing armed for code " << code;
-        return latest ? latest->a[0] : kNone;
+        Require(latest != nullptr, "nothing armed for code " + std::to_string(code));
+        return latest->a[0];
     }
 
     // ---- The lessons, played as a player would ----------------------------

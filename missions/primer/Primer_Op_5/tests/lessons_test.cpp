@@ -312,6 +312,10 @@ TEST_F(PrimerOp5Later, PlaceOfPowerLessonRestocksALostPartyUntilThePlaceIsTaken)
     mark = Mark();
     Fire(29, 0);
     EXPECT_THAT(Handled("Event(BSE_ALL_UNITS_DEAD, 0, 0, 0)", mark), ElementsAreArray(LinesLike(Cat({Says({3760, 6450}), FreshParty(10), {"RegisterAllUnitsDead(0)"}}))));
+    // Only player 0 is watched: the guards' player 1 (or any other) wiped
+    // out brings no party (the host never reports it: called outside).
+    ExpectNoCallsOutsideHost(m, {{"player 1 wiped out", BSE_ALL_UNITS_DEAD, 1},
+                                 {"player 2 wiped out", BSE_ALL_UNITS_DEAD, 2}});
 
     mark = Mark();
     Fire(71);
@@ -489,6 +493,14 @@ TEST_F(PrimerOp5Later, DamageResistanceLessonToTheWin)
 
     EXPECT_TRUE(b.Won());
     EXPECT_EQ(b.Cause(), -1);
+    // Nothing that reaches the plug-in after the end is handled.
+    ExpectNoCallsOutsideHost(m, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 0, 0, kNone},
+        {"the closing lines", BSE_COUNTDOWN_TIMER_EXPIRED, 31, 0, kNone},
+        {"the win's timer", BSE_COUNTDOWN_TIMER_EXPIRED, 32, 0, kNone},
+        {"a grid taken", BSE_TOWN_GRID_CONTROLLED_BY_PLAYER, 0, b.Id("EXPANSION_GRID")},
+        {"unit B hurt", BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.IdOf(unitB), 100},
+    });
     EXPECT_EQ(b.EndGameCount(), 1);
     b.Advance(600);
     EXPECT_EQ(b.EndGameCount(), 1);

@@ -87,7 +87,7 @@ struct Mission : vtest::Mission {
     unsigned int Created(const std::string& name) const
     {
         const unsigned int id = IdOf(name);
-        EXPECT_NE(id, vhost::kNone) << "nothing created as " << name;
+        Require(id != vhost::kNone, "nothing created as " + name);
         return id;
     }
     // Reports a trigger the mission armed; its handler's calls.
@@ -118,8 +118,7 @@ struct Mission : vtest::Mission {
             if (b.JournalText(i) == start)
                 startedAt = b.JournalEntry(i).time;
         if (!s || s->nodes.empty() || !startedAt) {
-            ADD_FAILURE() << "no such stream started";
-            return;
+            FailPrecondition("no such stream started");
         }
         double lastNode = *startedAt;
         for (std::size_t n = 0; n + 1 < s->nodes.size(); ++n)

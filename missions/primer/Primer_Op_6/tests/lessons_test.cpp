@@ -164,6 +164,15 @@ TEST(PrimerOp6Lessons, EveryStepInOrderToTheWin)
     EXPECT_TRUE(w.b.Ended());
     EXPECT_TRUE(w.b.Won());
     EXPECT_EQ(w.b.Cause(), -1);
+    // Nothing that reaches the plug-in after the end is handled: the
+    // opening, a tag of the first stream, the guards' deaths, the reward's
+    // tag again.
+    ExpectNoCallsOutsideHost(w, {
+        {"the start timer", BSE_COUNTDOWN_TIMER_EXPIRED, 1, 0, 0xFFFFFFFFu},
+        {"tag 5", BSE_DIALOGUE_LINE, 5},
+        {"all guards dead", BSE_ALL_UNITS_DEAD, 1},
+        {"the reward's tag", BSE_DIALOGUE_LINE, 16},
+    });
     EXPECT_EQ(w.b.EndGameCount(), 1);
     EXPECT_TRUE(op6::AnomaliesBesideLateTimers(w.b).empty());
 }
@@ -277,6 +286,22 @@ TEST(PrimerOp6Lessons, TalkingAgainBeforeTheRewardRepeatsALine)
     const vhost::DialogueStreamRecord* repeat = vhost::FindDialogueStream(m.b, m.Stream(2));
     ASSERT_NE(repeat, nullptr);
     EXPECT_EQ(repeat->starts, 4u);
+}
+
+// A tag that no stream carries, or a timer number the mission never arms,
+// does nothing (the host never reports them: called outside it).
+TEST(PrimerOp6Lessons, TagsAndTimersOfNoStepDoNothing)
+{
+    op6::Mission m;
+    m.WalkToQuestGiven();
+    ExpectNoCallsOutsideHost(m, {
+        {"tag 6", BSE_DIALOGUE_LINE, 6},
+        {"tag 8", BSE_DIALOGUE_LINE, 8},
+        {"tag all-ones", BSE_DIALOGUE_LINE, 0xFFFFFFFFu},
+        {"timer 4", BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0xFFFFFFFFu},
+        {"timer 16", BSE_COUNTDOWN_TIMER_EXPIRED, 16, 0, 0xFFFFFFFFu},
+        {"timer all-ones", BSE_COUNTDOWN_TIMER_EXPIRED, 0xFFFFFFFFu, 0, 0xFFFFFFFFu},
+    });
 }
 
 // ---- Primer_Op_6's step reminders: each taught step prompts when it begins, again once per period

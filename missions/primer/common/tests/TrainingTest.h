@@ -51,6 +51,30 @@ inline std::string Timer(unsigned timer, const std::string& seconds)
     return TimerArmed(timer, seconds);
 }
 
+// A story step's precondition: when it does not hold, the test stops here
+// (PreconditionFailed) instead of going on from the wrong point.
+inline void Require(bool holds, const std::string& what)
+{
+    if (!holds)
+        FailPrecondition(what);
+}
+
+// A report handed to the plug-in's Event past the host's triggers: for
+// guards the host never reaches (a report after the end, a value that names
+// nothing of the mission, a player the mission never arms for).
+struct OutsideReport {
+    const char* what;
+    int code;
+    unsigned a1 = 0, a2 = 0, a3 = 0;
+};
+
+// Each report, called outside the host, makes no facade call.
+inline void ExpectNoCallsOutsideHost(vtest::Mission& m, const std::vector<OutsideReport>& reports)
+{
+    for (const OutsideReport& r : reports)
+        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), IsEmpty()) << r.what;
+}
+
 // A training mission's battle on the kit's fixture (plug-in `m`, its battle
 // `b`), set up unless the test asks otherwise, walked step by step: each
 // step looks at the reports after the last one a step looked at (the mark).
@@ -70,37 +94,30 @@ protected:
             m.Setup();
     }
 
-    // Fires a report the mission armed (a failure when nothing was); later
-    // look-ups start from its delivery. Gives how many registrations it
-    // satisfied.
+    // Fires a report the mission armed (the test stops when nothing was);
+    // later look-ups start from its delivery. Gives how many registrations
+    // it satisfied.
     std::size_t Fire(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
     {
-        const std::size_t at = m.Fire(code, a1, a2, a3);
-        if (at == std::string::npos) {
-            m_Mark = b.JournalSize() - 1;
-            return 0;
-        }
-        m_Mark = at;
-        return m.CountInJournal(b.JournalText(at), at);
+        m_Mark = m.Fire(code, a1, a2, a3);
+        return m.CountInJournal(b.JournalText(m_Mark), m_Mark);
     }
     // The calls the handler of a fired report makes.
     Lines FireAndCalls(int code, unsigned a1 = 0, unsigned a2 = 0, unsigned a3 = 0)
     {
-        return Fire(code, a1, a2, a3) ? m.CallsOf(m_Mark) : Lines{};
+        Fire(code, a1, a2, a3);
+        return m.CallsOf(m_Mark);
     }
     // Pending registrations of `code` whose first value is `a1`.
     std::size_t PendingFor(int code, unsigned a1) const { return vtest::PendingFor(b, code, a1); }
 
     // The journal index of the first report matching `pattern` after the
-    // mark, letting timers report one at a time until it comes; the mark
-    // moves there.
+    // mark, letting timers report one at a time until it comes (the test
+    // stops when it never does); the mark moves there.
     std::size_t RunUntilReport(const std::string& pattern, int limit = 40)
     {
-        const std::size_t at = m.AwaitReport(pattern, m_Mark + 1, limit);
-        if (at == std::string::npos)
-            return b.JournalSize();
-        m_Mark = at;
-        return at;
+        m_Mark = m.AwaitReport(pattern, m_Mark + 1, limit);
+        return m_Mark;
     }
     std::size_t RunUntilTimer(unsigned timer, int limit = 40) { return RunUntilReport(TimerReport(timer), limit); }
     // The calls of timer `timer`'s next report (user value -1).
