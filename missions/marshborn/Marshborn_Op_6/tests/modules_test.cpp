@@ -48,10 +48,17 @@ TEST(MarshbornOp6Spires, TheFirstRefillPutsOneDefenderAtEachSpireAndDamageSendsT
     const Calls first = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(first, "UnitCreate(*, 1, *, WP_DARK_SPIRE_*_RALLY_1, false, true)"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterCountdownGameTimer(5, 40, -1)"), 1u);
-    // The NE force field: the surface NE defender only.
+    // The NE force field: the surface NE defender only, ordered once in the
+    // surface pass and again in the underground one (the field test is not
+    // limited to a layer).
     const std::uint32_t neAbove = m.CreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_NE_ABOVE_RALLY_1, *", 2, mark);
     const Calls sent = m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NE_ABOVE_FORCE_FIELD"));
-    EXPECT_EQ(sent, (Calls{"UnitAttackPlayerUnit(" + m.Name(neAbove) + ", 0, false)"}));
+    const std::string order = "UnitAttackPlayerUnit(" + m.Name(neAbove) + ", 0, false)";
+    EXPECT_EQ(sent, (Calls{order, order}));
+    // The underground NE spire: its own defender, once.
+    const std::uint32_t neBelow = m.CreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_NE_BELOW_RALLY_1, *", 2, mark);
+    EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NE_BELOW")),
+              (Calls{"UnitAttackPlayerUnit(" + m.Name(neBelow) + ", 0, false)"}));
     // A defender's death frees its slot: the next refill fills rally 1 again.
     m.Kill(neAbove);
     const std::size_t again = m.Mark();

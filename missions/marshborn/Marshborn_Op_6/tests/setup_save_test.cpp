@@ -2,6 +2,8 @@
 // for byte, older versions, refused blocks and failing files.
 #include "Story.h"
 
+#include <set>
+
 using namespace m6;
 using vtest::CountMatching;
 
@@ -99,22 +101,54 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
     EXPECT_EQ(L.Get(block, "TombHeads[4]"), m.Id("TOMB_NE_VORM_HEAD_1"));
     EXPECT_EQ(L.Get(block, "Difficulty"), kHard);
     EXPECT_EQ(L.Get(block, "Reinforcements[4]"), kNone);
+    EXPECT_EQ(L.Get(block, "SecretPassage[0]"), m.Id("SECRET_PASSAGE_ABOVE"));
+    EXPECT_EQ(L.Get(block, "SecretPassage[1]"), m.Id("SECRET_PASSAGE_BELOW"));
     EXPECT_EQ(L.Get(block, "Bramble"), m.Id("BRAMBLE_KILL_1"));
     EXPECT_EQ(L.Get(block, "EntryHintShown"), 1u) << "one byte";
     EXPECT_EQ(L.Get(block, "MarshFirstVisit"), 1u);
     EXPECT_EQ(L.Get(block, "FighterBuildings[1]"), m.Id("DISTRICT_FIGHTER_FIGHTING_ARENA"));
 }
 
-TEST(MarshbornOp6SaveLoad, Validates194IDsAndSavesTheRewrittenOne)
+// The rows whose values Save hands to ValidateID right before writing them.
+const std::set<std::string> kValidatedRows = {
+    "ChampionUnit", "IntroUnits", "ReservedUnit", "IntroFigure", "SpireAbove", "SpireBelow", "SpireDefenders",
+    "ForceFields", "Dome", "BossUnit", "BossGuards", "PatrolUnits", "GateKeeper", "Gate", "GateOpener",
+    "GroveElder", "GroveInjured", "GroveHealers", "WallSouth", "WallWest", "SealedRoomFigures", "SealedRoomRod",
+    "TombGuards", "Daises", "TombObject", "TombUnit", "ArmoryContainers", "ArmoryGolems", "Orbs", "OrbStriders",
+    "Guardian", "LastRisenSoldier", "GraveCaptain", "SoldierMounds", "CaptainMound", "ShrineAltar",
+    "ShrineGuards", "ShrineChests", "NestEggSac", "NestCocoons", "NestHatchingCocoons", "LairEggSacs",
+    "LairCocoons", "LairHatchingCocoons", "FighterBuildings", "GroveBuildings", "GroveRelics", "MarshBuildings",
+    "MarshScout", "MarshTurtle", "AerieRoost", "GraveyardBuildings", "ReservedUnit2", "EndUnits", "TombHeads",
+    "HeadSpawns", "OrbCopies", "Bramble"};
+
+TEST(MarshbornOp6SaveLoad, ValidatesEachCheckedValueJustBeforeItsWriteAndSavesTheRewrittenOne)
 {
+    // A battle with many distinct IDs: defenders at every spire, the
+    // guardian's striders, the marsh scout, the keeper dead.
     Mission m(kNormal);
     PlayAWhile(m);
-    const std::uint32_t keeper = m.Keeper();
-    m.b.AnswerOut("ValidateID", {Value::U(keeper)}, 0, Value::U(0x4321));
+    m.RunTimer(5);
+    m.RunTimer(5);
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    m.PlayerNear("WP_DISTRICT_MARSH_TRIGGER", 30);
+    const std::uint32_t elder = m.CreatedBy("UnitCreate(97, 3, *", 2);
+    m.b.AnswerOut("ValidateID", {Value::U(elder)}, 0, Value::U(0x4321));
     const std::size_t mark = m.Mark();
     const Bytes block = m.SaveBlock();
-    EXPECT_EQ(CountMatching(m.CallsSince(mark), "ValidateID(*"), 194u);
-    EXPECT_EQ(Layout().Get(block, "GateKeeper"), 0x4321u);
+    const vtest::BlockLayout& L = Layout();
+    Calls expected;
+    for (const auto& f : L.Fields()) {
+        if (!kValidatedRows.count(f.name.substr(0, f.name.find('['))))
+            continue;
+        // The journal shows the ID as ValidateID left it.
+        expected.push_back("ValidateID(" + m.Name(L.Get(block, f.name)) + ")");
+    }
+    ASSERT_EQ(expected.size(), 194u);
+    const Calls validated = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
+    ASSERT_EQ(validated.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(validated[i], expected[i]) << "validation " << i + 1;
+    EXPECT_EQ(L.Get(block, "GroveElder"), 0x4321u) << "the rewritten ID is the one saved";
 }
 
 TEST(MarshbornOp6SaveLoad, ASaveRightAfterALoadWritesTheSameBytes)
@@ -163,6 +197,41 @@ TEST(MarshbornOp6SaveLoad, OlderVersionsLoadWithTheirDefaults)
             EXPECT_EQ(L.Get(again, "Bramble"), 0u);
         }
     }
+}
+
+// The rows of versions 4 and 5 are read from their own offsets: a block
+// with the passage's two ends traded joins them the other way round, the
+// entry hint given again once its byte is cleared, and the orbs' beam
+// effects of a version-5 block are the ones killed.
+TEST(MarshbornOp6SaveLoad, Version4And5RowsAreReadFromTheirOffsets)
+{
+    Mission m;
+    PlayAWhile(m); // hint 140 given
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    const Bytes v5 = m.SaveBlock();
+    const vtest::BlockLayout& L = Layout();
+    ASSERT_NE(L.Get(v5, "BeamEffects[0]"), L.Get(v5, "BeamEffects[1]"));
+
+    // Version 4: the passage, the bramble, the hint's byte; beams untouched.
+    Bytes v4 = OlderBlock(v5, 4);
+    L.Set(v4, "SecretPassage[0]", m.Id("SECRET_PASSAGE_BELOW"));
+    L.Set(v4, "SecretPassage[1]", m.Id("SECRET_PASSAGE_ABOVE"));
+    L.Set(v4, "EntryHintShown", 0);
+    ASSERT_TRUE(m.LoadBlock(v4));
+    EXPECT_EQ(L.Get(m.SaveBlock(), "BeamEffects[0]"), 0u) << "a fresh plug-in's value, left as it was";
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("BRAMBLE_KILL_1")),
+                testing::ElementsAre(vtest::Line("ObjectConnectJumpLinks(SECRET_PASSAGE_BELOW, SECRET_PASSAGE_ABOVE)")));
+    EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("CITY_WALL_S_DESTRUCTABLE")), "AddHint(140)"),
+              1u);
+
+    // Version 5: the NW and NE beams traded.
+    Bytes traded = v5;
+    L.Set(traded, "BeamEffects[0]", L.Get(v5, "BeamEffects[1]"));
+    L.Set(traded, "BeamEffects[1]", L.Get(v5, "BeamEffects[0]"));
+    ASSERT_TRUE(m.LoadBlock(traded));
+    const Calls orb = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("BEHOLDER_ORB_NW"));
+    EXPECT_THAT(orb, testing::Contains("EffectKillEffect(" + m.Name(L.Get(v5, "BeamEffects[1]")) + ")"));
+    EXPECT_THAT(orb, testing::Not(testing::Contains("EffectKillEffect(" + m.Name(L.Get(v5, "BeamEffects[0]")) + ")")));
 }
 
 TEST(MarshbornOp6SaveLoad, Versions0And6AreRefusedBeforeAnyLookUp)
