@@ -121,6 +121,65 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     EXPECT_EQ(m.Saved("ActiveGroupCount"), 0u);
 }
 
+// Three caster waves fill the three slots, one group each; a fourth finds
+// every group full and makes none. Each slot's group is then placed at its
+// own pedestal, faces it on its slot's timer, casts, and stops casting when
+// weakened.
+TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens)
+{
+    Mission m;
+    m.Start();
+    // The dark ritual groups raised meanwhile are wiped out, so that the
+    // shared cap of five groups does not stop the caster waves.
+    auto wipeOutRituals = [&m] {
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t ritual = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+            if (ritual != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, ritual, 4);
+        }
+    };
+    for (int wave = 0; wave < 3; ++wave) {
+        m.RunTimer(8);
+        wipeOutRituals();
+    }
+    std::set<std::uint32_t> groups;
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::uint32_t group = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+        ASSERT_NE(group, kNone) << "slot " << slot;
+        groups.insert(group);
+    }
+    ASSERT_EQ(groups.size(), 3u) << "one group a slot";
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), 3u);
+    const Calls fourth = m.TimerCalls(8);
+    EXPECT_THAT(fourth, NoLine("ScriptGroupCreateGroup(*")) << "every slot holds a full group";
+    EXPECT_THAT(fourth, NoLine("UnitCreate(*"));
+    wipeOutRituals();
+
+    for (unsigned int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::uint32_t group = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+        const std::string g = m.Name(group);
+        const std::string pedestal = "SEAL_PEDESTAL_" + std::to_string(slot + 1);
+        const std::string at = "WP_SEAL_PEDESTAL_" + std::to_string(slot + 1);
+        const Calls arrive = m.Arrive(group);
+        EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_PEDESTAL_" + std::to_string(slot + 1) +
+                                            "_CAST_*, true, false, false, true)"),
+                  3u);
+        EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(" + std::to_string(15 + 2 * slot) + ", 5, " +
+                                    std::to_string(slot) + ")"));
+        EXPECT_EQ(m.TimerCalls(15 + 2 * slot),
+                  (Calls{"ScriptGroupAllUnitsFaceObject(" + g + ", " + pedestal + ", true, false)",
+                         "RegisterCountdownGameTimer(" + std::to_string(16 + 2 * slot) + ", 1, " +
+                             std::to_string(slot) + ")"}));
+        m.RunTimer(16 + 2 * slot);
+        EXPECT_EQ(m.Saved("PedestalCasting[" + std::to_string(slot) + "]"), 1u);
+        EXPECT_EQ(m.Weaken(group), (Calls{"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
+                                          "ObjectPlayAnimation(" + pedestal + ", 1, -1, false)",
+                                          "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 3, " + at + ", 10)"}));
+        EXPECT_EQ(m.Saved("PedestalCasting[" + std::to_string(slot) + "]"), 0u);
+    }
+}
+
 TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
 {
     Mission m;
@@ -139,7 +198,11 @@ TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
     EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(26, 5, *)"));
     EXPECT_THAT(arrive, ::testing::Not(HasLine("RegisterCountdownGameTimer(20, *")));
     EXPECT_THAT(arrive, HasLine("RegisterScriptGroupTotalUnitsLessThan(" + g + ", 5, -1)"));
-    m.RunTimer(26);
+    const std::size_t face = m.RunTimer(26);
+    const std::string slot = vtest::ArgsOf(m.JournalSince(face).at(0)).at(3);
+    const std::string relic = "DARK_RELIC_" + std::to_string(std::stoul(slot) + 1);
+    EXPECT_EQ(m.CallsOf(face), (Calls{"ScriptGroupAllUnitsFaceObject(" + g + ", " + relic + ", true, false)",
+                                              "RegisterCountdownGameTimer(27, 1, " + slot + ")"}));
     EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 71, -1, true)",
                                                    "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)",
                                                    "SoundPlaySoundAtWaypoint(2010, WP_DARK_RELIC_*, 0.6, 3, -1, false)"}));
@@ -325,17 +388,21 @@ TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSoun
     EXPECT_EQ(m.Saved("RitualMusicPlaying"), 0u);
 }
 
-TEST(MarshbornOp7Casters, FiveActiveGroupsOnlyRefill)
+TEST(MarshbornOp7Casters, FiveActiveGroupsOnlyRefillOnEitherWave)
 {
-    Mission m;
-    m.Start();
-    Bytes block = m.SaveBlock();
-    Layout().Set(block, "ActiveGroupCount", 5);
-    ASSERT_TRUE(m.LoadBlock(block));
-    const std::size_t at = m.RunTimer(8);
-    const Calls calls = m.CallsOf(at);
-    EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
-    EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(8, *, -1)"));
+    // The caster wave (timer 8) and the ritual wave (timer 25) share the cap.
+    for (const std::uint32_t wave : {8u, 25u}) {
+        SCOPED_TRACE("timer " + std::to_string(wave));
+        Mission m;
+        m.Start();
+        Bytes block = m.SaveBlock();
+        Layout().Set(block, "ActiveGroupCount", 5);
+        ASSERT_TRUE(m.LoadBlock(block));
+        const std::size_t at = m.RunTimer(wave);
+        const Calls calls = m.CallsOf(at);
+        EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(" + std::to_string(wave) + ", *, -1)"));
+    }
 }
 
 // ---------------------------------------------------------------------------
