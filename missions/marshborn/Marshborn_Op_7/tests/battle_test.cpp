@@ -178,6 +178,19 @@ TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens
                                           "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 3, " + at + ", 10)"}));
         EXPECT_EQ(m.Saved("PedestalCasting[" + std::to_string(slot) + "]"), 0u);
     }
+
+    // Every slot holds a group: a caster lost from the second one is made
+    // good by the next wave, at that group's pedestal.
+    const std::uint32_t second = m.Saved("CasterGroups[1]");
+    const std::uint32_t member = m.LastArg("ScriptGroupAddUnit(" + m.Name(second) + ", *", 1);
+    ASSERT_NE(member, kNone);
+    m.b.MarkDead(member);
+    const Calls refill = m.TimerCalls(8);
+    EXPECT_THAT(refill, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(refill, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(refill, ContainsInOrder({"UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)",
+                                         "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(second) + ")",
+                                         "UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_2, true, false, false, true)"}));
 }
 
 TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
@@ -299,6 +312,20 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
     EXPECT_EQ(restored.size(), 3u);
     // The next raid wave sends nobody and stops.
     EXPECT_THAT(m.TimerCalls(7), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Raids, WithThreePartiesOutTheWaveSendsNobodyButKeepsItsTimer)
+{
+    Mission m(kHard);
+    m.Start();
+    for (int wave = 0; wave < 3; ++wave)
+        EXPECT_THAT(m.TimerCalls(7), HasLine("ScriptGroupCreateGroup(*")) << "wave " << wave;
+    std::set<std::uint32_t> parties;
+    for (int slot = 0; slot < 3; ++slot)
+        parties.insert(m.Saved("RaiderGroups[" + std::to_string(slot) + "]"));
+    EXPECT_EQ(parties.size(), 3u);
+    EXPECT_EQ(parties.count(kNone), 0u);
+    EXPECT_EQ(m.TimerCalls(7), (Calls{"RegisterCountdownGameTimer(7, 90, -1)"}));
 }
 
 TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
@@ -444,6 +471,35 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     m.b.Answer("UnitIsUnitAlive", Value::B(true));
     EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, *)",
                                                    "SoundPlaySound(1935, -1, 0, -1, false)"}));
+    // Two casters left, both alive: the next wave adds one to the group and
+    // sends it to its pedestal again.
+    const std::string pedestal = vtest::ArgsOf(vtest::Matching(m.CallsSince(0), "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", *").at(0)).at(1);
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupAddUnitOnlyToUsedIndices(*"));
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
+                                       "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + pedestal +
+                                           ", true, false, false, false)"}));
+}
+
+TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::uint32_t chanter = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanter));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    EXPECT_THAT(m.TimerCalls(33), HasLine("ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " +
+                                          m.Name(chanter) + ")"));
+    const Calls wave = m.TimerCalls(25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
+                                       "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", WP_DARK_RELIC_*, true, "
+                                                                                     "false, false, false)"}));
 }
 
 } // namespace
