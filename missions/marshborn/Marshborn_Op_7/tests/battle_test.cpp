@@ -395,6 +395,66 @@ TEST(MarshbornOp7Heart, AnEmptyHeartArmsTheDefeatOnceAndStopsTheRitualCheck)
     m.ExpectNoAnomalies();
 }
 
+// A chant at one dark relic: the casting side's check turns the heart to
+// its chanting look with the five chant sounds; the ritual side's check
+// begins the ritual (message, sounds, the first-ritual line, battle music,
+// the heart lowered 0.15 points); when the group is weakened the next
+// ritual check ends it (music, message, sounds, the heart sounds and the
+// ritual sound stopped).
+TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    m.Arrive(group);
+    m.RunTimer(26);
+    m.RunTimer(27);
+    const std::size_t chant = m.Mark();
+    const Calls look = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", chant));
+    EXPECT_THAT(look, testing::ElementsAreArray(vtest::LinesLike(
+                          {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "RegisterCountdownGameTimer(4, 0.5, 0)",
+                           "ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                           "ObjectGetAnimationState(DARK_RELIC_3)", "ObjectPlayAnimation(HEART_OF_VELSARIS, 1, -1, false)",
+                           "SoundStopSound(0, 1)", "SoundPlaySound(1253, 1, 0, -1, false)",
+                           "SoundPlaySound(1250, 0.8, 2, -1, false)",
+                           "SoundPlaySoundAtWaypoint(2016, WP_MAP_CENTER, 1, 0, -1, false)",
+                           "SoundPlaySoundAtWaypoint(160, WP_MAP_CENTER, 0.9, 0, -1, false)",
+                           "SoundPlaySound(2007, 0.9, 2, -1, false)", "SoundPlaySound(1707, 0.65, 0, -1, false)"})));
+    const Calls begin = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", chant));
+    EXPECT_THAT(begin, testing::ElementsAreArray(vtest::LinesLike(
+                           {"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                            "ObjectGetAnimationState(DARK_RELIC_3)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
+                            "AddGameMessage(44, -1)", "SoundPlaySound(2484, 1, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(1162, WP_MAP_CENTER, -1, 0, -1, false)",
+                            "MusicSetThemeVolume(2, 0.5)",
+                            "DialoguePlayLine(34, 2120, false, 0, -1, -1, -1, true, -1, true)",
+                            "RegisterCountdownGameTimer(40, 4, -1)", "RegisterCountdownGameTimer(43, 7, -1)",
+                            "MusicPlayMusic(*, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
+                            "MusicSetMusicPlayList(false, *, *, *, -1, -1, -1, -1, -1, -1, -1)",
+                            "ObjectSetHealthPercent(HEART_OF_VELSARIS, 49.85)",
+                            "SetScriptProgressBarTargetAlpha(0.498*)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
+                            "RegisterCountdownGameTimer(4, 0.5, 1)", "ObjectGetAnimationState(DARK_RELIC_1)",
+                            "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)"})));
+
+    const Bytes block = m.SaveBlock();
+    std::vector<std::string> end = {"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                                    "ObjectGetAnimationState(DARK_RELIC_3)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
+                                    "MusicPlayMusic(23, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
+                                    "MusicSetMusicPlayList(false, 23, 24, 22, 18, 19, 21, 20, 17, -1, -1)",
+                                    "AddGameMessage(45, -1)", "SoundPlaySound(2014, 1, 0, -1, false)",
+                                    "SoundPlaySound(1253, -1, 0, -1, false)"};
+    for (int k = 0; k < 6; ++k)
+        end.push_back("SoundStopSound(" + m.Name(Layout().Get(block, "HeartSounds[" + std::to_string(k) + "]")) + ", 5)");
+    end.push_back("SoundStopSound(" + m.Name(Layout().Get(block, "RitualSound")) + ", 5)");
+    for (const char* line : {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "RegisterCountdownGameTimer(4, 0.5, 1)",
+                             "ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                             "ObjectGetAnimationState(DARK_RELIC_3)"})
+        end.push_back(line);
+    m.Weaken(group);
+    EXPECT_THAT(m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark())),
+                testing::ElementsAreArray(vtest::LinesLike(end)));
+}
+
 TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSounds)
 {
     Mission m;
