@@ -235,8 +235,13 @@ TEST(MarshbornOp6FinalBattle, AtMostFiveReinforcementsAndEachDeathBringsAnother)
     m.Start();
     m.BringDownSpires();
     const std::size_t mark = m.Mark();
-    m.RunTimer(46);
+    const Calls came = m.CallsOf(m.RunTimer(46));
     const std::uint32_t first = m.CreatedBy("UnitCreate(*, 1, *, WP_FINALBATTLE_*", 2, mark);
+    const std::string u = m.Name(first);
+    EXPECT_THAT(came, testing::ElementsAreArray(vtest::LinesLike(
+                          {"UnitCreate(*, 1, " + u + ", WP_FINALBATTLE_*, false, true)",
+                           "EffectPlayWayPoint(1321, WP_FINALBATTLE_*, *)", "RegisterUnitKilled(" + u + ")",
+                           "UnitSetLevel(" + u + ", 5)", "UnitFillOutSquad(" + u + ")"})));
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "ReinforcementCount"), 1u);
     EXPECT_FALSE(m.TimerArmed(46)) << "one timer chain";
     m.Kill(first);

@@ -332,7 +332,18 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
     OpenAltar(f);
     f.m.b.Answer("PlayerHasPickupItem", Value::B(true));
     const Calls scene = f.m.CallsOf(Work(f.m, f.m.Id("SHRINE_ALTAR")));
-    EXPECT_EQ(CountMatching(scene, "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)"), 1u);
+    EXPECT_THAT(scene, testing::ElementsAreArray(vtest::LinesLike(
+                           {"PlayerHasPickupItem(0, 53)*", "ObjectPlayAnimation(SHRINE_ALTAR, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(2600, WP_SHRINE_TRIGGER, 1, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(281, WP_SHRINE_TRIGGER, 0.8, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(2598, WP_SHRINE_TRIGGER, 0.3, 1, -1, false)",
+                            "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)",
+                            "UnitFaceWaypoint(*, WP_SHRINE_TRIGGER, false, false)",
+                            "SoundPlaySoundAtWaypoint(2599, WP_SHRINE_DARROC, 1, 0, -1, false)",
+                            "DialogueCreateMonologueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueStartDialogueStream(*", "RegisterDialogueLine(19)"})));
     const Calls streams = Mission::StartedStreams(scene);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(f.m.StreamLines(streams[0]), (std::vector<std::uint32_t>{11800, 11805, 11810, 11815, 11820}));
@@ -489,6 +500,7 @@ TEST(MarshbornOp6Tomb, TheFirstApproachPlaysFiveEffectsAndRaisesEightLevelFiveGu
     EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *"), 2u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *"), 2u);
     EXPECT_EQ(CountMatching(first, "UnitSetLevel(*, 5)"), 8u);
+    EXPECT_EQ(CountMatching(first, "UnitFillOutSquad(*"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterUnitKilled(*"), 8u);
     EXPECT_THAT(first, ContainsInOrder(Calls{"RegisterPlayerNearWaypoint(0, WP_TOMB_TRIGGER, 15)",
                                              "RegisterCountdownGameTimer(28, 1, -1)"}));
