@@ -374,19 +374,29 @@ void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2
     default:
         break;
     }
+    CallEvent(reg.code, a1, a2, a3);
+}
+
+void Battle::CallEvent(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
     Entry e;
     e.method = -1;
     e.time = m_GameTime;
     e.argBegin = static_cast<std::uint32_t>(m_JournalArgs.size());
     e.argc = 4;
-    m_JournalArgs.push_back(Value::I(reg.code));
+    m_JournalArgs.push_back(Value::I(code));
     m_JournalArgs.push_back(Value::U(a1));
     m_JournalArgs.push_back(Value::U(a2));
     m_JournalArgs.push_back(Value::U(a3));
     Record(e);
     Enter();
-    m_Facade->m_Event(m_Facade.get(), static_cast<BSEvent>(reg.code), a1, a2, a3);
+    m_Facade->m_Event(m_Facade.get(), static_cast<BSEvent>(code), a1, a2, a3);
     Leave();
+}
+
+void Battle::CallEventOutsideTriggers(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    CallEvent(code, a1, a2, a3);
 }
 
 // One step's deliveries. `target` is the time the step was meant to reach

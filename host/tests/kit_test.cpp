@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "BattleScriptInterface.h"
+#include "DialogueStreamNodeParams.h"
 #include "L_String.h"
 #include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/JournalFile.h"
@@ -116,6 +117,69 @@ TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
     EXPECT_THAT(m.StreamLines(started[0]), ::testing::IsEmpty());
     EXPECT_EQ(m.StreamSpeaker(started[0]), "");
     EXPECT_EQ(m.StreamActor(started[0]), 0u);
+}
+
+// A precondition the kit cannot meet stops the test: firing what nothing
+// armed, running a timer that is not armed, waiting for a report or a
+// created thing that never comes.
+TEST(HostKit, UnmetPreconditionsThrow)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    EXPECT_THROW(m.Fire(BSE_UNIT_KILLED, 5), vtest::PreconditionFailed);
+    EXPECT_THROW(m.FireAndCalls(BSE_UNIT_KILLED, 5), vtest::PreconditionFailed);
+    EXPECT_THROW(m.RunTimer(9), vtest::PreconditionFailed);
+    EXPECT_THROW(m.AwaitTag(3, 0, 2), vtest::PreconditionFailed);
+    EXPECT_THROW(m.AwaitScriptTimer(0, 2), vtest::PreconditionFailed);
+    EXPECT_THROW(m.CallsAfterReport("Event(BSE_UNIT_KILLED, *", 0), vtest::PreconditionFailed);
+    EXPECT_THROW(m.CreatedBy("UnitCreate(*", 2), vtest::PreconditionFailed);
+    EXPECT_THROW(vtest::FireArmed(m.b, BSE_UNIT_KILLED, 5, 0, 0), vtest::PreconditionFailed);
+    EXPECT_THROW(vtest::CallsAfter(m.b, "Event(BSE_UNIT_KILLED, 5, 0, 0)"), vtest::PreconditionFailed);
+}
+
+// What the host reports on its own is not for a test to fire: countdown
+// timers, the script timer, and a dialogue tag that no started stream
+// carries; a tag a started stream carries may be fired.
+TEST(HostKit, ReportsTheHostMakesItselfAreRefused)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    BattleScriptInterface* f = m.b.Facade();
+    f->RegisterCountdownGameTimer(7, 2.0f, -1);
+    EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_COUNTDOWN_TIMER_EXPIRED, 7), vtest::PreconditionFailed);
+    EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_SCRIPT_TIMER_COMPLETED, 1), vtest::PreconditionFailed);
+    EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_DIALOGUE_LINE, 44), vtest::PreconditionFailed);
+    EXPECT_NO_THROW(vtest::RefuseHostReport(m.b, BSE_UNIT_KILLED, 7));
+
+    unsigned int stream = 0;
+    f->DialogueCreateMonologueStream(true, stream, false, false, false);
+    DialogueStreamNodeParams node;
+    node.line = 10;
+    node.eventTag2 = 44;
+    f->DialogueAddNodeToDialogueStream(stream, node);
+    EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_DIALOGUE_LINE, 44), vtest::PreconditionFailed) << "not started yet";
+    f->DialogueStartDialogueStream(stream);
+    EXPECT_NO_THROW(vtest::RefuseHostReport(m.b, BSE_DIALOGUE_LINE, 44));
+    EXPECT_THROW(vtest::RefuseHostReport(m.b, BSE_DIALOGUE_LINE, 45), vtest::PreconditionFailed);
+}
+
+// The one way past the host's triggers reaches the plug-in's Event with
+// nothing armed and after the end, journals the report, consumes nothing and
+// counts as no anomaly.
+TEST(HostKit, EventOutsideTheHostReachesThePluginDirectly)
+{
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    m.Setup();
+    m.b.Facade()->RegisterCountdownGameTimer(60, 5.0f, 3);
+    const std::size_t mark = m.Mark();
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 60, 0, 9),
+                ::testing::ElementsAre("RegisterCountdownGameTimer(61, 0, 9)", "SetScriptStatus(60)"));
+    EXPECT_EQ(m.JournalSince(mark).front(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 60, 0, 9)");
+    EXPECT_TRUE(m.TimerArmed(60)) << "nothing armed is consumed";
+
+    m.b.Facade()->EndGame(true, BSE_COUNTDOWN_TIMER_EXPIRED);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 71), ::testing::ElementsAre("SetScriptStatus(1001)"));
+    m.ExpectNoAnomalies();
 }
 
 // Saves through the kit: a plain save resumes, and a save, load and save

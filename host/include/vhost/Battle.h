@@ -154,6 +154,12 @@ public:
     std::size_t CancelScheduledReports(int code);
     std::size_t PendingCount(int code) const;
     static bool IsHostOwnCode(int code);
+    // Calls the plug-in's Event entry point with these values as no trigger
+    // of the game would: no registration is matched or consumed, and nothing
+    // counts as an anomaly. The journal shows the report line. Only for tests
+    // of guards the host can never reach (a report after the end, a value
+    // past a mission's slots).
+    void CallEventOutsideTriggers(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
 
     // ---- Time -----------------------------------------------------------
     double GameTime() const { return m_GameTime; }
@@ -297,6 +303,7 @@ private:
     void Record(Entry e);
     void Arm(const std::string& method, Call& call);
     void Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
+    void CallEvent(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);
     void DeliverDue(double target, double horizon);
     bool SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch);
     // The host's part of a saved game, parsed (Snapshot.cpp); swapping it

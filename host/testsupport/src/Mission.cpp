@@ -33,6 +33,27 @@ std::string TimerReportLine(std::uint32_t timer)
     return "Event(BSE_COUNTDOWN_TIMER_EXPIRED, " + std::to_string(timer) + ", *)";
 }
 
+void FailPrecondition(const std::string& what)
+{
+    throw PreconditionFailed(what);
+}
+
+void RefuseHostReport(vhost::Battle& b, int code, std::uint32_t a1)
+{
+    if (code == BSE_COUNTDOWN_TIMER_EXPIRED)
+        FailPrecondition("a countdown timer reports when it falls due: let it run (RunTimer), do not fire it");
+    if (code == BSE_SCRIPT_TIMER_COMPLETED)
+        FailPrecondition("the script timer reports when it runs out: let time pass (AwaitScriptTimer), do not fire it");
+    if (code == BSE_DIALOGUE_LINE) {
+        for (std::uint32_t stream : vhost::StartedStreams(b))
+            if (const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, stream))
+                for (const vhost::DialogueNodeRecord& node : s->nodes)
+                    if (node.tag1 == a1 || node.tag2 == a1)
+                        return;
+        FailPrecondition("no dialogue stream started in this battle carries tag " + std::to_string(a1));
+    }
+}
+
 Mission::Mission(const std::string& plugin, std::uint32_t difficulty, std::uint32_t champion)
 {
     std::string error;
@@ -52,17 +73,30 @@ std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uin
 {
     const std::size_t at = b.JournalSize();
     const std::size_t n = b.Fire(code, a1, a2, a3);
-    EXPECT_GE(n, 1u) << "nothing armed for Event(" << vhost::CodeName(code) << ", " << a1 << ", " << a2 << ", " << a3 << ")";
+    if (n == 0)
+        FailPrecondition(std::string("nothing armed for Event(") + vhost::CodeName(code) + ", " + std::to_string(a1) + ", " +
+                         std::to_string(a2) + ", " + std::to_string(a3) + ")");
     for (std::size_t i = at; i < b.JournalSize(); ++i)
         if (b.JournalEntry(i).method < 0)
             return i;
-    return std::string::npos;
+    FailPrecondition(std::string("Event(") + vhost::CodeName(code) + ") was not delivered");
+}
+
+Lines Mission::CallEventOutsideHost(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
+{
+    const std::size_t at = b.JournalSize();
+    b.CallEventOutsideTriggers(code, a1, a2, a3);
+    return CallsOf(at);
+}
+
+std::size_t Mission::AwaitScriptTimer(std::size_t from, int limit)
+{
+    return AwaitReport("Event(BSE_SCRIPT_TIMER_COMPLETED, *", from, limit);
 }
 
 Lines Mission::FireAndCalls(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
-    const std::size_t at = Fire(code, a1, a2, a3);
-    return at == std::string::npos ? Lines{} : CallsOf(at);
+    return CallsOf(Fire(code, a1, a2, a3));
 }
 
 bool Mission::TimerArmed(std::uint32_t timer) const
@@ -73,10 +107,8 @@ bool Mission::TimerArmed(std::uint32_t timer) const
 std::size_t Mission::RunTimer(std::uint32_t timer)
 {
     const auto reg = b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, timer);
-    if (!reg) {
-        ADD_FAILURE() << "timer " << timer << " is not armed";
-        return std::string::npos;
-    }
+    if (!reg)
+        FailPrecondition("timer " + std::to_string(timer) + " is not armed");
     const std::size_t from = b.JournalSize();
     b.AdvanceTo(reg->due);
     for (std::size_t i = from; i < b.JournalSize(); ++i) {
@@ -84,14 +116,12 @@ std::size_t Mission::RunTimer(std::uint32_t timer)
         if (e.method < 0 && LineMatches(b.JournalText(i), TimerReportLine(timer)))
             return i;
     }
-    ADD_FAILURE() << "timer " << timer << " did not report";
-    return std::string::npos;
+    FailPrecondition("timer " + std::to_string(timer) + " did not report");
 }
 
 Lines Mission::TimerCalls(std::uint32_t timer)
 {
-    const std::size_t at = RunTimer(timer);
-    return at == std::string::npos ? Lines{} : CallsOf(at);
+    return CallsOf(RunTimer(timer));
 }
 
 std::size_t Mission::AwaitReport(const std::string& pattern, std::size_t from, int limit)
@@ -103,8 +133,7 @@ std::size_t Mission::AwaitReport(const std::string& pattern, std::size_t from, i
         if (n == limit || !b.RunNextTimer())
             break;
     }
-    ADD_FAILURE() << pattern << " never reported";
-    return std::string::npos;
+    FailPrecondition(pattern + " never reported");
 }
 
 std::size_t Mission::AwaitTag(std::uint32_t tag, std::size_t from, int limit)
@@ -126,8 +155,7 @@ Lines Mission::CallsAfterReport(const std::string& pattern, std::size_t from, in
     for (std::size_t i = from; i < b.JournalSize(); ++i)
         if (b.JournalEntry(i).method < 0 && LineMatches(b.JournalText(i), pattern) && ++seen == k)
             return CallsOf(i);
-    ADD_FAILURE() << "no delivery #" << k << " of " << pattern;
-    return {};
+    FailPrecondition("no delivery #" + std::to_string(k) + " of " + pattern);
 }
 
 std::size_t Mission::CountInJournal(const std::string& pattern, std::size_t from) const
@@ -172,8 +200,7 @@ std::uint32_t Mission::CreatedBy(const std::string& pattern, std::size_t arg, st
         if (LineMatches(line, pattern))
             return IdOf(ArgOf(line, arg));
     }
-    ADD_FAILURE() << "no call like " << pattern;
-    return vhost::kNone;
+    FailPrecondition("no call like " + pattern);
 }
 
 std::vector<std::uint32_t> Mission::AllCreatedBy(const std::string& pattern, std::size_t arg, std::size_t from)

@@ -15,6 +15,7 @@
 
 #include "vhost/Battle.h"
 #include "vhost/testing/Journal.h"
+#include "vhost/testing/Preconditions.h"
 
 namespace vhost {
 struct PlayOptions;
@@ -49,28 +50,37 @@ public:
     Lines CallsSince(std::size_t mark) const { return b.Calls(mark); }
     Lines JournalSince(std::size_t mark) const { return b.Journal(mark); }
 
-    // Fires a report the mission armed (the test fails when nothing was);
-    // gives the journal index of its first delivery.
+    // Fires a report the mission armed; gives the journal index of its first
+    // delivery. Throws PreconditionFailed when nothing was armed for it, and
+    // for a report the host makes on its own (RefuseHostReport): let the
+    // host make those (RunTimer, AwaitScriptTimer, AwaitTag).
     std::size_t Fire(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
     // The same, giving the calls of that delivery.
     Lines FireAndCalls(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
-    // Lets game time pass until the first pending registration of the timer
+    // Not a report of the game: calls the plug-in's Event entry point
+    // directly, past the host's triggers (nothing need be armed, nothing is
+    // consumed), and gives the calls it made. Only for guards the host can
+    // never reach: a report after the end, a value past a mission's slots, a
+    // player the mission never arms for.
+    Lines CallEventOutsideHost(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);    // Lets game time pass until the first pending registration of the timer
     // reports (earlier timers report on the way); the journal index of its
-    // report, or npos (and a failure) when it is not armed.
+    // report. Throws PreconditionFailed when it is not armed.
     std::size_t RunTimer(std::uint32_t timer);
     Lines TimerCalls(std::uint32_t timer);
     bool TimerArmed(std::uint32_t timer) const;
     // Lets timers report one at a time until a report line matching
     // `pattern` appears at or after journal index `from` (at most `limit`
-    // timers); its index, or npos (and a failure).
+    // timers); its index. Throws PreconditionFailed when it never comes.
     std::size_t AwaitReport(const std::string& pattern, std::size_t from, int limit = 80);
     // A dialogue stream reaching the node that carries `tag`.
     std::size_t AwaitTag(std::uint32_t tag, std::size_t from, int limit = 80);
+    // The host's script timer running out and reporting.
+    std::size_t AwaitScriptTimer(std::size_t from, int limit = 80);
     // The facade calls made by the delivery at journal index `at`, up to the
     // next report.
     Lines CallsOf(std::size_t at) const;
     // The calls made by the k-th delivery of a report matching `pattern`
-    // from journal index `from` on (a failure when there is none).
+    // from journal index `from` on (throws when there is none).
     Lines CallsAfterReport(const std::string& pattern, std::size_t from = 0, int k = 0) const;
     // How many journal lines (reports too) / facade calls from journal
     // index `from` on match `pattern`.
@@ -82,7 +92,7 @@ public:
 
     // The ID of the thing that the first call matching `pattern` at or after
     // journal index `from` created through its out-parameter `arg`
-    // (UnitCreate's third argument, say); kNone (and a failure) when none.
+    // (UnitCreate's third argument, say); throws when there is none.
     std::uint32_t CreatedBy(const std::string& pattern, std::size_t arg, std::size_t from = 0);
     // Every thing created through argument `arg` by the calls matching
     // `pattern` at or after journal index `from`, in order.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "vhost/Battle.h"
+#include "vhost/testing/Preconditions.h"
 
 namespace vtest {
 
@@ -196,8 +197,7 @@ inline Lines CallsAfter(const vhost::Battle& b, const std::string& report, std::
     for (std::size_t i = from; i < b.JournalSize(); ++i)
         if (b.JournalText(i) == report && ++seen == k)
             return CallsOfDelivery(b, i);
-    ADD_FAILURE() << "no delivery #" << k << " of " << report;
-    return {};
+    FailPrecondition("no delivery #" + std::to_string(k) + " of " + report);
 }
 
 // Pending registrations of `code` whose first value is `a1`.
@@ -209,12 +209,15 @@ inline std::size_t PendingFor(const vhost::Battle& b, int code, unsigned a1)
     return n;
 }
 
-// Fires a report the mission armed; it must satisfy a registration.
-// Returns how many it satisfied.
+// Fires a report the mission armed; it must satisfy a registration, and
+// must not be one the host makes on its own (RefuseHostReport): else the
+// test stops with PreconditionFailed. Returns how many it satisfied.
 inline std::size_t FireArmed(vhost::Battle& b, int code, unsigned a1, unsigned a2, unsigned a3)
 {
     const std::size_t n = b.Fire(code, a1, a2, a3);
-    EXPECT_GE(n, 1u) << "nothing armed for Event(" << code << ", " << a1 << ", " << a2 << ", " << a3 << ")";
+    if (n == 0)
+        FailPrecondition("nothing armed for Event(" + std::to_string(code) + ", " + std::to_string(a1) + ", " +
+                         std::to_string(a2) + ", " + std::to_string(a3) + ")");
     return n;
 }
 
