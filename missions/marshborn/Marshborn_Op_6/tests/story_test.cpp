@@ -232,6 +232,56 @@ TEST(MarshbornOp6End, TheLossEndsTheBattleOnceAfterThreeSeconds)
     m.ExpectNoAnomalies();
 }
 
+// ---- Guards the host never reaches ----------------------------------------------
+// Called on Event directly: the host delivers nothing after the end, arms
+// the loss for player 0 only and gives the healers' timers their own
+// slots.
+
+TEST(MarshbornOp6Guards, AfterTheWinNoReportActs)
+{
+    Mission m;
+    m.Start();
+    m.BringDownSpires();
+    const std::uint32_t boss = m.Boss();
+    const Calls won = m.FireAndCalls(BSE_UNIT_KILLED, boss);
+    ASSERT_THAT(won, testing::Contains("EndGame(true, 7)"));
+    EXPECT_EQ(won.back(), "EndGame(true, 7)") << "the winning handler ends with EndGame, its steps done";
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, boss), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 46), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+}
+
+TEST(MarshbornOp6Guards, AfterTheLossNoReportActs)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_DISTRICT_FIGHTER_TRIGGER"), 30),
+                testing::IsEmpty());
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+}
+
+TEST(MarshbornOp6Guards, AnotherPlayersLastStandLosesNothing)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 1), testing::IsEmpty());
+    // The local player's, through the host, still loses the battle.
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
+                testing::ElementsAre(vtest::Line("WaitGameTime(3)"), vtest::Line("EndGame(false, 141)")));
+}
+
+TEST(MarshbornOp6Guards, AHealersTimerPastTheThreeHealersDoesNothing)
+{
+    Mission m;
+    m.Start();
+    for (const std::uint32_t healer : {3u, 0xFFFFFFFFu}) {
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 12, 0, healer), testing::IsEmpty()) << healer;
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 13, 0, healer), testing::IsEmpty()) << healer;
+    }
+}
+
 // ---- Walkthroughs ----------------------------------------------------------------
 
 TEST(MarshbornOp6Walkthrough, VictoryReloadedAfterEveryLineStillWinsWithTheSameBytes)
