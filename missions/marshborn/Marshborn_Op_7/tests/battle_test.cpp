@@ -563,3 +563,91 @@ TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Other players' reports. The lizard town is watched for players 1 and 3
+// and the columns for players 0 to 4: through the host. The last stand is
+// armed for player 0 only, the towns' falls for players 0, 1 and 3: other
+// players' reports only through a direct call of Event.
+
+TEST(MarshbornOp7Players, EitherEnemyNearTheLizardTownPlaysTheLineOnce)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 3, m.Id("WP_LIZARD_TOWN"), 25),
+              (Calls{"MusicSetThemeVolume(2, 0.5)", "DialoguePlayLine(51, 2260, false, 0, -1, -1, -1, true, -1, true)",
+                     "RegisterCountdownGameTimer(41, 5, -1)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 1, m.Id("WP_LIZARD_TOWN"), 25), ::testing::IsEmpty());
+    EXPECT_EQ(m.TimerCalls(41), (Calls{"MusicSetThemeVolume(2, 0.9)"}));
+}
+
+TEST(MarshbornOp7Players, AnyPlayerWakesTheColumnsOnce)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::Not(::testing::IsEmpty()));
+    EXPECT_EQ(m.Saved("ColumnsAwake"), 1u);
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Players, AnyLastStandArmsTheDefeatButAnotherTownsFallDoesNothing)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 1),
+              (Calls{"RegisterCountdownGameTimer(36, 3, -1)"}));
+    for (const std::uint32_t player : {2u, 4u})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, player), ::testing::IsEmpty()) << player;
+}
+
+// ---------------------------------------------------------------------------
+// Guards the host never reaches, through a direct call of Event.
+
+TEST(MarshbornOp7Guards, AfterEitherEndNoReportActs)
+{
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Mission m;
+        m.Start();
+        if (won) {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+            EXPECT_EQ(m.TimerCalls(37).back(), "EndGame(true, 0)");
+        } else {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+            EXPECT_EQ(m.TimerCalls(36), (Calls{"EndGame(false, 0)"}));
+        }
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 36), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 37), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, 0), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 1, m.Id("WP_LIZARD_TOWN"), 25), ::testing::IsEmpty());
+        EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+    }
+}
+
+TEST(MarshbornOp7Guards, APedestalOrSlotPastTheThreeDoesNothing)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    m.Arrive(group);
+    for (std::uint32_t timer = 15; timer <= 20; ++timer)
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, 3), ::testing::IsEmpty()) << timer;
+    for (const std::uint32_t timer : {26u, 27u})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, 3), ::testing::IsEmpty()) << timer;
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, group, 0, 3), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Guards, AHeartCheckOfNeitherSideOnlyLooksAtTheHeart)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 2),
+              (Calls{"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                     "ObjectGetAnimationState(DARK_RELIC_3)"}));
+}
+
+} // namespace
