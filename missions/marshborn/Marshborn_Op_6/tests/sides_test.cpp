@@ -551,22 +551,54 @@ TEST(MarshbornOp6Tomb, ALoadBeforeTheFirstApproachStillRaisesTheGuards)
     EXPECT_EQ(CountMatching(closer, "UnitBattleGearRemoveBattleGear(*, 117)"), 4u);
 }
 
-TEST(MarshbornOp6TombHeads, AHeadsUnitComesBackTwelveSecondsAfterItsDeath)
+struct HeadCase {
+    const char* name;
+    const char* trigger; // the approach that wakes the head's side
+    std::uint32_t radius;
+    std::uint32_t wake;  // 28 south-west, 29 north-east
+    std::uint32_t spawn; // the head's spawn timer
+    const char* at;      // its spawn waypoint
+    std::uint32_t respawn;
+    const char* head;
+    bool attacks; // the south-west heads' units attack player 1 at once
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class MarshbornOp6TombHeadRespawn : public testing::TestWithParam<HeadCase> {};
+
+TEST_P(MarshbornOp6TombHeadRespawn, AHeadsUnitComesBackTwelveSecondsAfterItsDeath)
+{
+    const HeadCase& c = GetParam();
     Mission m;
     m.Start();
-    m.PlayerNear("WP_SHRINE_TRIGGER", 20);
-    m.RunTimer(29);
+    m.PlayerNear(c.trigger, c.radius);
+    m.RunTimer(c.wake);
     const std::size_t mark = m.Mark();
-    m.RunTimer(35);
-    const std::uint32_t unit = m.CreatedBy("UnitCreate(30, 0, *, WP_NE_HEAD_SPAWN_2, false, false)", 2, mark);
-    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(*"), 0u);
+    m.RunTimer(c.spawn);
+    const std::uint32_t unit =
+        m.CreatedBy("UnitCreate(30, 0, *, " + std::string(c.at) + ", false, false)", 2, mark);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(" + m.Name(unit) + ", 1, false)"),
+              c.attacks ? 1u : 0u);
     m.Kill(unit);
-    EXPECT_DOUBLE_EQ(m.TimerDelay(43), 10.0);
-    EXPECT_EQ(m.TimerCalls(43), (Calls{"ObjectPlayAnimation(TOMB_NE_VORM_HEAD_2, 0, -1, false)",
-                                       "RegisterCountdownGameTimer(35, 2, -1)"}));
-    EXPECT_EQ(CountMatching(m.TimerCalls(35), "UnitCreate(30, 0, *, WP_NE_HEAD_SPAWN_2, false, false)"), 1u);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(c.respawn), 10.0);
+    EXPECT_EQ(m.TimerCalls(c.respawn), (Calls{"ObjectPlayAnimation(" + std::string(c.head) + ", 0, -1, false)",
+                                              "RegisterCountdownGameTimer(" + std::to_string(c.spawn) + ", 2, -1)"}));
+    EXPECT_EQ(CountMatching(m.TimerCalls(c.spawn), "UnitCreate(30, 0, *, " + std::string(c.at) + ", false, false)"),
+              1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, MarshbornOp6TombHeadRespawn,
+    testing::Values(HeadCase{"SouthWest1", "WP_TOMB_TRIGGER", 30, 28, 30, "WP_DAIS_NW", 38, "TOMB_SW_VORM_HEAD_1", true},
+                    HeadCase{"NorthEast2", "WP_SHRINE_TRIGGER", 20, 29, 35, "WP_NE_HEAD_SPAWN_2", 43,
+                             "TOMB_NE_VORM_HEAD_2", false},
+                    HeadCase{"NorthEast4", "WP_SHRINE_TRIGGER", 20, 29, 37, "WP_NE_HEAD_SPAWN_4", 45,
+                             "TOMB_NE_VORM_HEAD_4", false}),
+    [](const testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
 
 TEST(MarshbornOp6TombHeads, ASecondWakeMakesAnotherUnitAndLeavesTheOldOne)
 {
