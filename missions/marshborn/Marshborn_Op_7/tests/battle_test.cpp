@@ -300,6 +300,16 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         const std::uint32_t pedestal = m.LastArg("UnitActivateObject(" + m.Name(raider) + ", *", 1);
         ASSERT_EQ(restored.count(m.Name(pedestal)), 0u) << "a restored pedestal turns carriers away";
         const Calls put = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 49, pedestal, raider);
+        // The carrier lays the relic down (its spell and drop gone, two
+        // sounds, the pedestal holding again), then its party is found.
+        const std::string u = m.Name(raider);
+        const Calls laid = {"UnitIsUnitOnTeam(" + u + ", 2)", "UnitHasObjectDropType(" + u + ", 12)",
+                            "UnitRemoveAttachedSpellType(" + u + ", 370)", "SoundPlaySound(2484, -1, 0, -1, false)",
+                            "SoundPlaySound(353, -1, 0, -1, false)", "UnitClearObjectDrop(" + u + ")",
+                            "ObjectPlayAnimation(" + m.Name(pedestal) + ", 1, -1, false)",
+                            "ScriptGroupFindGroupFromUnit(" + u + ", " + m.Name(group) + ")"};
+        ASSERT_GE(put.size(), laid.size());
+        EXPECT_EQ(Calls(put.begin(), put.begin() + static_cast<std::ptrdiff_t>(laid.size())), laid);
         EXPECT_THAT(put, ContainsInOrder({"UnitRemoveAttachedSpellType(*, 370)", "UnitClearObjectDrop(*)",
                                           "ObjectPlayAnimation(" + m.Name(pedestal) + ", 1, -1, false)",
                                           "ScriptGroupRemoveGroup(" + m.Name(group) + ")",
@@ -541,6 +551,32 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
                                        "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + pedestal +
                                            ", true, false, false, false)"}));
+}
+
+// With the reinforcement size at 2 (as a block saved after three groups had
+// losses holds it), a group of two, one of them dead, gets one caster in the
+// dead one's place and one more for the missing third.
+TEST(MarshbornOp7Casters, ARaisedRefillSizeReplacesTheDeadThenAddsTheMissing)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "CasterRefillSize", 2);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
+    ASSERT_EQ(casters.size(), 3u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(144));
+    m.RunTimer(33);
+    m.b.MarkDead(casters[1]);
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
 }
 
 TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
