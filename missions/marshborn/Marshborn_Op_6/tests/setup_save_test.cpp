@@ -151,6 +151,67 @@ TEST(MarshbornOp6SaveLoad, ValidatesEachCheckedValueJustBeforeItsWriteAndSavesTh
     EXPECT_EQ(L.Get(block, "GroveElder"), 0x4321u) << "the rewritten ID is the one saved";
 }
 
+// Every object the mission looks up by name lies at its own offset: a
+// block in which two of them traded places names the wrong object.
+TEST(MarshbornOp6SaveLoad, EveryObjectLookedUpByNameLiesAtItsOffset)
+{
+    Mission m;
+    PlayAWhile(m);
+    const Bytes block = m.SaveBlock();
+    const vtest::BlockLayout& L = Layout();
+    const std::vector<std::pair<std::string, std::string>> objects = {
+        {"SpireAbove[0]", "DARK_SPIRE_NW_ABOVE"},  {"SpireAbove[1]", "DARK_SPIRE_SW_ABOVE"},
+        {"SpireAbove[2]", "DARK_SPIRE_SE_ABOVE"},  {"SpireAbove[3]", "DARK_SPIRE_NE_ABOVE"},
+        {"SpireBelow[0]", "DARK_SPIRE_NW_BELOW"},  {"SpireBelow[1]", "DARK_SPIRE_SW_BELOW"},
+        {"SpireBelow[2]", "DARK_SPIRE_SE_BELOW"},  {"SpireBelow[3]", "DARK_SPIRE_NE_BELOW"},
+        {"ForceFields[0]", "DARK_SPIRE_NW_ABOVE_FORCE_FIELD"}, {"ForceFields[1]", "DARK_SPIRE_SW_ABOVE_FORCE_FIELD"},
+        {"ForceFields[2]", "DARK_SPIRE_SE_ABOVE_FORCE_FIELD"}, {"ForceFields[3]", "DARK_SPIRE_NE_ABOVE_FORCE_FIELD"},
+        {"Dome", "FINALBATTLE_DOME"},              {"Gate", "MAIN_GATE"},
+        {"WallSouth", "CITY_WALL_S_DESTRUCTABLE"}, {"WallWest", "CITY_WALL_W_DESTRUCTABLE"},
+        {"Daises[0]", "DAIS_NW"},                  {"Daises[1]", "DAIS_NE"},
+        {"Daises[2]", "DAIS_SW"},                  {"Daises[3]", "DAIS_SE"},
+        {"Orbs[0]", "BEHOLDER_ORB_NW"},            {"Orbs[1]", "BEHOLDER_ORB_NE"},
+        {"Orbs[2]", "BEHOLDER_ORB_SE"},            {"Orbs[3]", "BEHOLDER_ORB_SW"},
+        {"Guardian", "BEHOLDER"},                  {"CaptainMound", "GRAVEYARD_CAPTAIN_MOUND"},
+        {"ShrineAltar", "SHRINE_ALTAR"},           {"ShrineChests[0]", "SHRINE_CHEST_1"},
+        {"ShrineChests[1]", "SHRINE_CHEST_2"},     {"FighterBuildings[0]", "DISTRICT_FIGHTER_BOG_DEN"},
+        {"FighterBuildings[1]", "DISTRICT_FIGHTER_FIGHTING_ARENA"}, {"GroveBuildings[0]", "DISTRICT_GROVE_CAIRN"},
+        {"GroveBuildings[1]", "DISTRICT_GROVE_WITCH_DOCTOR"}, {"MarshBuildings[0]", "DISTRICT_MARSH_BAYOU"},
+        {"MarshBuildings[1]", "DISTRICT_MARSH_BEASTKIN_LAIR"}, {"AerieRoost", "DISTRICT_AERIE_PTERADON_ROOST"},
+        {"GraveyardBuildings[0]", "DISTRICT_GRAVEYARD_BURIAL_GROUNDS"},
+        {"GraveyardBuildings[1]", "DISTRICT_GRAVEYARD_JUNK_PILE"},
+        {"OrbCopies[0]", "BEHOLDER_ORB_NW"},       {"OrbCopies[1]", "BEHOLDER_ORB_NE"},
+        {"OrbCopies[2]", "BEHOLDER_ORB_SE"},       {"OrbCopies[3]", "BEHOLDER_ORB_SW"},
+        {"SecretPassage[0]", "SECRET_PASSAGE_ABOVE"}, {"SecretPassage[1]", "SECRET_PASSAGE_BELOW"},
+        {"Bramble", "BRAMBLE_KILL_1"}};
+    for (const auto& [field, name] : objects)
+        EXPECT_EQ(m.Name(L.Get(block, field)), name) << field;
+    for (int k = 0; k < 8; ++k) {
+        const std::string n = std::to_string(k % 4 + 1);
+        EXPECT_EQ(m.Name(L.Get(block, "SoldierMounds[" + std::to_string(k) + "]")),
+                  "GRAVEYARD_SOLDIER_" + std::to_string(k + 1) + "_MOUND");
+        EXPECT_EQ(m.Name(L.Get(block, "TombHeads[" + std::to_string(k) + "]")),
+                  std::string(k < 4 ? "TOMB_SW_VORM_HEAD_" : "TOMB_NE_VORM_HEAD_") + n);
+    }
+    // Units by the calls that made them.
+    const char* const intro[] = {"WP_INTRO_WOWEN_SPAWN", "WP_INTRO_BLACKCLAW_SPAWN", "WP_INTRO_REDFANG_SPAWN",
+                                 "WP_INTRO_SILVERBLADE_SPAWN", "WP_INTRO_DARROC_SPAWN"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(L.Get(block, "IntroUnits[" + std::to_string(k) + "]"),
+                  m.CreatedBy("UnitCreate(*, 0, *, " + std::string(intro[k]) + ", *", 2))
+            << k;
+    EXPECT_EQ(L.Get(block, "IntroFigure"), m.CreatedBy("UnitCreateWithScale(211, *", 2));
+    EXPECT_EQ(L.Get(block, "GroveElder"), m.CreatedBy("UnitCreate(97, 3, *", 2));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(L.Get(block, "GroveHealers[" + std::to_string(k) + "]"),
+                  m.CreatedBy("UnitCreate(228, 3, *, WP_GROVE_SHAMAN_" + std::to_string(k + 1) + ", *", 2))
+            << k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(L.Get(block, "GroveInjured[" + std::to_string(k) + "]"),
+                  m.CreatedBy("UnitCreate(*, 3, *, WP_GROVE_INJURED_" + std::to_string(k + 1) + ", *", 2))
+            << k;
+}
+
 TEST(MarshbornOp6SaveLoad, ASaveRightAfterALoadWritesTheSameBytes)
 {
     Mission m(kEasy);
