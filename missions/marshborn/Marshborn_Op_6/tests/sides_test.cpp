@@ -497,8 +497,9 @@ TEST(MarshbornOp6Tomb, TheFirstApproachPlaysFiveEffectsAndRaisesEightLevelFiveGu
     const Calls first = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 30));
     EXPECT_EQ(CountMatching(first, "EffectPlayWayPoint(1162, *, 0, *)"), 5u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(204, 1, *, WP_TOMB_SKULK_*, false, true)"), 4u);
-    EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *"), 2u);
-    EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *, WP_TOMB_UMBRA_*, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *, WP_TOMB_KNIGHT_*, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(*"), 8u);
     EXPECT_EQ(CountMatching(first, "UnitSetLevel(*, 5)"), 8u);
     EXPECT_EQ(CountMatching(first, "UnitFillOutSquad(*"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterUnitKilled(*"), 8u);
