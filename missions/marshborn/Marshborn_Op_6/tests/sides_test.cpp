@@ -385,11 +385,17 @@ TEST(MarshbornOp6Nests, ACocoonDestroyedFiveSecondsAfterTheApproachFreesAPrisone
     NestB f;
     ASSERT_EQ(f.cocoons.size(), 2u);
     f.Near(f.cocoons[0]);
+    f.Near(f.cocoons[1]);
     EXPECT_DOUBLE_EQ(f.m.TimerDelay(21), 10.0);
     f.m.b.Advance(5.0);
     const Calls freed = f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[0], 0, 0);
     EXPECT_THAT(freed, ContainsInOrder(Calls{"UnitCreate(224, 0, *, WP_SPIDERNEST_B_COCOON_1, false, true)",
                                              "GetGameTime()*", "UnitSetHealth(*, 50)"}));
+    // The health is the elapsed time times 0.01, truncated: 60.5 gives 60.
+    f.m.b.Advance(1.05);
+    const Calls second = f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[1], 0, 0);
+    EXPECT_THAT(second, testing::Contains("UnitSetHealth(" +
+                                          f.m.Made("UnitCreate(224, 0, *, WP_SPIDERNEST_B_COCOON_2, *") + ", 60)"));
     // Its clock runs out later and finds it done: no swap.
     EXPECT_EQ(CountMatching(f.m.TimerCalls(21), "Object*"), 0u);
 }
