@@ -465,6 +465,29 @@ TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
                 testing::ElementsAreArray(vtest::LinesLike(end)));
 }
 
+// A heart brought to exactly 0 loses too: the defeat, its sound, every
+// casting and chant stopped, then the chant's last two heart sounds.
+TEST(MarshbornOp7Heart, AHeartBroughtToExactlyZeroLoses)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    m.Arrive(group);
+    m.RunTimer(26);
+    m.RunTimer(27);
+    m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark()); // the chant has begun
+    const Bytes block = m.SaveBlock();
+    const std::string fourth = m.Name(Layout().Get(block, "HeartSounds[4]"));
+    const std::string fifth = m.Name(Layout().Get(block, "HeartSounds[5]"));
+    ASSERT_NE(fourth, fifth);
+    // 0.0015 x 100 - 0.15 is exactly 0 in single precision.
+    m.b.AnswerFor("ObjectGetHealthPercent", {Value::U(m.Id("HEART_OF_VELSARIS"))}, Value::F(0.0015f));
+    const Calls empty = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark()));
+    EXPECT_THAT(empty, ContainsInOrder({"ObjectSetHealthPercent(HEART_OF_VELSARIS, 0)", "AddGameMessage(42, -1)",
+                                        "RegisterCountdownGameTimer(36, 3, -1)", "SoundPlaySound(1161, -1, 0, -1, false)",
+                                        "SoundStopSound(" + fourth + ", 2)", "SoundStopSound(" + fifth + ", 2)"}));
+}
+
 TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSounds)
 {
     Mission m;
@@ -577,6 +600,64 @@ TEST(MarshbornOp7Casters, ARaisedRefillSizeReplacesTheDeadThenAddsTheMissing)
     EXPECT_EQ(CountMatching(wave, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 2u);
     EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
     EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
+}
+
+// Three ritual waves fill the three dark relics' slots; each group is
+// placed at its own relic, faces it, chants and stops when weakened. With
+// every slot holding a group, a chanter lost from the first is made good.
+TEST(MarshbornOp7Rituals, ThreeWavesFillTheThreeSlotsAndEachGroupChantsAndWeakens)
+{
+    Mission m;
+    m.Start();
+    // The caster groups sent meanwhile are wiped out, so that the shared
+    // cap of five groups does not stop the ritual waves.
+    auto wipeOutCasters = [&m] {
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+            if (casters != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, casters, 2);
+        }
+    };
+    for (int wave = 0; wave < 3; ++wave) {
+        m.RunTimer(25);
+        wipeOutCasters();
+    }
+    std::set<std::uint32_t> groups;
+    for (int slot = 0; slot < 3; ++slot)
+        groups.insert(m.Saved("RitualGroups[" + std::to_string(slot) + "]"));
+    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups.count(kNone), 0u);
+
+    for (unsigned int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::uint32_t group = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+        const std::string g = m.Name(group);
+        const std::string n = std::to_string(slot + 1);
+        const Calls arrive = m.Arrive(group);
+        EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_DARK_RELIC_" + n + "_CAST_*, true, false, false, true)"),
+                  5u);
+        EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(26, 5, " + std::to_string(slot) + ")"));
+        EXPECT_EQ(m.TimerCalls(26), (Calls{"ScriptGroupAllUnitsFaceObject(" + g + ", DARK_RELIC_" + n + ", true, false)",
+                                           "RegisterCountdownGameTimer(27, 1, " + std::to_string(slot) + ")"}));
+        m.RunTimer(27);
+        const std::uint32_t chant = m.Saved("ChantSounds[" + std::to_string(slot) + "]");
+        ASSERT_NE(chant, 0u);
+        EXPECT_EQ(m.Weaken(group),
+                  (Calls{"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
+                         "ScriptGroupAllUnitsSetIdle(" + g + ")", "ObjectPlayAnimation(DARK_RELIC_" + n + ", 30, -1, false)",
+                         "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 5, WP_DARK_RELIC_" + n + ", 10)",
+                         "SoundStopSound(" + m.Name(chant) + ", 2)"}));
+    }
+
+    const std::uint32_t first = m.Saved("RitualGroups[0]");
+    const std::uint32_t member = m.LastArg("ScriptGroupAddUnit(" + m.Name(first) + ", *", 1);
+    m.b.MarkDead(member);
+    const Calls refill = m.TimerCalls(25);
+    EXPECT_THAT(refill, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(refill, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(refill, ContainsInOrder({"UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)",
+                                         "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(first) + ")",
+                                         "UnitMoveWaypoint(*, WP_DARK_RELIC_1, true, false, false, true)"}));
 }
 
 TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
