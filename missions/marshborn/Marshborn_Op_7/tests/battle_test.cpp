@@ -106,10 +106,23 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
                                        "SoundPlaySound(1223, -1, 0, -1, false)",
                                        "RegisterScriptGroupTotalUnitsLessThan(" + g + ", 3, *)",
                                        "SoundPlaySoundAtWaypoint(552, WP_SEAL_PEDESTAL_*, -1, 0, -1, false)"}));
-    // The heart's casting check begins the casting: its first line's timer.
-    const std::size_t before = m.Mark();
-    m.b.Advance(1.0);
-    EXPECT_THAT(m.CallsSince(before), HasLine("RegisterCountdownGameTimer(21, 0, -1)"));
+    // The heart's casting check begins the casting (message, sounds, the
+    // first line's timer, battle music, the heart raised 0.15 points) and
+    // turns the heart to its casting look.
+    const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+    EXPECT_THAT(begins, ::testing::ElementsAreArray(vtest::LinesLike(
+                            {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "AddGameMessage(43, -1)",
+                             "SoundPlaySound(2484, 1, 0, -1, false)",
+                             "SoundPlaySoundAtWaypoint(1159, WP_MAP_CENTER, -1, 0, -1, false)",
+                             "RegisterCountdownGameTimer(21, 0, -1)", "MusicPlayMusic(*, 2, 0.9, 2, false, 0)",
+                             "MusicLockTheme()", "MusicSetMusicPlayList(false, *, *, *, -1, -1, -1, -1, -1, -1, -1)",
+                             "ObjectSetHealthPercent(HEART_OF_VELSARIS, 50.15)", "SetScriptProgressBarTargetAlpha(0.501*)",
+                             "RegisterCountdownGameTimer(4, 0.5, 0)", "ObjectGetAnimationState(DARK_RELIC_1)",
+                             "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)",
+                             "ObjectPlayAnimation(HEART_OF_VELSARIS, 0, -1, false)",
+                             "SoundPlaySound(1160, 0.5, 0, -1, false)", "SoundPlaySound(1225, 0.9, 2, -1, false)",
+                             "SoundStopSound(0, 2)", "SoundStopSound(0, 2)", "SoundStopSound(0, 2)",
+                             "SoundStopSound(0, 2)", "SoundStopSound(0, 2)"})));
 
     const Calls weak = m.Weaken(group);
     EXPECT_THAT(weak, ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
