@@ -78,9 +78,15 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
 {
     Mission m(kHard);
     PlayAWhile(m);
+    m.Fire(BSE_BUILDING_DESTROYED, m.Id("DISTRICT_MARSH_BAYOU"));
     const Bytes block = m.SaveBlock();
     const vtest::BlockLayout& L = Layout();
     ASSERT_EQ(L.Size(), 4u + 1092u);
+    EXPECT_EQ(L.Get(block, "SpireHintShown"), 1u);
+    EXPECT_EQ(L.Get(block, "SpireApproachHintShown"), 1u);
+    EXPECT_EQ(L.Get(block, "DistrictBuildingLost"), 1u);
+    EXPECT_EQ(L.Get(block, "LairBoss"), 0u);
+    EXPECT_EQ(L.Get(block, "ReinforcementCount"), 0u);
     ASSERT_EQ(block.size(), L.Size());
     EXPECT_EQ(L.Get(block, "StateVersion"), 5u);
     EXPECT_EQ(L.Get(block, "ChampionUnit"), m.Champion());

@@ -125,6 +125,8 @@ TEST(MarshbornOp6Armory, AGolemContainerWakesItsGolemOnceAndAnItemContainerGives
                                               "ObjectSetContextTargetable(" + f.m.Name(f.containers[5]) + ", false)",
                                               "ObjectCreateObject(874, 0, *, WP_ARMORY_GOLEM_5, 0)"}));
     EXPECT_EQ(CountMatching(opened, "Unit*"), 0u);
+    EXPECT_EQ(Layout().Get(f.m.SaveBlock(), "ArmoryContainers[5]"), kNone) << "an opened container's slot is emptied";
+    EXPECT_EQ(Layout().Get(f.m.SaveBlock(), "ArmoryContainers[6]"), f.containers[6]);
 }
 
 } // namespace
@@ -636,6 +638,24 @@ TEST(MarshbornOp6Tomb, AReadyTombGivesTheHintAndTheChampionsCinematicOnce)
     const std::string champion = m.Name(m.Champion());
     EXPECT_EQ(near, (Calls{"AddHint(74)", "RegisterUnitNearWaypoint(" + champion + ", WP_TOMB_TRIGGER, 4)"}));
     const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    // Call for call, the champion's type read anew at each of its four
+    // points (the tomb object, never looked up, is not animated).
+    EXPECT_THAT(cine, testing::ElementsAreArray(vtest::LinesLike(
+                          {"CinematicPrepareSound(*, 3, 1, 1, 1)", "SetTerrainLayerToBelowGround()",
+                           "CinematicBeginSoftCinematicMode(true, true, true)",
+                           "SoundPlaySoundAtWaypoint(2391, WP_TOMB_TRIGGER, 0.5, 0, -1, false)",
+                           "SoundPlaySound(1254, -1, 0, -1, false)", "PlayerGetSelectedChampionType(0)*",
+                           "CameraFollowPath(\"CINE_TOMB_COMPLETE_SW\")*", "PlayerRevealLOSAtWaypoint(0, WP_DAIS_SW, 10, true)",
+                           "HideCinematicBars(0)", "MusicStopMusic(2)", "WaitGameTime(3)",
+                           "PlayerGetSelectedChampionType(0)*", "ObjectPlayAnimation(DAIS_SW, 1, -1, false)",
+                           "SoundPlaySoundAtWaypoint(1111, WP_DAIS_SW, 0.4, 0, -1, false)",
+                           "MusicPlayMusic(23, 1, 1, 1.5, false, 53)", "WaitGameTime(3)",
+                           "MusicSetMusicPlayList(false, 23, 17, 18, 19, 20, 21, 22, 24, -1, -1)",
+                           "PlayerGetSelectedChampionType(0)*", "ObjectCreateObject(825, 0, *, WP_DAIS_SW, 0)",
+                           "SoundPlaySoundAtWaypoint(1137, WP_DAIS_SW, -1, 0, -1, false)",
+                           "SoundPlaySound(1257, 0.8, 0, -1, false)", "WaitGameTime(2)",
+                           "PlayerGetSelectedChampionType(0)*", "PlayerRevealLOSAtWaypoint(0, WP_DAIS_SW, 10, false)",
+                           "ObjectPlayAnimation(DAIS_SW, 30, -1, false)", "CinematicEndSoftCinematicMode()"})));
     EXPECT_THAT(cine, ContainsInOrder(Calls{"CinematicBeginSoftCinematicMode(true, true, true)",
                                             "CameraFollowPath(\"CINE_TOMB_COMPLETE_SW\")*",
                                             "ObjectPlayAnimation(DAIS_SW, 1, -1, false)",

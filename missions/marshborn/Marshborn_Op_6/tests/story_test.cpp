@@ -172,11 +172,16 @@ TEST(MarshbornOp6Spires, APairCountsOnceAndTheFourthOpensTheDomeOnce)
     Mission m;
     m.Start();
     const std::size_t mark = m.Mark();
-    m.Destroy("DARK_SPIRE_NW_BELOW");
+    // An underground spire takes its surface partner and the force field
+    // with it; a surface spire its underground partner.
+    EXPECT_EQ(m.CallsOf(m.Destroy("DARK_SPIRE_NW_BELOW")),
+              (Calls{"RemoveMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0)", "ObjectKillObject(DARK_SPIRE_NW_ABOVE, true)",
+                     "ObjectKillObject(DARK_SPIRE_NW_ABOVE_FORCE_FIELD, true)"}));
     // The partner the mission killed reports its own destruction: nothing more.
     const Calls partner = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("DARK_SPIRE_NW_ABOVE"));
     EXPECT_EQ(CountMatching(partner, "RemoveMinimapMarker(*"), 0u);
-    m.Destroy("DARK_SPIRE_SW_ABOVE");
+    EXPECT_EQ(m.CallsOf(m.Destroy("DARK_SPIRE_SW_ABOVE")),
+              (Calls{"RemoveMinimapMarker(WP_DARK_SPIRE_SW_BELOW, 0)", "ObjectKillObject(DARK_SPIRE_SW_BELOW, true)"}));
     m.Destroy("DARK_SPIRE_SE_ABOVE");
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitCreate(39, *"), 0u);
     m.Destroy("DARK_SPIRE_NE_ABOVE");
