@@ -221,8 +221,8 @@ TEST(MarshbornOp6Grove, EachHealerAlternatesOnItsOwnTimer)
 // ---- Districts ----------------------------------------------------------------
 
 // The grove's relics are never looked up: whatever the player comes near,
-// the grove's spirit never comes.
-TEST(MarshbornOp6Districts, TheGroveSpiritNeverComesWhileItsRelicsAreUnknown)
+// the grove's spirit never comes, until a saved game names them.
+TEST(MarshbornOp6Districts, TheGroveSpiritComesOnlyAtTheThirdRelicLost)
 {
     Mission m;
     m.Start();
@@ -233,6 +233,20 @@ TEST(MarshbornOp6Districts, TheGroveSpiritNeverComesWhileItsRelicsAreUnknown)
     m.PlayerNear("WP_DISTRICT_AERIE_TRIGGER", 25);
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitCreate(229, *"), 0u);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "GroveRelicsLost"), 0u);
+
+    // A saved game that names three grove objects: the third one destroyed
+    // brings the spirit and hands the cairn over.
+    Bytes block = m.SaveBlock();
+    const char* const relics[] = {"BRAMBLE_KILL_1", "BEHOLDER_ORB_NW", "CITY_WALL_S_DESTRUCTABLE"};
+    for (int k = 0; k < 3; ++k)
+        Layout().Set(block, "GroveRelics[" + std::to_string(k) + "]", m.Id(relics[k]));
+    ASSERT_TRUE(m.LoadBlock(block));
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(CountMatching(m.CallsOf(m.Destroy(relics[k])), "UnitCreate(229, *"), 0u) << k;
+    EXPECT_THAT(m.CallsOf(m.Destroy(relics[2])),
+                ContainsInOrder(Calls{"UnitCreate(229, 0, *, WP_DISTRICT_GROVE_SPIRIT_SPAWN, false, true)",
+                                      "BuildingChangePlayer(DISTRICT_GROVE_CAIRN, 0)"}));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GroveRelicsLost"), 3u);
 }
 
 TEST(MarshbornOp6Districts, TheAerieHandsOverTheRoostAndTheRelic)
