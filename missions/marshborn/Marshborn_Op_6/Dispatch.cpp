@@ -227,7 +227,8 @@ extern "C" void Event(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
         HandleMarshDistrictEvent(bsi, code, a1, a2);
         break;
     case BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE:
-        Lose(bsi);
+        if (a1 == 0) // the local player's last stand; no other player is watched
+            Lose(bsi);
         break;
     case BSE_SPELL_ACTIVATED_ON_OBJECT:
         HandleGateEvent(bsi, code, a1, a3);

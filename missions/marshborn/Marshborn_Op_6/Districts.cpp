@@ -1,6 +1,7 @@
 // Marshborn_Op_6: the five districts, handed to the player when the player
 // comes near; the marsh only after its scout has told its story.
 #include <initializer_list>
+#include <utility>
 
 #include "DialogueStreamNodeParams.h"
 #include "State.h"
@@ -31,10 +32,13 @@ void SpawnEnemies(BattleScriptInterface* bsi, std::initializer_list<Spawn> enemi
     }
 }
 
-void KeepBuilding(BattleScriptInterface* bsi, const char* name, unsigned int& building)
+// A district's kept buildings: all looked up first, then each set to 40 %.
+void KeepBuildings(BattleScriptInterface* bsi, std::initializer_list<std::pair<const char*, unsigned int*>> kept)
 {
-    bsi->GetObjectID(L_String(name), building);
-    bsi->BuildingSetHealthPct(building, 40.0f);
+    for (const auto& [name, building] : kept)
+        bsi->GetObjectID(L_String(name), *building);
+    for (const auto& [name, building] : kept)
+        bsi->BuildingSetHealthPct(*building, 40.0f);
 }
 
 void HandOverByName(BattleScriptInterface* bsi, const char* name)
@@ -73,37 +77,37 @@ void RunMarshScoutCinematic(BattleScriptInterface* bsi)
 void StartFighterDistrict(BattleScriptInterface* bsi)
 {
     bsi->RegisterPlayerNearWaypoint(0, WP_DISTRICT_FIGHTER_TRIGGER, 30);
-    KeepBuilding(bsi, "DISTRICT_FIGHTER_BOG_DEN", S.FighterBuildings[0]);
-    KeepBuilding(bsi, "DISTRICT_FIGHTER_FIGHTING_ARENA", S.FighterBuildings[1]);
+    KeepBuildings(bsi, {{"DISTRICT_FIGHTER_BOG_DEN", &S.FighterBuildings[0]},
+                        {"DISTRICT_FIGHTER_FIGHTING_ARENA", &S.FighterBuildings[1]}});
 }
 
 void StartGroveDistrict(BattleScriptInterface* bsi)
 {
     bsi->RegisterPlayerNearWaypoint(0, WP_DISTRICT_GROVE_TRIGGER, 30);
-    KeepBuilding(bsi, "DISTRICT_GROVE_CAIRN", S.GroveBuildings[0]);
-    KeepBuilding(bsi, "DISTRICT_GROVE_WITCH_DOCTOR", S.GroveBuildings[1]);
+    KeepBuildings(bsi, {{"DISTRICT_GROVE_CAIRN", &S.GroveBuildings[0]},
+                        {"DISTRICT_GROVE_WITCH_DOCTOR", &S.GroveBuildings[1]}});
     S.GroveRelicsLost = 0;
 }
 
 void StartMarshDistrict(BattleScriptInterface* bsi)
 {
     bsi->RegisterPlayerNearWaypoint(0, WP_DISTRICT_MARSH_TRIGGER, 30);
-    KeepBuilding(bsi, "DISTRICT_MARSH_BAYOU", S.MarshBuildings[0]);
-    KeepBuilding(bsi, "DISTRICT_MARSH_BEASTKIN_LAIR", S.MarshBuildings[1]);
+    KeepBuildings(bsi, {{"DISTRICT_MARSH_BAYOU", &S.MarshBuildings[0]},
+                        {"DISTRICT_MARSH_BEASTKIN_LAIR", &S.MarshBuildings[1]}});
     S.MarshFirstVisit = 1;
 }
 
 void StartAerieDistrict(BattleScriptInterface* bsi)
 {
     bsi->RegisterPlayerNearWaypoint(0, WP_DISTRICT_AERIE_TRIGGER, 25);
-    KeepBuilding(bsi, "DISTRICT_AERIE_PTERADON_ROOST", S.AerieRoost);
+    KeepBuildings(bsi, {{"DISTRICT_AERIE_PTERADON_ROOST", &S.AerieRoost}});
 }
 
 void StartGraveyardDistrict(BattleScriptInterface* bsi)
 {
     bsi->RegisterPlayerNearWaypoint(0, WP_DISTRICT_GRAVEYARD_TRIGGER, 30);
-    KeepBuilding(bsi, "DISTRICT_GRAVEYARD_BURIAL_GROUNDS", S.GraveyardBuildings[0]);
-    KeepBuilding(bsi, "DISTRICT_GRAVEYARD_JUNK_PILE", S.GraveyardBuildings[1]);
+    KeepBuildings(bsi, {{"DISTRICT_GRAVEYARD_BURIAL_GROUNDS", &S.GraveyardBuildings[0]},
+                        {"DISTRICT_GRAVEYARD_JUNK_PILE", &S.GraveyardBuildings[1]}});
 }
 
 void HandleFighterDistrictEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int, unsigned int a2)

@@ -193,8 +193,10 @@ void HandleGroveEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1,
             bsi->RegisterDialogueLine(11);
             bsi->UnitSetNPCDialogueState(S.GroveElder, 2);
         }
-        // Greeted once, whatever the tomb's state: otherwise every talk
-        // after the tomb would be a first talk that arms the healing again.
+        // Deliberately greeted once, whatever the tomb's state (not only
+        // while the tomb is undone): otherwise every talk after the tomb
+        // would be a first talk that hands out objective 90 and arms the
+        // healing again.
         S.ElderGreeted = 1;
         bsi->RegisterDialogueWithNPC(S.GroveElder);
         break;

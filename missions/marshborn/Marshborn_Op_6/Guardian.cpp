@@ -43,11 +43,13 @@ void StartGuardian(BattleScriptInterface* bsi)
 {
     bsi->RegisterPlayerNearWaypoint(0, WP_BEHOLDER_TRIGGER, 30);
     const char* const names[4] = {"BEHOLDER_ORB_NW", "BEHOLDER_ORB_NE", "BEHOLDER_ORB_SE", "BEHOLDER_ORB_SW"};
-    for (unsigned int orb = 0; orb < 4; ++orb) {
+    // All four orbs are looked up before any of them is watched.
+    for (unsigned int orb = 0; orb < 4; ++orb)
         bsi->GetObjectID(L_String(names[orb]), S.Orbs[orb]);
+    for (unsigned int orb = 0; orb < 4; ++orb)
         S.OrbCopies[orb] = S.Orbs[orb];
+    for (unsigned int orb = 0; orb < 4; ++orb)
         bsi->RegisterObjectDestroyed(S.Orbs[orb]);
-    }
     bsi->GetObjectID(L_String("BEHOLDER"), S.Guardian);
     bsi->UnitSetOverrideParameters(S.Guardian, 265);
     bsi->UnitPlayAnimationLooped(S.Guardian, 20, NONE_ID);

@@ -187,7 +187,7 @@ void HandleSpiresEvent(BattleScriptInterface* bsi, BSEvent code, unsigned int a1
             for (unsigned int dir = 0; dir < DIRECTIONS; ++dir) {
                 if (Is(a1, Spire(layer, dir)))
                     SendDefenders(bsi, layer, dir);
-                else if (layer == SURFACE && Is(a1, S.ForceFields[dir])) // one order per defender
+                else if (Is(a1, S.ForceFields[dir])) // matched in both passes: two orders each
                     SendDefenders(bsi, SURFACE, dir);
             }
         }

@@ -270,11 +270,6 @@ void OnCasterTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned int 
 
 } // namespace
 
-bool IsCasterGroup(unsigned int group)
-{
-    return CasterSlotOf(group) >= 0;
-}
-
 void AttackManager(BattleScriptInterface* bsi, unsigned int code, unsigned int value1, unsigned int value2,
                    unsigned int value3)
 {

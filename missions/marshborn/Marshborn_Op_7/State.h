@@ -208,7 +208,6 @@ void OnEnemyBaseDestroyed(BattleScriptInterface* bsi, unsigned int player);
 // AttackManager.cpp
 void AttackManager(BattleScriptInterface* bsi, unsigned int code, unsigned int value1, unsigned int value2,
                    unsigned int value3);
-bool IsCasterGroup(unsigned int group);
 void StopCasting(BattleScriptInterface* bsi);
 
 // RitualGroups.cpp

@@ -39,6 +39,30 @@ TEST(MarshbornOp6Opening, PlayedToItsEndItSwitchesTheCrystalsOn)
     EXPECT_FALSE(m.TimerArmed(3));
 }
 
+// The ambient pair above ground: sound 1167 at a drawn volume, 4 s later
+// it stops and sound 116 plays at the same volume; the next pair in 15 to
+// 45 s. Looking below ground when it falls due ends it for the battle.
+TEST(MarshbornOp6Ambience, ThePairPlaysAboveGroundAndEndsBelow)
+{
+    Mission m;
+    m.Start();
+    const Calls first = m.TimerCalls(7);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_THAT(first, testing::ElementsAreArray(vtest::LinesLike(
+                           {"GetVisibleTerrainLayer()*", "RegisterCountdownGameTimer(7, *, -1)",
+                            "SoundPlaySound(1167, *, 0, -1, false)", "RegisterCountdownGameTimer(8, 4, -1)"})));
+    const double period = m.TimerDelay(7);
+    EXPECT_GE(period, 15.0 - 4.0);
+    EXPECT_LE(period, 45.0);
+    const std::string volume = vtest::ArgsOf(first[2]).at(1);
+    const std::string sound = m.ResultOf("SoundPlaySound(1167, *");
+    EXPECT_EQ(m.TimerCalls(8), (Calls{"SoundStopSound(" + sound + ", 0)",
+                                      "SoundPlaySound(116, " + volume + ", 0, -1, false)"}));
+    m.b.Answer("GetVisibleTerrainLayer", Value::U(1));
+    EXPECT_THAT(m.TimerCalls(7), testing::ElementsAre(vtest::Line("GetVisibleTerrainLayer()*")));
+    EXPECT_FALSE(m.TimerArmed(7));
+}
+
 TEST(MarshbornOp6Spires, TheFirstRefillPutsOneDefenderAtEachSpireAndDamageSendsThem)
 {
     Mission m;
@@ -48,10 +72,17 @@ TEST(MarshbornOp6Spires, TheFirstRefillPutsOneDefenderAtEachSpireAndDamageSendsT
     const Calls first = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(first, "UnitCreate(*, 1, *, WP_DARK_SPIRE_*_RALLY_1, false, true)"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterCountdownGameTimer(5, 40, -1)"), 1u);
-    // The NE force field: the surface NE defender only.
+    // The NE force field: the surface NE defender only, ordered once in the
+    // surface pass and again in the underground one (the field test is not
+    // limited to a layer).
     const std::uint32_t neAbove = m.CreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_NE_ABOVE_RALLY_1, *", 2, mark);
     const Calls sent = m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NE_ABOVE_FORCE_FIELD"));
-    EXPECT_EQ(sent, (Calls{"UnitAttackPlayerUnit(" + m.Name(neAbove) + ", 0, false)"}));
+    const std::string order = "UnitAttackPlayerUnit(" + m.Name(neAbove) + ", 0, false)";
+    EXPECT_EQ(sent, (Calls{order, order}));
+    // The underground NE spire: its own defender, once.
+    const std::uint32_t neBelow = m.CreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_NE_BELOW_RALLY_1, *", 2, mark);
+    EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NE_BELOW")),
+              (Calls{"UnitAttackPlayerUnit(" + m.Name(neBelow) + ", 0, false)"}));
     // A defender's death frees its slot: the next refill fills rally 1 again.
     m.Kill(neAbove);
     const std::size_t again = m.Mark();
@@ -125,12 +156,30 @@ TEST(MarshbornOp6Grove, FirstTalkThenLaterTalksThenTheToy)
     EXPECT_EQ(m.StreamLines(Mission::StartedStreams(later).at(0)), (std::vector<std::uint32_t>{11840}));
     EXPECT_EQ(CountMatching(later, "RegisterDialogueLine(*"), 0u);
 
-    m.PlayerNear("WP_SHAMAN_TOY", 20);
-    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 79, kNone);
+    // The toy's spot: the toy, two undead at the passage (normal sets), the
+    // pick-up watched; picking it up makes the elder available again.
+    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_SHAMAN_TOY", 20)),
+                testing::ElementsAreArray(vtest::LinesLike(
+                    {"ObjectCreateObject(946, 0, *, WP_SHAMAN_TOY, 0)",
+                     "UnitCreate(85, 8, *, WP_PASSAGE_ZOMBIE_1, false, true)",
+                     "UnitCreate(47, 8, *, WP_PASSAGE_ZOMBIE_HALF_1, false, true)",
+                     "UnitSetOverrideParameters(*, 537)", "UnitSetOverrideParameters(*, 540)",
+                     "RegisterPlayerGainedPickupItem(0, 79, -1)"})));
+    const std::string e = m.Name(elder);
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 79, kNone),
+                testing::ElementsAreArray(vtest::LinesLike({"UnitSetNPCDialogueState(" + e + ", 1)", "GetPlayer(0)*",
+                                                            "MissionObjectiveEnable(91, *, -1, true, false)"})));
     const std::size_t mark = m.Mark();
     const Calls toy = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
     EXPECT_EQ(m.StreamLines(Mission::StartedStreams(toy).at(0)),
               (std::vector<std::uint32_t>{11820, 11825, 11830, 11835}));
+    // Each node's extra host values (positions 1 to 8) and the last one's tag.
+    EXPECT_THAT(vtest::Matching(toy, "DialogueAddNodeToDialogueStream(*"),
+                testing::ElementsAreArray(vtest::LinesLike(
+                    {"DialogueAddNodeToDialogueStream(*, {11820, " + e + ", 131, *, *, -1, [-1, 426, -1, 2885, -1, 2340, -1, -1]})",
+                     "DialogueAddNodeToDialogueStream(*, {11825, " + e + ", 131, *, *, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
+                     "DialogueAddNodeToDialogueStream(*, {11830, " + e + ", 131, *, *, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
+                     "DialogueAddNodeToDialogueStream(*, {11835, " + e + ", 131, *, *, 14, [636, 419, 2883, 2886, 2150, 1968, -1, -1]})"})));
     m.AwaitTag(14, mark);
     const Calls done = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(done, "MissionObjectiveMarkAsComplete(91, true)"), 1u);
@@ -170,6 +219,35 @@ TEST(MarshbornOp6Grove, EachHealerAlternatesOnItsOwnTimer)
 }
 
 // ---- Districts ----------------------------------------------------------------
+
+// The grove's relics are never looked up: whatever the player comes near,
+// the grove's spirit never comes, until a saved game names them.
+TEST(MarshbornOp6Districts, TheGroveSpiritComesOnlyAtTheThirdRelicLost)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.PlayerNear("WP_DISTRICT_FIGHTER_TRIGGER", 30);
+    m.PlayerNear("WP_DISTRICT_GROVE_TRIGGER", 30);
+    m.PlayerNear("WP_DISTRICT_GRAVEYARD_TRIGGER", 30);
+    m.PlayerNear("WP_DISTRICT_AERIE_TRIGGER", 25);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitCreate(229, *"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GroveRelicsLost"), 0u);
+
+    // A saved game that names three grove objects: the third one destroyed
+    // brings the spirit and hands the cairn over.
+    Bytes block = m.SaveBlock();
+    const char* const relics[] = {"BRAMBLE_KILL_1", "BEHOLDER_ORB_NW", "CITY_WALL_S_DESTRUCTABLE"};
+    for (int k = 0; k < 3; ++k)
+        Layout().Set(block, "GroveRelics[" + std::to_string(k) + "]", m.Id(relics[k]));
+    ASSERT_TRUE(m.LoadBlock(block));
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(CountMatching(m.CallsOf(m.Destroy(relics[k])), "UnitCreate(229, *"), 0u) << k;
+    EXPECT_THAT(m.CallsOf(m.Destroy(relics[2])),
+                ContainsInOrder(Calls{"UnitCreate(229, 0, *, WP_DISTRICT_GROVE_SPIRIT_SPAWN, false, true)",
+                                      "BuildingChangePlayer(DISTRICT_GROVE_CAIRN, 0)"}));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GroveRelicsLost"), 3u);
+}
 
 TEST(MarshbornOp6Districts, TheAerieHandsOverTheRoostAndTheRelic)
 {
@@ -228,8 +306,13 @@ TEST(MarshbornOp6FinalBattle, AtMostFiveReinforcementsAndEachDeathBringsAnother)
     m.Start();
     m.BringDownSpires();
     const std::size_t mark = m.Mark();
-    m.RunTimer(46);
+    const Calls came = m.CallsOf(m.RunTimer(46));
     const std::uint32_t first = m.CreatedBy("UnitCreate(*, 1, *, WP_FINALBATTLE_*", 2, mark);
+    const std::string u = m.Name(first);
+    EXPECT_THAT(came, testing::ElementsAreArray(vtest::LinesLike(
+                          {"UnitCreate(*, 1, " + u + ", WP_FINALBATTLE_*, false, true)",
+                           "EffectPlayWayPoint(1321, WP_FINALBATTLE_*, *)", "RegisterUnitKilled(" + u + ")",
+                           "UnitSetLevel(" + u + ", 5)", "UnitFillOutSquad(" + u + ")"})));
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "ReinforcementCount"), 1u);
     EXPECT_FALSE(m.TimerArmed(46)) << "one timer chain";
     m.Kill(first);

@@ -2,6 +2,8 @@
 // for byte, older versions, refused blocks and failing files.
 #include "Story.h"
 
+#include <set>
+
 using namespace m6;
 using vtest::CountMatching;
 
@@ -76,9 +78,15 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
 {
     Mission m(kHard);
     PlayAWhile(m);
+    m.Fire(BSE_BUILDING_DESTROYED, m.Id("DISTRICT_MARSH_BAYOU"));
     const Bytes block = m.SaveBlock();
     const vtest::BlockLayout& L = Layout();
     ASSERT_EQ(L.Size(), 4u + 1092u);
+    EXPECT_EQ(L.Get(block, "SpireHintShown"), 1u);
+    EXPECT_EQ(L.Get(block, "SpireApproachHintShown"), 1u);
+    EXPECT_EQ(L.Get(block, "DistrictBuildingLost"), 1u);
+    EXPECT_EQ(L.Get(block, "LairBoss"), 0u);
+    EXPECT_EQ(L.Get(block, "ReinforcementCount"), 0u);
     ASSERT_EQ(block.size(), L.Size());
     EXPECT_EQ(L.Get(block, "StateVersion"), 5u);
     EXPECT_EQ(L.Get(block, "ChampionUnit"), m.Champion());
@@ -99,22 +107,115 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
     EXPECT_EQ(L.Get(block, "TombHeads[4]"), m.Id("TOMB_NE_VORM_HEAD_1"));
     EXPECT_EQ(L.Get(block, "Difficulty"), kHard);
     EXPECT_EQ(L.Get(block, "Reinforcements[4]"), kNone);
+    EXPECT_EQ(L.Get(block, "SecretPassage[0]"), m.Id("SECRET_PASSAGE_ABOVE"));
+    EXPECT_EQ(L.Get(block, "SecretPassage[1]"), m.Id("SECRET_PASSAGE_BELOW"));
     EXPECT_EQ(L.Get(block, "Bramble"), m.Id("BRAMBLE_KILL_1"));
     EXPECT_EQ(L.Get(block, "EntryHintShown"), 1u) << "one byte";
     EXPECT_EQ(L.Get(block, "MarshFirstVisit"), 1u);
     EXPECT_EQ(L.Get(block, "FighterBuildings[1]"), m.Id("DISTRICT_FIGHTER_FIGHTING_ARENA"));
 }
 
-TEST(MarshbornOp6SaveLoad, Validates194IDsAndSavesTheRewrittenOne)
+// The rows whose values Save hands to ValidateID right before writing them.
+const std::set<std::string> kValidatedRows = {
+    "ChampionUnit", "IntroUnits", "ReservedUnit", "IntroFigure", "SpireAbove", "SpireBelow", "SpireDefenders",
+    "ForceFields", "Dome", "BossUnit", "BossGuards", "PatrolUnits", "GateKeeper", "Gate", "GateOpener",
+    "GroveElder", "GroveInjured", "GroveHealers", "WallSouth", "WallWest", "SealedRoomFigures", "SealedRoomRod",
+    "TombGuards", "Daises", "TombObject", "TombUnit", "ArmoryContainers", "ArmoryGolems", "Orbs", "OrbStriders",
+    "Guardian", "LastRisenSoldier", "GraveCaptain", "SoldierMounds", "CaptainMound", "ShrineAltar",
+    "ShrineGuards", "ShrineChests", "NestEggSac", "NestCocoons", "NestHatchingCocoons", "LairEggSacs",
+    "LairCocoons", "LairHatchingCocoons", "FighterBuildings", "GroveBuildings", "GroveRelics", "MarshBuildings",
+    "MarshScout", "MarshTurtle", "AerieRoost", "GraveyardBuildings", "ReservedUnit2", "EndUnits", "TombHeads",
+    "HeadSpawns", "OrbCopies", "Bramble"};
+
+TEST(MarshbornOp6SaveLoad, ValidatesEachCheckedValueJustBeforeItsWriteAndSavesTheRewrittenOne)
 {
+    // A battle with many distinct IDs: defenders at every spire, the
+    // guardian's striders, the marsh scout, the keeper dead.
     Mission m(kNormal);
     PlayAWhile(m);
-    const std::uint32_t keeper = m.Keeper();
-    m.b.AnswerOut("ValidateID", {Value::U(keeper)}, 0, Value::U(0x4321));
+    m.RunTimer(5);
+    m.RunTimer(5);
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    m.PlayerNear("WP_DISTRICT_MARSH_TRIGGER", 30);
+    const std::uint32_t elder = m.CreatedBy("UnitCreate(97, 3, *", 2);
+    m.b.AnswerOut("ValidateID", {Value::U(elder)}, 0, Value::U(0x4321));
     const std::size_t mark = m.Mark();
     const Bytes block = m.SaveBlock();
-    EXPECT_EQ(CountMatching(m.CallsSince(mark), "ValidateID(*"), 194u);
-    EXPECT_EQ(Layout().Get(block, "GateKeeper"), 0x4321u);
+    const vtest::BlockLayout& L = Layout();
+    Calls expected;
+    for (const auto& f : L.Fields()) {
+        if (!kValidatedRows.count(f.name.substr(0, f.name.find('['))))
+            continue;
+        // The journal shows the ID as ValidateID left it.
+        expected.push_back("ValidateID(" + m.Name(L.Get(block, f.name)) + ")");
+    }
+    ASSERT_EQ(expected.size(), 194u);
+    const Calls validated = vtest::Matching(m.CallsSince(mark), "ValidateID(*");
+    ASSERT_EQ(validated.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(validated[i], expected[i]) << "validation " << i + 1;
+    EXPECT_EQ(L.Get(block, "GroveElder"), 0x4321u) << "the rewritten ID is the one saved";
+}
+
+// Every object the mission looks up by name lies at its own offset: a
+// block in which two of them traded places names the wrong object.
+TEST(MarshbornOp6SaveLoad, EveryObjectLookedUpByNameLiesAtItsOffset)
+{
+    Mission m;
+    PlayAWhile(m);
+    const Bytes block = m.SaveBlock();
+    const vtest::BlockLayout& L = Layout();
+    const std::vector<std::pair<std::string, std::string>> objects = {
+        {"SpireAbove[0]", "DARK_SPIRE_NW_ABOVE"},  {"SpireAbove[1]", "DARK_SPIRE_SW_ABOVE"},
+        {"SpireAbove[2]", "DARK_SPIRE_SE_ABOVE"},  {"SpireAbove[3]", "DARK_SPIRE_NE_ABOVE"},
+        {"SpireBelow[0]", "DARK_SPIRE_NW_BELOW"},  {"SpireBelow[1]", "DARK_SPIRE_SW_BELOW"},
+        {"SpireBelow[2]", "DARK_SPIRE_SE_BELOW"},  {"SpireBelow[3]", "DARK_SPIRE_NE_BELOW"},
+        {"ForceFields[0]", "DARK_SPIRE_NW_ABOVE_FORCE_FIELD"}, {"ForceFields[1]", "DARK_SPIRE_SW_ABOVE_FORCE_FIELD"},
+        {"ForceFields[2]", "DARK_SPIRE_SE_ABOVE_FORCE_FIELD"}, {"ForceFields[3]", "DARK_SPIRE_NE_ABOVE_FORCE_FIELD"},
+        {"Dome", "FINALBATTLE_DOME"},              {"Gate", "MAIN_GATE"},
+        {"WallSouth", "CITY_WALL_S_DESTRUCTABLE"}, {"WallWest", "CITY_WALL_W_DESTRUCTABLE"},
+        {"Daises[0]", "DAIS_NW"},                  {"Daises[1]", "DAIS_NE"},
+        {"Daises[2]", "DAIS_SW"},                  {"Daises[3]", "DAIS_SE"},
+        {"Orbs[0]", "BEHOLDER_ORB_NW"},            {"Orbs[1]", "BEHOLDER_ORB_NE"},
+        {"Orbs[2]", "BEHOLDER_ORB_SE"},            {"Orbs[3]", "BEHOLDER_ORB_SW"},
+        {"Guardian", "BEHOLDER"},                  {"CaptainMound", "GRAVEYARD_CAPTAIN_MOUND"},
+        {"ShrineAltar", "SHRINE_ALTAR"},           {"ShrineChests[0]", "SHRINE_CHEST_1"},
+        {"ShrineChests[1]", "SHRINE_CHEST_2"},     {"FighterBuildings[0]", "DISTRICT_FIGHTER_BOG_DEN"},
+        {"FighterBuildings[1]", "DISTRICT_FIGHTER_FIGHTING_ARENA"}, {"GroveBuildings[0]", "DISTRICT_GROVE_CAIRN"},
+        {"GroveBuildings[1]", "DISTRICT_GROVE_WITCH_DOCTOR"}, {"MarshBuildings[0]", "DISTRICT_MARSH_BAYOU"},
+        {"MarshBuildings[1]", "DISTRICT_MARSH_BEASTKIN_LAIR"}, {"AerieRoost", "DISTRICT_AERIE_PTERADON_ROOST"},
+        {"GraveyardBuildings[0]", "DISTRICT_GRAVEYARD_BURIAL_GROUNDS"},
+        {"GraveyardBuildings[1]", "DISTRICT_GRAVEYARD_JUNK_PILE"},
+        {"OrbCopies[0]", "BEHOLDER_ORB_NW"},       {"OrbCopies[1]", "BEHOLDER_ORB_NE"},
+        {"OrbCopies[2]", "BEHOLDER_ORB_SE"},       {"OrbCopies[3]", "BEHOLDER_ORB_SW"},
+        {"SecretPassage[0]", "SECRET_PASSAGE_ABOVE"}, {"SecretPassage[1]", "SECRET_PASSAGE_BELOW"},
+        {"Bramble", "BRAMBLE_KILL_1"}};
+    for (const auto& [field, name] : objects)
+        EXPECT_EQ(m.Name(L.Get(block, field)), name) << field;
+    for (int k = 0; k < 8; ++k) {
+        const std::string n = std::to_string(k % 4 + 1);
+        EXPECT_EQ(m.Name(L.Get(block, "SoldierMounds[" + std::to_string(k) + "]")),
+                  "GRAVEYARD_SOLDIER_" + std::to_string(k + 1) + "_MOUND");
+        EXPECT_EQ(m.Name(L.Get(block, "TombHeads[" + std::to_string(k) + "]")),
+                  std::string(k < 4 ? "TOMB_SW_VORM_HEAD_" : "TOMB_NE_VORM_HEAD_") + n);
+    }
+    // Units by the calls that made them.
+    const char* const intro[] = {"WP_INTRO_WOWEN_SPAWN", "WP_INTRO_BLACKCLAW_SPAWN", "WP_INTRO_REDFANG_SPAWN",
+                                 "WP_INTRO_SILVERBLADE_SPAWN", "WP_INTRO_DARROC_SPAWN"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(L.Get(block, "IntroUnits[" + std::to_string(k) + "]"),
+                  m.CreatedBy("UnitCreate(*, 0, *, " + std::string(intro[k]) + ", *", 2))
+            << k;
+    EXPECT_EQ(L.Get(block, "IntroFigure"), m.CreatedBy("UnitCreateWithScale(211, *", 2));
+    EXPECT_EQ(L.Get(block, "GroveElder"), m.CreatedBy("UnitCreate(97, 3, *", 2));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(L.Get(block, "GroveHealers[" + std::to_string(k) + "]"),
+                  m.CreatedBy("UnitCreate(228, 3, *, WP_GROVE_SHAMAN_" + std::to_string(k + 1) + ", *", 2))
+            << k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(L.Get(block, "GroveInjured[" + std::to_string(k) + "]"),
+                  m.CreatedBy("UnitCreate(*, 3, *, WP_GROVE_INJURED_" + std::to_string(k + 1) + ", *", 2))
+            << k;
 }
 
 TEST(MarshbornOp6SaveLoad, ASaveRightAfterALoadWritesTheSameBytes)
@@ -163,6 +264,41 @@ TEST(MarshbornOp6SaveLoad, OlderVersionsLoadWithTheirDefaults)
             EXPECT_EQ(L.Get(again, "Bramble"), 0u);
         }
     }
+}
+
+// The rows of versions 4 and 5 are read from their own offsets: a block
+// with the passage's two ends traded joins them the other way round, the
+// entry hint given again once its byte is cleared, and the orbs' beam
+// effects of a version-5 block are the ones killed.
+TEST(MarshbornOp6SaveLoad, Version4And5RowsAreReadFromTheirOffsets)
+{
+    Mission m;
+    PlayAWhile(m); // hint 140 given
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 30);
+    const Bytes v5 = m.SaveBlock();
+    const vtest::BlockLayout& L = Layout();
+    ASSERT_NE(L.Get(v5, "BeamEffects[0]"), L.Get(v5, "BeamEffects[1]"));
+
+    // Version 4: the passage, the bramble, the hint's byte; beams untouched.
+    Bytes v4 = OlderBlock(v5, 4);
+    L.Set(v4, "SecretPassage[0]", m.Id("SECRET_PASSAGE_BELOW"));
+    L.Set(v4, "SecretPassage[1]", m.Id("SECRET_PASSAGE_ABOVE"));
+    L.Set(v4, "EntryHintShown", 0);
+    ASSERT_TRUE(m.LoadBlock(v4));
+    EXPECT_EQ(L.Get(m.SaveBlock(), "BeamEffects[0]"), 0u) << "a fresh plug-in's value, left as it was";
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("BRAMBLE_KILL_1")),
+                testing::ElementsAre(vtest::Line("ObjectConnectJumpLinks(SECRET_PASSAGE_BELOW, SECRET_PASSAGE_ABOVE)")));
+    EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("CITY_WALL_S_DESTRUCTABLE")), "AddHint(140)"),
+              1u);
+
+    // Version 5: the NW and NE beams traded.
+    Bytes traded = v5;
+    L.Set(traded, "BeamEffects[0]", L.Get(v5, "BeamEffects[1]"));
+    L.Set(traded, "BeamEffects[1]", L.Get(v5, "BeamEffects[0]"));
+    ASSERT_TRUE(m.LoadBlock(traded));
+    const Calls orb = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("BEHOLDER_ORB_NW"));
+    EXPECT_THAT(orb, testing::Contains("EffectKillEffect(" + m.Name(L.Get(v5, "BeamEffects[1]")) + ")"));
+    EXPECT_THAT(orb, testing::Not(testing::Contains("EffectKillEffect(" + m.Name(L.Get(v5, "BeamEffects[0]")) + ")")));
 }
 
 TEST(MarshbornOp6SaveLoad, Versions0And6AreRefusedBeforeAnyLookUp)

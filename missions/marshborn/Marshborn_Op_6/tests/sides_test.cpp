@@ -125,6 +125,8 @@ TEST(MarshbornOp6Armory, AGolemContainerWakesItsGolemOnceAndAnItemContainerGives
                                               "ObjectSetContextTargetable(" + f.m.Name(f.containers[5]) + ", false)",
                                               "ObjectCreateObject(874, 0, *, WP_ARMORY_GOLEM_5, 0)"}));
     EXPECT_EQ(CountMatching(opened, "Unit*"), 0u);
+    EXPECT_EQ(Layout().Get(f.m.SaveBlock(), "ArmoryContainers[5]"), kNone) << "an opened container's slot is emptied";
+    EXPECT_EQ(Layout().Get(f.m.SaveBlock(), "ArmoryContainers[6]"), f.containers[6]);
 }
 
 } // namespace
@@ -332,7 +334,18 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
     OpenAltar(f);
     f.m.b.Answer("PlayerHasPickupItem", Value::B(true));
     const Calls scene = f.m.CallsOf(Work(f.m, f.m.Id("SHRINE_ALTAR")));
-    EXPECT_EQ(CountMatching(scene, "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)"), 1u);
+    EXPECT_THAT(scene, testing::ElementsAreArray(vtest::LinesLike(
+                           {"PlayerHasPickupItem(0, 53)*", "ObjectPlayAnimation(SHRINE_ALTAR, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(2600, WP_SHRINE_TRIGGER, 1, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(281, WP_SHRINE_TRIGGER, 0.8, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(2598, WP_SHRINE_TRIGGER, 0.3, 1, -1, false)",
+                            "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)",
+                            "UnitFaceWaypoint(*, WP_SHRINE_TRIGGER, false, false)",
+                            "SoundPlaySoundAtWaypoint(2599, WP_SHRINE_DARROC, 1, 0, -1, false)",
+                            "DialogueCreateMonologueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueStartDialogueStream(*", "RegisterDialogueLine(19)"})));
     const Calls streams = Mission::StartedStreams(scene);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(f.m.StreamLines(streams[0]), (std::vector<std::uint32_t>{11800, 11805, 11810, 11815, 11820}));
@@ -374,11 +387,17 @@ TEST(MarshbornOp6Nests, ACocoonDestroyedFiveSecondsAfterTheApproachFreesAPrisone
     NestB f;
     ASSERT_EQ(f.cocoons.size(), 2u);
     f.Near(f.cocoons[0]);
+    f.Near(f.cocoons[1]);
     EXPECT_DOUBLE_EQ(f.m.TimerDelay(21), 10.0);
     f.m.b.Advance(5.0);
     const Calls freed = f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[0], 0, 0);
     EXPECT_THAT(freed, ContainsInOrder(Calls{"UnitCreate(224, 0, *, WP_SPIDERNEST_B_COCOON_1, false, true)",
                                              "GetGameTime()*", "UnitSetHealth(*, 50)"}));
+    // The health is the elapsed time times 0.01, truncated: 60.5 gives 60.
+    f.m.b.Advance(1.05);
+    const Calls second = f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[1], 0, 0);
+    EXPECT_THAT(second, testing::Contains("UnitSetHealth(" +
+                                          f.m.Made("UnitCreate(224, 0, *, WP_SPIDERNEST_B_COCOON_2, *") + ", 60)"));
     // Its clock runs out later and finds it done: no swap.
     EXPECT_EQ(CountMatching(f.m.TimerCalls(21), "Object*"), 0u);
 }
@@ -486,9 +505,11 @@ TEST(MarshbornOp6Tomb, TheFirstApproachPlaysFiveEffectsAndRaisesEightLevelFiveGu
     const Calls first = m.CallsOf(m.PlayerNear("WP_TOMB_TRIGGER", 30));
     EXPECT_EQ(CountMatching(first, "EffectPlayWayPoint(1162, *, 0, *)"), 5u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(204, 1, *, WP_TOMB_SKULK_*, false, true)"), 4u);
-    EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *"), 2u);
-    EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *, WP_TOMB_UMBRA_*, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *, WP_TOMB_KNIGHT_*, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(first, "UnitCreate(*"), 8u);
     EXPECT_EQ(CountMatching(first, "UnitSetLevel(*, 5)"), 8u);
+    EXPECT_EQ(CountMatching(first, "UnitFillOutSquad(*"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterUnitKilled(*"), 8u);
     EXPECT_THAT(first, ContainsInOrder(Calls{"RegisterPlayerNearWaypoint(0, WP_TOMB_TRIGGER, 15)",
                                              "RegisterCountdownGameTimer(28, 1, -1)"}));
@@ -539,22 +560,54 @@ TEST(MarshbornOp6Tomb, ALoadBeforeTheFirstApproachStillRaisesTheGuards)
     EXPECT_EQ(CountMatching(closer, "UnitBattleGearRemoveBattleGear(*, 117)"), 4u);
 }
 
-TEST(MarshbornOp6TombHeads, AHeadsUnitComesBackTwelveSecondsAfterItsDeath)
+struct HeadCase {
+    const char* name;
+    const char* trigger; // the approach that wakes the head's side
+    std::uint32_t radius;
+    std::uint32_t wake;  // 28 south-west, 29 north-east
+    std::uint32_t spawn; // the head's spawn timer
+    const char* at;      // its spawn waypoint
+    std::uint32_t respawn;
+    const char* head;
+    bool attacks; // the south-west heads' units attack player 1 at once
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class MarshbornOp6TombHeadRespawn : public testing::TestWithParam<HeadCase> {};
+
+TEST_P(MarshbornOp6TombHeadRespawn, AHeadsUnitComesBackTwelveSecondsAfterItsDeath)
+{
+    const HeadCase& c = GetParam();
     Mission m;
     m.Start();
-    m.PlayerNear("WP_SHRINE_TRIGGER", 20);
-    m.RunTimer(29);
+    m.PlayerNear(c.trigger, c.radius);
+    m.RunTimer(c.wake);
     const std::size_t mark = m.Mark();
-    m.RunTimer(35);
-    const std::uint32_t unit = m.CreatedBy("UnitCreate(30, 0, *, WP_NE_HEAD_SPAWN_2, false, false)", 2, mark);
-    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(*"), 0u);
+    m.RunTimer(c.spawn);
+    const std::uint32_t unit =
+        m.CreatedBy("UnitCreate(30, 0, *, " + std::string(c.at) + ", false, false)", 2, mark);
+    EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(" + m.Name(unit) + ", 1, false)"),
+              c.attacks ? 1u : 0u);
     m.Kill(unit);
-    EXPECT_DOUBLE_EQ(m.TimerDelay(43), 10.0);
-    EXPECT_EQ(m.TimerCalls(43), (Calls{"ObjectPlayAnimation(TOMB_NE_VORM_HEAD_2, 0, -1, false)",
-                                       "RegisterCountdownGameTimer(35, 2, -1)"}));
-    EXPECT_EQ(CountMatching(m.TimerCalls(35), "UnitCreate(30, 0, *, WP_NE_HEAD_SPAWN_2, false, false)"), 1u);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(c.respawn), 10.0);
+    EXPECT_EQ(m.TimerCalls(c.respawn), (Calls{"ObjectPlayAnimation(" + std::string(c.head) + ", 0, -1, false)",
+                                              "RegisterCountdownGameTimer(" + std::to_string(c.spawn) + ", 2, -1)"}));
+    EXPECT_EQ(CountMatching(m.TimerCalls(c.spawn), "UnitCreate(30, 0, *, " + std::string(c.at) + ", false, false)"),
+              1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, MarshbornOp6TombHeadRespawn,
+    testing::Values(HeadCase{"SouthWest1", "WP_TOMB_TRIGGER", 30, 28, 30, "WP_DAIS_NW", 38, "TOMB_SW_VORM_HEAD_1", true},
+                    HeadCase{"NorthEast2", "WP_SHRINE_TRIGGER", 20, 29, 35, "WP_NE_HEAD_SPAWN_2", 43,
+                             "TOMB_NE_VORM_HEAD_2", false},
+                    HeadCase{"NorthEast4", "WP_SHRINE_TRIGGER", 20, 29, 37, "WP_NE_HEAD_SPAWN_4", 45,
+                             "TOMB_NE_VORM_HEAD_4", false}),
+    [](const testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
 
 TEST(MarshbornOp6TombHeads, ASecondWakeMakesAnotherUnitAndLeavesTheOldOne)
 {
@@ -585,6 +638,24 @@ TEST(MarshbornOp6Tomb, AReadyTombGivesTheHintAndTheChampionsCinematicOnce)
     const std::string champion = m.Name(m.Champion());
     EXPECT_EQ(near, (Calls{"AddHint(74)", "RegisterUnitNearWaypoint(" + champion + ", WP_TOMB_TRIGGER, 4)"}));
     const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    // Call for call, the champion's type read anew at each of its four
+    // points (the tomb object, never looked up, is not animated).
+    EXPECT_THAT(cine, testing::ElementsAreArray(vtest::LinesLike(
+                          {"CinematicPrepareSound(*, 3, 1, 1, 1)", "SetTerrainLayerToBelowGround()",
+                           "CinematicBeginSoftCinematicMode(true, true, true)",
+                           "SoundPlaySoundAtWaypoint(2391, WP_TOMB_TRIGGER, 0.5, 0, -1, false)",
+                           "SoundPlaySound(1254, -1, 0, -1, false)", "PlayerGetSelectedChampionType(0)*",
+                           "CameraFollowPath(\"CINE_TOMB_COMPLETE_SW\")*", "PlayerRevealLOSAtWaypoint(0, WP_DAIS_SW, 10, true)",
+                           "HideCinematicBars(0)", "MusicStopMusic(2)", "WaitGameTime(3)",
+                           "PlayerGetSelectedChampionType(0)*", "ObjectPlayAnimation(DAIS_SW, 1, -1, false)",
+                           "SoundPlaySoundAtWaypoint(1111, WP_DAIS_SW, 0.4, 0, -1, false)",
+                           "MusicPlayMusic(23, 1, 1, 1.5, false, 53)", "WaitGameTime(3)",
+                           "MusicSetMusicPlayList(false, 23, 17, 18, 19, 20, 21, 22, 24, -1, -1)",
+                           "PlayerGetSelectedChampionType(0)*", "ObjectCreateObject(825, 0, *, WP_DAIS_SW, 0)",
+                           "SoundPlaySoundAtWaypoint(1137, WP_DAIS_SW, -1, 0, -1, false)",
+                           "SoundPlaySound(1257, 0.8, 0, -1, false)", "WaitGameTime(2)",
+                           "PlayerGetSelectedChampionType(0)*", "PlayerRevealLOSAtWaypoint(0, WP_DAIS_SW, 10, false)",
+                           "ObjectPlayAnimation(DAIS_SW, 30, -1, false)", "CinematicEndSoftCinematicMode()"})));
     EXPECT_THAT(cine, ContainsInOrder(Calls{"CinematicBeginSoftCinematicMode(true, true, true)",
                                             "CameraFollowPath(\"CINE_TOMB_COMPLETE_SW\")*",
                                             "ObjectPlayAnimation(DAIS_SW, 1, -1, false)",

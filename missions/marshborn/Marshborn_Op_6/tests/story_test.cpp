@@ -172,11 +172,16 @@ TEST(MarshbornOp6Spires, APairCountsOnceAndTheFourthOpensTheDomeOnce)
     Mission m;
     m.Start();
     const std::size_t mark = m.Mark();
-    m.Destroy("DARK_SPIRE_NW_BELOW");
+    // An underground spire takes its surface partner and the force field
+    // with it; a surface spire its underground partner.
+    EXPECT_EQ(m.CallsOf(m.Destroy("DARK_SPIRE_NW_BELOW")),
+              (Calls{"RemoveMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0)", "ObjectKillObject(DARK_SPIRE_NW_ABOVE, true)",
+                     "ObjectKillObject(DARK_SPIRE_NW_ABOVE_FORCE_FIELD, true)"}));
     // The partner the mission killed reports its own destruction: nothing more.
     const Calls partner = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("DARK_SPIRE_NW_ABOVE"));
     EXPECT_EQ(CountMatching(partner, "RemoveMinimapMarker(*"), 0u);
-    m.Destroy("DARK_SPIRE_SW_ABOVE");
+    EXPECT_EQ(m.CallsOf(m.Destroy("DARK_SPIRE_SW_ABOVE")),
+              (Calls{"RemoveMinimapMarker(WP_DARK_SPIRE_SW_BELOW, 0)", "ObjectKillObject(DARK_SPIRE_SW_BELOW, true)"}));
     m.Destroy("DARK_SPIRE_SE_ABOVE");
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitCreate(39, *"), 0u);
     m.Destroy("DARK_SPIRE_NE_ABOVE");
@@ -230,6 +235,56 @@ TEST(MarshbornOp6End, TheLossEndsTheBattleOnceAfterThreeSeconds)
                                                     "EndGame(false, 141)"}));
     EXPECT_EQ(CountMatching(calls, "EndGame(*"), 1u);
     m.ExpectNoAnomalies();
+}
+
+// ---- Guards the host never reaches ----------------------------------------------
+// Called on Event directly: the host delivers nothing after the end, arms
+// the loss for player 0 only and gives the healers' timers their own
+// slots.
+
+TEST(MarshbornOp6Guards, AfterTheWinNoReportActs)
+{
+    Mission m;
+    m.Start();
+    m.BringDownSpires();
+    const std::uint32_t boss = m.Boss();
+    const Calls won = m.FireAndCalls(BSE_UNIT_KILLED, boss);
+    ASSERT_THAT(won, testing::Contains("EndGame(true, 7)"));
+    EXPECT_EQ(won.back(), "EndGame(true, 7)") << "the winning handler ends with EndGame, its steps done";
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, boss), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 46), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+}
+
+TEST(MarshbornOp6Guards, AfterTheLossNoReportActs)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), testing::IsEmpty());
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_DISTRICT_FIGHTER_TRIGGER"), 30),
+                testing::IsEmpty());
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+}
+
+TEST(MarshbornOp6Guards, AnotherPlayersLastStandLosesNothing)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 1), testing::IsEmpty());
+    // The local player's, through the host, still loses the battle.
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
+                testing::ElementsAre(vtest::Line("WaitGameTime(3)"), vtest::Line("EndGame(false, 141)")));
+}
+
+TEST(MarshbornOp6Guards, AHealersTimerPastTheThreeHealersDoesNothing)
+{
+    Mission m;
+    m.Start();
+    for (const std::uint32_t healer : {3u, 0xFFFFFFFFu}) {
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 12, 0, healer), testing::IsEmpty()) << healer;
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 13, 0, healer), testing::IsEmpty()) << healer;
+    }
 }
 
 // ---- Walkthroughs ----------------------------------------------------------------

@@ -106,10 +106,23 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
                                        "SoundPlaySound(1223, -1, 0, -1, false)",
                                        "RegisterScriptGroupTotalUnitsLessThan(" + g + ", 3, *)",
                                        "SoundPlaySoundAtWaypoint(552, WP_SEAL_PEDESTAL_*, -1, 0, -1, false)"}));
-    // The heart's casting check begins the casting: its first line's timer.
-    const std::size_t before = m.Mark();
-    m.b.Advance(1.0);
-    EXPECT_THAT(m.CallsSince(before), HasLine("RegisterCountdownGameTimer(21, 0, -1)"));
+    // The heart's casting check begins the casting (message, sounds, the
+    // first line's timer, battle music, the heart raised 0.15 points) and
+    // turns the heart to its casting look.
+    const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+    EXPECT_THAT(begins, ::testing::ElementsAreArray(vtest::LinesLike(
+                            {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "AddGameMessage(43, -1)",
+                             "SoundPlaySound(2484, 1, 0, -1, false)",
+                             "SoundPlaySoundAtWaypoint(1159, WP_MAP_CENTER, -1, 0, -1, false)",
+                             "RegisterCountdownGameTimer(21, 0, -1)", "MusicPlayMusic(*, 2, 0.9, 2, false, 0)",
+                             "MusicLockTheme()", "MusicSetMusicPlayList(false, *, *, *, -1, -1, -1, -1, -1, -1, -1)",
+                             "ObjectSetHealthPercent(HEART_OF_VELSARIS, 50.15)", "SetScriptProgressBarTargetAlpha(0.501*)",
+                             "RegisterCountdownGameTimer(4, 0.5, 0)", "ObjectGetAnimationState(DARK_RELIC_1)",
+                             "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)",
+                             "ObjectPlayAnimation(HEART_OF_VELSARIS, 0, -1, false)",
+                             "SoundPlaySound(1160, 0.5, 0, -1, false)", "SoundPlaySound(1225, 0.9, 2, -1, false)",
+                             "SoundStopSound(0, 2)", "SoundStopSound(0, 2)", "SoundStopSound(0, 2)",
+                             "SoundStopSound(0, 2)", "SoundStopSound(0, 2)"})));
 
     const Calls weak = m.Weaken(group);
     EXPECT_THAT(weak, ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
@@ -119,6 +132,78 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m.Saved("CasterGroups[" + std::to_string(i) + "]"), kNone);
     EXPECT_EQ(m.Saved("ActiveGroupCount"), 0u);
+}
+
+// Three caster waves fill the three slots, one group each; a fourth finds
+// every group full and makes none. Each slot's group is then placed at its
+// own pedestal, faces it on its slot's timer, casts, and stops casting when
+// weakened.
+TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens)
+{
+    Mission m;
+    m.Start();
+    // The dark ritual groups raised meanwhile are wiped out, so that the
+    // shared cap of five groups does not stop the caster waves.
+    auto wipeOutRituals = [&m] {
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t ritual = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+            if (ritual != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, ritual, 4);
+        }
+    };
+    for (int wave = 0; wave < 3; ++wave) {
+        m.RunTimer(8);
+        wipeOutRituals();
+    }
+    std::set<std::uint32_t> groups;
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::uint32_t group = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+        ASSERT_NE(group, kNone) << "slot " << slot;
+        groups.insert(group);
+    }
+    ASSERT_EQ(groups.size(), 3u) << "one group a slot";
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), 3u);
+    const Calls fourth = m.TimerCalls(8);
+    EXPECT_THAT(fourth, NoLine("ScriptGroupCreateGroup(*")) << "every slot holds a full group";
+    EXPECT_THAT(fourth, NoLine("UnitCreate(*"));
+    wipeOutRituals();
+
+    for (unsigned int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::uint32_t group = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+        const std::string g = m.Name(group);
+        const std::string pedestal = "SEAL_PEDESTAL_" + std::to_string(slot + 1);
+        const std::string at = "WP_SEAL_PEDESTAL_" + std::to_string(slot + 1);
+        const Calls arrive = m.Arrive(group);
+        EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_PEDESTAL_" + std::to_string(slot + 1) +
+                                            "_CAST_*, true, false, false, true)"),
+                  3u);
+        EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(" + std::to_string(15 + 2 * slot) + ", 5, " +
+                                    std::to_string(slot) + ")"));
+        EXPECT_EQ(m.TimerCalls(15 + 2 * slot),
+                  (Calls{"ScriptGroupAllUnitsFaceObject(" + g + ", " + pedestal + ", true, false)",
+                         "RegisterCountdownGameTimer(" + std::to_string(16 + 2 * slot) + ", 1, " +
+                             std::to_string(slot) + ")"}));
+        m.RunTimer(16 + 2 * slot);
+        EXPECT_EQ(m.Saved("PedestalCasting[" + std::to_string(slot) + "]"), 1u);
+        EXPECT_EQ(m.Weaken(group), (Calls{"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
+                                          "ObjectPlayAnimation(" + pedestal + ", 1, -1, false)",
+                                          "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 3, " + at + ", 10)"}));
+        EXPECT_EQ(m.Saved("PedestalCasting[" + std::to_string(slot) + "]"), 0u);
+    }
+
+    // Every slot holds a group: a caster lost from the second one is made
+    // good by the next wave, at that group's pedestal.
+    const std::uint32_t second = m.Saved("CasterGroups[1]");
+    const std::uint32_t member = m.LastArg("ScriptGroupAddUnit(" + m.Name(second) + ", *", 1);
+    ASSERT_NE(member, kNone);
+    m.b.MarkDead(member);
+    const Calls refill = m.TimerCalls(8);
+    EXPECT_THAT(refill, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(refill, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(refill, ContainsInOrder({"UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)",
+                                         "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(second) + ")",
+                                         "UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_2, true, false, false, true)"}));
 }
 
 TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
@@ -139,7 +224,11 @@ TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
     EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(26, 5, *)"));
     EXPECT_THAT(arrive, ::testing::Not(HasLine("RegisterCountdownGameTimer(20, *")));
     EXPECT_THAT(arrive, HasLine("RegisterScriptGroupTotalUnitsLessThan(" + g + ", 5, -1)"));
-    m.RunTimer(26);
+    const std::size_t face = m.RunTimer(26);
+    const std::string slot = vtest::ArgsOf(m.JournalSince(face).at(0)).at(3);
+    const std::string relic = "DARK_RELIC_" + std::to_string(std::stoul(slot) + 1);
+    EXPECT_EQ(m.CallsOf(face), (Calls{"ScriptGroupAllUnitsFaceObject(" + g + ", " + relic + ", true, false)",
+                                              "RegisterCountdownGameTimer(27, 1, " + slot + ")"}));
     EXPECT_THAT(m.TimerCalls(27), ContainsInOrder({"ScriptGroupAllUnitsPlayAnimation(" + g + ", 71, -1, true)",
                                                    "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)",
                                                    "SoundPlaySoundAtWaypoint(2010, WP_DARK_RELIC_*, 0.6, 3, -1, false)"}));
@@ -224,6 +313,16 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         const std::uint32_t pedestal = m.LastArg("UnitActivateObject(" + m.Name(raider) + ", *", 1);
         ASSERT_EQ(restored.count(m.Name(pedestal)), 0u) << "a restored pedestal turns carriers away";
         const Calls put = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 49, pedestal, raider);
+        // The carrier lays the relic down (its spell and drop gone, two
+        // sounds, the pedestal holding again), then its party is found.
+        const std::string u = m.Name(raider);
+        const Calls laid = {"UnitIsUnitOnTeam(" + u + ", 2)", "UnitHasObjectDropType(" + u + ", 12)",
+                            "UnitRemoveAttachedSpellType(" + u + ", 370)", "SoundPlaySound(2484, -1, 0, -1, false)",
+                            "SoundPlaySound(353, -1, 0, -1, false)", "UnitClearObjectDrop(" + u + ")",
+                            "ObjectPlayAnimation(" + m.Name(pedestal) + ", 1, -1, false)",
+                            "ScriptGroupFindGroupFromUnit(" + u + ", " + m.Name(group) + ")"};
+        ASSERT_GE(put.size(), laid.size());
+        EXPECT_EQ(Calls(put.begin(), put.begin() + static_cast<std::ptrdiff_t>(laid.size())), laid);
         EXPECT_THAT(put, ContainsInOrder({"UnitRemoveAttachedSpellType(*, 370)", "UnitClearObjectDrop(*)",
                                           "ObjectPlayAnimation(" + m.Name(pedestal) + ", 1, -1, false)",
                                           "ScriptGroupRemoveGroup(" + m.Name(group) + ")",
@@ -236,6 +335,20 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
     EXPECT_EQ(restored.size(), 3u);
     // The next raid wave sends nobody and stops.
     EXPECT_THAT(m.TimerCalls(7), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Raids, WithThreePartiesOutTheWaveSendsNobodyButKeepsItsTimer)
+{
+    Mission m(kHard);
+    m.Start();
+    for (int wave = 0; wave < 3; ++wave)
+        EXPECT_THAT(m.TimerCalls(7), HasLine("ScriptGroupCreateGroup(*")) << "wave " << wave;
+    std::set<std::uint32_t> parties;
+    for (int slot = 0; slot < 3; ++slot)
+        parties.insert(m.Saved("RaiderGroups[" + std::to_string(slot) + "]"));
+    EXPECT_EQ(parties.size(), 3u);
+    EXPECT_EQ(parties.count(kNone), 0u);
+    EXPECT_EQ(m.TimerCalls(7), (Calls{"RegisterCountdownGameTimer(7, 90, -1)"}));
 }
 
 TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
@@ -305,6 +418,89 @@ TEST(MarshbornOp7Heart, AnEmptyHeartArmsTheDefeatOnceAndStopsTheRitualCheck)
     m.ExpectNoAnomalies();
 }
 
+// A chant at one dark relic: the casting side's check turns the heart to
+// its chanting look with the five chant sounds; the ritual side's check
+// begins the ritual (message, sounds, the first-ritual line, battle music,
+// the heart lowered 0.15 points); when the group is weakened the next
+// ritual check ends it (music, message, sounds, the heart sounds and the
+// ritual sound stopped).
+TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    m.Arrive(group);
+    m.RunTimer(26);
+    m.RunTimer(27);
+    const std::size_t chant = m.Mark();
+    const Calls look = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", chant));
+    EXPECT_THAT(look, testing::ElementsAreArray(vtest::LinesLike(
+                          {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "RegisterCountdownGameTimer(4, 0.5, 0)",
+                           "ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                           "ObjectGetAnimationState(DARK_RELIC_3)", "ObjectPlayAnimation(HEART_OF_VELSARIS, 1, -1, false)",
+                           "SoundStopSound(0, 1)", "SoundPlaySound(1253, 1, 0, -1, false)",
+                           "SoundPlaySound(1250, 0.8, 2, -1, false)",
+                           "SoundPlaySoundAtWaypoint(2016, WP_MAP_CENTER, 1, 0, -1, false)",
+                           "SoundPlaySoundAtWaypoint(160, WP_MAP_CENTER, 0.9, 0, -1, false)",
+                           "SoundPlaySound(2007, 0.9, 2, -1, false)", "SoundPlaySound(1707, 0.65, 0, -1, false)"})));
+    const Calls begin = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", chant));
+    EXPECT_THAT(begin, testing::ElementsAreArray(vtest::LinesLike(
+                           {"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                            "ObjectGetAnimationState(DARK_RELIC_3)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
+                            "AddGameMessage(44, -1)", "SoundPlaySound(2484, 1, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(1162, WP_MAP_CENTER, -1, 0, -1, false)",
+                            "MusicSetThemeVolume(2, 0.5)",
+                            "DialoguePlayLine(34, 2120, false, 0, -1, -1, -1, true, -1, true)",
+                            "RegisterCountdownGameTimer(40, 4, -1)", "RegisterCountdownGameTimer(43, 7, -1)",
+                            "MusicPlayMusic(*, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
+                            "MusicSetMusicPlayList(false, *, *, *, -1, -1, -1, -1, -1, -1, -1)",
+                            "ObjectSetHealthPercent(HEART_OF_VELSARIS, 49.85)",
+                            "SetScriptProgressBarTargetAlpha(0.498*)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
+                            "RegisterCountdownGameTimer(4, 0.5, 1)", "ObjectGetAnimationState(DARK_RELIC_1)",
+                            "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)"})));
+
+    const Bytes block = m.SaveBlock();
+    std::vector<std::string> end = {"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                                    "ObjectGetAnimationState(DARK_RELIC_3)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
+                                    "MusicPlayMusic(23, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
+                                    "MusicSetMusicPlayList(false, 23, 24, 22, 18, 19, 21, 20, 17, -1, -1)",
+                                    "AddGameMessage(45, -1)", "SoundPlaySound(2014, 1, 0, -1, false)",
+                                    "SoundPlaySound(1253, -1, 0, -1, false)"};
+    for (int k = 0; k < 6; ++k)
+        end.push_back("SoundStopSound(" + m.Name(Layout().Get(block, "HeartSounds[" + std::to_string(k) + "]")) + ", 5)");
+    end.push_back("SoundStopSound(" + m.Name(Layout().Get(block, "RitualSound")) + ", 5)");
+    for (const char* line : {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "RegisterCountdownGameTimer(4, 0.5, 1)",
+                             "ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                             "ObjectGetAnimationState(DARK_RELIC_3)"})
+        end.push_back(line);
+    m.Weaken(group);
+    EXPECT_THAT(m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark())),
+                testing::ElementsAreArray(vtest::LinesLike(end)));
+}
+
+// A heart brought to exactly 0 loses too: the defeat, its sound, every
+// casting and chant stopped, then the chant's last two heart sounds.
+TEST(MarshbornOp7Heart, AHeartBroughtToExactlyZeroLoses)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    m.Arrive(group);
+    m.RunTimer(26);
+    m.RunTimer(27);
+    m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark()); // the chant has begun
+    const Bytes block = m.SaveBlock();
+    const std::string fourth = m.Name(Layout().Get(block, "HeartSounds[4]"));
+    const std::string fifth = m.Name(Layout().Get(block, "HeartSounds[5]"));
+    ASSERT_NE(fourth, fifth);
+    // 0.0015 x 100 - 0.15 is exactly 0 in single precision.
+    m.b.AnswerFor("ObjectGetHealthPercent", {Value::U(m.Id("HEART_OF_VELSARIS"))}, Value::F(0.0015f));
+    const Calls empty = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark()));
+    EXPECT_THAT(empty, ContainsInOrder({"ObjectSetHealthPercent(HEART_OF_VELSARIS, 0)", "AddGameMessage(42, -1)",
+                                        "RegisterCountdownGameTimer(36, 3, -1)", "SoundPlaySound(1161, -1, 0, -1, false)",
+                                        "SoundStopSound(" + fourth + ", 2)", "SoundStopSound(" + fifth + ", 2)"}));
+}
+
 TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSounds)
 {
     Mission m;
@@ -325,17 +521,21 @@ TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSoun
     EXPECT_EQ(m.Saved("RitualMusicPlaying"), 0u);
 }
 
-TEST(MarshbornOp7Casters, FiveActiveGroupsOnlyRefill)
+TEST(MarshbornOp7Casters, FiveActiveGroupsOnlyRefillOnEitherWave)
 {
-    Mission m;
-    m.Start();
-    Bytes block = m.SaveBlock();
-    Layout().Set(block, "ActiveGroupCount", 5);
-    ASSERT_TRUE(m.LoadBlock(block));
-    const std::size_t at = m.RunTimer(8);
-    const Calls calls = m.CallsOf(at);
-    EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
-    EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(8, *, -1)"));
+    // The caster wave (timer 8) and the ritual wave (timer 25) share the cap.
+    for (const std::uint32_t wave : {8u, 25u}) {
+        SCOPED_TRACE("timer " + std::to_string(wave));
+        Mission m;
+        m.Start();
+        Bytes block = m.SaveBlock();
+        Layout().Set(block, "ActiveGroupCount", 5);
+        ASSERT_TRUE(m.LoadBlock(block));
+        const std::size_t at = m.RunTimer(wave);
+        const Calls calls = m.CallsOf(at);
+        EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(" + std::to_string(wave) + ", *, -1)"));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -377,6 +577,207 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     m.b.Answer("UnitIsUnitAlive", Value::B(true));
     EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, *)",
                                                    "SoundPlaySound(1935, -1, 0, -1, false)"}));
+    // Two casters left, both alive: the next wave adds one to the group and
+    // sends it to its pedestal again.
+    const std::string pedestal = vtest::ArgsOf(vtest::Matching(m.CallsSince(0), "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", *").at(0)).at(1);
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupAddUnitOnlyToUsedIndices(*"));
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
+                                       "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + pedestal +
+                                           ", true, false, false, false)"}));
+}
+
+// With the reinforcement size at 2 (as a block saved after three groups had
+// losses holds it), a group of two, one of them dead, gets one caster in the
+// dead one's place and one more for the missing third.
+TEST(MarshbornOp7Casters, ARaisedRefillSizeReplacesTheDeadThenAddsTheMissing)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "CasterRefillSize", 2);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
+    ASSERT_EQ(casters.size(), 3u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(144));
+    m.RunTimer(33);
+    m.b.MarkDead(casters[1]);
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
+}
+
+// Three ritual waves fill the three dark relics' slots; each group is
+// placed at its own relic, faces it, chants and stops when weakened. With
+// every slot holding a group, a chanter lost from the first is made good.
+TEST(MarshbornOp7Rituals, ThreeWavesFillTheThreeSlotsAndEachGroupChantsAndWeakens)
+{
+    Mission m;
+    m.Start();
+    // The caster groups sent meanwhile are wiped out, so that the shared
+    // cap of five groups does not stop the ritual waves.
+    auto wipeOutCasters = [&m] {
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+            if (casters != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, casters, 2);
+        }
+    };
+    for (int wave = 0; wave < 3; ++wave) {
+        m.RunTimer(25);
+        wipeOutCasters();
+    }
+    std::set<std::uint32_t> groups;
+    for (int slot = 0; slot < 3; ++slot)
+        groups.insert(m.Saved("RitualGroups[" + std::to_string(slot) + "]"));
+    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups.count(kNone), 0u);
+
+    for (unsigned int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::uint32_t group = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+        const std::string g = m.Name(group);
+        const std::string n = std::to_string(slot + 1);
+        const Calls arrive = m.Arrive(group);
+        EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_DARK_RELIC_" + n + "_CAST_*, true, false, false, true)"),
+                  5u);
+        EXPECT_THAT(arrive, HasLine("RegisterCountdownGameTimer(26, 5, " + std::to_string(slot) + ")"));
+        EXPECT_EQ(m.TimerCalls(26), (Calls{"ScriptGroupAllUnitsFaceObject(" + g + ", DARK_RELIC_" + n + ", true, false)",
+                                           "RegisterCountdownGameTimer(27, 1, " + std::to_string(slot) + ")"}));
+        m.RunTimer(27);
+        const std::uint32_t chant = m.Saved("ChantSounds[" + std::to_string(slot) + "]");
+        ASSERT_NE(chant, 0u);
+        EXPECT_EQ(m.Weaken(group),
+                  (Calls{"ScriptGroupAllUnitsPlayAnimation(" + g + ", 30, -1, false)",
+                         "ScriptGroupAllUnitsSetIdle(" + g + ")", "ObjectPlayAnimation(DARK_RELIC_" + n + ", 30, -1, false)",
+                         "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 5, WP_DARK_RELIC_" + n + ", 10)",
+                         "SoundStopSound(" + m.Name(chant) + ", 2)"}));
+    }
+
+    const std::uint32_t first = m.Saved("RitualGroups[0]");
+    const std::uint32_t member = m.LastArg("ScriptGroupAddUnit(" + m.Name(first) + ", *", 1);
+    m.b.MarkDead(member);
+    const Calls refill = m.TimerCalls(25);
+    EXPECT_THAT(refill, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(refill, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(refill, ContainsInOrder({"UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)",
+                                         "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(first) + ")",
+                                         "UnitMoveWaypoint(*, WP_DARK_RELIC_1, true, false, false, true)"}));
+}
+
+TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::uint32_t chanter = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanter));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    EXPECT_THAT(m.TimerCalls(33), HasLine("ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " +
+                                          m.Name(chanter) + ")"));
+    const Calls wave = m.TimerCalls(25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 1u);
+    EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
+                                       "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", WP_DARK_RELIC_*, true, "
+                                                                                     "false, false, false)"}));
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Other players' reports. The lizard town is watched for players 1 and 3
+// and the columns for players 0 to 4: through the host. The last stand is
+// armed for player 0 only, the towns' falls for players 0, 1 and 3: other
+// players' reports only through a direct call of Event.
+
+TEST(MarshbornOp7Players, EitherEnemyNearTheLizardTownPlaysTheLineOnce)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 3, m.Id("WP_LIZARD_TOWN"), 25),
+              (Calls{"MusicSetThemeVolume(2, 0.5)", "DialoguePlayLine(51, 2260, false, 0, -1, -1, -1, true, -1, true)",
+                     "RegisterCountdownGameTimer(41, 5, -1)"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 1, m.Id("WP_LIZARD_TOWN"), 25), ::testing::IsEmpty());
+    EXPECT_EQ(m.TimerCalls(41), (Calls{"MusicSetThemeVolume(2, 0.9)"}));
+}
+
+TEST(MarshbornOp7Players, AnyPlayerWakesTheColumnsOnce)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::Not(::testing::IsEmpty()));
+    EXPECT_EQ(m.Saved("ColumnsAwake"), 1u);
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Players, AnyLastStandArmsTheDefeatButAnotherTownsFallDoesNothing)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 1),
+              (Calls{"RegisterCountdownGameTimer(36, 3, -1)"}));
+    for (const std::uint32_t player : {2u, 4u})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, player), ::testing::IsEmpty()) << player;
+}
+
+// ---------------------------------------------------------------------------
+// Guards the host never reaches, through a direct call of Event.
+
+TEST(MarshbornOp7Guards, AfterEitherEndNoReportActs)
+{
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Mission m;
+        m.Start();
+        if (won) {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+            EXPECT_EQ(m.TimerCalls(37).back(), "EndGame(true, 0)");
+        } else {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+            EXPECT_EQ(m.TimerCalls(36), (Calls{"EndGame(false, 0)"}));
+        }
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 36), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 37), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, 0), ::testing::IsEmpty());
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 1, m.Id("WP_LIZARD_TOWN"), 25), ::testing::IsEmpty());
+        EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+    }
+}
+
+TEST(MarshbornOp7Guards, APedestalOrSlotPastTheThreeDoesNothing)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    m.Arrive(group);
+    for (std::uint32_t timer = 15; timer <= 20; ++timer)
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, 3), ::testing::IsEmpty()) << timer;
+    for (const std::uint32_t timer : {26u, 27u})
+        EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, 3), ::testing::IsEmpty()) << timer;
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, group, 0, 3), ::testing::IsEmpty());
+}
+
+TEST(MarshbornOp7Guards, AHeartCheckOfNeitherSideOnlyLooksAtTheHeart)
+{
+    Mission m;
+    m.Start();
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 2),
+              (Calls{"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
+                     "ObjectGetAnimationState(DARK_RELIC_3)"}));
 }
 
 } // namespace

@@ -41,16 +41,128 @@ TEST(MarshbornOp7SaveLoad, TheBlockIs324BytesInFieldOrder)
     EXPECT_EQ(m.SaveBlock(), block) << "saving twice writes the same bytes";
 }
 
-TEST(MarshbornOp7SaveLoad, SaveValidatesTheFiveStoredUnitsBeforeAnyWrite)
+TEST(MarshbornOp7SaveLoad, SaveValidatesTheThreeCarriersThenBothColumnsAndSavesWhatValidateIDLeaves)
 {
+    // Three distinct carriers, as a block resumed mid-raid holds them.
     Mission m;
     m.Start();
+    Bytes block = m.SaveBlock();
+    const char* const carriers[] = {"Unit#1", "Unit#2", "Unit#3"};
+    for (int i = 0; i < 3; ++i)
+        Layout().Set(block, "RelicCarriers[" + std::to_string(i) + "]", m.IdOf(carriers[i]));
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.b.AnswerOut("ValidateID", {Value::U(m.IdOf("Unit#2"))}, 0, Value::U(0x4321));
     const std::size_t mark = m.Mark();
-    m.SaveBlock();
-    const Calls calls = m.CallsSince(mark);
-    EXPECT_THAT(calls, ContainsInOrder({"ValidateID(-1)", "ValidateID(-1)", "ValidateID(-1)",
-                                        "ValidateID(CARYATID_COLUMN_STAFF)", "ValidateID(CARYATID_COLUMN_AXE)"}));
-    EXPECT_EQ(CountMatching(calls, "ValidateID(*"), 5u);
+    const Bytes saved = m.SaveBlock();
+    // The journal shows each ID as ValidateID left it.
+    EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "ValidateID(*"),
+              (Calls{"ValidateID(Unit#1)", "ValidateID(" + m.Name(0x4321) + ")", "ValidateID(Unit#3)",
+                     "ValidateID(CARYATID_COLUMN_STAFF)", "ValidateID(CARYATID_COLUMN_AXE)"}));
+    EXPECT_EQ(Layout().Get(saved, "RelicCarriers[0]"), m.IdOf("Unit#1"));
+    EXPECT_EQ(Layout().Get(saved, "RelicCarriers[1]"), 0x4321u);
+    EXPECT_EQ(Layout().Get(saved, "RelicCarriers[2]"), m.IdOf("Unit#3"));
+}
+
+// A battle some way in gives most fields distinct values; each must lie at
+// its offset (a load-then-save round trip could not see two fields trade
+// places). Casting at one pedestal (the heart held at half), a ritual group
+// raised but not yet chanting, the ritual size raised at 300 s, a hero
+// morphed, the lizard town neared by player 1, the columns woken by player
+// 2, the dark town fallen.
+TEST(MarshbornOp7SaveLoad, APlayedBlockHoldsEachFieldAtItsOffset)
+{
+    Mission m;
+    for (int k = 0; k < 4; ++k)
+        m.b.AnswerOut("CinematicPrepareSound", {}, k, Value::F(0.2f + 0.1f * static_cast<float>(k)));
+    m.Start();
+    const std::uint32_t heart = m.Id("HEART_OF_VELSARIS");
+    m.b.AnswerFor("ObjectGetHealthPercent", {Value::U(heart)}, Value::F(0.5f));
+    m.RunTimer(1);
+    m.RunTimer(28);
+    int casting = -1;
+    for (int slot = 0; slot < 3 && casting < 0; ++slot)
+        if (m.Saved("CasterGroups[" + std::to_string(slot) + "]") != kNone)
+            casting = slot;
+    ASSERT_GE(casting, 0);
+    const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(casting) + "]");
+    m.Arrive(casters);
+    m.RunTimer(15 + 2 * static_cast<std::uint32_t>(casting)); // facing
+    m.RunTimer(16 + 2 * static_cast<std::uint32_t>(casting)); // casting
+    m.b.Advance(1.0); // the casting check begins the casting; its line timer
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(m.IdOf("Unit#5")));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(231));
+    m.RunTimer(33);
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 1, m.Id("WP_LIZARD_TOWN"), 25);
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 2, m.Id("WP_COLUMN_TRIGGER"), 15);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+
+    const Bytes block = m.SaveBlock();
+    const vtest::BlockLayout& l = Layout();
+    const Calls all = m.CallsSince(0);
+    auto result = [&m](const std::string& pattern) { return m.IdOf(m.ResultOf(pattern)); };
+    EXPECT_EQ(l.Get(block, "ObjectivesScreenPending"), kNone);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ(l.GetFloat(block, "SoundLevels[" + std::to_string(k) + "]"), 0.2f + 0.1f * k) << k;
+    EXPECT_EQ(l.Get(block, "RitualMusicPlaying"), 1u);
+    EXPECT_EQ(l.Get(block, "RitualLinePlayed"), 0u);
+    EXPECT_EQ(l.Get(block, "HeartObject"), heart);
+    EXPECT_FLOAT_EQ(l.GetFloat(block, "HeartReserved"), 0.5f);
+    EXPECT_EQ(l.Get(block, "HeartAnimState"), 0u) << "casting only";
+    const std::uint32_t groupsMade = static_cast<std::uint32_t>(CountMatching(all, "RegisterScriptGroupKilled(*, 2)") +
+                                                                CountMatching(all, "RegisterScriptGroupKilled(*, 4)"));
+    EXPECT_EQ(l.Get(block, "ActiveGroupCount"), groupsMade);
+    EXPECT_EQ(l.Get(block, "LizardTownLinePlayed"), 1u);
+    EXPECT_EQ(l.Get(block, "CastActive"), 1u);
+    EXPECT_EQ(l.Get(block, "HeartFull"), 0u);
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "[" + std::to_string(i) + "]";
+        const std::string slot = std::to_string(i + 1);
+        EXPECT_EQ(l.Get(block, "PedestalRestored" + n), 0u) << i;
+        EXPECT_EQ(l.Get(block, "PedestalCasting" + n), i == casting ? 1u : 0u) << i;
+        const std::uint32_t caster = l.Get(block, "CasterGroups" + n);
+        if (caster != kNone) {
+            EXPECT_THAT(all, HasLine("RegisterScriptGroupNumUnitsNearWaypoint(" + m.Name(caster) +
+                                     ", 3, WP_SEAL_PEDESTAL_" + slot + ", 10)"));
+        }
+        const std::uint32_t ritual = l.Get(block, "RitualGroups" + n);
+        if (ritual != kNone) {
+            EXPECT_THAT(all, HasLine("RegisterScriptGroupNumUnitsNearWaypoint(" + m.Name(ritual) +
+                                     ", 5, WP_DARK_RELIC_" + slot + ", 10)"));
+        }
+        EXPECT_EQ(l.Get(block, "RaiderGroups" + n), kNone);
+        EXPECT_EQ(l.Get(block, "ChantSounds" + n), 0u);
+        EXPECT_EQ(l.Get(block, "PedestalChantSounds" + n),
+                  i == casting ? result("SoundPlaySoundAtWaypoint(552, *") : 0u);
+    }
+    EXPECT_EQ(l.Get(block, "CastSound"), result("SoundPlaySoundAtWaypoint(1159, *"));
+    EXPECT_EQ(l.Get(block, "CastSoundAgain"), result("SoundPlaySoundAtWaypoint(1159, *"));
+    EXPECT_EQ(l.Get(block, "CastLinePlayed"), 1u);
+    EXPECT_EQ(l.Get(block, "CasterRefillSize"), 1u);
+    EXPECT_EQ(l.Get(block, "RitualRefillSize"), 3u);
+    EXPECT_EQ(l.Get(block, "RitualGroupsRaised"), static_cast<std::uint32_t>(CountMatching(all, "RegisterScriptGroupKilled(*, 4)")));
+    EXPECT_EQ(l.Get(block, "RitualActive"), 0u);
+    EXPECT_EQ(l.Get(block, "RitualSound"), 0u);
+    EXPECT_EQ(l.Get(block, "VictoryPending"), 0u);
+    EXPECT_EQ(l.Get(block, "EnemyBasesDestroyed"), 1u);
+    EXPECT_EQ(l.Get(block, "Player1Beaten"), 0u);
+    EXPECT_EQ(l.Get(block, "Player3Beaten"), 1u);
+    EXPECT_EQ(l.Get(block, "ColumnStaffUnit"), m.Id("CARYATID_COLUMN_STAFF"));
+    EXPECT_EQ(l.Get(block, "ColumnAxeUnit"), m.Id("CARYATID_COLUMN_AXE"));
+    EXPECT_EQ(l.Get(block, "ColumnsAwake"), 1u);
+    EXPECT_EQ(l.Get(block, "MorphedUnitType"), 231u);
+    EXPECT_EQ(l.Get(block, "FirstTrap"), m.IdOf(m.ResultOf("GetTrapID(\"Exploding Shrapnel 1954\")")));
+    EXPECT_EQ(l.Get(block, "SecondTrap"), m.IdOf(m.ResultOf("GetTrapID(\"Exploding Shrapnel 4494\")")));
+    EXPECT_EQ(l.Get(block, "ShrapnelObjects[0]"), m.Id("Exploding Shrapnel 1"));
+    EXPECT_EQ(l.Get(block, "LoneShrapnelObject"), m.Id("Exploding Shrapnel 0"));
+    const char* const opening[] = {"SoundPlaySound(1219, 0.3, *", "SoundPlaySound(1211, 0.4, *",
+                                   "SoundPlaySound(1208, 0.3, *", "SoundPlaySound(91, 0.4, *"};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(l.Get(block, "CinematicSounds[" + std::to_string(k) + "]"), result(opening[k])) << k;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(l.Get(block, "HeartSounds[" + std::to_string(k) + "]"),
+                  k == 5 ? result("SoundPlaySound(1225, 0.9, 2, -1, false)") : 0u)
+            << k;
 }
 
 TEST(MarshbornOp7SaveLoad, EveryFieldSurvivesALoadAndTheSecondCastSoundWins)
