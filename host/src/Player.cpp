@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "vhost/CampaignHost.h"
 #include "vhost/Plugin.h"
 
 namespace vhost {
@@ -350,6 +351,10 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
         std::uint32_t a[3] = {0, 0, 0};
         if (*code == BSE_COUNTDOWN_TIMER_EXPIRED)
             return bad("timers report by themselves: use wait");
+        if (*code == BSE_SCRIPT_TIMER_COMPLETED)
+            return bad("the script timer reports by itself: use wait");
+        if (*code == BSE_DIALOGUE_LINE && given[0] && !StartedStreamCarries(battle, *given[0]))
+            return bad("no started dialogue stream carries tag " + std::to_string(*given[0]));
         if (auto r = battle.FindPending(*code, given[0], given[1], given[2])) {
             for (int k = 0; k < 3; ++k)
                 a[k] = given[k] ? *given[k] : r->a[k];

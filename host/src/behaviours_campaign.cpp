@@ -339,6 +339,16 @@ const std::vector<std::uint32_t>& StartedStreams(Battle& battle)
     return StateOf(battle).started;
 }
 
+bool StartedStreamCarries(Battle& battle, std::uint32_t tag)
+{
+    for (std::uint32_t stream : StartedStreams(battle))
+        if (const DialogueStreamRecord* r = FindDialogueStream(battle, stream))
+            for (const DialogueNodeRecord& n : r->nodes)
+                if (n.tag1 == tag || n.tag2 == tag)
+                    return true;
+    return false;
+}
+
 std::vector<std::uint32_t> StreamLines(Battle& battle, std::uint32_t stream)
 {
     std::vector<std::uint32_t> lines;

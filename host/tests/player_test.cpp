@@ -58,6 +58,8 @@ TEST(MissionHost, BadScriptLinesNameTheirLine)
         {"wait soon\n", ":1: wait takes"},
         {"7 1 2 3 4\n", ":1: a report has at most three values"},
         {"0 1\n", ":1: timers report by themselves"},
+        {"BSE_SCRIPT_TIMER_COMPLETED 1\n", ":1: the script timer reports by itself"},
+        {"BSE_DIALOGUE_LINE 5\n", ":1: no started dialogue stream carries tag 5"},
         {"answer NoSuch = 1\n", ":1: no facade method named NoSuch"},
         {"# comment\n\nanswer GetDifficultyLevel 2\n", ":3: answer METHOD"},
         {"wait 1\nBSE_UNIT_KILLED \"Ranger 1\n", ":2: unclosed quote"},

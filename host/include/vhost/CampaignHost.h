@@ -71,6 +71,9 @@ std::string DialogueNodeText(const Battle& battle, const DialogueNodeRecord& nod
 const DialogueStreamRecord* FindDialogueStream(Battle& battle, std::uint32_t stream);
 // The streams started in this battle, in the order of their starts.
 const std::vector<std::uint32_t>& StartedStreams(Battle& battle);
+// Whether a node of a stream started in this battle carries the tag (a tag
+// that no started stream carries is never reported).
+bool StartedStreamCarries(Battle& battle, std::uint32_t tag);
 // Its nodes' lines and second tags, in order (-1 where a node has none).
 std::vector<std::uint32_t> StreamLines(Battle& battle, std::uint32_t stream);
 std::vector<std::uint32_t> StreamTags(Battle& battle, std::uint32_t stream);

@@ -44,14 +44,8 @@ void RefuseHostReport(vhost::Battle& b, int code, std::uint32_t a1)
         FailPrecondition("a countdown timer reports when it falls due: let it run (RunTimer), do not fire it");
     if (code == BSE_SCRIPT_TIMER_COMPLETED)
         FailPrecondition("the script timer reports when it runs out: let time pass (AwaitScriptTimer), do not fire it");
-    if (code == BSE_DIALOGUE_LINE) {
-        for (std::uint32_t stream : vhost::StartedStreams(b))
-            if (const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, stream))
-                for (const vhost::DialogueNodeRecord& node : s->nodes)
-                    if (node.tag1 == a1 || node.tag2 == a1)
-                        return;
+    if (code == BSE_DIALOGUE_LINE && !vhost::StartedStreamCarries(b, a1))
         FailPrecondition("no dialogue stream started in this battle carries tag " + std::to_string(a1));
-    }
 }
 
 Mission::Mission(const std::string& plugin, std::uint32_t difficulty, std::uint32_t champion)
