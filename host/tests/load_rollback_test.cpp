@@ -1,6 +1,9 @@
 // Saving switched off by the mission, loads that fail and leave the battle
 // as it was, and statics that never outlive a load.
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -216,6 +219,40 @@ TEST(SavedGame, StaticsLeftBehindAreGoneAfterEveryLoad)
     if (other.plugin()) {
         EXPECT_EQ(LeftBehind(other, 5), "SetScriptStatus(2002)") << "the other battle's statics are its own";
     }
+}
+
+// Heap stays flat over loads: every load opens a fresh copy of the plug-in,
+// whose static destructors the C library records when it is opened, and a
+// copy let go must give those records back for the next one. The battle's
+// journal shows each load's calls once.
+TEST(SavedGame, HeapInUseStaysFlatOverLoads)
+{
+#if defined(VELQUOR_SANITIZE) || defined(_WIN32) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizers' allocator keeps memory for every plug-in copy; mallinfo2 is glibc's";
+#else
+    vtest::TempFiles files("vq_flat");
+    const std::string path = files.Path("s.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    std::size_t after200 = 0;
+    std::string error;
+    for (int n = 1; n <= 2000; ++n) {
+        b.ClearJournal();
+        ASSERT_TRUE(b.LoadGame(path, &error)) << "load " << n << ": " << error;
+        if (n == 1) {
+            EXPECT_EQ(b.Calls(), V{"SetScriptStatus(1)"});
+        }
+        if (n == 200)
+            after200 = mallinfo2().uordblks;
+    }
+    const std::size_t after2000 = mallinfo2().uordblks;
+    // A copy's records are about 2.4 KB: 1,800 copies left behind would be
+    // 4 MB.
+    EXPECT_LE(after2000, after200 + 64 * 1024) << "heap in use after 200 loads " << after200 << " bytes, after 2000 "
+                                               << after2000;
+#endif
 }
 
 } // namespace
