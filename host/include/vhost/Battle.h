@@ -271,7 +271,10 @@ public:
     // statics): the host's state is restored, then Load reads the block.
     // When anything fails (the file, the host's state, loading the plug-in,
     // the mission's Load) the battle stays exactly as it was, in the plug-in
-    // it had.
+    // it had. An accepted game is read once more, in a copy opened after the
+    // battle's old one and the trial copy are closed, so that memory stays
+    // flat over loads; a mission whose Load then refuses what it accepted
+    // leaves the battle's state as it was, in that copy, and an anomaly.
     bool LoadGame(const std::string& path, std::string* error = nullptr, unsigned int failReadAt = 0);
     // Writes a saved game made of the host's current state and the given
     // block bytes (for blocks built by hand: older versions, damage).
