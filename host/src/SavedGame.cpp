@@ -107,16 +107,22 @@ bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned 
     return true;
 }
 
-// A load reads the saved game twice, each time in a freshly opened copy of
-// the plug-in: first beside the copy the battle has, which stays until the
-// mission's Load has accepted the block, so that a refusal leaves the battle
-// exactly as it was; then, once both copies are closed, for good. The second
-// reading is what keeps memory flat over long runs: the C library keeps the
-// exit slots (static destructors) of every copy in one list and reuses only
-// the ones at its end, so a copy closed while a newer one stays open leaves
-// its slots stuck under the newer one's for as long as the process runs.
-// Closed newest first, the trial copy and then the old one free theirs
-// for the copy that stays.
+// A resumed battle runs in a freshly opened copy of the plug-in, loaded
+// beside the copy the battle has, which stays until the mission's Load has
+// accepted the block, so that a refusal leaves the battle exactly as it was.
+//
+// The C library keeps the exit slots (static destructors) of every copy in
+// one list and reuses only the ones at its end: a copy closed while a newer
+// one stays open leaves its slots stuck under the newer one's, about 2.4 KB
+// a load, and every later open and close walks past them. So every few
+// loads an accepted saved game is read a second time: the trial copy and
+// the old one are closed, newest first, which frees every stuck slot above
+// any other battle's copy, and a copy opened then reads it for good. Memory
+// stays flat, for an open more every kLoadsBetweenReopens loads.
+namespace {
+constexpr unsigned kLoadsBetweenReopens = 8;
+}
+
 bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int failReadAt)
 {
     if (!m_Plugin)
@@ -211,6 +217,16 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
             undo(state);
         return Fail(error, why);
     }
+    if (++m_LoadsSinceReopen < kLoadsBetweenReopens) {
+        // The trial copy goes on with the battle.
+        std::unique_ptr<Plugin> old = std::move(m_Plugin);
+        m_Plugin = std::move(trial);
+        old.reset();
+        // What fell due or was fired during Load comes now.
+        DeliverDue(m_CallStart, m_GameTime);
+        return true;
+    }
+    m_LoadsSinceReopen = 0;
     undo(state);
     trial.reset();
     const std::string pluginPath = m_Plugin->path();

@@ -223,8 +223,8 @@ TEST(SavedGame, StaticsLeftBehindAreGoneAfterEveryLoad)
 
 // Heap stays flat over loads: every load opens a fresh copy of the plug-in,
 // whose static destructors the C library records when it is opened, and a
-// copy let go must give those records back for the next one. The battle's
-// journal shows each load's calls once.
+// copy let go must give those records back for the next one. Every load
+// begins from fresh statics and the battle's journal shows its calls once.
 TEST(SavedGame, HeapInUseStaysFlatOverLoads)
 {
 #if defined(VELQUOR_SANITIZE) || defined(_WIN32) || !defined(__GLIBC__)
@@ -241,9 +241,8 @@ TEST(SavedGame, HeapInUseStaysFlatOverLoads)
     for (int n = 1; n <= 2000; ++n) {
         b.ClearJournal();
         ASSERT_TRUE(b.LoadGame(path, &error)) << "load " << n << ": " << error;
-        if (n == 1) {
-            EXPECT_EQ(b.Calls(), V{"SetScriptStatus(1)"});
-        }
+        ASSERT_EQ(b.Calls(), V{"SetScriptStatus(1)"}) << "load " << n;
+        ASSERT_EQ(LeftBehind(b, 1), "SetScriptStatus(1001)") << "load " << n << " began from fresh statics";
         if (n == 200)
             after200 = mallinfo2().uordblks;
     }
