@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -401,7 +402,10 @@ bool RandomPlayer::Step()
         text += " (the player skips at a cinematic's check " + std::to_string(skipAt) + ")";
     m_Verdict.steps.push_back("[" + Fixed(b.GameTime()) + "] " + text);
 
-    s.deadline = target + s.limits.stepBound;
+    // A load goes to the saved game's time, which may be later than now
+    // (a save made before an earlier load went back): its bound is the
+    // number of entries only.
+    s.deadline = kind == Load ? std::numeric_limits<double>::infinity() : target + s.limits.stepBound;
     s.entryLimit = b.JournalSize() + s.limits.entriesPerStep;
     s.watching = true;
     std::string error;
