@@ -661,8 +661,14 @@ WalkthroughSaves SaveAlongWalkthrough(const std::string& plugin, const std::stri
     out.ended = out.won || printed.find("Outcome: lost") != std::string::npos;
     if (!failure.empty())
         out.error = failure;
-    else if (status == 2)
-        out.error = "the walkthrough could not be followed: " + printed;
+    else if (status == 2) {
+        // The line mission-host play names the bad line with.
+        std::string why = printed;
+        const std::size_t at = printed.rfind("mission-host: ");
+        if (at != std::string::npos)
+            why = printed.substr(at + 14, printed.find('\n', at) - at - 14);
+        out.error = "the walkthrough could not be followed: " + why;
+    }
     return out;
 }
 
