@@ -254,4 +254,49 @@ TEST(SavedGame, HeapInUseStaysFlatOverLoads)
 #endif
 }
 
+// Now and then a load reads an accepted game a second time, in a copy opened
+// after the others are closed. A Load that refuses it then (its answer hangs
+// on more than the block) leaves the battle's state and journal as they were,
+// in that copy, still playable, and an anomaly that says so.
+TEST(SavedGame, ALoadRefusingOnItsSecondReadingLeavesTheStateAndAnAnomaly)
+{
+    vtest::TempFiles files("vq_second");
+    const std::string path = files.Path("s.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath("Fixture_LoadAsksTheHost")));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    int readings = 0;
+    bool refuseSecond = false;
+    b.SetBehaviour("GetScriptStatus", [&](vhost::Call&) {
+        ++readings;
+        return vhost::Value::I(refuseSecond && readings == 2 ? 7 : 0);
+    });
+    std::string error;
+    // Loads until one reads the game twice.
+    for (int n = 0; n < 64; ++n) {
+        readings = 0;
+        refuseSecond = true;
+        const V journal = b.Journal();
+        const std::string state = b.SaveSnapshot();
+        if (b.LoadGame(path, &error)) {
+            ASSERT_EQ(readings, 1) << "load " << n;
+            continue;
+        }
+        EXPECT_EQ(readings, 2);
+        EXPECT_NE(error.find("refused it the second time"), std::string::npos) << error;
+        EXPECT_EQ(b.Journal(), journal);
+        EXPECT_EQ(b.SaveSnapshot(), state);
+        ASSERT_EQ(b.Anomalies().size(), 1u);
+        EXPECT_NE(b.Anomalies()[0].find("accepted a saved game once and then refused it"), std::string::npos)
+            << b.Anomalies()[0];
+        ASSERT_NE(b.plugin(), nullptr);
+        EXPECT_EQ(b.Fire(BSE_UNIT_SELECTED, 100, 0, 0), 1u) << "still playable";
+        refuseSecond = false;
+        EXPECT_TRUE(b.LoadGame(path, &error)) << error;
+        return;
+    }
+    ADD_FAILURE() << "no load read its game twice";
+}
+
 } // namespace
