@@ -210,7 +210,16 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         std::memcpy(static_cast<void*>(m_Facade.get()), facade, sizeof facade);
     };
 
-    const int first = read(*trial, state);
+    int first = 0;
+    try {
+        first = read(*trial, state);
+    } catch (...) {
+        // Stopped inside Load (a host check threw): the battle stays where
+        // it was stopped, in the copy that was loading.
+        std::unique_ptr<Plugin> old = std::move(m_Plugin);
+        m_Plugin = std::move(trial);
+        throw;
+    }
     if (first != 1) {
         // Refused: the battle goes back to what it was, in its own plug-in.
         if (first == 0)
