@@ -1012,8 +1012,13 @@ LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& sa
         std::string steps;
         for (const std::string& st : player.Verdict().steps)
             steps += "\n    " + st;
-        if (!player.Verdict().ok)
-            out.Fail(where + ": accepted, then " + player.Verdict().failure + "; steps:" + steps);
+        if (!player.Verdict().ok) {
+            std::string tail;
+            for (const std::string& line : player.Verdict().journalTail)
+                tail += "\n    " + line;
+            out.Fail(where + ": accepted, then " + player.Verdict().failure + "; steps:" + steps +
+                     "\n  the journal's last lines:" + tail);
+        }
         else if (!again)
             out.Fail(where + ": accepted and played on, then its own save made after step " +
                      std::to_string(player.Verdict().steps.size()) + ": " + why + "; steps:" + steps);
