@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -129,13 +131,51 @@ void SaveSwitch::Reset(const Battle& battle, bool on)
 
 // ---- RandomPlayer ------------------------------------------------------------
 
+namespace {
+
+// Whether a cinematic is on, as the journal's CinematicBegin... and
+// CinematicEnd... calls say.
+class CinematicWatch {
+public:
+    bool Update(const Battle& battle)
+    {
+        for (; m_Seen < battle.JournalSize(); ++m_Seen) {
+            const MethodInfo* m = FindMethod(battle.JournalEntry(m_Seen).method);
+            if (!m)
+                continue;
+            const std::string name = m->name;
+            if (name.rfind("CinematicBegin", 0) == 0)
+                m_On = true;
+            else if (name.rfind("CinematicEnd", 0) == 0)
+                m_On = false;
+        }
+        return m_On;
+    }
+    void Reset(const Battle& battle)
+    {
+        m_Seen = battle.JournalSize();
+        m_On = false;
+    }
+
+private:
+    std::size_t m_Seen = 0;
+    bool m_On = false;
+};
+
+// The saves a player keeps: the last few, the newest last.
+constexpr std::size_t kKeptSaves = 3;
+
+} // namespace
+
 struct RandomPlayer::Impl {
     Battle& b;
     Rng rng;
     RandomPlayLimits limits;
     std::string savePath;
     SaveSwitch saving;
-    bool haveSave = false;
+    CinematicWatch cinematic;
+    std::vector<std::string> saves; // files of the kept saves, the newest last
+    unsigned savesMade = 0;
     unsigned steps = 0;
     std::size_t anomaliesSeen = 0;
     // The current step's bounds, which the journal hook enforces.
@@ -146,6 +186,28 @@ struct RandomPlayer::Impl {
     Impl(Battle& battle, std::uint64_t seed, const RandomPlayLimits& l, std::string path)
         : b(battle), rng(seed), limits(l), savePath(std::move(path))
     {
+        saving.Reset(b, b.SavingEnabled());
+        cinematic.Reset(b);
+    }
+
+    // A value for a report's open slot: mostly what a game could report
+    // (an ID the map knows, 0, a small number), now and then what it
+    // should not (-1, a larger number).
+    std::uint32_t OpenValue(const std::vector<std::uint32_t>& known)
+    {
+        const std::uint32_t roll = rng.Below(20);
+        if (roll < 7 && !known.empty())
+            return known[rng.Below(known.size())];
+        if (roll < 11)
+            return 0;
+        if (roll < 15)
+            return rng.Below(8);
+        if (roll < 17)
+            return kNone;
+        if (roll < 19)
+            return 8 + rng.Below(25);
+        static const std::uint32_t kLarge[] = {64, 255, 256, 1000, 65535, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu};
+        return kLarge[rng.Below(std::size(kLarge))];
     }
 };
 
@@ -153,7 +215,7 @@ RandomPlayer::RandomPlayer(Battle& battle, std::uint64_t seed, const RandomPlayL
     : m_Impl(new Impl(battle, seed, limits, std::move(savePath)))
 {
     Impl& s = *m_Impl;
-    s.anomaliesSeen = 0;
+    s.anomaliesSeen = battle.Anomalies().size();
     s.b.onRecord = [&s](std::size_t index) {
         if (!s.watching)
             return;
@@ -173,8 +235,8 @@ RandomPlayer::RandomPlayer(Battle& battle, std::uint64_t seed, const RandomPlayL
 RandomPlayer::~RandomPlayer()
 {
     m_Impl->b.onRecord = nullptr;
-    if (m_Impl->haveSave)
-        std::remove(m_Impl->savePath.c_str());
+    for (const std::string& path : m_Impl->saves)
+        std::remove(path.c_str());
     delete m_Impl;
 }
 
@@ -213,6 +275,33 @@ bool RandomPlayer::Check()
     return true;
 }
 
+bool RandomPlayer::SaveAndLoadAgain(std::string* why)
+{
+    Impl& s = *m_Impl;
+    Battle& b = s.b;
+    if (!m_Verdict.ok || b.Ended() || !s.limits.saves || !s.saving.Update(b))
+        return true;
+    const std::string path = s.savePath + ".again";
+    std::string error;
+    bool ok = b.SaveGame(path, &error);
+    if (!ok) {
+        *why = "saving while the mission lets the player save failed: " + error;
+    } else {
+        ok = b.LoadGame(path, &error);
+        if (!ok)
+            *why = "the mission's own save was refused: " + error;
+    }
+    std::remove(path.c_str());
+    if (ok) {
+        s.saving.Reset(b, true);
+        s.cinematic.Reset(b);
+        ok = Check();
+        if (!ok)
+            *why = m_Verdict.failure;
+    }
+    return ok;
+}
+
 bool RandomPlayer::Step()
 {
     Impl& s = *m_Impl;
@@ -228,6 +317,7 @@ bool RandomPlayer::Step()
         return false;
     ++s.steps;
     const bool savingOn = s.limits.saves && s.saving.Update(b);
+    const bool inCinematic = s.cinematic.Update(b);
 
     // What the player may report now.
     std::vector<const Registration*> fireable;
@@ -238,21 +328,23 @@ bool RandomPlayer::Step()
     if (fireable.empty() && !due)
         return false; // nothing left that could ever happen
 
-    enum { Fire, Timer, Wait, Save, Load } kind;
+    enum { Fire, Timer, Wait, Save, Load, Skip } kind;
     for (;;) {
         const std::uint32_t roll = s.rng.Below(100);
-        if (roll < 60)
+        if (roll < 58)
             kind = Fire;
-        else if (roll < 80)
+        else if (roll < 77)
             kind = Timer;
-        else if (roll < 92)
+        else if (roll < 89)
             kind = Wait;
-        else if (roll < 96)
+        else if (roll < 93)
             kind = Save;
-        else
+        else if (roll < 97)
             kind = Load;
+        else
+            kind = Skip;
         if ((kind == Fire && fireable.empty()) || (kind == Timer && !due) || (kind == Save && !savingOn) ||
-            (kind == Load && !(savingOn && s.haveSave)))
+            (kind == Load && !(savingOn && !s.saves.empty())) || (kind == Skip && !inCinematic))
             continue;
         break;
     }
@@ -263,6 +355,11 @@ bool RandomPlayer::Step()
     std::uint32_t a[3] = {0, 0, 0};
     const Registration* pick = nullptr;
     double wait = 0;
+    std::string loadPath;
+    // A cinematic the step's handler plays is skipped at its k-th check.
+    unsigned skipAt = 0;
+    if ((kind == Fire || kind == Timer) && s.rng.Chance(8))
+        skipAt = 1 + s.rng.Below(4);
     switch (kind) {
     case Fire: {
         // Defeats come rarely, so that battles get somewhere first.
@@ -270,19 +367,8 @@ bool RandomPlayer::Step()
         for (int tries = 0; IsDefeatReport(*pick) && tries < 3 && s.rng.Chance(90); ++tries)
             pick = fireable[s.rng.Below(fireable.size())];
         const std::vector<std::uint32_t> known = b.KnownIds();
-        for (int k = 0; k < 3; ++k) {
-            if (pick->fixed >> k & 1) {
-                a[k] = pick->a[k];
-                continue;
-            }
-            const std::uint32_t roll = s.rng.Below(10);
-            if (roll < 4 && !known.empty())
-                a[k] = known[s.rng.Below(known.size())];
-            else if (roll < 7)
-                a[k] = 0;
-            else
-                a[k] = s.rng.Below(8);
-        }
+        for (int k = 0; k < 3; ++k)
+            a[k] = pick->fixed >> k & 1 ? pick->a[k] : s.OpenValue(known);
         text = "report " + std::string(CodeName(pick->code)) + " " + ValueName(b, a[0]) + " " + ValueName(b, a[1]) +
                " " + ValueName(b, a[2]);
         break;
@@ -299,17 +385,36 @@ bool RandomPlayer::Step()
     case Save:
         text = "save";
         break;
-    case Load:
-        text = "load";
+    case Load: {
+        // Mostly the latest save, now and then an older one.
+        std::size_t back = 0;
+        if (s.saves.size() > 1 && s.rng.Chance(30))
+            back = 1 + s.rng.Below(s.saves.size() - 1);
+        loadPath = s.saves[s.saves.size() - 1 - back];
+        text = back ? "load the save made " + std::to_string(back) + " before the last" : "load";
         break;
     }
+    case Skip:
+        text = "skip";
+        break;
+    }
+    if (skipAt)
+        text += " (the player skips at a cinematic's check " + std::to_string(skipAt) + ")";
     m_Verdict.steps.push_back("[" + Fixed(b.GameTime()) + "] " + text);
 
-    s.deadline = target + s.limits.stepBound;
+    // A load goes to the saved game's time, which may be later than now
+    // (a save made before an earlier load went back): its bound is the
+    // number of entries only.
+    s.deadline = kind == Load ? std::numeric_limits<double>::infinity() : target + s.limits.stepBound;
     s.entryLimit = b.JournalSize() + s.limits.entriesPerStep;
     s.watching = true;
     std::string error;
     try {
+        if (skipAt) {
+            std::vector<bool> answers(skipAt, false);
+            answers.back() = true;
+            SetSkipSequence(b, answers);
+        }
         switch (kind) {
         case Fire: {
             const int code = pick->code;
@@ -325,27 +430,40 @@ bool RandomPlayer::Step()
         case Wait:
             b.Advance(wait);
             break;
-        case Save:
+        case Save: {
             s.watching = false;
-            if (!b.SaveGame(s.savePath, &error)) {
+            const std::string path = s.savePath + "." + std::to_string(s.savesMade % kKeptSaves);
+            if (!b.SaveGame(path, &error)) {
                 m_Verdict.ok = false;
                 m_Verdict.failure = "saving while the mission lets the player save failed: " + error;
                 break;
             }
-            s.haveSave = true;
+            ++s.savesMade;
+            s.saves.erase(std::remove(s.saves.begin(), s.saves.end(), path), s.saves.end());
+            s.saves.push_back(path);
             ++m_Verdict.saves;
             break;
+        }
         case Load:
-            if (!b.LoadGame(s.savePath, &error)) {
+            if (!b.LoadGame(loadPath, &error)) {
                 m_Verdict.ok = false;
                 m_Verdict.failure = "the mission's own save was refused: " + error;
                 break;
             }
             // Saves are only made while saving is on.
             s.saving.Reset(b, true);
+            s.cinematic.Reset(b);
             ++m_Verdict.loads;
             break;
+        case Skip:
+            // The game asks the script to skip, and answers that the
+            // cinematic is being skipped until the next one begins.
+            SetSkipSequence(b, {true});
+            b.Skip();
+            break;
         }
+        if (skipAt)
+            SetSkipSequence(b, {});
     } catch (const StepBoundExceeded& e) {
         m_Verdict.ok = false;
         m_Verdict.failure = "the step ran past its time bound: " + std::string(e.what());
@@ -383,8 +501,17 @@ void RandomPlayer::Run(unsigned maxSteps)
     }
 }
 
+namespace {
+// Each difficulty plays its own battles from the same seeds.
+std::uint64_t BattleSeed(std::uint64_t seed, unsigned difficulty)
+{
+    return seed ^ (0xD6E8FEB86659FD93ull * (difficulty + 1));
+}
+} // namespace
+
 BattleVerdict PlayRandomBattle(const std::string& plugin, unsigned difficulty, std::uint64_t seed,
-                               const RandomPlayLimits& limits, const std::string& savePath)
+                               const RandomPlayLimits& limits, const std::string& savePath,
+                               const std::vector<SavedGameImage>* starts)
 {
     BattleVerdict failed;
     failed.ok = false;
@@ -395,19 +522,43 @@ BattleVerdict PlayRandomBattle(const std::string& plugin, unsigned difficulty, s
         return failed;
     }
     battle.Answer("GetDifficultyLevel", Value::U(difficulty));
+    Rng pick(BattleSeed(seed, difficulty) ^ 0xC4A3F10Dull);
     // The champion the player chose: one of the four, now and then none.
     static const std::uint32_t kChampions[] = {137, 138, 139, 140, 0};
-    Rng pickChampion(seed ^ 0xC4A3F10Dull);
-    Settings(battle).championType = kChampions[pickChampion.Below(std::size(kChampions))];
+    Settings(battle).championType = kChampions[pick.Below(std::size(kChampions))];
 
-    RandomPlayer player(battle, seed, limits, savePath);
-    if (!player.Setup()) {
+    // From the middle of the story every other battle or so.
+    const SavedGameImage* start = nullptr;
+    if (starts && !starts->empty() && pick.Chance(50))
+        start = &(*starts)[pick.Below(starts->size())];
+    if (start) {
+        const std::string path = savePath + ".start";
+        bool loaded = WriteFileBytes(path, start->file) && battle.LoadGame(path, &error);
+        std::remove(path.c_str());
+        if (!loaded) {
+            failed.failure = "the save after line " + std::to_string(start->line) + " of " + start->walkthrough +
+                             " was refused: " + error;
+            return failed;
+        }
+    }
+    RandomPlayer player(battle, BattleSeed(seed, difficulty), limits, savePath);
+    if (start) {
+        if (!player.Check()) {
+            BattleVerdict v = player.Verdict();
+            v.failure = "resumed: " + v.failure;
+            return v;
+        }
+    } else if (!player.Setup()) {
         BattleVerdict v = player.Verdict();
         v.failure = "Setup: " + v.failure;
         return v;
     }
     player.Run(limits.stepsPerBattle);
-    return player.Verdict();
+    BattleVerdict v = player.Verdict();
+    if (start)
+        v.steps.insert(v.steps.begin(), "start from the save after line " + std::to_string(start->line) + " of " +
+                                            start->walkthrough + " (" + start->lineText + ")");
+    return v;
 }
 
 RunVerdict RunRandomPlay(const RandomPlayRun& run)
@@ -415,7 +566,7 @@ RunVerdict RunRandomPlay(const RandomPlayRun& run)
     RunVerdict out;
     for (std::uint64_t k = 0; out.reports < run.reports && (run.maxBattles == 0 || out.battles < run.maxBattles); ++k) {
         const std::uint64_t seed = run.seed + k;
-        BattleVerdict v = PlayRandomBattle(run.plugin, run.difficulty, seed, run.limits, run.savePath);
+        BattleVerdict v = PlayRandomBattle(run.plugin, run.difficulty, seed, run.limits, run.savePath, &run.starts);
         ++out.battles;
         out.reports += v.reports;
         out.saves += v.saves;
@@ -450,7 +601,7 @@ void LoadVerdict::Fail(std::string why)
 }
 
 WalkthroughSaves SaveAlongWalkthrough(const std::string& plugin, const std::string& script,
-                                      const std::string& tmpPath)
+                                      const std::string& tmpPath, std::optional<unsigned> difficulty)
 {
     WalkthroughSaves out;
     std::ifstream in(script);
@@ -461,11 +612,13 @@ WalkthroughSaves SaveAlongWalkthrough(const std::string& plugin, const std::stri
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
+    const std::string name = std::filesystem::path(script).filename().string();
 
     PlayOptions options;
     options.mission = plugin;
     options.script = script;
     options.quiet = true;
+    options.difficulty = difficulty;
     SaveSwitch saving;
     std::size_t lineNo = 0;
     std::string failure;
@@ -494,6 +647,8 @@ WalkthroughSaves SaveAlongWalkthrough(const std::string& plugin, const std::stri
         image.blockOffset = image.file.size() - block.size();
         image.line = lineNo;
         image.lineText = text;
+        image.walkthrough = name;
+        image.difficulty = difficulty.value_or(kDifficultyNormal);
         out.saves.push_back(std::move(image));
         out.everSaved = true;
         return true;
@@ -501,10 +656,81 @@ WalkthroughSaves SaveAlongWalkthrough(const std::string& plugin, const std::stri
     std::ostringstream sink;
     const int status = Play(options, sink, sink);
     std::remove(tmpPath.c_str());
+    const std::string printed = sink.str();
+    out.won = printed.find("Outcome: won") != std::string::npos;
+    out.ended = out.won || printed.find("Outcome: lost") != std::string::npos;
     if (!failure.empty())
         out.error = failure;
-    else if (status == 2)
-        out.error = "the walkthrough could not be followed: " + sink.str();
+    else if (status == 2) {
+        // The line mission-host play names the bad line with.
+        std::string why = printed;
+        const std::size_t at = printed.rfind("mission-host: ");
+        if (at != std::string::npos)
+            why = printed.substr(at + 14, printed.find('\n', at) - at - 14);
+        out.error = "the walkthrough could not be followed: " + why;
+    }
+    return out;
+}
+
+WalkthroughSaves SaveAlongWalkthroughs(const std::string& plugin, const std::vector<std::string>& scripts,
+                                       const std::string& tmpPath, std::vector<std::string>* stopsElsewhere)
+{
+    WalkthroughSaves all;
+    for (const std::string& script : scripts) {
+        const std::string name = std::filesystem::path(script).filename().string();
+        WalkthroughSaves normal = SaveAlongWalkthrough(plugin, script, tmpPath, kDifficultyNormal);
+        if (!normal.error.empty()) {
+            all.error = name + ": " + normal.error;
+            return all;
+        }
+        auto outcome = [](const WalkthroughSaves& w) {
+            return !w.ended ? "not finished" : w.won ? "won" : "lost";
+        };
+        for (unsigned d : {kDifficultyEasy, kDifficultyNormal, kDifficultyHard}) {
+            WalkthroughSaves w = d == kDifficultyNormal ? normal : SaveAlongWalkthrough(plugin, script, tmpPath, d);
+            if (!w.error.empty() || w.ended != normal.ended || w.won != normal.won) {
+                if (stopsElsewhere)
+                    stopsElsewhere->push_back(name + " at " + DifficultyName(d) + ": " +
+                                              (w.error.empty() ? outcome(w) : "stopped: " + w.error));
+                continue;
+            }
+            all.everSaved = all.everSaved || w.everSaved;
+            for (SavedGameImage& s : w.saves)
+                all.saves.push_back(std::move(s));
+        }
+    }
+    return all;
+}
+
+std::vector<std::string> WalkthroughFiles(const std::vector<std::string>& paths, std::string* error)
+{
+    std::vector<std::string> out;
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            std::vector<std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+                if (entry.path().extension() == ".txt")
+                    files.push_back(entry.path().string());
+            std::sort(files.begin(), files.end());
+            if (files.empty() && error)
+                *error = "no walkthrough (*.txt) in " + path;
+            out.insert(out.end(), files.begin(), files.end());
+        } else if (std::ifstream(path)) {
+            out.push_back(path);
+        } else if (error) {
+            *error = "cannot read " + path;
+        }
+    }
+    return out;
+}
+
+std::vector<SavedGameImage> SavesAt(const WalkthroughSaves& saves, unsigned difficulty)
+{
+    std::vector<SavedGameImage> out;
+    for (const SavedGameImage& s : saves.saves)
+        if (s.difficulty == difficulty)
+            out.push_back(s);
     return out;
 }
 
@@ -522,11 +748,13 @@ std::vector<const SavedGameImage*> DistinctBlocks(const WalkthroughSaves& saves)
 
 std::string Where(const SavedGameImage& s)
 {
-    return "the save after walkthrough line " + std::to_string(s.line) + " (" + s.lineText + ")";
+    return "the save after line " + std::to_string(s.line) + " of " + s.walkthrough + " at " +
+           DifficultyName(s.difficulty) + " (" + s.lineText + ")";
 }
 } // namespace
 
-LoadVerdict CheckTruncations(const std::string& plugin, const WalkthroughSaves& saves, const std::string& tmpPath)
+LoadVerdict CheckTruncations(const std::string& plugin, const WalkthroughSaves& saves, const std::string& tmpPath,
+                             std::size_t maxBlocks)
 {
     LoadVerdict out;
     Battle whole;   // resumes each save as the game does
@@ -536,7 +764,15 @@ LoadVerdict CheckTruncations(const std::string& plugin, const WalkthroughSaves& 
         out.Fail("cannot load the plug-in: " + error);
         return out;
     }
-    for (const SavedGameImage* s : DistinctBlocks(saves)) {
+    std::vector<const SavedGameImage*> blocks = DistinctBlocks(saves);
+    if (maxBlocks && blocks.size() > maxBlocks) {
+        // Evenly spread, the first and the last among them.
+        std::vector<const SavedGameImage*> some;
+        for (std::size_t k = 0; k < maxBlocks; ++k)
+            some.push_back(blocks[maxBlocks > 1 ? k * (blocks.size() - 1) / (maxBlocks - 1) : 0]);
+        blocks = std::move(some);
+    }
+    for (const SavedGameImage* s : blocks) {
         const std::vector<unsigned char> block = s->Block();
         ++out.tried;
         if (!WriteFileBytes(tmpPath, s->file) || !whole.LoadGame(tmpPath, &error)) {
@@ -569,23 +805,37 @@ LoadVerdict CheckTruncations(const std::string& plugin, const WalkthroughSaves& 
     return out;
 }
 
-std::string MutateBlock(std::uint64_t seed, const std::vector<unsigned char>& block, std::vector<unsigned char>& out)
+namespace {
+std::uint32_t WordAt(const std::vector<unsigned char>& bytes, std::size_t at)
 {
-    Rng rng(seed);
-    out = block;
-    if (block.empty())
-        return "nothing to mutate";
-    auto putWord = [&](std::size_t at, std::uint32_t w) {
-        for (std::size_t k = 0; k < 4 && at + k < out.size(); ++k)
-            out[at + k] = static_cast<unsigned char>(w >> (8 * k));
-    };
-    char buf[128];
-    switch (rng.Below(3)) {
-    case 0: {
+    std::uint32_t w = 0;
+    for (std::size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
+        w |= static_cast<std::uint32_t>(bytes[at + k]) << (8 * k);
+    return w;
+}
+
+void PutWord(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t w)
+{
+    for (std::size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
+        bytes[at + k] = static_cast<unsigned char>(w >> (8 * k));
+}
+
+// One change to `out`; what it did.
+std::string MutateOnce(Rng& rng, std::vector<unsigned char>& out, const std::vector<std::vector<unsigned char>>& others)
+{
+    char buf[160];
+    const std::size_t size = out.size();
+    if (size == 0)
+        return "nothing to change";
+    const std::size_t lastWord = size > 4 ? size - 4 : 0;
+    std::uint32_t roll = rng.Below(100);
+    if (roll >= 85 && others.empty())
+        roll = rng.Below(85);
+    if (roll < 14) {
         const unsigned flips = 1 + rng.Below(3);
         std::string what = "bit flips at";
         for (unsigned n = 0; n < flips; ++n) {
-            const std::size_t at = rng.Below(block.size());
+            const std::size_t at = rng.Below(size);
             const unsigned bit = rng.Below(8);
             out[at] ^= static_cast<unsigned char>(1u << bit);
             std::snprintf(buf, sizeof buf, " byte %zu bit %u", at, bit);
@@ -593,28 +843,102 @@ std::string MutateBlock(std::uint64_t seed, const std::vector<unsigned char>& bl
         }
         return what;
     }
-    case 1: {
+    if (roll < 24) {
         static const std::uint32_t kHuge[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x00010000u,
                                               0x01000000u, 0x40000000u, 0xFFFFFFFEu};
-        const std::size_t at = block.size() > 4 ? rng.Below(block.size() - 3) : 0;
+        const std::size_t at = rng.Below(lastWord + 1);
         const std::uint32_t w = kHuge[rng.Below(std::size(kHuge))];
-        putWord(at, w);
+        PutWord(out, at, w);
         std::snprintf(buf, sizeof buf, "the word at byte %zu set to 0x%08X", at, w);
         return buf;
     }
-    default: {
-        std::uint32_t version = 0;
-        for (std::size_t k = 0; k < 4 && k < block.size(); ++k)
-            version |= static_cast<std::uint32_t>(block[k]) << (8 * k);
-        const std::uint32_t others[] = {0u, 1u, 2u, 3u, version - 1, version + 1, version + 2, 0xFFFFFFFFu, 0x80000000u};
-        std::uint32_t w = others[rng.Below(std::size(others))];
+    if (roll < 32) {
+        const std::uint32_t version = WordAt(out, 0);
+        const std::uint32_t others4[] = {0u, 1u, 2u, 3u, version - 1, version + 1, version + 2, 0xFFFFFFFFu, 0x80000000u};
+        std::uint32_t w = others4[rng.Below(std::size(others4))];
         if (w == version)
             w = version ^ 0x100u;
-        putWord(0, w);
+        PutWord(out, 0, w);
         std::snprintf(buf, sizeof buf, "the version word %u replaced by %u", version, w);
         return buf;
     }
+    if (roll < 62) {
+        // A plausible value: mostly in a word that holds a small number
+        // already (a count, an index, a flag), 0 to 20 or next to it.
+        std::size_t at = rng.Below(lastWord + 1);
+        if (rng.Chance(75)) {
+            std::vector<std::size_t> small;
+            for (std::size_t i = 0; i <= lastWord; ++i)
+                if (WordAt(out, i) <= 64)
+                    small.push_back(i);
+            if (!small.empty())
+                at = small[rng.Below(small.size())];
+        }
+        const std::uint32_t stored = WordAt(out, at);
+        static const int kNext[] = {-2, -1, 1, 2};
+        std::uint32_t w = rng.Chance(50) ? rng.Below(21) : stored + static_cast<std::uint32_t>(kNext[rng.Below(4)]);
+        if (w == stored)
+            w = stored + 1;
+        PutWord(out, at, w);
+        std::snprintf(buf, sizeof buf, "the word at byte %zu set from %u to %u", at, stored, w);
+        return buf;
     }
+    if (roll < 85) {
+        // The bytes between two points shifted by a few: k bytes taken out
+        // at one and put back (zero) at the other.
+        const std::size_t k = 1 + rng.Below(std::min<std::size_t>(8, size));
+        std::size_t from = rng.Below(size - k + 1), to = rng.Below(size - k + 1);
+        if (from > to)
+            std::swap(from, to);
+        const bool left = rng.Chance(50);
+        if (left) {
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(from + k));
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(to), k, 0);
+        } else {
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(to), out.begin() + static_cast<std::ptrdiff_t>(to + k));
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(from), k, 0);
+        }
+        std::snprintf(buf, sizeof buf, "bytes %zu to %zu shifted %s by %zu", from, to + k, left ? "left" : "right", k);
+        return buf;
+    }
+    // A splice: the block up to a point, the rest from another saved block
+    // (or the other block's beginning and this one's rest).
+    const std::size_t which = rng.Below(others.size());
+    const std::vector<unsigned char>& other = others[which];
+    const std::size_t at = rng.Below(std::min(size, other.size()) + 1);
+    std::vector<unsigned char> spliced;
+    const bool head = rng.Chance(70);
+    if (head) {
+        spliced.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(at));
+        spliced.insert(spliced.end(), other.begin() + static_cast<std::ptrdiff_t>(at), other.end());
+    } else {
+        spliced.assign(other.begin(), other.begin() + static_cast<std::ptrdiff_t>(at));
+        spliced.insert(spliced.end(), out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
+    }
+    out = std::move(spliced);
+    std::snprintf(buf, sizeof buf, "spliced at byte %zu with saved block %zu (%s)", at, which,
+                  head ? "its rest" : "its beginning");
+    return buf;
+}
+} // namespace
+
+std::string MutateBlock(std::uint64_t seed, const std::vector<unsigned char>& block, std::vector<unsigned char>& out,
+                        const std::vector<std::vector<unsigned char>>& others)
+{
+    Rng rng(seed);
+    out = block;
+    if (block.empty())
+        return "nothing to mutate";
+    // Now and then several changes stacked.
+    const unsigned changes = rng.Chance(25) ? 2 + rng.Below(3) : 1;
+    std::string what;
+    for (unsigned n = 0; n < changes; ++n)
+        what += (n ? "; then " : "") + MutateOnce(rng, out, others);
+    if (out == block) {
+        out[0] ^= 1;
+        what += "; then bit flip at byte 0 bit 0";
+    }
+    return what;
 }
 
 LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& saves, std::uint64_t seed,
@@ -625,13 +949,17 @@ LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& sa
     const std::vector<const SavedGameImage*> distinct = DistinctBlocks(saves);
     if (distinct.empty())
         return out;
+    std::vector<std::vector<unsigned char>> blocks;
+    for (const SavedGameImage* s : distinct)
+        blocks.push_back(s->Block());
     const std::string playSave = tmpPath + ".play";
     for (unsigned k = 0; k < count; ++k) {
         const std::uint64_t mseed = seed + k;
         Rng rng(mseed);
-        const SavedGameImage& s = *distinct[rng.Below(distinct.size())];
+        const std::size_t pick = rng.Below(distinct.size());
+        const SavedGameImage& s = *distinct[pick];
         std::vector<unsigned char> mutated;
-        const std::string what = MutateBlock(rng.Next(), s.Block(), mutated);
+        const std::string what = MutateBlock(rng.Next(), blocks[pick], mutated, blocks);
         const std::string where = "mutation seed " + std::to_string(mseed) + ", " + Where(s) + ", " + what;
         std::vector<unsigned char> file(s.file.begin(), s.file.begin() + static_cast<std::ptrdiff_t>(s.blockOffset));
         file.insert(file.end(), mutated.begin(), mutated.end());
@@ -646,6 +974,7 @@ LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& sa
             out.Fail("cannot load the plug-in: " + error);
             break;
         }
+        battle.Answer("GetDifficultyLevel", Value::U(s.difficulty));
         bool loaded = false;
         try {
             loaded = battle.LoadGame(tmpPath, &error);
@@ -658,19 +987,41 @@ LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& sa
             continue;
         }
         ++out.accepted;
-        // Accepted: the battle it resumes must play on soundly.
+        // Accepted: the battle it resumes must play on soundly, and what
+        // the mission saves then must load again.
         RandomPlayer player(battle, Mix(mseed), limits, playSave);
         if (!player.Check()) {
             out.Fail(where + ": accepted, then " + player.Verdict().failure);
             continue;
         }
-        player.Run(playSteps);
-        if (!player.Verdict().ok) {
-            std::string steps;
-            for (const std::string& st : player.Verdict().steps)
-                steps += "\n    " + st;
-            out.Fail(where + ": accepted, then " + player.Verdict().failure + "; steps:" + steps);
+        // Its own save is loaded again after steps 1, 4, 16, 64 ... and at
+        // the end: soon, before the battle may end, and later.
+        std::string why;
+        bool again = true;
+        for (unsigned done = 0, next = 1; again && player.Verdict().ok;) {
+            const unsigned n = std::min(next, playSteps) - done;
+            unsigned made = 0;
+            while (made < n && player.Step())
+                ++made;
+            done += made;
+            again = player.SaveAndLoadAgain(&why);
+            if (made < n || done >= playSteps)
+                break;
+            next *= 4;
         }
+        std::string steps;
+        for (const std::string& st : player.Verdict().steps)
+            steps += "\n    " + st;
+        if (!player.Verdict().ok) {
+            std::string tail;
+            for (const std::string& line : player.Verdict().journalTail)
+                tail += "\n    " + line;
+            out.Fail(where + ": accepted, then " + player.Verdict().failure + "; steps:" + steps +
+                     "\n  the journal's last lines:" + tail);
+        }
+        else if (!again)
+            out.Fail(where + ": accepted and played on, then its own save made after step " +
+                     std::to_string(player.Verdict().steps.size()) + ": " + why + "; steps:" + steps);
     }
     std::remove(tmpPath.c_str());
     return out;

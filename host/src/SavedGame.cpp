@@ -107,26 +107,42 @@ bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned 
     return true;
 }
 
+// A resumed battle runs in a freshly opened copy of the plug-in, loaded
+// beside the copy the battle has, which stays until the mission's Load has
+// accepted the block, so that a refusal leaves the battle exactly as it was.
+//
+// The C library keeps the exit slots (static destructors) of every copy in
+// one list and reuses only the ones at its end: a copy closed while a newer
+// one stays open leaves its slots stuck under the newer one's, about 2.4 KB
+// a load, and every later open and close walks past them. So every few
+// loads an accepted saved game is read a second time: the trial copy and
+// the old one are closed, newest first, which frees every stuck slot above
+// any other battle's copy, and a copy opened then reads it for good. Memory
+// stays flat, for an open more every kLoadsBetweenReopens loads.
+namespace {
+constexpr unsigned kLoadsBetweenReopens = 8;
+}
+
 bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int failReadAt)
 {
     if (!m_Plugin)
         return Fail(error, "no plug-in attached");
     if (InsideCall())
         return Fail(error, "a game can only be loaded between calls");
-    L_File file;
-    if (!file.OpenDisk(path.c_str(), false))
-        return Fail(error, "cannot read " + path);
     std::string snapshot;
-    if (!ReadHeader(file, snapshot))
-        return Fail(error, path + " is not a saved game");
+    {
+        L_File file;
+        if (!file.OpenDisk(path.c_str(), false))
+            return Fail(error, "cannot read " + path);
+        if (!ReadHeader(file, snapshot))
+            return Fail(error, path + " is not a saved game");
+    }
     HostState state;
     std::string why;
     if (!ParseSnapshot(snapshot, state, &why))
         return Fail(error, path + ": " + why);
-    // A resumed battle runs in a freshly loaded plug-in; the one it has
-    // stays loaded until the mission's Load has accepted the block.
-    std::unique_ptr<Plugin> fresh = Plugin::Open(m_Plugin->path(), &why);
-    if (!fresh)
+    std::unique_ptr<Plugin> trial = Plugin::Open(m_Plugin->path(), &why);
+    if (!trial)
         return Fail(error, why);
 
     // What the load changes beyond the host's state, kept to undo it.
@@ -141,51 +157,112 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     for (const auto& [key, ext] : m_Extensions)
         extensions.push_back(key);
 
-    if (!SwapHostState(state, &why))
-        return Fail(error, path + ": " + why);
-    std::unique_ptr<Plugin> old = std::move(m_Plugin);
-    m_Plugin = std::move(fresh);
-    m_Facade->m_Setup = m_Plugin->setup;
-    m_Facade->m_Event = m_Plugin->event;
-    m_Facade->m_Skip = m_Plugin->skip;
-    m_Facade->m_Abort = m_Plugin->abort;
-    m_Facade->m_Save = m_Plugin->save;
-    m_Facade->m_Load = m_Plugin->load;
-
-    file.SetDiskFaults(failReadAt, 0);
-    Enter();
-    bool loaded = false;
-    try {
-        loaded = m_Facade->m_Load(m_Facade.get(), file);
-    } catch (...) {
+    // One reading of the saved game by `plugin`: the host's state applied,
+    // then the mission's Load. 1: accepted; 0: refused (the host state stays
+    // applied, for `undo`); -1: the host state itself was refused (nothing
+    // changed).
+    auto read = [&](Plugin& plugin, HostState& applied) -> int {
+        L_File file;
+        std::string ignored;
+        if (!file.OpenDisk(path.c_str(), false) || !ReadHeader(file, ignored)) {
+            why = "cannot read " + path;
+            return -1;
+        }
+        if (!SwapHostState(applied, &why)) {
+            why = path + ": " + why;
+            return -1;
+        }
+        m_Facade->m_Setup = plugin.setup;
+        m_Facade->m_Event = plugin.event;
+        m_Facade->m_Skip = plugin.skip;
+        m_Facade->m_Abort = plugin.abort;
+        m_Facade->m_Save = plugin.save;
+        m_Facade->m_Load = plugin.load;
+        file.SetDiskFaults(failReadAt, 0);
+        Enter();
+        bool loaded = false;
+        try {
+            loaded = m_Facade->m_Load(m_Facade.get(), file);
+        } catch (...) {
+            --m_Depth;
+            throw;
+        }
         --m_Depth;
+        why = "the mission's Load failed";
+        return loaded ? 1 : 0;
+    };
+    // Puts the battle back as it was before the load.
+    auto undo = [&](HostState& applied) {
+        SwapHostState(applied, nullptr);
+        for (auto it = m_Extensions.begin(); it != m_Extensions.end();) {
+            if (std::find(extensions.begin(), extensions.end(), it->first) == extensions.end())
+                it = m_Extensions.erase(it);
+            else
+                ++it;
+        }
+        m_Journal.resize(journal);
+        m_JournalArgs.resize(journalArgs);
+        m_Nodes.resize(nodes);
+        m_EndCount = endCount;
+        m_Won = won;
+        m_Cause = cause;
+        m_Anomalies.resize(anomalies);
+        std::memcpy(static_cast<void*>(m_Facade.get()), facade, sizeof facade);
+    };
+
+    int first = 0;
+    try {
+        first = read(*trial, state);
+    } catch (...) {
+        // Stopped inside Load (a host check threw): the battle stays where
+        // it was stopped, in the copy that was loading.
+        std::unique_ptr<Plugin> old = std::move(m_Plugin);
+        m_Plugin = std::move(trial);
         throw;
     }
-    --m_Depth;
-    if (loaded) {
+    if (first != 1) {
+        // Refused: the battle goes back to what it was, in its own plug-in.
+        if (first == 0)
+            undo(state);
+        return Fail(error, why);
+    }
+    if (++m_LoadsSinceReopen < kLoadsBetweenReopens) {
+        // The trial copy goes on with the battle.
+        std::unique_ptr<Plugin> old = std::move(m_Plugin);
+        m_Plugin = std::move(trial);
+        old.reset();
         // What fell due or was fired during Load comes now.
         DeliverDue(m_CallStart, m_GameTime);
         return true;
     }
+    m_LoadsSinceReopen = 0;
+    undo(state);
+    trial.reset();
+    const std::string pluginPath = m_Plugin->path();
+    m_Plugin.reset();
 
-    // Refused: the battle goes back to what it was, in its own plug-in.
-    SwapHostState(state, nullptr);
-    for (auto it = m_Extensions.begin(); it != m_Extensions.end();) {
-        if (std::find(extensions.begin(), extensions.end(), it->first) == extensions.end())
-            it = m_Extensions.erase(it);
-        else
-            ++it;
+    HostState again;
+    m_Plugin = Plugin::Open(pluginPath, &why);
+    const int second = !m_Plugin ? -1 : !ParseSnapshot(snapshot, again, &why) ? -1 : read(*m_Plugin, again);
+    if (second == 1) {
+        // What fell due or was fired during Load comes now.
+        DeliverDue(m_CallStart, m_GameTime);
+        return true;
     }
-    m_Journal.resize(journal);
-    m_JournalArgs.resize(journalArgs);
-    m_Nodes.resize(nodes);
-    m_EndCount = endCount;
-    m_Won = won;
-    m_Cause = cause;
-    m_Anomalies.resize(anomalies);
-    m_Plugin = std::move(old);
-    std::memcpy(static_cast<void*>(m_Facade.get()), facade, sizeof facade);
-    return Fail(error, "the mission's Load failed");
+    // The same saved game read the same way the second time was refused, or
+    // the plug-in could not be opened again: the old copy is gone, so the
+    // battle keeps its state and journal in the fresh copy (or in none),
+    // and says so.
+    if (second == 0)
+        undo(again);
+    m_Facade->m_Setup = m_Plugin ? m_Plugin->setup : nullptr;
+    m_Facade->m_Event = m_Plugin ? m_Plugin->event : nullptr;
+    m_Facade->m_Skip = m_Plugin ? m_Plugin->skip : nullptr;
+    m_Facade->m_Abort = m_Plugin ? m_Plugin->abort : nullptr;
+    m_Facade->m_Save = m_Plugin ? m_Plugin->save : nullptr;
+    m_Facade->m_Load = m_Plugin ? m_Plugin->load : nullptr;
+    m_Anomalies.push_back("Load accepted a saved game once and then refused it (" + why + ")");
+    return Fail(error, "the mission's Load accepted the saved game once and refused it the second time: " + why);
 }
 
 bool Battle::CallLoadOnBlock(const std::vector<unsigned char>& block)

@@ -42,22 +42,28 @@ const char kUsage[] =
     "build's plug-in directory.\n"
     "\n"
     "usage: mission-host fuzz MISSION [--seed N] [--reports N] [--difficulty easy|normal|hard]... [--battles N]\n"
-    "                        [--walkthrough FILE [--mutations N] [--no-play]] [--steps N] [--step-bound SECONDS]\n"
-    "                        [--verbose]\n"
+    "                        [--walkthrough PATH]... [--mutations N] [--no-play] [--no-load-checks]\n"
+    "                        [--steps N] [--step-bound SECONDS] [--verbose]\n"
     "\n"
-    "  Random play: battles from Setup, driven only by what the mission armed (reports of its pending\n"
-    "  registrations, timers, time waited, saves and loads while it lets the player save), until N reports\n"
-    "  (default 100000) were delivered at each difficulty (default: all three). Battle k plays with seed N + k.\n"
-    "  Fails on an anomaly (a second EndGame, a report after the end), a step past its time bound or a\n"
-    "  refused load of the mission's own save, and prints the seed that replays the failing battle.\n"
+    "  Random play: battles driven only by what the mission armed (reports of its pending registrations with\n"
+    "  plausible and implausible open values, timers, time waited, skips of cinematics, saves and loads of\n"
+    "  recent saves while it lets the player save), until N reports (default 100000) were delivered at each\n"
+    "  difficulty (default: all three). Battle k plays with seed N + k, mixed with the difficulty. Fails on an\n"
+    "  anomaly (a second EndGame, a report after the end), a step past its time bound or a refused load of\n"
+    "  the mission's own save, and prints the line that replays the failing battle.\n"
     "  --seed N        the first battle's seed (default: from the clock, printed)\n"
     "  --battles N     at most N battles per difficulty (--battles 1 with a failure's seed replays it)\n"
     "  --steps N       steps a battle may take before it is left unfinished (default 300)\n"
     "  --step-bound S  game seconds a step may run past the time it asked for (default 1800)\n"
-    "  --walkthrough FILE  load robustness too: saves after every line of FILE (while the mission lets the\n"
-    "                  player save); every truncation of every block must be refused, and each of\n"
-    "                  --mutations N (default 1000) seeded mutations refused or, accepted, played on soundly\n"
+    "  --walkthrough PATH  a walkthrough, or a directory whose .txt files are walkthroughs (repeatable):\n"
+    "                  each is followed at every difficulty where it ends the battle as it does at normal,\n"
+    "                  saving after every line (while the mission lets the player save); random play starts\n"
+    "                  about half its battles from these saves, and the load checks run on them: every\n"
+    "                  truncation of the blocks saved at normal must be refused, and each of --mutations N\n"
+    "                  (default 1000) seeded mutations of all of them refused or, accepted, played on soundly\n"
+    "                  with the mission's own save then loading again\n"
     "  --no-play       only the load checks\n"
+    "  --no-load-checks  only random play (with --walkthrough: from its saves too)\n"
     "  --verbose       print the steps of every failing battle with the journal's last lines (always on\n"
     "                  with --battles 1)\n"
     "  Exit status: 0 nothing found, 1 a failure, 2 bad input.\n";
@@ -71,8 +77,8 @@ int Fuzz(int argc, char** argv)
     bool seedGiven = false;
     unsigned long reports = 100000, battles = 0, mutations = 1000;
     std::vector<unsigned> difficulties;
-    std::string walkthrough;
-    bool play = true, verbose = false;
+    std::vector<std::string> walkthroughPaths;
+    bool play = true, loadChecks = true, verbose = false;
     vhost::RandomPlayLimits limits;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
@@ -125,9 +131,11 @@ int Fuzz(int argc, char** argv)
                 std::cerr << "mission-host: --walkthrough needs a file\n";
                 return 2;
             }
-            walkthrough = argv[++i];
+            walkthroughPaths.push_back(argv[++i]);
         } else if (a == "--no-play") {
             play = false;
+        } else if (a == "--no-load-checks") {
+            loadChecks = false;
         } else if (a == "--verbose") {
             verbose = true;
         } else {
@@ -151,6 +159,28 @@ int Fuzz(int argc, char** argv)
     if (!seedGiven)
         std::cout << "seed " << seed << "\n";
 
+    // The saves along the walkthroughs: where random play starts from too.
+    vhost::WalkthroughSaves saves;
+    std::string walkthroughArgs;
+    if (!walkthroughPaths.empty()) {
+        const std::vector<std::string> scripts = vhost::WalkthroughFiles(walkthroughPaths, &error);
+        if (!error.empty()) {
+            std::cerr << "mission-host: " << error << "\n";
+            return 2;
+        }
+        for (const std::string& p : walkthroughPaths)
+            walkthroughArgs += " --walkthrough " + p;
+        std::vector<std::string> elsewhere;
+        saves = vhost::SaveAlongWalkthroughs(plugin, scripts, scratch + ".walk", &elsewhere);
+        if (!saves.error.empty()) {
+            std::cerr << "mission-host: " << saves.error << "\n";
+            return 2;
+        }
+        std::cout << mission << ": " << saves.saves.size() << " saves along " << scripts.size() << " walkthroughs\n";
+        for (const std::string& e : elsewhere)
+            std::cout << mission << ": left out, it stops elsewhere: " << e << "\n";
+    }
+
     bool ok = true;
     if (play) {
         for (unsigned d : difficulties) {
@@ -162,6 +192,7 @@ int Fuzz(int argc, char** argv)
             run.maxBattles = static_cast<unsigned>(battles);
             run.limits = limits;
             run.savePath = scratch + ".sav";
+            run.starts = vhost::SavesAt(saves, d);
             const vhost::RunVerdict v = vhost::RunRandomPlay(run);
             std::cout << mission << " " << vhost::DifficultyName(d) << ": " << v.battles << " battles, " << v.reports
                       << " reports, " << v.won << " won, " << v.lost << " lost, " << v.unfinished << " unfinished, "
@@ -185,18 +216,14 @@ int Fuzz(int argc, char** argv)
                 std::cout << " --steps " << limits.stepsPerBattle;
             if (limits.stepBound != vhost::RandomPlayLimits{}.stepBound)
                 std::cout << " --step-bound " << limits.stepBound;
+            if (!walkthroughArgs.empty())
+                std::cout << walkthroughArgs << " --no-load-checks";
             std::cout << "\n";
         }
     }
-    if (!walkthrough.empty()) {
-        const vhost::WalkthroughSaves saves = vhost::SaveAlongWalkthrough(plugin, walkthrough, scratch + ".walk");
-        if (!saves.error.empty()) {
-            std::cerr << "mission-host: " << walkthrough << ": " << saves.error << "\n";
-            return 2;
-        }
+    if (!walkthroughPaths.empty() && loadChecks) {
         if (!saves.everSaved) {
-            std::cout << mission << ": the mission never lets the player save along " << walkthrough
-                      << ": no load checks\n";
+            std::cout << mission << ": the mission never lets the player save along the walkthroughs: no load checks\n";
         } else {
             auto show = [&](const char* what, const vhost::LoadVerdict& v) {
                 std::cout << mission << " " << what << ": " << v.tried << " loads, " << v.refused << " refused, "
@@ -205,12 +232,14 @@ int Fuzz(int argc, char** argv)
                     std::cout << "FAILED " << f << "\n";
                 ok = ok && v.ok;
             };
-            show("truncations", vhost::CheckTruncations(plugin, saves, scratch + ".cut"));
+            vhost::WalkthroughSaves normal;
+            normal.saves = vhost::SavesAt(saves, vhost::kDifficultyNormal);
+            show("truncations", vhost::CheckTruncations(plugin, normal, scratch + ".cut"));
             const vhost::LoadVerdict m = vhost::CheckMutations(plugin, saves, seed, static_cast<unsigned>(mutations),
                                                                limits.stepsPerBattle / 3, limits, scratch + ".mut");
             show("mutations", m);
             if (!m.ok)
-                std::cout << "replay a mutation: mission-host fuzz " << mission << " --walkthrough " << walkthrough
+                std::cout << "replay a mutation: mission-host fuzz " << mission << walkthroughArgs
                           << " --no-play --seed SEED --mutations 1\n";
         }
     }

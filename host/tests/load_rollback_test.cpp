@@ -1,6 +1,9 @@
 // Saving switched off by the mission, loads that fail and leave the battle
 // as it was, and statics that never outlive a load.
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -216,6 +219,84 @@ TEST(SavedGame, StaticsLeftBehindAreGoneAfterEveryLoad)
     if (other.plugin()) {
         EXPECT_EQ(LeftBehind(other, 5), "SetScriptStatus(2002)") << "the other battle's statics are its own";
     }
+}
+
+// Heap stays flat over loads: every load opens a fresh copy of the plug-in,
+// whose static destructors the C library records when it is opened, and a
+// copy let go must give those records back for the next one. Every load
+// begins from fresh statics and the battle's journal shows its calls once.
+TEST(SavedGame, HeapInUseStaysFlatOverLoads)
+{
+#if defined(VELQUOR_SANITIZE) || defined(_WIN32) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizers' allocator keeps memory for every plug-in copy; mallinfo2 is glibc's";
+#else
+    vtest::TempFiles files("vq_flat");
+    const std::string path = files.Path("s.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    std::size_t after200 = 0;
+    std::string error;
+    for (int n = 1; n <= 2000; ++n) {
+        b.ClearJournal();
+        ASSERT_TRUE(b.LoadGame(path, &error)) << "load " << n << ": " << error;
+        ASSERT_EQ(b.Calls(), V{"SetScriptStatus(1)"}) << "load " << n;
+        ASSERT_EQ(LeftBehind(b, 1), "SetScriptStatus(1001)") << "load " << n << " began from fresh statics";
+        if (n == 200)
+            after200 = mallinfo2().uordblks;
+    }
+    const std::size_t after2000 = mallinfo2().uordblks;
+    // A copy's records are about 2.4 KB: 1,800 copies left behind would be
+    // 4 MB.
+    EXPECT_LE(after2000, after200 + 64 * 1024) << "heap in use after 200 loads " << after200 << " bytes, after 2000 "
+                                               << after2000;
+#endif
+}
+
+// Now and then a load reads an accepted game a second time, in a copy opened
+// after the others are closed. A Load that refuses it then (its answer hangs
+// on more than the block) leaves the battle's state and journal as they were,
+// in that copy, still playable, and an anomaly that says so.
+TEST(SavedGame, ALoadRefusingOnItsSecondReadingLeavesTheStateAndAnAnomaly)
+{
+    vtest::TempFiles files("vq_second");
+    const std::string path = files.Path("s.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath("Fixture_LoadAsksTheHost")));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    int readings = 0;
+    bool refuseSecond = false;
+    b.SetBehaviour("GetScriptStatus", [&](vhost::Call&) {
+        ++readings;
+        return vhost::Value::I(refuseSecond && readings == 2 ? 7 : 0);
+    });
+    std::string error;
+    // Loads until one reads the game twice.
+    for (int n = 0; n < 64; ++n) {
+        readings = 0;
+        refuseSecond = true;
+        const V journal = b.Journal();
+        const std::string state = b.SaveSnapshot();
+        if (b.LoadGame(path, &error)) {
+            ASSERT_EQ(readings, 1) << "load " << n;
+            continue;
+        }
+        EXPECT_EQ(readings, 2);
+        EXPECT_NE(error.find("refused it the second time"), std::string::npos) << error;
+        EXPECT_EQ(b.Journal(), journal);
+        EXPECT_EQ(b.SaveSnapshot(), state);
+        ASSERT_EQ(b.Anomalies().size(), 1u);
+        EXPECT_NE(b.Anomalies()[0].find("accepted a saved game once and then refused it"), std::string::npos)
+            << b.Anomalies()[0];
+        ASSERT_NE(b.plugin(), nullptr);
+        EXPECT_EQ(b.Fire(BSE_UNIT_SELECTED, 100, 0, 0), 1u) << "still playable";
+        refuseSecond = false;
+        EXPECT_TRUE(b.LoadGame(path, &error)) << error;
+        return;
+    }
+    ADD_FAILURE() << "no load read its game twice";
 }
 
 } // namespace

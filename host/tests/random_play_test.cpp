@@ -2,7 +2,10 @@
 // fault of the fixture mission (fixture/RandomPlayFixture.cpp) is found, the
 // seed a failure names replays it, and the sound mission passes while being
 // won, lost, saved and loaded.
+#include <algorithm>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -210,30 +213,144 @@ TEST(LoadRobustness, AnAcceptedMutationThatLeadsToAnAnomalyIsFoundWithItsSeed)
     EXPECT_EQ(again.failures[0], first);
 }
 
+TEST(LoadRobustness, AnAcceptedBlockWhoseOwnSaveIsRefusedIsFound)
+{
+    // The fixture wins at exactly six selections and refuses more than six:
+    // a block counting six while the battle runs is accepted, the next
+    // selection counts seven, and the save made then is refused.
+    vtest::TempFiles files("lr");
+    const std::string walk = files.Path("five.txt");
+    std::ofstream(walk) << "BSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\n"
+                           "BSE_UNIT_SELECTED 101\n";
+    const vhost::WalkthroughSaves saves = vhost::SaveAlongWalkthrough(Fixture("PassesItsCap"), walk, files.Path("tmp"));
+    const vhost::LoadVerdict v = vhost::CheckMutations(Fixture("PassesItsCap"), saves, 1, 700, 20,
+                                                       vhost::RandomPlayLimits{}, files.Path("mut"));
+    ASSERT_FALSE(v.ok);
+    EXPECT_NE(v.failures[0].find("the mission's own save was refused"), std::string::npos) << v.failures[0];
+}
+
 TEST(LoadRobustness, MutationsDamageTheBlockAsTheyDescribe)
 {
-    const vtest::Bytes block = {7, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    bool flips = false, huge = false, version = false;
-    for (std::uint64_t seed = 0; seed < 60; ++seed) {
+    const vtest::Bytes block = {7, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0xAB, 0xCD, 0xEF, 0x12};
+    const std::vector<vtest::Bytes> others = {{7, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}};
+    std::set<std::string> kinds;
+    for (std::uint64_t seed = 0; seed < 400; ++seed) {
         vtest::Bytes out;
-        const std::string what = vhost::MutateBlock(seed, block, out);
-        ASSERT_EQ(out.size(), block.size()) << what;
+        const std::string what = vhost::MutateBlock(seed, block, out, others);
         EXPECT_NE(out, block) << what;
         vtest::Bytes again;
-        EXPECT_EQ(vhost::MutateBlock(seed, block, again), what);
+        EXPECT_EQ(vhost::MutateBlock(seed, block, again, others), what);
         EXPECT_EQ(again, out);
+        if (what.find("; then ") != std::string::npos) {
+            kinds.insert("stacked");
+            continue;
+        }
+        std::smatch m;
         if (what.rfind("bit flips", 0) == 0) {
-            flips = true;
-        } else if (what.rfind("the word at byte", 0) == 0) {
-            huge = true;
+            kinds.insert("flips");
+            EXPECT_EQ(out.size(), block.size()) << what;
+        } else if (std::regex_match(what, m, std::regex("the word at byte (\\d+) set to 0x[0-9A-F]{8}"))) {
+            kinds.insert("huge");
+        } else if (std::regex_match(what, m, std::regex("the word at byte (\\d+) set from (\\d+) to (\\d+)"))) {
+            kinds.insert("plausible");
+            const std::size_t at = std::stoul(m[1]);
+            const std::uint32_t from = static_cast<std::uint32_t>(std::stoul(m[2]));
+            const std::uint32_t to = static_cast<std::uint32_t>(std::stoul(m[3]));
+            EXPECT_TRUE(to <= 20 || to + 2 == from || to + 1 == from || to == from + 1 || to == from + 2) << what;
+            std::uint32_t word = 0;
+            for (int k = 3; k >= 0; --k)
+                word = word << 8 | (at + k < out.size() ? out[at + k] : 0);
+            if (at + 4 <= out.size()) {
+                EXPECT_EQ(word, to) << what;
+            }
         } else if (what.rfind("the version word 7 replaced by", 0) == 0) {
-            version = true;
+            kinds.insert("version");
             EXPECT_TRUE(std::equal(block.begin() + 4, block.end(), out.begin() + 4)) << what;
+        } else if (std::regex_match(what, m, std::regex("bytes (\\d+) to (\\d+) shifted (left|right) by (\\d+)"))) {
+            kinds.insert("shift");
+            EXPECT_EQ(out.size(), block.size()) << what;
+            const std::size_t k = std::stoul(m[4]);
+            EXPECT_GE(k, 1u);
+            EXPECT_LE(k, 8u);
+        } else if (std::regex_match(what, m, std::regex("spliced at byte (\\d+) with saved block 0 \\((its rest|its beginning)\\)"))) {
+            kinds.insert("splice");
+            const std::size_t at = std::stoul(m[1]);
+            const bool rest = m[2] == "its rest";
+            const vtest::Bytes& head = rest ? block : others[0];
+            const vtest::Bytes& tail = rest ? others[0] : block;
+            vtest::Bytes expected(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(at));
+            expected.insert(expected.end(), tail.begin() + static_cast<std::ptrdiff_t>(at), tail.end());
+            if (expected != block) {
+                EXPECT_EQ(out, expected) << what;
+            }
         } else {
             ADD_FAILURE() << "unknown mutation: " << what;
         }
     }
-    EXPECT_TRUE(flips && huge && version);
+    EXPECT_EQ(kinds, (std::set<std::string>{"flips", "huge", "version", "plausible", "shift", "splice", "stacked"}));
+}
+
+// ---- What random play does beyond reports --------------------------------------
+
+// The steps of a few battles of the sound fixture at a difficulty, from
+// Setup or from the given saves.
+std::vector<std::string> StepsOf(unsigned difficulty, std::uint64_t seed, unsigned battles,
+                                 const std::vector<vhost::SavedGameImage>* starts = nullptr)
+{
+    vtest::TempFiles files("rp");
+    std::vector<std::string> steps;
+    for (std::uint64_t k = 0; k < battles; ++k) {
+        const vhost::BattleVerdict v = vhost::PlayRandomBattle(Fixture("Sound"), difficulty, seed + k,
+                                                               vhost::RandomPlayLimits{}, files.Path("sav"), starts);
+        EXPECT_TRUE(v.ok) << v.failure;
+        steps.insert(steps.end(), v.steps.begin(), v.steps.end());
+        steps.push_back("--");
+    }
+    return steps;
+}
+
+bool AnyStep(const std::vector<std::string>& steps, const std::string& pattern)
+{
+    const std::regex re(pattern);
+    return std::any_of(steps.begin(), steps.end(), [&](const std::string& s) { return std::regex_search(s, re); });
+}
+
+TEST(RandomPlay, TheSameSeedPlaysOtherBattlesAtEachDifficulty)
+{
+    // The fixture reads no difficulty: only the seed's mixing tells them apart.
+    const auto easy = StepsOf(vhost::kDifficultyEasy, 1, 3);
+    const auto normal = StepsOf(vhost::kDifficultyNormal, 1, 3);
+    const auto hard = StepsOf(vhost::kDifficultyHard, 1, 3);
+    EXPECT_NE(easy, normal);
+    EXPECT_NE(normal, hard);
+    EXPECT_NE(easy, hard);
+    EXPECT_EQ(StepsOf(vhost::kDifficultyHard, 1, 3), hard);
+}
+
+TEST(RandomPlay, SkipsCinematicsLoadsOlderSavesAndReportsUnusualValues)
+{
+    // Battles of the fixture are short: few of them save twice.
+    const auto steps = StepsOf(vhost::kDifficultyNormal, 1, 600);
+    // The Skip entry point while a cinematic is on, and a skip answered
+    // inside a handler's cinematic.
+    EXPECT_TRUE(AnyStep(steps, "\\] skip$"));
+    EXPECT_TRUE(AnyStep(steps, "report BSE_UNIT_SELECTED 101 .*\\(the player skips at a cinematic's check \\d\\)"));
+    EXPECT_TRUE(AnyStep(steps, "\\] load the save made [12] before the last$"));
+    EXPECT_TRUE(AnyStep(steps, "\\] load$"));
+    // The open values: -1 and numbers above 7 among them.
+    EXPECT_TRUE(AnyStep(steps, "report BSE_UNIT_SELECTED 10[01] (-1 |.* -1$)"));
+    EXPECT_TRUE(AnyStep(steps, "report BSE_UNIT_SELECTED 10[01] .*\\b([89]|[1-9][0-9]+)\\b"));
+}
+
+TEST(RandomPlay, BattlesStartFromSavesMadeAlongWalkthroughs)
+{
+    vtest::TempFiles files("rp");
+    const vhost::WalkthroughSaves saves =
+        vhost::SaveAlongWalkthrough(Fixture("Sound"), Walkthrough(files), files.Path("tmp"), vhost::kDifficultyNormal);
+    ASSERT_EQ(saves.saves.size(), 3u);
+    const auto steps = StepsOf(vhost::kDifficultyNormal, 1, 10, &saves.saves);
+    EXPECT_TRUE(AnyStep(steps, "^start from the save after line 4 of .*walk.txt \\(BSE_UNIT_SELECTED 101\\)$"));
+    EXPECT_TRUE(AnyStep(steps, "^\\[0.0\\] ")) << "and others from Setup";
 }
 
 // ---- mission-host fuzz ---------------------------------------------------------------

@@ -277,7 +277,11 @@ public:
     // statics): the host's state is restored, then Load reads the block.
     // When anything fails (the file, the host's state, loading the plug-in,
     // the mission's Load) the battle stays exactly as it was, in the plug-in
-    // it had.
+    // it had. Every few loads an accepted game is read once more, in a copy
+    // opened after the battle's old one and the trial copy are closed, so
+    // that memory stays flat over loads; a mission whose Load then refuses
+    // what it accepted leaves the battle's state as it was, in that copy, and
+    // an anomaly.
     bool LoadGame(const std::string& path, std::string* error = nullptr, unsigned int failReadAt = 0);
     // Writes a saved game made of the host's current state and the given
     // block bytes (for blocks built by hand: older versions, damage).
@@ -360,6 +364,10 @@ private:
     std::unordered_map<std::uint32_t, bool> m_Dead;
     std::vector<DialogueNodeRecord> m_Nodes;
     std::map<std::string, std::unique_ptr<BattleExtension>> m_Extensions;
+
+    // Loads since the last one that read its saved game a second time in a
+    // copy opened after the others were closed (SavedGame.cpp).
+    unsigned m_LoadsSinceReopen = 0;
 
     int m_EndCount = 0;
     bool m_Won = false;

@@ -3,19 +3,27 @@
 //
 // Random play plays whole battles driven only by what the mission armed:
 // each step reports one pending registration (the values it fixed as armed,
-// the open ones drawn from a small set of plausible values: IDs the map
-// knows, 0 and small numbers), lets the next timer report, lets game time
-// pass, or, while the mission lets the player save, saves or resumes the
-// last save in a fresh plug-in. After every step it checks that nothing a
-// well-behaved mission never does happened (Battle::Anomalies), that the
-// step stayed within its time bound, and that every load of the mission's
-// own save was accepted. A battle stops once it has ended.
+// the open ones drawn from a set of plausible and implausible values: IDs
+// the map knows, 0, small numbers, -1 and larger numbers), lets the next
+// timer report, lets game time pass, skips a cinematic (the Skip entry point
+// while one is on, or a skip answered at a cinematic's k-th check inside the
+// step's handler), or, while the mission lets the player save, saves or
+// resumes one of its last saves (not always the latest) in a fresh plug-in.
+// A battle starts from Setup or, given saves made along walkthroughs, from
+// one of them: the middle of the story. After every step it checks that
+// nothing a well-behaved mission never does happened (Battle::Anomalies),
+// that the step stayed within its time bound, and that every load of the
+// mission's own save was accepted. A battle stops once it has ended.
 //
-// Load robustness follows a walkthrough, saving after every line while the
+// Load robustness follows walkthroughs, saving after every line while the
 // mission lets the player save, then checks that every truncation of every
 // saved block is refused and that seeded mutations of them (bit flips,
-// words set huge, other version words) are each refused or, when accepted,
-// resume a battle that plays on without an anomaly.
+// words set huge, other version words, plausible small values, fields
+// shifted by a few bytes, splices of two saved blocks, and several of these
+// stacked) are each refused or, when accepted, resume a battle that plays
+// on without an anomaly and whose own save, made then, loads again: Load
+// never refuses what the mission's Save can write after a block it
+// accepted.
 //
 // Everything is seeded: the same seed plays the same battles, so a failure
 // names the seed that replays it.
@@ -74,6 +82,20 @@ struct BattleVerdict {
     bool won = false;
 };
 
+// A saved game as bytes: the host's part, then the mission's block.
+struct SavedGameImage {
+    std::vector<unsigned char> file;
+    std::size_t blockOffset = 0;
+    std::size_t line = 0;   // the walkthrough line after which it was saved (1-based)
+    std::string lineText;
+    std::string walkthrough; // the walkthrough's file name
+    unsigned difficulty = kDifficultyNormal;
+    std::vector<unsigned char> Block() const
+    {
+        return std::vector<unsigned char>(file.begin() + static_cast<std::ptrdiff_t>(blockOffset), file.end());
+    }
+};
+
 // Plays one battle the caller holds (set up, or resumed from a saved game)
 // at random. The player saves into `savePath` and removes it when done.
 class RandomPlayer {
@@ -93,6 +115,10 @@ public:
     void Run(unsigned maxSteps);
     // Checks what holds between steps (no anomaly so far); false on a failure.
     bool Check();
+    // While the battle runs and the mission lets the player save: saves and
+    // resumes that save in a fresh plug-in. False, with why, when the save
+    // fails, the load refuses it or leaves an anomaly.
+    bool SaveAndLoadAgain(std::string* why);
     const BattleVerdict& Verdict() const { return m_Verdict; }
 
 private:
@@ -101,10 +127,14 @@ private:
     BattleVerdict m_Verdict;
 };
 
-// A battle from Setup at a difficulty, played at random; the champion the
-// player chose is drawn from the seed.
+// A battle at a difficulty, played at random: from Setup, with the champion
+// the player chose drawn from the seed, or, when `starts` holds saves (made
+// at this difficulty), every other battle or so from one of them. The seed
+// is mixed with the difficulty, so the same seed plays different battles
+// at each.
 BattleVerdict PlayRandomBattle(const std::string& plugin, unsigned difficulty, std::uint64_t seed,
-                               const RandomPlayLimits& limits, const std::string& savePath);
+                               const RandomPlayLimits& limits, const std::string& savePath,
+                               const std::vector<SavedGameImage>* starts = nullptr);
 
 struct RandomPlayRun {
     std::string plugin;
@@ -114,6 +144,7 @@ struct RandomPlayRun {
     unsigned maxBattles = 0;  // at most this many battles (0: no limit)
     RandomPlayLimits limits;
     std::string savePath;
+    std::vector<SavedGameImage> starts; // saves along walkthroughs to start battles from
 };
 
 struct RunVerdict {
@@ -128,28 +159,31 @@ RunVerdict RunRandomPlay(const RandomPlayRun& run);
 
 // ---- Load robustness ----------------------------------------------------
 
-// A saved game as bytes: the host's part, then the mission's block.
-struct SavedGameImage {
-    std::vector<unsigned char> file;
-    std::size_t blockOffset = 0;
-    std::size_t line = 0;   // the walkthrough line after which it was saved (1-based)
-    std::string lineText;
-    std::vector<unsigned char> Block() const
-    {
-        return std::vector<unsigned char>(file.begin() + static_cast<std::ptrdiff_t>(blockOffset), file.end());
-    }
-};
-
 struct WalkthroughSaves {
     std::string error;        // the walkthrough could not be followed
     bool everSaved = false;   // false: the mission never lets the player save there
+    bool ended = false, won = false; // how the battle stood after the walkthrough
     std::vector<SavedGameImage> saves; // one per line after which the mission let the player save
 };
 
-// Follows a walkthrough (as mission-host play does), saving after every
-// line while the mission lets the player save. `tmpPath` is a scratch file.
+// Follows a walkthrough (as mission-host play does) at a difficulty (none:
+// the host's default answer), saving after every line while the mission
+// lets the player save. `tmpPath` is a scratch file.
 WalkthroughSaves SaveAlongWalkthrough(const std::string& plugin, const std::string& script,
-                                      const std::string& tmpPath);
+                                      const std::string& tmpPath, std::optional<unsigned> difficulty = {});
+
+// Every walkthrough at every difficulty where it plays to its end: where it
+// ends the battle as it does at normal. `stopsElsewhere` gets the others
+// ("defeat.txt at easy: not finished"). The saves of all, in order.
+WalkthroughSaves SaveAlongWalkthroughs(const std::string& plugin, const std::vector<std::string>& scripts,
+                                       const std::string& tmpPath, std::vector<std::string>* stopsElsewhere = nullptr);
+
+// The walkthroughs among `paths`: a file, or every .txt file of a directory
+// (sorted); "" in `error` when all could be read.
+std::vector<std::string> WalkthroughFiles(const std::vector<std::string>& paths, std::string* error);
+
+// The saves made at one difficulty.
+std::vector<SavedGameImage> SavesAt(const WalkthroughSaves& saves, unsigned difficulty);
 
 struct LoadVerdict {
     bool ok = true;
@@ -159,17 +193,23 @@ struct LoadVerdict {
 };
 
 // Each save must resume whole, and every shorter prefix of its block must be
-// refused. Identical blocks are checked once.
-LoadVerdict CheckTruncations(const std::string& plugin, const WalkthroughSaves& saves, const std::string& tmpPath);
+// refused. Identical blocks are checked once; `maxBlocks` (0: all) checks
+// only that many of them, spread over the walkthroughs.
+LoadVerdict CheckTruncations(const std::string& plugin, const WalkthroughSaves& saves, const std::string& tmpPath,
+                             std::size_t maxBlocks = 0);
 
 // `count` mutations, mutation k drawn from seed + k: each is refused, or the
-// battle it resumes plays `playSteps` random steps without a failure.
+// battle it resumes plays `playSteps` random steps without a failure and,
+// while it still runs and the mission lets the player save, its save made
+// then loads again.
 LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& saves, std::uint64_t seed,
                            unsigned count, unsigned playSteps, const RandomPlayLimits& limits,
                            const std::string& tmpPath);
 
 // What mutation `seed` does to a block (for messages and replays); the
-// mutated block is written to `out`.
-std::string MutateBlock(std::uint64_t seed, const std::vector<unsigned char>& block, std::vector<unsigned char>& out);
+// mutated block is written to `out`. Splices take the rest of the block
+// from one of `others` (other saved blocks of the mission).
+std::string MutateBlock(std::uint64_t seed, const std::vector<unsigned char>& block, std::vector<unsigned char>& out,
+                        const std::vector<std::vector<unsigned char>>& others = {});
 
 } // namespace vhost

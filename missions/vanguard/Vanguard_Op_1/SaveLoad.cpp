@@ -84,8 +84,9 @@ void Fields(Block& b)
     b.Flag(g_ReservedFlag_I).Flag(g_ReservedFlag_J);
     b.Word(g_ReservedWord_G).Word(g_ReservedWord_H);
     b.Flag(g_GiantAreaReached);
-    // The next cave bugbear to send out indexes g_CaveBugbears.
-    b.Index(g_NextCaveBugbear, CAVE_BUGBEAR_COUNT).Word(g_OpeningHero);
+    // The next cave bugbear to send out indexes g_CaveBugbears, or is one
+    // past the last slot once that was sent (the handler checks it first).
+    b.Index(g_NextCaveBugbear, CAVE_BUGBEAR_COUNT + 1).Word(g_OpeningHero);
     b.Flag(g_SoftScene0Done).Flag(g_WizardGuideCreated).Flag(g_GuardsTalkRearmed);
     b.Float(g_SavedFarClipPlane);
     b.Flag(g_ReservedFlag_K).Flag(g_Hint0Shown).Flag(g_Hint8Shown).Flag(g_ReservedFlag_L).Flag(g_ReservedFlag_M);

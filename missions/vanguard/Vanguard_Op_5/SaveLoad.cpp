@@ -62,8 +62,10 @@ struct Fields {
         b.Word(s.GuardKills);
         IdArray(s.JumpLinks);
         IdArray(s.BrainGuards);
-        // At most twelve guards die: a larger count is no game's.
-        b.Index(s.BrainGuardKills, BRAIN_GUARD_COUNT + 1);
+        // A plain count (it indexes nothing): a guard's death reported
+        // after a damaged block's count takes it past twelve, and the
+        // mission's own save of that must load again.
+        b.Word(s.BrainGuardKills);
         Id(s.SealGate);
         b.Word(s.LizardGrid);
         b.Flag(s.BrainDestroyed);

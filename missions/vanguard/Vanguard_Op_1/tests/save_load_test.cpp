@@ -334,9 +334,9 @@ TEST(VanguardOp1SaveLoad, SmallerStreamCountLeavesTheRestAsItWas)
     EXPECT_EQ(Get(block, "g_StreamIDs[40]"), 0u);
 }
 
-// The next cave bugbear indexes the six slots: a block that points past
-// them is refused.
-TEST(VanguardOp1SaveLoad, NextCaveBugbearPastTheSlotsIsRefused)
+// The next cave bugbear indexes the six slots, or points just past them
+// once the last was sent: a block that points further is refused.
+TEST(VanguardOp1SaveLoad, NextCaveBugbearBeyondOnePastTheSlotsIsRefused)
 {
     Mission source;
     source.Start();
@@ -345,11 +345,36 @@ TEST(VanguardOp1SaveLoad, NextCaveBugbearPastTheSlotsIsRefused)
         std::uint32_t next;
         bool loads;
     };
-    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{0xFFFFFFFFu, false}}) {
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, true}, Case{7, false}, Case{0xFFFFFFFFu, false}}) {
         v1test::Set(block, "g_NextCaveBugbear", c.next);
         Mission m;
         EXPECT_EQ(m.LoadBlock(block), c.loads) << c.next;
     }
+}
+
+// A block pointing the next cave bugbear at the last slot, filled (damaged,
+// or pieced together from two saves), is accepted: that bugbear comes out,
+// the count points past the slots, and the game saved then loads again and
+// brings the leader out.
+TEST(VanguardOp1SaveLoad, TheGameSavedAfterTheLastCaveBugbearLoadsAgain)
+{
+    Mission m;
+    m.Start();
+    Camp c = ReleaseCrates(m);
+    CallBuildingBugbears(m, c);
+    BringLeader(m, c);
+    auto block = m.SaveBlock();
+    v1test::Set(block, "g_NextCaveBugbear", 5);
+    v1test::Set(block, "g_CaveBugbears[5]", m.IdOf(c.cave1));
+    ASSERT_TRUE(m.LoadBlock(block));
+    EXPECT_THAT(m.TimerCalls(45),
+                ContainsInOrder({"UnitFollowScriptPath(" + c.cave1 + ", \"UP_BUGBEARS_OUT_OF_CAVE\", 70, false, true, -1)",
+                                 "RegisterCountdownGameTimer(45, 1, -1)"}));
+    EXPECT_EQ(Get(m.SaveBlock(), "g_NextCaveBugbear"), 6u);
+    m.SaveAndLoad();
+    EXPECT_THAT(m.TimerCalls(45),
+                ContainsInOrder({"UnitFollowScriptPath(" + c.leader + ", \"UP_BUGBEARS_OUT_OF_CAVE\", 70, false, false, -1)"}));
+    m.ExpectNoAnomalies();
 }
 
 TEST(VanguardOp1SaveLoad, EveryFailedReadFailsTheLoad)

@@ -309,15 +309,34 @@ TEST(VanguardOp5SaveLoad, VersionsZeroAndFourAreRefusedAfterTheVersionRead)
 
 // No battle counts more than twelve brain guards dead; such a block is
 // refused (it would arm the seal more than once).
-TEST(VanguardOp5SaveLoad, ABlockCountingMoreThanTwelveBrainGuardsIsRefused)
+// A block that counts 10 to 12 brain-guard kills while all twelve guards
+// live (damaged, or pieced together from two saves) is accepted; the guards'
+// deaths then take the count past twelve. The seal is armed once, at the
+// twelfth kill, and the game saved after the thirteenth loads again and
+// plays on.
+TEST(VanguardOp5SaveLoad, ACountPastTwelveTheMissionSavedLoadsAgain)
 {
-    Mission m;
-    m.Start();
-    Bytes block = m.SaveBlock();
-    Set(block, "BrainGuardKills", 12);
-    EXPECT_TRUE(m.LoadBlock(block));
-    Set(block, "BrainGuardKills", 13);
-    EXPECT_FALSE(m.LoadBlock(block));
+    for (std::uint32_t start : {10u, 11u, 12u}) {
+        SCOPED_TRACE("a block counting " + std::to_string(start));
+        Mission m;
+        m.Start();
+        Bytes block = m.SaveBlock();
+        Set(block, "BrainGuardKills", start);
+        ASSERT_TRUE(m.LoadBlock(block));
+        int guard = 0;
+        std::size_t sealArmed = 0;
+        for (std::uint32_t count = start; count < 13; ++count)
+            sealArmed += CountMatching(m.Killed("UNIT_ILLITHID_" + std::to_string(++guard)),
+                                       "RegisterCountdownGameTimer(44, *");
+        EXPECT_EQ(sealArmed, start < 12 ? 1u : 0u);
+        EXPECT_EQ(m.Saved("BrainGuardKills"), 13u);
+        m.SaveAndLoad();
+        EXPECT_EQ(m.Saved("BrainGuardKills"), 13u);
+        const Calls next = m.Killed("UNIT_ILLITHID_" + std::to_string(++guard));
+        EXPECT_THAT(next, NoLine("RegisterCountdownGameTimer(44, *"));
+        EXPECT_EQ(m.Saved("BrainGuardKills"), 14u);
+        m.ExpectNoAnomalies();
+    }
 }
 
 // Mended: the seal is armed once, by the twelfth kill; a count that passes
