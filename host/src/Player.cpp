@@ -32,16 +32,16 @@ bool ParseNumber(const std::string& t, std::uint32_t& out)
         return false;
     char* end = nullptr;
     if (t[0] == '-') {
-        long v = std::strtol(t.c_str(), &end, 10);
-        if (*end || v < -2147483648L)
+        long long v = std::strtoll(t.c_str(), &end, 10);
+        if (*end || v < -2147483648LL)
             return false;
         out = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
         return true;
     }
     if (!(t[0] >= '0' && t[0] <= '9'))
         return false;
-    unsigned long v = std::strtoul(t.c_str(), &end, 0);
-    if (*end || v > 0xFFFFFFFFul)
+    unsigned long long v = std::strtoull(t.c_str(), &end, 0);
+    if (*end || v > 0xFFFFFFFFull)
         return false;
     out = static_cast<std::uint32_t>(v);
     return true;
