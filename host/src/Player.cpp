@@ -190,7 +190,11 @@ void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
 
 std::string SaveFilePath()
 {
+#ifdef _WIN32
+    const char* dir = std::getenv("TEMP"); // the system's temporary directory
+#else
     const char* dir = std::getenv("TMPDIR");
+#endif
     return std::string(dir && *dir ? dir : "/tmp") + "/mission-host-" + std::to_string(getpid()) + ".sav";
 }
 } // namespace

@@ -4,8 +4,12 @@
 // battle with a plug-in attached.
 #pragma once
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +52,24 @@ struct HostRun {
 // Runs mission-host with the given command line.
 inline HostRun MissionHost(const std::string& args)
 {
+#ifdef _WIN32
+    // The command interpreter takes a leading slash for an option: the
+    // program's path goes quoted, with backslashes (the whole line quoted
+    // once more, as the interpreter strips the outer quotes).
+    std::string program = VELQUOR_MISSION_HOST;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    const std::string cmd = "\"\"" + program + "\" " + args + " 2>&1\"";
+    HostRun r;
+    FILE* p = _popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.output.append(buf, n);
+    r.status = _pclose(p);
+    return r;
+#else
     const std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
     HostRun r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -60,6 +82,7 @@ inline HostRun MissionHost(const std::string& args)
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+#endif
 }
 
 // mission-host plays a mission (a name or a plug-in's path).
