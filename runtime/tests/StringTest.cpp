@@ -118,6 +118,11 @@ TEST(StringFormat, FormattingErrorGivesTheEmptyString)
 
 TEST(StringNarrow, WindowsPageConversion)
 {
+#ifdef _WIN32
+    // The system converts with the machine's ANSI page; the game's machines
+    // use 1252 (wine follows the locale: scripts/wine-run.sh pins it).
+    ASSERT_EQ(::GetACP(), 1252u) << "the ANSI code page is not 1252";
+#endif
     struct Case {
         const char* narrow;
         std::u16string wide;
