@@ -205,7 +205,7 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
         return nullptr;
     // No error box for a plug-in that will not load: the caller reports it.
     const UINT oldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const HMODULE module = ::LoadLibraryExW(loadPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    const HMODULE module = ::LoadLibraryW(loadPath.c_str());
     const std::string why = module ? std::string() : path + ": " + LastErrorText();
     ::SetErrorMode(oldMode);
     if (!module) {
