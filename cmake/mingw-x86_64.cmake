@@ -1,8 +1,9 @@
-# Cross build for x86_64 Windows with Debian's mingw-w64 (posix thread model,
-# which the C++ runtime's std::mutex needs). Everything is linked with GCC's
-# own runtime libraries (libgcc, libstdc++, winpthread) statically, so that
-# a program or DLL needs nothing beyond what Windows ships, the system C
-# runtime and, for a plug-in, velquor_host.dll.
+# Cross build for x86_64 Windows with Debian's mingw-w64, posix thread model
+# (with it GCC 12's C++ library is whole: its win32 model has no std::thread
+# or std::mutex, which code shared with Linux may use). Everything is linked
+# with GCC's own runtime libraries (libgcc, libstdc++, winpthread)
+# statically, so that a program or DLL needs nothing beyond what Windows
+# ships, the system C runtime and, for a plug-in, velquor_host.dll.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(VELQUOR_MINGW_TRIPLE x86_64-w64-mingw32)
