@@ -456,6 +456,31 @@ TEST(FileDiskBuffered, ReadsSeeHeldWritesAndWritesFollowReads)
     EXPECT_EQ(ReadAll(path), expected);
 }
 
+#ifdef _WIN32
+TEST(FileDiskWindows, ReadsAndWritesLeaveTheErrorModeAsTheyFoundIt)
+{
+    // Critical-error boxes are suppressed only for the length of a call.
+    TempDir dir;
+    const std::string path = dir.File("mode.bin");
+    for (const UINT mode : {0u, static_cast<UINT>(SEM_FAILCRITICALERRORS)}) {
+        SCOPED_TRACE(mode);
+        const UINT before = ::SetErrorMode(mode);
+        L_File f;
+        ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+        const Bytes large(platform::kFileBufferSize, 3);
+        EXPECT_TRUE(f.Write(large.data(), 1, static_cast<unsigned int>(large.size()), true));
+        EXPECT_EQ(::GetErrorMode(), mode);
+        ASSERT_TRUE(f.Seek(0));
+        Bytes back(large.size());
+        EXPECT_TRUE(f.Read(back.data(), 1, static_cast<unsigned int>(back.size())));
+        EXPECT_EQ(back, large);
+        EXPECT_EQ(::GetErrorMode(), mode);
+        EXPECT_TRUE(f.Close());
+        ::SetErrorMode(before);
+    }
+}
+#endif
+
 TEST(FileDiskBuffered, HeldBytesTheSystemRefusesFailTheCloseAndLaterWrites)
 {
     // The file takes the open and refuses every write: the held write
