@@ -3,8 +3,9 @@
 # Turns a mission's sources into a plug-in: a shared library named after the
 # mission that carries its own copy of the script runtime, hides everything
 # by default and exports exactly the eighteen names of the plug-in contract
-# (see plugin.exports; a Windows DLL lists them in plugin.def). It is compiled without GNU unique symbols so that
-# unloading really unloads it and a second load starts from fresh statics.
+# (see plugin.exports; a Windows DLL lists them in plugin.def). It is
+# compiled without GNU unique symbols so that unloading really unloads it
+# and a second load starts from fresh statics.
 #
 # A plug-in built into the plug-in directory (no OUTPUT_DIR) is a mission:
 # its name is appended to the global property VELQUOR_MISSIONS and the

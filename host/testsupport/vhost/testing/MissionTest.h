@@ -61,28 +61,24 @@ inline HostRun MissionHost(const std::string& args)
     const std::string cmd = "\"\"" + program + "\" " + args + " 2>&1\"";
     HostRun r;
     FILE* p = _popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.output.append(buf, n);
-    r.status = _pclose(p);
-    return r;
 #else
     const std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
     HostRun r;
     FILE* p = popen(cmd.c_str(), "r");
+#endif
     if (!p)
         return r;
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
         r.output.append(buf, n);
+#ifdef _WIN32
+    r.status = _pclose(p);
+#else
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
 #endif
+    return r;
 }
 
 // mission-host plays a mission (a name or a plug-in's path).
