@@ -15,11 +15,11 @@ jobs="${VELQUOR_BUILD_JOBS:-$(nproc)}"
 for t in "${targets[@]}"; do
   case "$t" in
     win32)
-      cmake -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      cmake -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
       ninja -C "$root/build-win32" -j "$jobs" velquor_host velquor_plugins ;;
     win64)
-      cmake -S "$root" -B "$root/build-win64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      cmake -S "$root" -B "$root/build-win64" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
         -DVELQUOR_TEST_LAUNCHER="$root/scripts/wine-run.sh" >/dev/null
       ninja -C "$root/build-win64" -j "$jobs" ;;
