@@ -8,5 +8,5 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # Wine takes the ANSI code page from the locale: en_US's is 1252.
 export LANG=en_US.UTF-8
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-velquor}"
+export WINEPREFIX="${WINEPREFIX:-${HOME:-/tmp}/.wine-velquor}"
 exec env LC_ALL=en_US.UTF-8 wine "$@"

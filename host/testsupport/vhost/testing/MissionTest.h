@@ -50,36 +50,26 @@ struct HostRun {
 };
 
 // Runs mission-host with the given command line.
+#ifdef _WIN32
+// (without a shell there: src/MissionHostWindows.cpp)
+HostRun MissionHost(const std::string& args);
+#else
 inline HostRun MissionHost(const std::string& args)
 {
-#ifdef _WIN32
-    // The command interpreter takes a leading slash for an option: the
-    // program's path goes quoted, with backslashes (the whole line quoted
-    // once more, as the interpreter strips the outer quotes).
-    std::string program = VELQUOR_MISSION_HOST;
-    std::replace(program.begin(), program.end(), '/', '\\');
-    const std::string cmd = "\"\"" + program + "\" " + args + " 2>&1\"";
-    HostRun r;
-    FILE* p = _popen(cmd.c_str(), "r");
-#else
     const std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
     HostRun r;
     FILE* p = popen(cmd.c_str(), "r");
-#endif
     if (!p)
         return r;
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
         r.output.append(buf, n);
-#ifdef _WIN32
-    r.status = _pclose(p);
-#else
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-#endif
     return r;
 }
+#endif
 
 // mission-host plays a mission (a name or a plug-in's path).
 inline HostRun PlayMission(const std::string& mission, const std::string& args = "")
