@@ -33,16 +33,16 @@ bool ParseNumber(const std::string& t, std::uint32_t& out)
         return false;
     char* end = nullptr;
     if (t[0] == '-') {
-        long v = std::strtol(t.c_str(), &end, 10);
-        if (*end || v < -2147483648L)
+        long long v = std::strtoll(t.c_str(), &end, 10);
+        if (*end || v < -2147483648LL)
             return false;
         out = static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
         return true;
     }
     if (!(t[0] >= '0' && t[0] <= '9'))
         return false;
-    unsigned long v = std::strtoul(t.c_str(), &end, 0);
-    if (*end || v > 0xFFFFFFFFul)
+    unsigned long long v = std::strtoull(t.c_str(), &end, 0);
+    if (*end || v > 0xFFFFFFFFull)
         return false;
     out = static_cast<std::uint32_t>(v);
     return true;
@@ -191,7 +191,11 @@ void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
 
 std::string SaveFilePath()
 {
+#ifdef _WIN32
+    const char* dir = std::getenv("TEMP"); // the system's temporary directory
+#else
     const char* dir = std::getenv("TMPDIR");
+#endif
     return std::string(dir && *dir ? dir : "/tmp") + "/mission-host-" + std::to_string(getpid()) + ".sav";
 }
 } // namespace

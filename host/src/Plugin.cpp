@@ -2,12 +2,14 @@
 
 #include "BattleScriptInterface.h"
 
+#include <sys/stat.h>
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +19,8 @@
 
 namespace vhost {
 
+// Opening and closing a library (PluginWindows.cpp on Windows).
+#ifndef _WIN32
 namespace {
 // The loader hands out one copy of a library per file, so every battle
 // holding a plug-in at the same time needs a file of its own: the plug-in's
@@ -187,6 +191,7 @@ void* Plugin::Symbol(const char* name) const
 {
     return dlsym(m_Handle, name);
 }
+#endif
 
 #ifndef VELQUOR_DEFAULT_PLUGIN_DIR
 #define VELQUOR_DEFAULT_PLUGIN_DIR "."
@@ -200,11 +205,21 @@ std::string PluginDirectory()
     return VELQUOR_DEFAULT_PLUGIN_DIR;
 }
 
+#ifdef _WIN32
+constexpr const char* kPluginSuffix = ".dll";
+constexpr const char* kPathSeparators = "/\\";
+#else
+constexpr const char* kPluginSuffix = ".so";
+constexpr const char* kPathSeparators = "/";
+#endif
+
 std::string ResolveMission(const std::string& nameOrPath, std::string* error)
 {
     struct stat st {};
-    const bool looksLikePath = nameOrPath.find('/') != std::string::npos ||
-                               (nameOrPath.size() > 3 && nameOrPath.compare(nameOrPath.size() - 3, 3, ".so") == 0);
+    const std::string suffix = kPluginSuffix;
+    const bool looksLikePath = nameOrPath.find_first_of(kPathSeparators) != std::string::npos ||
+                               (nameOrPath.size() > suffix.size() &&
+                                nameOrPath.compare(nameOrPath.size() - suffix.size(), suffix.size(), suffix) == 0);
     if (looksLikePath) {
         if (stat(nameOrPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             if (error)
@@ -221,7 +236,7 @@ std::string ResolveMission(const std::string& nameOrPath, std::string* error)
             *error = "unknown mission: " + nameOrPath;
         return {};
     }
-    std::string path = PluginDirectory() + "/" + nameOrPath + ".so";
+    std::string path = PluginDirectory() + "/" + nameOrPath + kPluginSuffix;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
             *error = "unknown mission: " + nameOrPath + " (no " + path + ")";

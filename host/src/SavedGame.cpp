@@ -1,5 +1,9 @@
 // Saved games: the host's own state followed by the mission's block.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#endif
 #include <stdio.h>
 
 #include <algorithm>
@@ -56,13 +60,18 @@ bool ReadHeader(L_File& file, std::string& snapshot)
 // over: on some file systems renaming over a file first writes the new one
 // out to the disk, which would cost a walkthrough that saves at every step
 // more than all the rest of its work.
+// On Windows the rename that replaces an existing file does it in one step.
 bool Replace(const std::string& from, const std::string& to)
 {
+#ifdef _WIN32
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
         std::remove(from.c_str()); // now the old file
         return true;
     }
     return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
 }
 } // namespace
 

@@ -153,7 +153,11 @@ int Fuzz(int argc, char** argv)
         std::cerr << "mission-host: " << error << "\n";
         return 2;
     }
+#ifdef _WIN32
+    const char* tmp = std::getenv("TEMP"); // the system's temporary directory
+#else
     const char* tmp = std::getenv("TMPDIR");
+#endif
     const std::string scratch =
         std::string(tmp && *tmp ? tmp : "/tmp") + "/mission-host-fuzz-" + std::to_string(getpid());
     if (!seedGiven)

@@ -13,7 +13,7 @@ namespace vtest {
 
 inline std::string FixturePath(const char* name = "Fixture_A")
 {
-    return std::string(VELQUOR_TEST_PLUGIN_DIR) + "/" + name + ".so";
+    return std::string(VELQUOR_TEST_PLUGIN_DIR) + "/" + name + VELQUOR_PLUGIN_SUFFIX;
 }
 
 } // namespace vtest

@@ -83,7 +83,7 @@ TEST(HostKit, InOrderMatcherWantsTheOrderAndAllowsOthersBetween)
 TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
 {
     using ::testing::ElementsAre;
-    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     BattleScriptInterface* f = m.b.Facade();
     unsigned int first = 0, second = 0, stream = 0;
     const unsigned int wp = f->GetMapWaypointID(L_String("WP_A"));
@@ -189,7 +189,7 @@ TEST(HostKit, EventOutsideTheHostReachesThePluginDirectly)
 // again gives the same block.
 TEST(HostKit, SavesGoThroughTheKit)
 {
-    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     m.Setup();
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
@@ -205,7 +205,7 @@ TEST(HostKit, SavesGoThroughTheKit)
 // below the limit only.
 TEST(HostKit, FaultSweepsFindTheFirstHarmlessFault)
 {
-    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     m.Setup();
     EXPECT_EQ(m.FirstHarmlessWriteFault(), 4u);
     EXPECT_EQ(m.FirstHarmlessWriteFault(3), 3u);
@@ -219,13 +219,13 @@ TEST(HostKit, FaultSweepsFindTheFirstHarmlessFault)
 // save, load and save after each, every step is called back.
 TEST(HostKit, PlaysAWalkthroughSavingAfterEveryStep)
 {
-    vtest::Mission temps(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission temps(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     const std::string path = temps.TempPath("walk.txt");
     std::ofstream(path) << "# the fixture waits\nwait 1\n\n   \n  # indented comment\n  wait 1\nsave\nload\nwait 1\n";
     EXPECT_THAT(vtest::WalkthroughSteps(path), ::testing::ElementsAre("wait 1", "  wait 1", "save", "load", "wait 1"));
 
     vhost::PlayOptions o;
-    o.mission = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    o.mission = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX;
     o.script = path;
     o.maxTime = 5;
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
@@ -273,7 +273,7 @@ std::string WriteJournal(vtest::Mission& m, const std::string& text)
 
 TEST(HostKit, AJournalFileChecksTheCallsSinceItsMark)
 {
-    vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     const std::string good = WriteJournal(holder,
                                           "# the fixture's Setup reports its count\n"
                                           "mark\n"
@@ -283,12 +283,12 @@ TEST(HostKit, AJournalFileChecksTheCallsSinceItsMark)
                                           "wait 5\n"
                                           "expect journal as set\n"
                                           "  SetScriptStatus(*)\n");
-    vtest::CheckJournalFile(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so", good);
+    vtest::CheckJournalFile(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX, good);
 }
 
 TEST(HostKit, AJournalFileCanCheckOnlyTheLinesOfAPattern)
 {
-    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX;
     vtest::Mission holder(plugin);
     const std::string only = WriteJournal(holder, "mark\nsetup\nexpect calls as set of SetScript*\n  SetScriptStatus(1)\n"
                                                   "expect calls exactly of Nothing*\n");
@@ -299,8 +299,8 @@ TEST(HostKit, AJournalFileCanCheckOnlyTheLinesOfAPattern)
 
 TEST(HostKit, AJournalFileThatDiffersFails)
 {
-    vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
-    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so";
+    vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX;
     const std::string wrongValue = WriteJournal(holder, "setup\nexpect calls exactly\n  SetScriptStatus(2)\n");
     EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, wrongValue), "SetScriptStatus(2)");
     const std::string extraLine =

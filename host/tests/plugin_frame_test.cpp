@@ -1,13 +1,21 @@
 // The plug-in frame: what a plug-in exports and the defaults it carries,
 // checked on a fixture plug-in built like every mission.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +25,50 @@
 
 namespace {
 
+#ifdef _WIN32
+// The names of a DLL's export table, read from the file.
+std::set<std::string> ExportedNames(const std::string& path)
+{
+    std::set<std::string> names;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) -> std::uint32_t { return at + 2 <= f.size() ? f[at] | f[at + 1] << 8 : 0; };
+    auto u32 = [&](std::size_t at) -> std::uint32_t {
+        return at + 4 <= f.size() ? f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<std::uint32_t>(f[at + 3]) << 24 : 0;
+    };
+    const std::size_t pe = u32(0x3C);
+    if (u32(pe) != 0x00004550)
+        return names;
+    const std::size_t coff = pe + 4, optional = coff + 20;
+    const std::uint32_t sections = u16(coff + 2);
+    const std::size_t table = optional + u16(coff + 16);
+    const std::size_t directories = optional + (u16(optional) == 0x20B ? 112 : 96);
+    const std::uint32_t exportRva = u32(directories);
+    // A file offset for an address of the loaded image.
+    auto offset = [&](std::uint32_t rva) -> std::size_t {
+        for (std::uint32_t i = 0; i < sections; ++i) {
+            const std::size_t h = table + 40 * i;
+            const std::uint32_t va = u32(h + 12), size = std::max(u32(h + 8), u32(h + 16));
+            if (rva >= va && rva < va + size)
+                return u32(h + 20) + (rva - va);
+        }
+        return f.size();
+    };
+    if (exportRva == 0)
+        return names;
+    const std::size_t dir = offset(exportRva);
+    const std::uint32_t count = u32(dir + 24);
+    const std::size_t nameTable = offset(u32(dir + 32));
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::size_t at = offset(u32(nameTable + 4 * k));
+        std::string name;
+        for (std::size_t i = at; i < f.size() && f[i] != 0; ++i)
+            name += static_cast<char>(f[i]);
+        names.insert(name);
+    }
+    return names;
+}
+#else
 // The defined, exported names of a shared library's dynamic symbol table.
 std::set<std::string> ExportedNames(const std::string& path)
 {
@@ -50,6 +102,7 @@ std::set<std::string> ExportedNames(const std::string& path)
     munmap(map, static_cast<size_t>(st.st_size));
     return names;
 }
+#endif
 
 std::string Member(const std::string& name, const std::string& params)
 {
@@ -194,7 +247,13 @@ TEST(PluginFrame, LoaderRefusesWhatIsNoPlugin)
     EXPECT_EQ(vhost::Plugin::Open("/nonexistent/Nothing.so", &error), nullptr);
     EXPECT_FALSE(error.empty());
     // A shared library without the six entry points.
+#ifdef _WIN32
+    char system[MAX_PATH + 1];
+    ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
+    EXPECT_EQ(vhost::Plugin::Open(std::string(system) + "\\msvcrt.dll", &error), nullptr);
+#else
     EXPECT_EQ(vhost::Plugin::Open("libm.so.6", &error), nullptr);
+#endif
     EXPECT_NE(error.find("entry point"), std::string::npos);
 }
 

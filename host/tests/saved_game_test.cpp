@@ -74,6 +74,7 @@ TEST(SavedGame, AFailedWriteLeavesNoFile)
     }
 }
 
+#ifndef _WIN32 // /dev/full: a device that takes every open and refuses every write
 TEST(SavedGame, BytesTheDiskRefusesAtTheCloseLeaveTheOldFile)
 {
     // The file being written is /dev/full behind a link: every write is
@@ -96,6 +97,7 @@ TEST(SavedGame, BytesTheDiskRefusesAtTheCloseLeaveTheOldFile)
     EXPECT_EQ(after, before);
     std::remove(path.c_str());
 }
+#endif
 
 TEST(SavedGame, AFailedReadFailsTheLoad)
 {

@@ -15,7 +15,12 @@ class L_Vector;
 class DialogueStreamNodeParams;
 enum L_TERRAIN_LAYER : int;
 
+#ifdef _WIN32
+// A DLL's exports are listed at its link (cmake/plugin.def).
+#define BSI_EXPORT
+#else
 #define BSI_EXPORT __attribute__((visibility("default")))
+#endif
 
 class BSI_EXPORT BattleScriptInterface {
 public:

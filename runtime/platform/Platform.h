@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#ifndef _WIN32
 #include <mutex>
+#endif
 
 namespace platform {
 
@@ -32,7 +34,11 @@ namespace platform {
 // makes the handle fail: every later write and the close report it, so a
 // file cut short never passes for a whole one.
 struct FileHandle {
+#ifdef _WIN32
+    void* handle = nullptr; // the system's file handle
+#else
     int fd = -1;
+#endif
     std::uint32_t readCalls = 0;
     std::uint32_t writeCalls = 0;
     std::uint32_t failReadAt = 0;
@@ -71,6 +77,22 @@ bool CloseFile(FileHandle* file);
 
 // ---------------------------------------------------------------- the lock
 
+#ifdef _WIN32
+// The system's critical section, kept in storage of its size so that this
+// header needs no system header.
+class CriticalSection {
+public:
+    CriticalSection();
+    ~CriticalSection();
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+    void Enter();
+    void Leave();
+
+private:
+    alignas(void*) unsigned char m_Storage[6 * sizeof(void*)];
+};
+#else
 class CriticalSection {
 public:
     void Enter() { m_Mutex.lock(); }
@@ -79,6 +101,7 @@ public:
 private:
     std::mutex m_Mutex;
 };
+#endif
 
 // Holds a critical section for the length of a scope.
 class CriticalSectionGuard {
@@ -94,20 +117,23 @@ private:
 
 // Creating and deleting a critical section. A process that wants to watch
 // every copy of the runtime do so (each plug-in has its own lock) defines,
-// with default visibility (an executable links with -rdynamic),
+// with default visibility (an executable links with -rdynamic; on Windows
+// the executable exports it),
 //     extern "C" void VelquorRuntimeLockEvent(const void* lock, int created,
 //                                             const void* module);
 // which is looked up by name and called with created 1 after a creation and
 // 0 before a deletion; module is an address inside the reporting copy's
-// library, for dladdr to name it.
+// library, for dladdr (on Windows GetModuleHandleExW) to name it.
 CriticalSection* CreateCriticalSection();
 void DeleteCriticalSection(CriticalSection* section);
 
 // ---------------------------------------------------------------- text
 
-// Converts len narrow bytes of the Windows-1252 page into at most capacity
-// UTF-16 units (one unit per byte); gives the number of units written.
-// ASCII stays ASCII and 0x96 becomes U+2013.
+// Converts len narrow bytes of the ANSI code page into at most capacity
+// UTF-16 units; gives the number of units written. On Windows the system
+// converts with its ANSI page; elsewhere the Windows-1252 page (one unit per
+// byte) stands in for it. Either way ASCII stays ASCII and, on the 1252 page
+// the game's machines use, 0x96 becomes U+2013.
 std::uint32_t NarrowToUtf16(const char* source, std::uint32_t len, char16_t* destination, std::uint32_t capacity);
 
 // Lower-case mapping of one UTF-16 unit, fixed (no process locale): ASCII,
@@ -129,8 +155,9 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
 
 // ---------------------------------------------------------------- time
 
-// Milliseconds since an arbitrary start, wrapping at 2^32; the value of the
-// environment variable VELQUOR_TICK_COUNT instead when it is set.
+// Milliseconds since an arbitrary start, wrapping at 2^32 (on Windows the
+// system's tick count); the value of the environment variable
+// VELQUOR_TICK_COUNT instead when it is set.
 std::uint32_t GetTickCount();
 // Sets the count GetTickCount gives, in every copy of the runtime in this
 // process (the host's and each plug-in's), so that a generator a mission

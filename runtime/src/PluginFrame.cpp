@@ -1,6 +1,9 @@
 // What every plug-in carries of the facade itself: the members it exports,
 // the two constants, and the default Skip and Abort. A mission that has its
-// own Skip or Abort defines it and the default (weak) one gives way.
+// own Skip or Abort defines it and the default (weak) one gives way. The
+// Windows linker does not reliably let a weak definition give way, so there
+// each default is an archive member of its own (PluginDefaultSkip.cpp,
+// PluginDefaultAbort.cpp), linked only when the mission has none.
 #include <cstring>
 
 #include "BattleScriptInterface.h"
@@ -37,6 +40,7 @@ BattleScriptInterface& BattleScriptInterface::operator=(const BattleScriptInterf
     return *this;
 }
 
+#ifndef _WIN32
 extern "C" {
 
 // Skipping changes nothing in the script's flow: the cinematic code keeps
@@ -54,3 +58,4 @@ __attribute__((weak)) void Abort(BattleScriptInterface* bsi)
     bsi->BuildingEnableGlobalBuildingDamage(true);
 }
 }
+#endif

@@ -8,9 +8,36 @@
 #include "Platform.h"
 #include "TestFiles.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#endif
+
 namespace {
 
 const Bytes kTen = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+// Opens a disk file that takes the open and refuses every write: /dev/full
+// on Linux; on Windows a pipe whose other end is closed once the file is
+// open. False when the system offers none.
+bool OpenRefusingFile(L_File& file)
+{
+#ifdef _WIN32
+    static unsigned int made = 0;
+    const std::string name =
+        "\\\\.\\pipe\\vq-refusing-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++made);
+    const HANDLE server = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0,
+                                             nullptr);
+    if (server == INVALID_HANDLE_VALUE)
+        return false;
+    const bool opened = file.OpenDisk(name.c_str(), true);
+    ::CloseHandle(server);
+    return opened;
+#else
+    return file.OpenDisk("/dev/full", true);
+#endif
+}
 
 } // namespace
 
@@ -429,19 +456,44 @@ TEST(FileDiskBuffered, ReadsSeeHeldWritesAndWritesFollowReads)
     EXPECT_EQ(ReadAll(path), expected);
 }
 
+#ifdef _WIN32
+TEST(FileDiskWindows, ReadsAndWritesLeaveTheErrorModeAsTheyFoundIt)
+{
+    // Critical-error boxes are suppressed only for the length of a call.
+    TempDir dir;
+    const std::string path = dir.File("mode.bin");
+    for (const UINT mode : {0u, static_cast<UINT>(SEM_FAILCRITICALERRORS)}) {
+        SCOPED_TRACE(mode);
+        const UINT before = ::SetErrorMode(mode);
+        L_File f;
+        ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+        const Bytes large(platform::kFileBufferSize, 3);
+        EXPECT_TRUE(f.Write(large.data(), 1, static_cast<unsigned int>(large.size()), true));
+        EXPECT_EQ(::GetErrorMode(), mode);
+        ASSERT_TRUE(f.Seek(0));
+        Bytes back(large.size());
+        EXPECT_TRUE(f.Read(back.data(), 1, static_cast<unsigned int>(back.size())));
+        EXPECT_EQ(back, large);
+        EXPECT_EQ(::GetErrorMode(), mode);
+        EXPECT_TRUE(f.Close());
+        ::SetErrorMode(before);
+    }
+}
+#endif
+
 TEST(FileDiskBuffered, HeldBytesTheSystemRefusesFailTheCloseAndLaterWrites)
 {
-    // /dev/full takes every open and refuses every write: the held write
+    // The file takes the open and refuses every write: the held write
     // looks accepted until the bytes are handed over.
     L_File f;
-    if (!f.OpenDisk("/dev/full", true))
-        GTEST_SKIP() << "no /dev/full";
+    if (!OpenRefusingFile(f))
+        GTEST_SKIP() << "no file that refuses writes";
     const Bytes small(100, 1);
     EXPECT_TRUE(f.Write(small.data(), 1, 100)) << "held, not yet written";
     EXPECT_FALSE(f.Close()) << "the close hands them over and reports the loss";
 
     L_File g;
-    ASSERT_TRUE(g.OpenDisk("/dev/full", true));
+    ASSERT_TRUE(OpenRefusingFile(g));
     EXPECT_TRUE(g.Write(small.data(), 1, 100));
     const Bytes large(platform::kFileBufferSize, 2);
     EXPECT_FALSE(g.Write(large.data(), 1, static_cast<unsigned int>(large.size())))

@@ -3,7 +3,11 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "L_ModulePaths.h"
 #include "TestFiles.h"
@@ -27,6 +31,25 @@ void InDirectory(const std::filesystem::path& dir, Fn body)
 
 } // namespace
 
+#ifdef _WIN32
+// Windows names cannot hold a backslash; a drive's root is the directory
+// whose name ends in one.
+TEST(CurrentDirectory, DriveRootLosesItsBackslash)
+{
+    const std::filesystem::path root = std::filesystem::current_path().root_path();
+    ASSERT_EQ(root.string().size(), 3u) << root.string();
+    char16_t out[L_MAX_PATH];
+    bool ok = false;
+    InDirectory(root, [&] { ok = L_GetCurrentDirectory(out, L_MAX_PATH); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Units(out), Widen(root.string().substr(0, 2)));
+
+    TempDir temp;
+    InDirectory(temp.Path(), [&] { ok = L_GetCurrentDirectory(out, L_MAX_PATH); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Units(out), Widen(temp.Path().string()));
+}
+#else
 TEST(CurrentDirectory, OneTrailingBackslashIsDropped)
 {
     TempDir temp;
@@ -52,6 +75,7 @@ TEST(CurrentDirectory, OneTrailingBackslashIsDropped)
         EXPECT_EQ(Units(out), Widen((temp.Path() / c.expectedLeaf).string()));
     }
 }
+#endif
 
 TEST(CurrentDirectory, Refusals)
 {
@@ -78,10 +102,18 @@ TEST(CurrentDirectory, Refusals)
 
 TEST(ModulePaths, BuiltAtLoad)
 {
+#ifdef _WIN32
+    char exe[MAX_PATH + 1];
+    const DWORD n = ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::string exePath(exe, n);
+    EXPECT_NE(exePath.find("runtime_tests.exe"), std::string::npos) << "the program, not a library";
+#else
     char exe[PATH_MAX + 1];
     const ssize_t n = ::readlink("/proc/self/exe", exe, PATH_MAX);
     ASSERT_GT(n, 0);
     const std::string exePath(exe, static_cast<std::size_t>(n));
+#endif
     // The test's paths are ASCII; a longer path is cut to 259 units.
     EXPECT_EQ(Units(g_ModulePaths.executablePath), Widen(exePath.substr(0, L_MAX_PATH - 1)));
 

@@ -2,9 +2,15 @@
 
 #include <cstdio>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#define VQ_OBSERVER __declspec(dllexport)
+#else
 #include <dlfcn.h>
 #include <unistd.h>
 #include <sys/wait.h>
+#define VQ_OBSERVER __attribute__((visibility("default")))
+#endif
 
 #include "L_File.h"
 #include "L_String.h"
@@ -112,6 +118,11 @@ TEST(StringFormat, FormattingErrorGivesTheEmptyString)
 
 TEST(StringNarrow, WindowsPageConversion)
 {
+#ifdef _WIN32
+    // The system converts with the machine's ANSI page; the game's machines
+    // use 1252 (wine follows the locale: scripts/wine-run.sh pins it).
+    ASSERT_EQ(::GetACP(), 1252u) << "the ANSI code page is not 1252";
+#endif
     struct Case {
         const char* narrow;
         std::u16string wide;
@@ -493,13 +504,22 @@ TEST(StrStartsWith, Cases)
 namespace {
 int g_LockCreations = 0;
 int g_LockDeletions = 0;
+#ifndef _WIN32
 int g_LockEventPipe = -1;
+#endif
 char g_LockModule[512]; // plain storage: reports come during start-up and exit
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void VelquorRuntimeLockEvent(const void*, int created,
-                                                                              const void* module)
+extern "C" VQ_OBSERVER void VelquorRuntimeLockEvent(const void*, int created, const void* module)
 {
+#ifdef _WIN32
+    HMODULE owner = nullptr;
+    if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              static_cast<const char*>(module), &owner) ||
+        ::GetModuleFileNameA(owner, g_LockModule, sizeof g_LockModule) == 0)
+        return; // not a copy of the runtime we can place
+    (created != 0 ? g_LockCreations : g_LockDeletions)++;
+#else
     Dl_info info{};
     if (::dladdr(module, &info) == 0 || info.dli_fname == nullptr)
         return; // not a copy of the runtime we can place
@@ -509,6 +529,7 @@ extern "C" __attribute__((visibility("default"))) void VelquorRuntimeLockEvent(c
         const char c = created != 0 ? 'C' : 'D';
         (void)!::write(g_LockEventPipe, &c, 1);
     }
+#endif
 }
 
 TEST(StringSharedLock, CreatedOnFirstUseAndDeletedOnceAtExit)
@@ -522,7 +543,9 @@ TEST(StringSharedLock, CreatedOnFirstUseAndDeletedOnceAtExit)
     L_String("%d", 1);
     EXPECT_EQ(g_LockCreations, 1);
 
-    // At exit the lock goes, once.
+#ifndef _WIN32
+    // At exit the lock goes, once (seen from a forked child's exit: POSIX
+    // only; on Windows the host's test of a plug-in's unload sees it).
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
@@ -541,4 +564,5 @@ TEST(StringSharedLock, CreatedOnFirstUseAndDeletedOnceAtExit)
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(events, "D");
+#endif
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdlib>
+#ifdef _WIN32
+#include <process.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +21,21 @@ class TempDir {
 public:
     TempDir()
     {
+#ifdef _WIN32
+        // A name no other directory has: the process and a count.
+        static unsigned int made = 0;
+        for (int attempt = 0; attempt < 100 && m_Path.empty(); ++attempt) {
+            const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                ("vq-runtime-" + std::to_string(::_getpid()) + "-" + std::to_string(++made));
+            std::error_code ec;
+            if (std::filesystem::create_directory(p, ec))
+                m_Path = p;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "vq-runtime-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             m_Path = pattern;
+#endif
     }
     ~TempDir()
     {

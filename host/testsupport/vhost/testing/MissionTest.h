@@ -4,8 +4,12 @@
 // battle with a plug-in attached.
 #pragma once
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +51,10 @@ struct HostRun {
 };
 
 // Runs mission-host with the given command line.
+#ifdef _WIN32
+// (without a shell there: src/MissionHostWindows.cpp)
+HostRun MissionHost(const std::string& args);
+#else
 inline HostRun MissionHost(const std::string& args)
 {
     const std::string cmd = std::string(VELQUOR_MISSION_HOST) + " " + args + " 2>&1";
@@ -62,6 +70,7 @@ inline HostRun MissionHost(const std::string& args)
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+#endif
 
 // mission-host plays a mission (a name or a plug-in's path).
 inline HostRun PlayMission(const std::string& mission, const std::string& args = "")

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Platform.h"
+
 #include "L_Random.h"
 #include "vhost/testing/BlockLayout.h"
 
@@ -11,7 +13,7 @@ namespace m1 {
 Mission::Mission(std::uint32_t difficulty, std::uint32_t champion, std::uint32_t tick, bool firstCampaignWon)
     : vtest::Mission(MARSHBORN_OP_1_PLUGIN, difficulty, champion)
 {
-    setenv("VELQUOR_TICK_COUNT", std::to_string(tick).c_str(), 1);
+    platform::SetTickCount(tick);
     b.Answer("HasMissionBeenCompleted", Value::B(firstCampaignWon));
 }
 

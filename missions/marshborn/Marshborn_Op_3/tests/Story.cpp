@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "Platform.h"
+
 namespace m3 {
 
 namespace {
 bool FixTickCount()
 {
-    ::setenv("VELQUOR_TICK_COUNT", std::to_string(kTickCount).c_str(), 1);
+    platform::SetTickCount(kTickCount);
     return true;
 }
 } // namespace

@@ -14,7 +14,7 @@ using namespace primer;
 
 std::string FixturePath(int n)
 {
-    return std::string(FRAME_FIXTURE_DIR) + "/TrainingFrame_Primer_" + std::to_string(n) + ".so";
+    return std::string(FRAME_FIXTURE_DIR) + "/TrainingFrame_Primer_" + std::to_string(n) + VELQUOR_PLUGIN_SUFFIX;
 }
 
 // The narrator set-up each mission's Load runs again.
