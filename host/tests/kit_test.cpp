@@ -124,7 +124,7 @@ TEST(HostKit, CreatedThingsResultsTimersAndStreamsReadFromTheJournal)
 // created thing that never comes.
 TEST(HostKit, UnmetPreconditionsThrow)
 {
-    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     m.Setup();
     EXPECT_THROW(m.Fire(BSE_UNIT_KILLED, 5), vtest::PreconditionFailed);
     EXPECT_THROW(m.FireAndCalls(BSE_UNIT_KILLED, 5), vtest::PreconditionFailed);
@@ -142,7 +142,7 @@ TEST(HostKit, UnmetPreconditionsThrow)
 // carries; a tag a started stream carries may be fired.
 TEST(HostKit, ReportsTheHostMakesItselfAreRefused)
 {
-    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     m.Setup();
     BattleScriptInterface* f = m.b.Facade();
     f->RegisterCountdownGameTimer(7, 2.0f, -1);
@@ -171,7 +171,7 @@ TEST(HostKit, ReportsTheHostMakesItselfAreRefused)
 // counts as no anomaly.
 TEST(HostKit, EventOutsideTheHostReachesThePluginDirectly)
 {
-    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A.so");
+    vtest::Mission m(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);
     m.Setup();
     m.b.Facade()->RegisterCountdownGameTimer(60, 5.0f, 3);
     const std::size_t mark = m.Mark();
