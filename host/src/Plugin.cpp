@@ -1,6 +1,7 @@
 #include "vhost/Plugin.h"
 
 #include "BattleScriptInterface.h"
+#include "PluginEntryPoints.h"
 
 #include <sys/stat.h>
 #ifndef _WIN32
@@ -165,17 +166,8 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
     p->m_Key = key;
     p->m_LoadPath = loadPath;
     p->m_Handle = handle;
-    p->setup = reinterpret_cast<BattleScriptInterface::SetupFunc>(dlsym(handle, "Setup"));
-    p->event = reinterpret_cast<BattleScriptInterface::EventFunc>(dlsym(handle, "Event"));
-    p->skip = reinterpret_cast<BattleScriptInterface::SkipFunc>(dlsym(handle, "Skip"));
-    p->abort = reinterpret_cast<BattleScriptInterface::AbortFunc>(dlsym(handle, "Abort"));
-    p->save = reinterpret_cast<BattleScriptInterface::SaveFunc>(dlsym(handle, "Save"));
-    p->load = reinterpret_cast<BattleScriptInterface::LoadFunc>(dlsym(handle, "Load"));
-    if (!p->setup || !p->event || !p->skip || !p->abort || !p->save || !p->load) {
-        if (error)
-            *error = path + ": not a mission plug-in (an entry point is missing)";
+    if (!ResolveEntryPoints(*p, error))
         return nullptr;
-    }
     return p;
 }
 
@@ -192,6 +184,30 @@ void* Plugin::Symbol(const char* name) const
     return dlsym(m_Handle, name);
 }
 #endif
+
+namespace {
+template <class Fn>
+Fn EntryPoint(const Plugin& plugin, const char* name)
+{
+    return reinterpret_cast<Fn>(plugin.Symbol(name));
+}
+} // namespace
+
+bool ResolveEntryPoints(Plugin& plugin, std::string* error)
+{
+    plugin.setup = EntryPoint<BattleScriptInterface::SetupFunc>(plugin, "Setup");
+    plugin.event = EntryPoint<BattleScriptInterface::EventFunc>(plugin, "Event");
+    plugin.skip = EntryPoint<BattleScriptInterface::SkipFunc>(plugin, "Skip");
+    plugin.abort = EntryPoint<BattleScriptInterface::AbortFunc>(plugin, "Abort");
+    plugin.save = EntryPoint<BattleScriptInterface::SaveFunc>(plugin, "Save");
+    plugin.load = EntryPoint<BattleScriptInterface::LoadFunc>(plugin, "Load");
+    if (!plugin.setup || !plugin.event || !plugin.skip || !plugin.abort || !plugin.save || !plugin.load) {
+        if (error)
+            *error = plugin.path() + ": not a mission plug-in (an entry point is missing)";
+        return false;
+    }
+    return true;
+}
 
 #ifndef VELQUOR_DEFAULT_PLUGIN_DIR
 #define VELQUOR_DEFAULT_PLUGIN_DIR "."

@@ -5,6 +5,7 @@
 #include "vhost/Plugin.h"
 
 #include "BattleScriptInterface.h"
+#include "PluginEntryPoints.h"
 
 #include <windows.h>
 
@@ -186,12 +187,6 @@ std::string LastErrorText()
         out.pop_back();
     return out;
 }
-
-template <class Fn>
-Fn Entry(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
 } // namespace
 
 std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error)
@@ -219,17 +214,8 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
     p->m_Key = Narrow(key);
     p->m_LoadPath = Narrow(loadPath);
     p->m_Handle = module;
-    p->setup = Entry<BattleScriptInterface::SetupFunc>(module, "Setup");
-    p->event = Entry<BattleScriptInterface::EventFunc>(module, "Event");
-    p->skip = Entry<BattleScriptInterface::SkipFunc>(module, "Skip");
-    p->abort = Entry<BattleScriptInterface::AbortFunc>(module, "Abort");
-    p->save = Entry<BattleScriptInterface::SaveFunc>(module, "Save");
-    p->load = Entry<BattleScriptInterface::LoadFunc>(module, "Load");
-    if (!p->setup || !p->event || !p->skip || !p->abort || !p->save || !p->load) {
-        if (error)
-            *error = path + ": not a mission plug-in (an entry point is missing)";
+    if (!ResolveEntryPoints(*p, error))
         return nullptr;
-    }
     return p;
 }
 

@@ -19,21 +19,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "PlatformCommon.h"
+
 namespace platform {
 
 // ---------------------------------------------------------------- files
 //
-// Linux shows no dialog for a failing drive, so there is nothing to
-// suppress around reads and writes.
+// The buffering is PlatformCommon.h's; here are the system's primitives
+// under it. Linux shows no dialog for a failing drive, so there is nothing
+// to suppress around reads and writes.
 
 namespace {
-// Hands n bytes to the system, retrying interrupted and partial writes;
-// done receives how many went.
-bool WriteOut(int fd, const unsigned char* in, std::uint32_t n, std::uint32_t& done)
+bool WriteOut(FileHandle& file, const unsigned char* in, std::uint32_t n, std::uint32_t& done)
 {
     done = 0;
     while (done < n) {
-        const ssize_t w = ::write(fd, in + done, n - done);
+        const ssize_t w = ::write(file.fd, in + done, n - done);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -46,44 +47,49 @@ bool WriteOut(int fd, const unsigned char* in, std::uint32_t n, std::uint32_t& d
     return true;
 }
 
-// Reads once into destination (retrying an interrupted read); -1 on error.
-ssize_t ReadOnce(int fd, unsigned char* destination, std::uint32_t n)
+// Retries an interrupted read.
+long long ReadOnce(FileHandle& file, unsigned char* destination, std::uint32_t n)
 {
     for (;;) {
-        const ssize_t r = ::read(fd, destination, n);
+        const ssize_t r = ::read(file.fd, destination, n);
         if (r >= 0 || errno != EINTR)
             return r;
     }
 }
 
-bool HaveBuffer(FileHandle& file)
+bool StepBack(FileHandle& file, std::uint32_t n)
 {
-    if (file.buffer == nullptr)
-        file.buffer = static_cast<unsigned char*>(std::malloc(kFileBufferSize));
-    return file.buffer != nullptr;
+    return ::lseek(file.fd, -static_cast<off_t>(n), SEEK_CUR) >= 0;
 }
 
-// Hands the held writes to the system. On failure they are lost, and the
-// handle remembers it.
-bool Drain(FileHandle& file)
+bool SeekTo(FileHandle& file, std::uint64_t offset, std::uint64_t& at)
 {
-    if (file.held == 0)
-        return true;
-    std::uint32_t done = 0;
-    const bool ok = WriteOut(file.fd, file.buffer, file.held, done);
-    file.held = 0;
-    if (!ok)
-        file.failed = true;
-    return ok;
+    const off_t to = ::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET);
+    if (to < 0)
+        return false;
+    at = static_cast<std::uint64_t>(to);
+    return true;
 }
 
-// Gives back the read-ahead bytes not yet consumed, moving the descriptor
-// back to where the reader is.
-bool DropReadAhead(FileHandle& file)
+bool SizeOf(FileHandle& file, std::uint64_t& size)
 {
-    const std::uint32_t unread = file.readEnd - file.readAt;
-    file.readAt = file.readEnd = 0;
-    return unread == 0 || ::lseek(file.fd, -static_cast<off_t>(unread), SEEK_CUR) >= 0;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool SyncToDisk(FileHandle& file)
+{
+    return ::fsync(file.fd) == 0;
+}
+
+bool CloseSystemFile(FileHandle& file)
+{
+    // A close interrupted by a signal has still released the descriptor on
+    // Linux; retrying could close someone else's.
+    return ::close(file.fd) == 0 || errno == EINTR;
 }
 } // namespace
 
@@ -108,152 +114,14 @@ FileHandle* OpenFile(const char* path, bool writable)
     return file;
 }
 
-bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uint32_t& got)
-{
-    got = 0;
-    ++file.readCalls;
-    if (file.failReadAt != 0 && file.readCalls == file.failReadAt)
-        return false;
-    // A file being written gives what was written before it is read.
-    if (!Drain(file))
-        return false;
-    auto* out = static_cast<unsigned char*>(destination);
-    while (got < total) {
-        if (file.readAt < file.readEnd) {
-            const std::uint32_t n = std::min(total - got, file.readEnd - file.readAt);
-            std::memcpy(out + got, file.buffer + file.readAt, n);
-            file.readAt += n;
-            got += n;
-            continue;
-        }
-        file.readAt = file.readEnd = 0;
-        const std::uint32_t want = total - got;
-        if (want >= kFileBufferSize || !HaveBuffer(file)) {
-            const ssize_t n = ReadOnce(file.fd, out + got, want);
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break; // end of file
-            got += static_cast<std::uint32_t>(n);
-            continue;
-        }
-        const ssize_t n = ReadOnce(file.fd, file.buffer, kFileBufferSize);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break; // end of file
-        file.readEnd = static_cast<std::uint32_t>(n);
-    }
-    return got == total;
-}
-
-bool WriteFile(FileHandle& file, const void* source, std::uint32_t total, std::uint32_t& written)
-{
-    written = 0;
-    ++file.writeCalls;
-    if (file.failWriteAt != 0 && file.writeCalls == file.failWriteAt)
-        return false;
-    // Bytes held earlier are lost: what follows them would not be where
-    // the writer thinks.
-    if (!file.writable || file.failed || !DropReadAhead(file))
-        return false;
-    const auto* in = static_cast<const unsigned char*>(source);
-    if (total < kFileBufferSize - file.held && HaveBuffer(file)) {
-        std::memcpy(file.buffer + file.held, in, total);
-        file.held += total;
-        written = total;
-        return true;
-    }
-    if (!Drain(file))
-        return false;
-    if (total < kFileBufferSize && HaveBuffer(file)) {
-        std::memcpy(file.buffer, in, total);
-        file.held = total;
-        written = total;
-        return true;
-    }
-    return WriteOut(file.fd, in, total, written);
-}
-
-bool FlushFile(FileHandle& file)
-{
-    return Drain(file) && ::fsync(file.fd) == 0;
-}
-
-bool SeekFile(FileHandle& file, std::uint64_t offset, std::uint64_t& newPosition)
-{
-    newPosition = 0;
-    if (offset > static_cast<std::uint64_t>(LLONG_MAX))
-        return false;
-    if (!Drain(file))
-        return false;
-    file.readAt = file.readEnd = 0;
-    const off_t at = ::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET);
-    if (at < 0)
-        return false;
-    newPosition = static_cast<std::uint64_t>(at);
-    return true;
-}
-
-bool GetFileSize(FileHandle& file, std::uint64_t& size)
-{
-    size = 0;
-    if (!Drain(file))
-        return false;
-    struct stat st;
-    if (::fstat(file.fd, &st) != 0)
-        return false;
-    size = static_cast<std::uint64_t>(st.st_size);
-    return true;
-}
-
-bool CloseFile(FileHandle* file)
-{
-    if (file == nullptr)
-        return false;
-    const bool drained = Drain(*file) && !file->failed;
-    // A close interrupted by a signal has still released the descriptor on
-    // Linux; retrying could close someone else's.
-    const bool closed = ::close(file->fd) == 0 || errno == EINTR;
-    std::free(file->buffer);
-    delete file;
-    return drained && closed;
-}
-
 // ---------------------------------------------------------------- the lock
 
 namespace {
-using LockEventFn = void (*)(const void*, int, const void*);
-
-// Its address identifies this copy's module.
-const char kModuleMarker = 0;
-
-void ReportLockEvent(const void* lock, int created)
+LockEventFn FindLockObserver()
 {
-    void* symbol = ::dlsym(RTLD_DEFAULT, "VelquorRuntimeLockEvent");
-    if (symbol == nullptr)
-        return;
-    LockEventFn fn;
-    static_assert(sizeof(fn) == sizeof(symbol));
-    std::memcpy(&fn, &symbol, sizeof(fn));
-    fn(lock, created, &kModuleMarker);
+    return ToLockObserver(::dlsym(RTLD_DEFAULT, kLockObserverName));
 }
 } // namespace
-
-CriticalSection* CreateCriticalSection()
-{
-    CriticalSection* section = new CriticalSection;
-    ReportLockEvent(section, 1);
-    return section;
-}
-
-void DeleteCriticalSection(CriticalSection* section)
-{
-    if (section == nullptr)
-        return;
-    ReportLockEvent(section, 0);
-    delete section;
-}
 
 // ---------------------------------------------------------------- text
 
@@ -371,21 +239,14 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
 // ---------------------------------------------------------------- time
 
 namespace {
-// The set count travels in the environment: it is the one thing every copy
-// of the runtime in the process shares.
-constexpr const char* kTickCountVariable = "VELQUOR_TICK_COUNT";
+void SetEnvironment(const char* name, const char* value)
+{
+    if (value != nullptr)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
 } // namespace
-
-void SetTickCount(std::uint32_t ticks)
-{
-    const std::string text = std::to_string(ticks);
-    ::setenv(kTickCountVariable, text.c_str(), 1);
-}
-
-void ClearTickCount()
-{
-    ::unsetenv(kTickCountVariable);
-}
 
 std::uint32_t GetTickCount()
 {
