@@ -366,7 +366,7 @@ TEST(MarshbornOp6SaveLoad, AFailedWriteOrReadFails)
     EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
 }
 
-TEST(MarshbornOp6SaveLoad, LoadReseedsAndArmsTheAfterLoadTimer)
+TEST(MarshbornOp6SaveLoad, LoadReseedsSwitchesTheAIOffAndItsTimerRestartsTheMusic)
 {
     Mission m;
     PlayAWhile(m);
@@ -376,6 +376,12 @@ TEST(MarshbornOp6SaveLoad, LoadReseedsAndArmsTheAfterLoadTimer)
     EXPECT_EQ(CountMatching(calls, "GetSystemTime()*"), 1u);
     EXPECT_EQ(CountMatching(calls, "GetMapWaypointID(*"), 256u);
     EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(2, 0.1, -1)"), 1u);
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"RegisterCountdownGameTimer(2, 0.1, -1)", "EnableAIManager(false)"}));
+    EXPECT_EQ(CountMatching(calls, "EnableAIManager(*"), 1u) << "the AI manager is only switched off";
+    // Timer 2 starts the battle's music again, from its playlist.
+    EXPECT_EQ(m.TimerCalls(2), (Calls{"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                      "MusicSetMusicPlayList(true, 20, 21, 22, 23, 24, 3, 4, 5, 6, -1)",
+                                      "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"}));
 }
 
 
