@@ -39,7 +39,7 @@ void CreateScene(BattleScriptInterface* bsi, SceneUnits& s, const Scene (&order)
 
 void PrepareSound(BattleScriptInterface* bsi)
 {
-    bsi->CinematicPrepareSound(SoundLevels[0], SoundLevels[1], SoundLevels[2], SoundLevels[3], 3.0f, 1, 1, 1);
+    KeptSound.Keep(bsi);
 }
 
 unsigned int WaypointNamed(BattleScriptInterface* bsi, const char* name)

@@ -111,7 +111,10 @@ void RunTimer(BattleScriptInterface* bsi, unsigned int number, unsigned int cook
         MissionStart(bsi);
         return;
     case TIMER_RESTORE_SOUND:
-        bsi->CinematicRestoreSound(SoundLevels[0], SoundLevels[1], SoundLevels[2], SoundLevels[3], 3.0f);
+        // Not after a load that came before it: the levels kept before the
+        // save are not in the saved block, and giving back zeros would
+        // silence the game.
+        KeptSound.Restore(bsi);
         return;
     case TIMER_AFTER_LOAD:
         MusicAfterLoad(bsi);

@@ -175,6 +175,7 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
         captor = 0;
     for (float& level : SoundLevels)
         level = 0.0f;
+    KeptSound.Forget();
 
     StateFieldReader block(file, OLDEST_VERSION, StateVersion);
     Fields(block);

@@ -8,6 +8,7 @@ MissionState S;
 
 unsigned int Difficulty = 0;
 float SoundLevels[4] = {};
+KeptSoundLevels KeptSound(SoundLevels);
 unsigned int AltarObject = 0;
 unsigned int PortalSpawnCount = 0;
 unsigned int PortalSpawnUnits[MINION_SLOTS] = {};

@@ -12,6 +12,7 @@
 #include "BattleScriptInterface.h"
 #include "BSEvent.h"
 #include "CampaignHelpers.h"
+#include "KeptSoundLevels.h"
 #include "L_Random.h"
 #include "L_String.h"
 #include "L_Vector.h"
@@ -236,6 +237,9 @@ extern MissionState S;
 // hold zero after a Load (the altar is looked up again).
 extern unsigned int Difficulty;
 extern float SoundLevels[4];
+// The cinematics keep the levels in SoundLevels; the restore after a
+// cinematic gives them back only when this copy of the plug-in kept them.
+extern KeptSoundLevels KeptSound;
 extern unsigned int AltarObject;
 extern unsigned int PortalSpawnCount;
 extern unsigned int PortalSpawnUnits[MINION_SLOTS];

@@ -8,7 +8,7 @@ namespace {
 
 void PrepareSound(BattleScriptInterface* bsi)
 {
-    bsi->CinematicPrepareSound(SoundLevels[0], SoundLevels[1], SoundLevels[2], SoundLevels[3], 3.0f, 1, 1, 1);
+    KeptSound.Keep(bsi);
 }
 
 // A call whose only target is an unset waypoint (0) is not made.

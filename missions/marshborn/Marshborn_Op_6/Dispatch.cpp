@@ -44,7 +44,10 @@ void HandleMissionTimer(BattleScriptInterface* bsi, BSEvent code, unsigned int a
             bsi->PopObjectivesScreen();
             ObjectivesScreenPending = -1;
         }
-        bsi->CinematicRestoreSound(SoundLevels[0], SoundLevels[1], SoundLevels[2], SoundLevels[3], 3.0f);
+        // Not after a load that came before it: the levels kept before the
+        // save are not in the saved block, and giving back zeros would
+        // silence the game.
+        KeptSound.Restore(bsi);
         bsi->MusicStartMusic();
         break;
     case TIMER_AFTER_LOAD:

@@ -49,7 +49,7 @@ void PlayOpeningCinematic(BattleScriptInterface* bsi)
     };
 
     // 1
-    bsi->CinematicPrepareSound(SoundLevels[0], SoundLevels[1], SoundLevels[2], SoundLevels[3], 3.0f, 1, 1, 1);
+    KeptSound.Keep(bsi);
     const unsigned int dest = Wp(bsi, "WP_NEW_INTRO_DEST");
     bsi->UnitCreate(259, 0, heroes[0], WP_INTRO_WOWEN_SPAWN, false, true);
     bsi->UnitCreate(186, 0, heroes[1], WP_INTRO_BLACKCLAW_SPAWN, false, true);

@@ -180,6 +180,7 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
     MissionRandom.Seed(bsi->GetSystemTime());
     MissionEnded = 0;
     GraveStreamKnown = 0;
+    KeptSound.Forget();
     StateFieldReader reader(file, 1, StateVersion);
     if (!reader.Ok())
         return false;

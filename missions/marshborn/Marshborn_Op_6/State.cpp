@@ -11,6 +11,7 @@ unsigned int MissionEnded = 0;
 unsigned int ChampionType = 0;
 int ObjectivesScreenPending = 0;
 float SoundLevels[4] = {};
+KeptSoundLevels KeptSound(SoundLevels);
 L_Random MissionRandom;
 unsigned int BossWaypointA = 0;
 unsigned int BossWaypointB = 0;

@@ -14,6 +14,7 @@
 #include "BattleScriptInterface.h"
 #include "BSEvent.h"
 #include "CampaignHelpers.h"
+#include "KeptSoundLevels.h"
 #include "L_Random.h"
 #include "L_String.h"
 #include "L_Vector.h"
@@ -195,6 +196,9 @@ extern unsigned int MissionEnded;         // while set, Event returns at once
 extern unsigned int ChampionType;         // read again by Load
 extern int ObjectivesScreenPending;       // -1: nothing pending
 extern float SoundLevels[4];              // kept by CinematicPrepareSound
+// Keeps SoundLevels for the restore after a cinematic, which gives them
+// back only when this copy of the plug-in kept them.
+extern KeptSoundLevels KeptSound;
 extern L_Random MissionRandom;
 // Waypoints the two objects of the spires-fallen scene would stand at; the
 // map names none, so they stay 0 and the objects are not made.

@@ -428,5 +428,11 @@ void EndingCinematic(BattleScriptInterface* bsi)
     bsi->CameraFollowPath(Camera(CAM_DIRT_CAVE_END));
     Wait(bsi, 2.0f);
     bsi->MusicUnlockTheme();
+    // The door's loops stopped before the fade; what the three scene slots
+    // still hold goes quiet too (the opening's ice-cave loop plays on in
+    // the third until a later scene takes that slot).
+    bsi->SoundStopSound(sceneSound1, 1.0f);
+    bsi->SoundStopSound(sceneSound2, 1.0f);
+    bsi->SoundStopSound(sceneSound3, 1.0f);
     bsi->CinematicEnd(1.0f, true);
 }

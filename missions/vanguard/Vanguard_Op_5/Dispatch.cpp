@@ -46,9 +46,7 @@ void AfterCinematic(BattleScriptInterface* bsi)
     // Levels kept before this copy of the plug-in was loaded are not in the
     // saved block: giving back what the record holds then would silence the
     // game.
-    if (g_SoundLevelsKept)
-        bsi->CinematicRestoreSound(s.CinematicSoundLevels[0], s.CinematicSoundLevels[1], s.CinematicSoundLevels[2],
-                                   s.CinematicSoundLevels[3], 3.0f);
+    g_KeptSound.Restore(bsi);
 }
 
 void MusicAfterLoad(BattleScriptInterface* bsi)

@@ -4,9 +4,7 @@
 
 void KeepSoundLevels(BattleScriptInterface* bsi)
 {
-    float* levels = g_Op5State.CinematicSoundLevels;
-    bsi->CinematicPrepareSound(levels[0], levels[1], levels[2], levels[3], 3.0f, 1, 1, 1);
-    g_SoundLevelsKept = true;
+    g_KeptSound.Keep(bsi);
 }
 
 void LaunchOpening(BattleScriptInterface* bsi)

@@ -207,6 +207,7 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
 {
     g_BattleEnded = false; // a saved battle is one still being fought
     bsi->SetMissionType(MISSION_TYPE_VANGUARD_OP_5);
+    g_KeptSound.Forget();
     g_Op5State.Random.Seed(TickCount());
 
     StateFieldReader block(file, OLDEST_VERSION, OP5_STATE_VERSION);

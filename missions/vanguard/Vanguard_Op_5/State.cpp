@@ -6,7 +6,7 @@
 #include "Platform.h"
 
 Op5State g_Op5State;
-bool g_SoundLevelsKept = false;
+KeptSoundLevels g_KeptSound(g_Op5State.CinematicSoundLevels);
 bool g_BattleEnded = false;
 unsigned int g_Waypoints[WAYPOINT_COUNT];
 

@@ -10,6 +10,7 @@
 
 #include "BattleScriptInterface.h"
 #include "CampaignHelpers.h"
+#include "KeptSoundLevels.h"
 #include "L_Random.h"
 #include "L_String.h"
 #include "L_Vector.h"
@@ -213,7 +214,7 @@ extern Op5State g_Op5State;
 // sound levels in CinematicSoundLevels since this copy of the plug-in was
 // loaded (a resumed battle starts without them), and whether the battle
 // has ended (EndGame is called once).
-extern bool g_SoundLevelsKept;
+extern KeptSoundLevels g_KeptSound;
 extern bool g_BattleEnded;
 
 // The waypoint IDs (LookupWaypoints; never saved).

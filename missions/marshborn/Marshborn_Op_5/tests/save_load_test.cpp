@@ -3,7 +3,11 @@
 #include "Platform.h"
 #include "Story.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+
+#include "vhost/CampaignHost.h"
 
 using namespace m5;
 using vtest::ContainsInOrder;
@@ -604,6 +608,77 @@ TEST(MarshbornOp5SaveLoad, AfterTheAltarRiteLoadLeavesBuilding39Enabled)
     EXPECT_THAT(load, NoLine("EnableBuildingType(39, false)"));
     // The altar found again is the one the next cinematic would animate.
     EXPECT_THAT(load, HasLine("GetObjectID(\"OBJECT_BIRTHING_ALTAR\", OBJECT_BIRTHING_ALTAR)"));
+}
+
+
+// ---- The sound levels around a load ----------------------------------------
+
+// The game's levels when the cinematics begin: distinct, so that a zero or
+// a swap shows.
+constexpr float kGameLevels[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+const char* const kRestoreGameLevels = "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)";
+
+enum class SoundScene { Opening, Altar };
+
+struct SoundGapCase {
+    const char* name;
+    SoundScene scene;   // the cinematic whose timer 1 gives the levels back
+    bool loadInTheGap;  // a save and load after it, before timer 1 reports
+    bool restored;      // timer 1 gives back the levels the cinematic kept
+};
+
+void PrintTo(const SoundGapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5SoundLevels : public testing::TestWithParam<SoundGapCase> {};
+
+// The levels are not in the saved block: after a load in the gap timer 1
+// gives nothing back (not four zeros), and the game's sound stays as it was.
+TEST_P(MarshbornOp5SoundLevels, TimerOneGivesBackOnlyLevelsThisCopyKept)
+{
+    const SoundGapCase& c = GetParam();
+    Mission m;
+    std::copy(std::begin(kGameLevels), std::end(kGameLevels), vhost::Settings(m.b).soundLevels);
+    m.Start();
+    if (c.scene == SoundScene::Altar) {
+        JoinEgg(m);
+        m.PlayerNear("WP_BIRTHING_ALTAR", 12);
+    }
+    ASSERT_TRUE(m.TimerArmed(1));
+    if (c.loadInTheGap)
+        m.SaveAndLoad();
+    const Calls timer = m.TimerCalls(1);
+    if (c.restored)
+        EXPECT_EQ(timer, Calls{kRestoreGameLevels});
+    else
+        EXPECT_THAT(timer, NoLine("CinematicRestoreSound(*"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(vhost::Settings(m.b).soundLevels[i], kGameLevels[i]) << "level " << i;
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, MarshbornOp5SoundLevels,
+    testing::Values(SoundGapCase{"OpeningThenTimer", SoundScene::Opening, false, true},
+                    SoundGapCase{"OpeningLoadThenTimer", SoundScene::Opening, true, false},
+                    SoundGapCase{"AltarThenTimer", SoundScene::Altar, false, true},
+                    SoundGapCase{"AltarLoadThenTimer", SoundScene::Altar, true, false}),
+    [](const testing::TestParamInfo<SoundGapCase>& info) { return std::string(info.param.name); });
+
+// A cinematic played in the resumed copy keeps the levels again, and its
+// timer 1 gives them back.
+TEST(MarshbornOp5SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
+{
+    Mission m;
+    std::copy(std::begin(kGameLevels), std::end(kGameLevels), vhost::Settings(m.b).soundLevels);
+    m.Start();
+    m.SaveAndLoad();
+    EXPECT_THAT(m.TimerCalls(1), NoLine("CinematicRestoreSound(*"));
+    JoinEgg(m);
+    m.PlayerNear("WP_BIRTHING_ALTAR", 12);
+    EXPECT_EQ(m.TimerCalls(1), Calls{kRestoreGameLevels});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // for byte, older versions, refused blocks and failing files.
 #include "Story.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 using namespace m6;
@@ -364,7 +366,7 @@ TEST(MarshbornOp6SaveLoad, AFailedWriteOrReadFails)
     EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
 }
 
-TEST(MarshbornOp6SaveLoad, LoadReseedsAndArmsTheAfterLoadTimer)
+TEST(MarshbornOp6SaveLoad, LoadReseedsSwitchesTheAIOffAndItsTimerRestartsTheMusic)
 {
     Mission m;
     PlayAWhile(m);
@@ -374,6 +376,83 @@ TEST(MarshbornOp6SaveLoad, LoadReseedsAndArmsTheAfterLoadTimer)
     EXPECT_EQ(CountMatching(calls, "GetSystemTime()*"), 1u);
     EXPECT_EQ(CountMatching(calls, "GetMapWaypointID(*"), 256u);
     EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(2, 0.1, -1)"), 1u);
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"RegisterCountdownGameTimer(2, 0.1, -1)", "EnableAIManager(false)"}));
+    EXPECT_EQ(CountMatching(calls, "EnableAIManager(*"), 1u) << "the AI manager is only switched off";
+    // Timer 2 starts the battle's music again, from its playlist.
+    EXPECT_EQ(m.TimerCalls(2), (Calls{"MusicStopMusic(1)", "MusicClearPlaylist()",
+                                      "MusicSetMusicPlayList(true, 20, 21, 22, 23, 24, 3, 4, 5, 6, -1)",
+                                      "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"}));
+}
+
+
+// ---- The sound levels around a load ----------------------------------------
+
+// The game's levels when the cinematics begin: distinct, so that a zero or
+// a swap shows.
+constexpr float kGameLevels[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+const char* const kRestoreGameLevels = "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)";
+
+enum class SoundScene { Opening, Gate };
+
+struct SoundGapCase {
+    const char* name;
+    SoundScene scene;   // the cinematic whose timer 1 gives the levels back
+    bool loadInTheGap;  // a save and load after it, before timer 1 reports
+    bool restored;      // timer 1 gives back the levels the cinematic kept
+};
+
+void PrintTo(const SoundGapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6SoundLevels : public testing::TestWithParam<SoundGapCase> {};
+
+// The levels are not in the saved block: after a load in the gap timer 1
+// gives nothing back (not four zeros) but still pops the objectives and
+// starts the music, and the game's sound stays as it was.
+TEST_P(MarshbornOp6SoundLevels, TimerOneGivesBackOnlyLevelsThisCopyKept)
+{
+    const SoundGapCase& c = GetParam();
+    Mission m;
+    std::copy(std::begin(kGameLevels), std::end(kGameLevels), vhost::Settings(m.b).soundLevels);
+    m.Start();
+    if (c.scene == SoundScene::Gate) {
+        m.RunTimer(1); // the opening's
+        m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("MAIN_GATE"), 371);
+    }
+    ASSERT_TRUE(m.TimerArmed(1));
+    if (c.loadInTheGap)
+        m.SaveAndLoad();
+    const Calls timer = m.TimerCalls(1);
+    if (c.restored)
+        EXPECT_EQ(timer, (Calls{"PopObjectivesScreen()", kRestoreGameLevels, "MusicStartMusic()"}));
+    else
+        EXPECT_EQ(timer, (Calls{"PopObjectivesScreen()", "MusicStartMusic()"}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(vhost::Settings(m.b).soundLevels[i], kGameLevels[i]) << "level " << i;
+    m.ExpectNoAnomalies();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, MarshbornOp6SoundLevels,
+    testing::Values(SoundGapCase{"OpeningThenTimer", SoundScene::Opening, false, true},
+                    SoundGapCase{"OpeningLoadThenTimer", SoundScene::Opening, true, false},
+                    SoundGapCase{"GateThenTimer", SoundScene::Gate, false, true},
+                    SoundGapCase{"GateLoadThenTimer", SoundScene::Gate, true, false}),
+    [](const testing::TestParamInfo<SoundGapCase>& info) { return std::string(info.param.name); });
+
+// A cinematic played in the resumed copy keeps the levels again, and its
+// timer 1 gives them back.
+TEST(MarshbornOp6SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
+{
+    Mission m;
+    std::copy(std::begin(kGameLevels), std::end(kGameLevels), vhost::Settings(m.b).soundLevels);
+    m.Start();
+    m.SaveAndLoad();
+    EXPECT_THAT(m.TimerCalls(1), vtest::NoLine("CinematicRestoreSound(*"));
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("MAIN_GATE"), 371);
+    EXPECT_THAT(m.TimerCalls(1), vtest::HasLine(kRestoreGameLevels));
 }
 
 } // namespace

@@ -912,6 +912,38 @@ TEST(VanguardOp2End, OnEasyOneColumnFightsAndItsDeathWins)
     EXPECT_TRUE(m.b.Won());
 }
 
+// The ending closes by stopping what the three scene slots hold: here the
+// opening's ice-cave loop in the third (no vale scene took that slot) and
+// the column scene's two loops, each with a one-second fade, after the
+// music is unlocked and before the cinematic ends.
+TEST(VanguardOp2End, TheEndingStopsWhatTheSceneSlotsHold)
+{
+    V2 m(vtest::kEasy);
+    const std::string iceCave = m.ResultOf("SoundPlaySound(2288, 0.45, 3.5, *)");
+    ASSERT_THAT(iceCave, ::testing::StartsWith("Sound#"));
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    const std::uint32_t archer = m.ToArcher(keeper, guardian);
+    m.Fire(BSE_ANIMATION_COMPLETE, archer, kNone);
+    const std::uint32_t column1 = m.ToColumnScene();
+    const std::string columnFirst = m.ResultOf("SoundPlaySound(1213, *)");
+    const std::string columnSecond = m.ResultOf("SoundPlaySound(1209, *)");
+    ASSERT_THAT(columnFirst, ::testing::StartsWith("Sound#"));
+    ASSERT_THAT(columnSecond, ::testing::StartsWith("Sound#"));
+    m.Near("WP_COLUMN_TRIGGER", 10);
+    m.Fire(BSE_UNIT_KILLED, column1);
+    m.RunTimer(77);
+    const Lines ending = m.TimerCalls(78);
+    const std::size_t unlock = vtest::FindMatching(ending, "MusicUnlockTheme()");
+    ASSERT_NE(unlock, std::string::npos);
+    ASSERT_LT(unlock + 4, ending.size());
+    EXPECT_EQ(Lines(ending.begin() + static_cast<std::ptrdiff_t>(unlock), ending.begin() + static_cast<std::ptrdiff_t>(unlock) + 5),
+              (Lines{"MusicUnlockTheme()", "SoundStopSound(" + columnFirst + ", 1)",
+                     "SoundStopSound(" + columnSecond + ", 1)", "SoundStopSound(" + iceCave + ", 1)",
+                     "CinematicEnd(1, true)"}));
+    EXPECT_EQ(CountMatching(ending, "SoundStopSound(" + iceCave + ", *)"), 1u) << "the ice-cave loop is stopped once";
+}
+
 struct BonusCase {
     const char* name;
     bool golemAwake;

@@ -377,4 +377,22 @@ TEST(VanguardOp3SaveLoad, AGameSavedWithEveryGoalMetIsWonOnLoad)
     EXPECT_TRUE(m->b.Won());
 }
 
+
+// The levels the opening kept travel in the saved block, so timer 1 after
+// a load in the gap gives back the game's levels, in their order.
+TEST(VanguardOp3SaveLoad, ALoadBeforeTimerOneStillGivesBackTheKeptLevels)
+{
+    auto m = Make();
+    float* levels = vhost::Settings(m->b).soundLevels;
+    levels[0] = 0.75f;
+    levels[1] = 0.5f;
+    levels[2] = 0.25f;
+    levels[3] = 0.125f;
+    m->Setup();
+    m->RunTimer(0);
+    ASSERT_TRUE(m->TimerArmed(1));
+    m->SaveAndLoad();
+    EXPECT_THAT(m->TimerCalls(1), Contains(Line("CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)")));
+}
+
 } // namespace
