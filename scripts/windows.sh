@@ -17,7 +17,10 @@ jobs="${VELQUOR_BUILD_JOBS:-$(nproc)}"
 for t in "${targets[@]}"; do
   case "$t" in
     win32)
-      cmake -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      # Configured afresh every time, so that a directory left by another
+      # toolchain or other options (the cache keeps the first ones) is
+      # rebuilt as shipped.
+      cmake --fresh -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DVELQUOR_TEST_HOOKS=OFF -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
       ninja -C "$root/build-win32" -j "$jobs" velquor_host velquor_plugins ;;
     win64)
