@@ -5,7 +5,8 @@
 # by default and exports exactly the eighteen names of the plug-in contract
 # (see plugin.exports; a Windows DLL lists them in plugin.def). It is
 # compiled without GNU unique symbols so that unloading really unloads it
-# and a second load starts from fresh statics.
+# and a second load starts from fresh statics. It carries the runtime's
+# test hooks while VELQUOR_TEST_HOOKS is ON.
 #
 # A plug-in built into the plug-in directory (no OUTPUT_DIR) is a mission:
 # its name is appended to the global property VELQUOR_MISSIONS and the
@@ -22,7 +23,7 @@ function(velquor_add_plugin name)
     set(P_OUTPUT_DIR ${VELQUOR_PLUGIN_DIR})
     set(is_mission TRUE)
   endif()
-  set(objs $<TARGET_OBJECTS:velquor_runtime> $<TARGET_OBJECTS:velquor_plugin_frame>)
+  set(objs $<TARGET_OBJECTS:${VELQUOR_PLUGIN_RUNTIME}> $<TARGET_OBJECTS:velquor_plugin_frame>)
   if(NOT P_NO_COLOR_CONSTANTS)
     list(APPEND objs $<TARGET_OBJECTS:velquor_runtime_colors>)
   endif()
@@ -36,6 +37,9 @@ function(velquor_add_plugin name)
     LINK_DEPENDS ${VELQUOR_EXPORT_LIST})
   target_include_directories(${name} PRIVATE ${VELQUOR_RUNTIME_INCLUDE})
   target_compile_options(${name} PRIVATE ${VELQUOR_WARNINGS} -fno-gnu-unique)
+  if(VELQUOR_TEST_HOOKS)
+    target_link_libraries(${name} PRIVATE velquor_test_hooks)
+  endif()
   if(WIN32)
     # A DLL exports what plugin.def lists, and imports the facade's host
     # methods from velquor_host.dll.

@@ -2,7 +2,9 @@
 # Builds the Windows forms with Debian's mingw-w64, installing what is
 # missing first:
 #   build-win32/  (i686)   every mission as a 32-bit DLL in plugins/, and
-#                          velquor_host.dll with its import library in bin/
+#                          velquor_host.dll with its import library in bin/:
+#                          a release build (no debug sections) whose plug-ins
+#                          carry no test hooks (VELQUOR_TEST_HOOKS=OFF)
 #   build-win64/  (x86_64) the host, mission-host, every plug-in and every
 #                          test program, to run under wine
 #   bash scripts/windows.sh [win32|win64]...   (both when none is named)
@@ -15,8 +17,11 @@ jobs="${VELQUOR_BUILD_JOBS:-$(nproc)}"
 for t in "${targets[@]}"; do
   case "$t" in
     win32)
-      cmake -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+      # Configured afresh every time, so that a directory left by another
+      # toolchain or other options (the cache keeps the first ones) is
+      # rebuilt as shipped.
+      cmake --fresh -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DVELQUOR_TEST_HOOKS=OFF -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
       ninja -C "$root/build-win32" -j "$jobs" velquor_host velquor_plugins ;;
     win64)
       cmake -S "$root" -B "$root/build-win64" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

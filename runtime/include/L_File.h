@@ -9,7 +9,8 @@
 // failure only by false; size × count and position + total are worked out
 // in 64 bits, so no request wraps around.
 //
-// Making disk reads and writes fail (for tests of saving and loading): the
+// Making disk reads and writes fail (a test hook, for tests of saving and
+// loading; only where VELQUOR_TEST_HOOKS is defined, see Platform.h): the
 // disk handle (platform::FileHandle) is created by the copy of the runtime
 // that opens the file and carries a fault plan and call counters as plain
 // data. SetDiskFaults(k, m) makes the k-th read and the m-th write from then
@@ -63,12 +64,14 @@ public:
     // Makes an archive-stream file over a stream the host opened in the
     // archive of a registry entry.
     bool AttachArchiveStream(L_ArchiveRegistryEntry* entry, L_ArchiveStream* stream);
+#ifdef VELQUOR_TEST_HOOKS
     // Sets a disk file's fault plan and restarts its call counters (see
     // above; 0 = never). False when the file is not on disk.
     bool SetDiskFaults(unsigned int failReadAt, unsigned int failWriteAt);
     // A disk file's read and write calls since it was opened or since the
     // last SetDiskFaults. False when the file is not on disk.
     bool GetDiskCallCounts(unsigned int& reads, unsigned int& writes) const;
+#endif
 
     unsigned int GetMode() const { return m_Mode; }
     bool IsWritable() const { return m_Writable; }

@@ -116,12 +116,14 @@ FileHandle* OpenFile(const char* path, bool writable)
 
 // ---------------------------------------------------------------- the lock
 
+#ifdef VELQUOR_TEST_HOOKS
 namespace {
 LockEventFn FindLockObserver()
 {
     return ToLockObserver(::dlsym(RTLD_DEFAULT, kLockObserverName));
 }
 } // namespace
+#endif
 
 // ---------------------------------------------------------------- text
 
@@ -238,6 +240,7 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
 
 // ---------------------------------------------------------------- time
 
+#ifdef VELQUOR_TEST_HOOKS
 namespace {
 void SetEnvironment(const char* name, const char* value)
 {
@@ -247,13 +250,16 @@ void SetEnvironment(const char* name, const char* value)
         ::unsetenv(name);
 }
 } // namespace
+#endif
 
 std::uint32_t GetTickCount()
 {
+#ifdef VELQUOR_TEST_HOOKS
     // A test or a replay fixes the tick count through the environment, so
     // that what a mission seeds from it repeats.
-    if (const char* fixed = std::getenv("VELQUOR_TICK_COUNT"); fixed != nullptr && *fixed != '\0')
+    if (const char* fixed = std::getenv(kTickCountVariable); fixed != nullptr && *fixed != '\0')
         return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
+#endif
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;

@@ -4,6 +4,13 @@
 // compiled into each copy of the runtime (every plug-in and the host carry
 // one), so nothing here may rely on state shared between copies except
 // through objects handed from one copy to another.
+//
+// The test hooks (the fault plan and call counters of a file, the observer
+// of locks, the tick count fixed through the environment) exist only where
+// VELQUOR_TEST_HOOKS is defined: always in the host's copy and the tests',
+// and in the plug-ins' copies unless they are built as shipped (the 32-bit
+// Windows DLLs). A file handle keeps the same fields either way, so a copy
+// with the hooks and one without still read each other's handles.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +28,11 @@ namespace platform {
 // data, so the fault plan below travels with the file and the opener
 // controls it, whichever copy does the reading and writing.
 //
-// Fault plan: failReadAt / failWriteAt name the k-th read / write call
-// (1-based, counted since the plan was set; 0 = never) that fails without
-// moving a byte. Only that one call fails, so code that carries on after a
-// failure shows up in what it writes next and in the call counters.
+// Fault plan (a test hook): failReadAt / failWriteAt name the k-th read /
+// write call (1-based, counted since the plan was set; 0 = never) that
+// fails without moving a byte. Only that one call fails, so code that
+// carries on after a failure shows up in what it writes next and in the
+// call counters. A copy built without the hooks neither counts nor fails.
 //
 // The handle buffers in user space, since a saved game is written and read
 // one small field per call: writes are held and handed to the system when
@@ -115,8 +123,9 @@ private:
     CriticalSection& m_Section;
 };
 
-// Creating and deleting a critical section. A process that wants to watch
-// every copy of the runtime do so (each plug-in has its own lock) defines,
+// Creating and deleting a critical section. With the test hooks, a process
+// that wants to watch every copy of the runtime do so (each plug-in has its
+// own lock) defines,
 // with default visibility (an executable links with -rdynamic; on Windows
 // the executable exports it),
 //     extern "C" void VelquorRuntimeLockEvent(const void* lock, int created,
@@ -156,14 +165,16 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size);
 // ---------------------------------------------------------------- time
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 (on Windows the
-// system's tick count); the value of the environment variable
-// VELQUOR_TICK_COUNT instead when it is set.
+// system's tick count); with the test hooks, the value of the environment
+// variable VELQUOR_TICK_COUNT instead when it is set.
 std::uint32_t GetTickCount();
+#ifdef VELQUOR_TEST_HOOKS
 // Sets the count GetTickCount gives, in every copy of the runtime in this
 // process (the host's and each plug-in's), so that a generator a mission
 // seeds from it draws what a test expects. ClearTickCount goes back to the
 // clock.
 void SetTickCount(std::uint32_t ticks);
 void ClearTickCount();
+#endif
 
 } // namespace platform

@@ -4,11 +4,13 @@
 // once each.
 //
 // Files: the user-space buffer (held writes, one read-ahead), the fault
-// plan of the k-th read or write, and the rule that a lost held write fails
-// every later write and the close; this defines the interface's ReadFile,
-// WriteFile, FlushFile, SeekFile, GetFileSize and CloseFile.
+// plan of the k-th read or write (a test hook), and the rule that a lost
+// held write fails every later write and the close; this defines the
+// interface's ReadFile, WriteFile, FlushFile, SeekFile, GetFileSize and
+// CloseFile.
 // The lock: creating and deleting one, reported to the executable's
-// observer when it has one. Time: setting and clearing the fixed tick count.
+// observer when it has one (a test hook). Time: setting and clearing the
+// fixed tick count (a test hook).
 #pragma once
 
 #include "Platform.h"
@@ -40,12 +42,14 @@ bool SyncToDisk(FileHandle& file);
 // Releases the system's file; true when the close succeeded.
 bool CloseSystemFile(FileHandle& file);
 
+#ifdef VELQUOR_TEST_HOOKS
 using LockEventFn = void (*)(const void*, int, const void*);
 // The observer of locks the executable exports (kLockObserverName), or null.
 LockEventFn FindLockObserver();
 
 // Sets a variable of the process's environment; null removes it.
 void SetEnvironment(const char* name, const char* value);
+#endif
 } // namespace
 
 // ---------------------------------------------------------------- the buffer
@@ -85,9 +89,11 @@ bool DropReadAhead(FileHandle& file)
 bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uint32_t& got)
 {
     got = 0;
+#ifdef VELQUOR_TEST_HOOKS
     ++file.readCalls;
     if (file.failReadAt != 0 && file.readCalls == file.failReadAt)
         return false;
+#endif
     // A file being written gives what was written before it is read.
     if (!Drain(file))
         return false;
@@ -124,9 +130,11 @@ bool ReadFile(FileHandle& file, void* destination, std::uint32_t total, std::uin
 bool WriteFile(FileHandle& file, const void* source, std::uint32_t total, std::uint32_t& written)
 {
     written = 0;
+#ifdef VELQUOR_TEST_HOOKS
     ++file.writeCalls;
     if (file.failWriteAt != 0 && file.writeCalls == file.failWriteAt)
         return false;
+#endif
     // Bytes held earlier are lost: what follows them would not be where
     // the writer thinks.
     if (!file.writable || file.failed || !DropReadAhead(file))
@@ -186,6 +194,7 @@ bool CloseFile(FileHandle* file)
 
 // ---------------------------------------------------------------- the lock
 
+#ifdef VELQUOR_TEST_HOOKS
 namespace {
 constexpr const char* kLockObserverName = "VelquorRuntimeLockEvent";
 
@@ -210,11 +219,14 @@ void ReportLockEvent(const void* lock, int created)
         fn(lock, created, &kModuleMarker);
 }
 } // namespace
+#endif
 
 CriticalSection* CreateCriticalSection()
 {
     CriticalSection* section = new CriticalSection;
+#ifdef VELQUOR_TEST_HOOKS
     ReportLockEvent(section, 1);
+#endif
     return section;
 }
 
@@ -222,12 +234,15 @@ void DeleteCriticalSection(CriticalSection* section)
 {
     if (section == nullptr)
         return;
+#ifdef VELQUOR_TEST_HOOKS
     ReportLockEvent(section, 0);
+#endif
     delete section;
 }
 
 // ---------------------------------------------------------------- time
 
+#ifdef VELQUOR_TEST_HOOKS
 namespace {
 // The set count travels in the process's environment: it is the one thing
 // every copy of the runtime in the process shares.
@@ -244,5 +259,6 @@ void ClearTickCount()
 {
     SetEnvironment(kTickCountVariable, nullptr);
 }
+#endif
 
 } // namespace platform

@@ -1,7 +1,9 @@
 // The Windows services behind the platform interface: file handles with
-// critical-error boxes suppressed around every read and write, a critical
-// section, the ANSI code page's conversion, the current directory, the
-// running executable's file name and the system's tick count.
+// the system's box for a file it cannot open or find suppressed
+// (SEM_NOOPENFILEERRORBOX) around every open, read, write and flush, a
+// critical section, the ANSI code page's conversion, the current
+// directory, the running executable's file name and the system's tick
+// count.
 #include "Platform.h"
 
 #ifdef _WIN32
@@ -33,8 +35,9 @@ HANDLE Sys(const FileHandle& file)
     return static_cast<HANDLE>(file.handle);
 }
 
-// Holds SEM_NOOPENFILEERRORBOX for the length of a scope, so that a failing
-// drive shows no system dialog, and gives the old mode back.
+// Adds SEM_NOOPENFILEERRORBOX to the error mode for the length of a scope,
+// so that the system shows no message box when it cannot find or open a
+// file (the caller gets the error instead), and gives the old mode back.
 class NoErrorBoxes {
 public:
     NoErrorBoxes() : m_Old(::SetErrorMode(0)) { ::SetErrorMode(m_Old | SEM_NOOPENFILEERRORBOX); }
@@ -170,6 +173,7 @@ void CriticalSection::Leave()
     ::LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(m_Storage));
 }
 
+#ifdef VELQUOR_TEST_HOOKS
 namespace {
 LockEventFn FindLockObserver()
 {
@@ -177,6 +181,7 @@ LockEventFn FindLockObserver()
     return ToLockObserver(::GetProcAddress(::GetModuleHandleW(nullptr), kLockObserverName));
 }
 } // namespace
+#endif
 
 // ---------------------------------------------------------------- text
 
@@ -218,21 +223,25 @@ std::uint32_t GetModuleFileName(char16_t* destination, std::uint32_t size)
 
 // ---------------------------------------------------------------- time
 
+#ifdef VELQUOR_TEST_HOOKS
 namespace {
 void SetEnvironment(const char* name, const char* value)
 {
     ::SetEnvironmentVariableA(name, value);
 }
 } // namespace
+#endif
 
 std::uint32_t GetTickCount()
 {
+#ifdef VELQUOR_TEST_HOOKS
     // A test or a replay fixes the tick count through the environment, so
     // that what a mission seeds from it repeats.
     char fixed[32];
     const DWORD n = ::GetEnvironmentVariableA(kTickCountVariable, fixed, sizeof fixed);
     if (n > 0 && n < sizeof fixed)
         return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
+#endif
     return ::GetTickCount();
 }
 

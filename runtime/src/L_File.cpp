@@ -229,6 +229,7 @@ bool L_File::AttachArchiveStream(L_ArchiveRegistryEntry* entry, L_ArchiveStream*
     return true;
 }
 
+#ifdef VELQUOR_TEST_HOOKS
 bool L_File::SetDiskFaults(unsigned int failReadAt, unsigned int failWriteAt)
 {
     if (m_Mode != MODE_DISK)
@@ -250,3 +251,4 @@ bool L_File::GetDiskCallCounts(unsigned int& reads, unsigned int& writes) const
     writes = Disk()->writeCalls;
     return true;
 }
+#endif
