@@ -73,28 +73,34 @@ long long ReadOnce(FileHandle& file, unsigned char* destination, std::uint32_t n
 
 bool StepBack(FileHandle& file, std::uint32_t n)
 {
-    LARGE_INTEGER back;
-    back.QuadPart = -static_cast<LONGLONG>(n);
-    return ::SetFilePointerEx(Sys(file), back, nullptr, FILE_CURRENT) != 0;
+    const LONGLONG back = -static_cast<LONGLONG>(n);
+    LONG high = static_cast<LONG>(back >> 32);
+    ::SetLastError(NO_ERROR);
+    const DWORD low = ::SetFilePointer(Sys(file), static_cast<LONG>(back & 0xFFFFFFFF), &high, FILE_CURRENT);
+    return !(low == INVALID_SET_FILE_POINTER && ::GetLastError() != NO_ERROR);
 }
 
 bool SeekTo(FileHandle& file, std::uint64_t offset, std::uint64_t& at)
 {
-    LARGE_INTEGER to;
-    to.QuadPart = static_cast<LONGLONG>(offset);
-    LARGE_INTEGER now;
-    if (!::SetFilePointerEx(Sys(file), to, &now, FILE_BEGIN))
+    // SetFilePointer and GetFileSize rather than their -Ex forms: the
+    // plug-ins must load on the oldest Windows the game ran on.
+    LONG high = static_cast<LONG>(offset >> 32);
+    ::SetLastError(NO_ERROR);
+    const DWORD low = ::SetFilePointer(Sys(file), static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
+    if (low == INVALID_SET_FILE_POINTER && ::GetLastError() != NO_ERROR)
         return false;
-    at = static_cast<std::uint64_t>(now.QuadPart);
+    at = static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32 | low;
     return true;
 }
 
 bool SizeOf(FileHandle& file, std::uint64_t& size)
 {
-    LARGE_INTEGER n;
-    if (!::GetFileSizeEx(Sys(file), &n))
+    DWORD high = 0;
+    ::SetLastError(NO_ERROR);
+    const DWORD low = ::GetFileSize(Sys(file), &high);
+    if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR)
         return false;
-    size = static_cast<std::uint64_t>(n.QuadPart);
+    size = static_cast<std::uint64_t>(high) << 32 | low;
     return true;
 }
 
