@@ -257,10 +257,32 @@ TEST(HostKit, AnOutcomeNeedsTheStatusTheLineAndNoWarning)
     EXPECT_TRUE(vtest::ReachedOutcome({0, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({1, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "won (cause 7"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "won (cause -1")) << "a cause is given whole";
+    EXPECT_TRUE(vtest::ReachedOutcome({0, won}, 0, "won")) << "or not at all";
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "lost"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "lost (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, "Warning: EndGame called again\n" + won}, 0, "won (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, won + "mission-host: line 3: nothing armed\n"}, 0,
                                        "won (cause -1 BSE_NO_EVENT)"));
+}
+
+// Where the play printed its journal, the check counts its EndGame calls:
+// exactly one for an end, none for a play that did not finish.
+TEST(HostKit, AnOutcomeNeedsExactlyOneEndGameInAPrintedJournal)
+{
+    const std::string start = "Playing Mission.so\n[    0.0]    EnableSaveLoad(true)\n";
+    const std::string end = "[   12.5]    EndGame(true, -1)\n";
+    const std::string report = "[   12.5] >> Event(BSE_UNIT_KILLED, 5, 0, 0)\n";
+    const std::string won = "Outcome: won (cause -1 BSE_NO_EVENT)\n";
+    const std::string cause = "won (cause -1 BSE_NO_EVENT)";
+    EXPECT_TRUE(vtest::ReachedOutcome({0, start + report + end + won}, 0, cause));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, start + report + won}, 0, cause)) << "no EndGame printed";
+    EXPECT_FALSE(vtest::ReachedOutcome({0, start + end + report + end + won}, 0, cause)) << "two, no warning";
+    // Quiet, the journal is not printed and nothing is counted.
+    EXPECT_TRUE(vtest::ReachedOutcome({0, "Playing Mission.so\n" + won}, 0, cause));
+    const std::string open = "Outcome: not finished within 600 s of game time\n";
+    EXPECT_TRUE(vtest::ReachedOutcome({1, start + report + open}, 1, "not finished within 600 s of game time"));
+    EXPECT_FALSE(vtest::ReachedOutcome({1, start + end + open}, 1, "not finished within 600 s of game time"));
 }
 
 // An expected-journal file written to a temporary place.

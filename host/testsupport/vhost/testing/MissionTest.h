@@ -86,21 +86,58 @@ inline HostRun PlayWalkthrough(const std::string& mission, const std::string& di
     return PlayMission(mission, args + " --script " + dir + "/" + script);
 }
 
+// How many EndGame calls the journal that a play printed shows (its lines
+// "[   12.5]    EndGame(true, 7)"), and whether it printed one at all
+// (not with --quiet).
+inline bool PrintedJournal(const std::string& output)
+{
+    return output.rfind("[", 0) == 0 || output.find("\n[") != std::string::npos;
+}
+inline int PrintedEndGames(const std::string& output)
+{
+    int n = 0;
+    for (std::size_t at = output.find("]    EndGame("); at != std::string::npos;
+         at = output.find("]    EndGame(", at + 1)) {
+        const std::size_t line = output.rfind('\n', at);
+        n += output[line == std::string::npos ? 0 : line + 1] == '[';
+    }
+    return n;
+}
+
+// Whether `output` holds the line "Outcome: <outcome>": the whole line
+// ("won (cause 7 BSE_UNIT_KILLED)"), or "won" or "lost" alone for any cause.
+inline bool HasOutcomeLine(const std::string& output, const std::string& outcome)
+{
+    const std::string line = "Outcome: " + outcome;
+    for (std::size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
+        const std::string rest = output.substr(at + line.size(), 8);
+        if ((at == 0 || output[at - 1] == '\n') && (rest.rfind("\n", 0) == 0 || rest == " (cause "))
+            return true;
+    }
+    return false;
+}
+
 // Whether a play ended with exit status `status` and the line "Outcome:
-// <outcome>", with no warning from the host (no second end, no report after
+// <outcome>" (HasOutcomeLine), with no warning from the host (no second end, no report after
 // the end) and no complaint of mission-host (a script line the mission had
-// not armed, say); the failure says which, with the end of the output.
+// not armed, say), and, where the play printed its journal, with exactly one
+// EndGame in it (none when the outcome is "not finished ..."); the failure
+// says which, with the end of the output.
 inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status, const std::string& outcome)
 {
     const std::string tail = run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
     if (run.status != status)
         return ::testing::AssertionFailure() << "exit status " << run.status << ", not " << status << "\n" << tail;
-    if (run.output.find("Outcome: " + outcome + "\n") == std::string::npos)
+    if (!HasOutcomeLine(run.output, outcome))
         return ::testing::AssertionFailure() << "no \"Outcome: " << outcome << "\"\n" << tail;
     if (run.output.find("Warning:") != std::string::npos)
         return ::testing::AssertionFailure() << "a warning\n" << run.output;
     if (run.output.find("mission-host:") != std::string::npos)
         return ::testing::AssertionFailure() << "mission-host complained\n" << run.output;
+    const int ends = outcome.rfind("not finished", 0) == 0 ? 0 : 1;
+    if (PrintedJournal(run.output) && PrintedEndGames(run.output) != ends)
+        return ::testing::AssertionFailure() << PrintedEndGames(run.output) << " EndGame calls in the printed journal, not "
+                                             << ends << "\n" << tail;
     return ::testing::AssertionSuccess();
 }
 
@@ -123,11 +160,12 @@ inline std::string OutcomeCaseName(const ::testing::TestParamInfo<OutcomeCase>& 
     return info.param.name;
 }
 
-// mission-host plays the case's walkthrough from `dir` quietly (no journal)
-// and ReachedOutcome judges the play.
+// mission-host plays the case's walkthrough from `dir`, printing its
+// journal so that its EndGame calls are counted, and ReachedOutcome judges
+// the play.
 inline ::testing::AssertionResult PlaysToOutcome(const std::string& mission, const std::string& dir, const OutcomeCase& c)
 {
-    return ReachedOutcome(PlayWalkthrough(mission, dir, c.script, std::string("--quiet ") + c.extra), c.status, c.outcome);
+    return ReachedOutcome(PlayWalkthrough(mission, dir, c.script, c.extra), c.status, c.outcome);
 }
 
 // ---- The journal's text ----------------------------------------------------------
