@@ -428,14 +428,14 @@ SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options)
     return play;
 }
 
-void PlayReloadingEveryLine(Mission& m, const Lines& script)
+void PlayReloadingEveryLine(Mission& m, const Lines& script, const std::function<bool(const vhost::Battle&)>& reloadHere)
 {
     for (const std::string& line : script) {
         m.Script({line});
         if (::testing::Test::HasFatalFailure())
             return;
         const std::size_t text = line.find_first_not_of(" \t");
-        if (m.b.Ended() || text == std::string::npos || line[text] == '#')
+        if (m.b.Ended() || text == std::string::npos || line[text] == '#' || (reloadHere && !reloadHere(m.b)))
             continue;
         const Bytes saved = m.SaveBlock();
         ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;

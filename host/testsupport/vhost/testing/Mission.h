@@ -205,8 +205,11 @@ SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options);
 
 // Plays a walkthrough on a battle; after every line that leaves the battle
 // going, saves, resumes the save in a fresh plug-in and saves again: the
-// two blocks must be equal (every saved variable survives a load).
-void PlayReloadingEveryLine(Mission& m, const Lines& script);
+// two blocks must be equal (every saved variable survives a load). Given
+// `reloadHere`, only after the lines where it holds (say, from the start of
+// play on).
+void PlayReloadingEveryLine(Mission& m, const Lines& script,
+                            const std::function<bool(const vhost::Battle&)>& reloadHere = {});
 
 // A test fixture holding one mission set up as the game starts a battle:
 // `m` the battle fixture, `b` its battle.

@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "vhost/Battle.h"
+#include "vhost/testing/Mission.h"
 #include "vhost/testing/Preconditions.h"
 
 namespace vtest {
@@ -139,6 +141,15 @@ inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status,
         return ::testing::AssertionFailure() << PrintedEndGames(run.output) << " EndGame calls in the printed journal, not "
                                              << ends << "\n" << tail;
     return ::testing::AssertionSuccess();
+}
+
+// The same for a play run inside the test (PlaySavingAfterEveryLine): its
+// output and its errors together. (A template, so that a braced HostRun
+// still picks the overload above.)
+template <class Play, std::enable_if_t<std::is_same_v<Play, SavingPlay>, int> = 0>
+::testing::AssertionResult ReachedOutcome(const Play& play, int status, const std::string& outcome)
+{
+    return ReachedOutcome(HostRun{play.status, play.output + play.errors}, status, outcome);
 }
 
 // A walkthrough and what its play must reach: `extra` options for
