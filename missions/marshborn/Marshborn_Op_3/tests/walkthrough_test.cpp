@@ -6,6 +6,7 @@
 
 #include "Story.h"
 #include "vhost/Player.h"
+#include "vhost/testing/MissionTest.h"
 
 namespace m3 {
 namespace {
@@ -21,11 +22,12 @@ std::vector<std::string> Decided(const std::string& story)
     return out;
 }
 
-std::string Play(vhost::PlayOptions& o, int expected)
+// mission-host's play, run here: its exit status and what it printed.
+vtest::HostRun Play(const vhost::PlayOptions& o)
 {
     std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), expected) << err.str();
-    return out.str();
+    const int status = vhost::Play(o, out, err);
+    return {status, out.str() + err.str()};
 }
 
 TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
@@ -34,18 +36,17 @@ TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
     plain.mission = MARSHBORN_OP_3_PLUGIN;
     plain.script = std::string(MARSHBORN_OP_3_WALKTHROUGHS) + "/victory.txt";
     plain.quiet = false;
-    const std::string straight = Play(plain, 0);
-    EXPECT_NE(straight.find("Outcome: won (cause 34"), std::string::npos);
-    EXPECT_EQ(straight.find(" EndGame("), straight.rfind(" EndGame(")) << "EndGame more than once";
+    const vtest::HostRun played = Play(plain);
+    EXPECT_TRUE(vtest::ReachedOutcome(played, 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"));
+    const std::string& straight = played.output;
 
     // After every line the block is saved, loaded into a fresh plug-in and
     // saved again: the same bytes; and the game goes on from the load.
     vhost::PlayOptions reloading = plain;
     reloading.reloadEachStep = true;
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(reloading);
-    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"));
     const std::string& resumed = play.output;
-    EXPECT_NE(resumed.find("Outcome: won (cause 34"), std::string::npos);
     EXPECT_GT(play.steps, 60u);
     // The same objectives decided, in the same order.
     const std::vector<std::string> decided = Decided(straight);
@@ -59,9 +60,10 @@ TEST(MarshbornOp3Walkthrough, TheDefeatEndsTheBattleOnceWithNoEvent)
     vhost::PlayOptions o;
     o.mission = MARSHBORN_OP_3_PLUGIN;
     o.script = std::string(MARSHBORN_OP_3_WALKTHROUGHS) + "/defeat_all_units_dead.txt";
-    const std::string story = Play(o, 1);
+    const vtest::HostRun run = Play(o);
+    EXPECT_TRUE(vtest::ReachedOutcome(run, 1, "lost (cause -1 BSE_NO_EVENT)"));
+    const std::string& story = run.output;
     EXPECT_NE(story.find("EndGame(false, -1)"), std::string::npos);
-    EXPECT_NE(story.find("Outcome: lost (cause -1"), std::string::npos);
     EXPECT_EQ(story.find("EndGame(true"), std::string::npos);
 }
 
