@@ -151,27 +151,11 @@ const vtest::BlockLayout& Layout()
                 vtest::AddCounted(fields, row.name, row.count);
                 continue;
             }
-            for (unsigned int i = 0; i < row.count; ++i)
-                fields.push_back({row.count > 1 ? std::string(row.name) + "[" + std::to_string(i) + "]" : row.name,
-                                  row.width});
+            vtest::AddElements(fields, row.name, row.width, row.count);
         }
         return vtest::BlockLayout(std::move(fields));
     }();
     return layout;
-}
-
-std::uint32_t WordAt(const Bytes& block, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k)
-        v = v << 8 | block.at(at + static_cast<std::size_t>(k));
-    return v;
-}
-
-void PutWord(Bytes& block, std::size_t at, std::uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        block.at(at + static_cast<std::size_t>(k)) = static_cast<unsigned char>(value >> (8 * k));
 }
 
 Bytes Insert(const Bytes& block, std::size_t at, const std::vector<std::uint32_t>& words)

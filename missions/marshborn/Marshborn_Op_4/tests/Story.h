@@ -95,8 +95,8 @@ constexpr std::size_t BonusObjectivePending = 728;
 constexpr std::size_t End = 729;
 } // namespace offset
 
-std::uint32_t WordAt(const Bytes& block, std::size_t at);
-void PutWord(Bytes& block, std::size_t at, std::uint32_t value);
+using vtest::SetWordAt;
+using vtest::WordAt;
 // The block with these words put in at `at`, or `count` words taken out.
 Bytes Insert(const Bytes& block, std::size_t at, const std::vector<std::uint32_t>& words);
 Bytes Remove(const Bytes& block, std::size_t at, std::size_t count);
