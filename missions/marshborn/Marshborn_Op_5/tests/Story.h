@@ -75,7 +75,7 @@ void DeliverNomadItem(Mission& m);
 const vtest::BlockLayout& Layout();
 
 // Words of a saved block (the version word at offset 0).
-std::uint32_t WordAt(const Bytes& block, std::size_t offset);
-void PutWordAt(Bytes& block, std::size_t offset, std::uint32_t value);
+using vtest::SetWordAt;
+using vtest::WordAt;
 
 } // namespace m5
