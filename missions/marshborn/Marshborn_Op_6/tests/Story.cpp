@@ -79,14 +79,8 @@ const vtest::BlockLayout& Layout()
 {
     static const vtest::BlockLayout layout = [] {
         std::vector<vtest::BlockField> fields{{"StateVersion", 4}};
-        for (const Row& row : kRows) {
-            for (unsigned int i = 0; i < row.count; ++i) {
-                std::string name = row.name;
-                if (row.count > 1)
-                    name += "[" + std::to_string(i) + "]";
-                fields.push_back({name, row.width});
-            }
-        }
+        for (const Row& row : kRows)
+            vtest::AddElements(fields, row.name, row.width, row.count);
         return vtest::BlockLayout(std::move(fields));
     }();
     return layout;
