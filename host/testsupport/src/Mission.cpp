@@ -63,6 +63,11 @@ Mission::~Mission()
         std::remove(p.c_str());
 }
 
+std::size_t Mission::PlayerNear(const std::string& waypoint, std::uint32_t radius)
+{
+    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
+}
+
 std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
     RefuseHostReport(b, code, a1);
