@@ -14,11 +14,6 @@ void Mission::Start()
     RunTimer(3);
 }
 
-std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::vector<std::uint32_t> Mission::Drakes()
 {
     return AllCreatedBy("UnitCreate(84, 3, *", 2);
