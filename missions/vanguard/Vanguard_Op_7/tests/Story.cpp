@@ -64,12 +64,6 @@ const vtest::BlockLayout& Layout()
 
 Mission::Mission(std::uint32_t difficulty) : vtest::Mission(VANGUARD_OP_7_PLUGIN, difficulty) {}
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
 std::uint32_t Mission::Saved(const std::string& field)
 {
     return Layout().Get(SaveBlock(), field);
