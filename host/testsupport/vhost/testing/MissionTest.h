@@ -267,6 +267,16 @@ inline std::size_t PendingFor(const vhost::Battle& b, int code, unsigned a1)
     return n;
 }
 
+// The pending registrations of `code`, in the order they were armed.
+inline std::vector<vhost::Registration> PendingOf(const vhost::Battle& b, int code)
+{
+    std::vector<vhost::Registration> out;
+    for (const vhost::Registration& r : b.Pending())
+        if (r.code == code)
+            out.push_back(r);
+    return out;
+}
+
 // Fires a report the mission armed; it must satisfy a registration, and
 // must not be one the host makes on its own (RefuseHostReport): else the
 // test stops with PreconditionFailed. Returns how many it satisfied.
