@@ -19,10 +19,6 @@ public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2)
-    {
-        return Name(CreatedBy(pattern, arg, from));
-    }
     std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
     std::size_t Kill(const std::string& journalName) { return Kill(IdOf(journalName)); }
 };
