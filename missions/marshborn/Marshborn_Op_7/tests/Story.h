@@ -11,10 +11,6 @@
 namespace m7 {
 
 using namespace vtest::story;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::HasLine;
-using vtest::NoLine;
 
 // The version-1 block, 324 bytes, field by field ("CasterGroups[1]"; the
 // cast sound's two copies are "CastSound" and "CastSoundAgain").
