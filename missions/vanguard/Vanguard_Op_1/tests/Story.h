@@ -17,11 +17,8 @@ namespace v1 {
 using namespace vtest::story;
 using LineNos = std::vector<std::uint32_t>;
 using ::testing::ElementsAreArray;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
 using vtest::FindMatching;
 using vtest::LineMatches;
-using vtest::LinesLike;
 
 // A battle of Vanguard_Op_1 on the built plug-in.
 class Mission : public vtest::Mission {
