@@ -15,10 +15,6 @@
 namespace v4 {
 
 using namespace vtest::story;
-using vtest::HasLine;
-using vtest::NoLine;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
 
 // A battle of Vanguard_Op_4 on the built plug-in.
 class Mission : public vtest::Mission {
