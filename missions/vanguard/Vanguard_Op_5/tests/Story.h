@@ -42,8 +42,6 @@ public:
     bool Armed(int code, std::uint32_t a1, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
 };
 
-using vtest::CountMatching;
-
 // ---- The story ----------------------------------------------------------------
 
 // The four guards of the first camp die.
