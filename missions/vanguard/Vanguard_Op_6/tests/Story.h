@@ -13,10 +13,6 @@
 namespace v6 {
 
 using namespace vtest::story;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::HasLine;
-using vtest::NoLine;
 
 // A battle of Vanguard_Op_6 on the built plug-in.
 class Mission : public vtest::Mission {
