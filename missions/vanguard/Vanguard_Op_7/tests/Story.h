@@ -11,10 +11,6 @@
 namespace v7 {
 
 using namespace vtest::story;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::HasLine;
-using vtest::NoLine;
 
 // The version-1 block, 301 bytes, field by field ("RelicBearers[1]",
 // "Casters[2].unit").
