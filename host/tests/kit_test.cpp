@@ -229,8 +229,8 @@ TEST(HostKit, PlaysAWalkthroughSavingAfterEveryStep)
     o.script = path;
     o.maxTime = 5;
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
-    EXPECT_EQ(play.status, 1) << play.errors; // the fixture never ends
-    EXPECT_NE(play.output.find("Outcome: not finished"), std::string::npos) << play.output;
+    // The fixture never ends: no EndGame in the printed journal.
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 1, "not finished within 5 s of game time"));
     EXPECT_EQ(play.steps, 5u);
 }
 
@@ -247,6 +247,23 @@ TEST(HostKit, BlockWordsAreLittleEndianAndBoundChecked)
     EXPECT_NONFATAL_FAILURE(vtest::SetWordAt(block, 3, 0xFFFFFFFFu), "past the block");
     EXPECT_NONFATAL_FAILURE(vtest::WordAt(block, static_cast<std::size_t>(-2)), "past the block");
     EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
+}
+
+// Arrays of block fields are "name[i]"; a table row of one element keeps its
+// bare name.
+TEST(HostKit, LayoutArraysNameTheirElements)
+{
+    std::vector<vtest::BlockField> f;
+    vtest::AddElements(f, "Level", 4, 1);
+    vtest::AddElements(f, "Units", 4, 2);
+    vtest::AddFlags(f, "Done", 2);
+    vtest::AddWords(f, "One", 1);
+    const vtest::BlockLayout layout(std::move(f));
+    EXPECT_EQ(layout.Size(), 18u);
+    EXPECT_EQ(layout.Offset("Units[1]"), 8u);
+    EXPECT_EQ(layout.Width("Done[1]"), 1u);
+    EXPECT_EQ(layout.Offset("One[0]"), 14u);
+    EXPECT_THROW(layout.Offset("Level[0]"), std::out_of_range);
 }
 
 // A play reached its outcome only with the status, the outcome line, no
