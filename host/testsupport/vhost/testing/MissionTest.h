@@ -120,11 +120,11 @@ inline bool HasOutcomeLine(const std::string& output, const std::string& outcome
 }
 
 // Whether a play ended with exit status `status` and the line "Outcome:
-// <outcome>" (HasOutcomeLine), with no warning from the host (no second end, no report after
-// the end) and no complaint of mission-host (a script line the mission had
-// not armed, say), and, where the play printed its journal, with exactly one
-// EndGame in it (none when the outcome is "not finished ..."); the failure
-// says which, with the end of the output.
+// <outcome>" (HasOutcomeLine), with no warning from the host (no second end,
+// no report after the end) and no complaint of mission-host (a script line
+// the mission had not armed, say), and, where the play printed its journal,
+// with exactly one EndGame in it (none when the outcome is "not finished
+// ..."); the failure says which, with the end of the output.
 inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status, const std::string& outcome)
 {
     const std::string tail = run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
@@ -137,9 +137,10 @@ inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status,
     if (run.output.find("mission-host:") != std::string::npos)
         return ::testing::AssertionFailure() << "mission-host complained\n" << run.output;
     const int ends = outcome.rfind("not finished", 0) == 0 ? 0 : 1;
-    if (PrintedJournal(run.output) && PrintedEndGames(run.output) != ends)
-        return ::testing::AssertionFailure() << PrintedEndGames(run.output) << " EndGame calls in the printed journal, not "
-                                             << ends << "\n" << tail;
+    const int printed = PrintedEndGames(run.output);
+    if (PrintedJournal(run.output) && printed != ends)
+        return ::testing::AssertionFailure() << printed << " EndGame calls in the printed journal, not " << ends << "\n"
+                                             << tail;
     return ::testing::AssertionSuccess();
 }
 
