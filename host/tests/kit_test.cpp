@@ -336,6 +336,68 @@ TEST(HostKit, AJournalFileCanCheckOnlyTheLinesOfAPattern)
     EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, wrong), "SetScriptStatus(3)");
 }
 
+// Several patterns between '|': the lines matching any of them, in the
+// journal's order.
+TEST(HostKit, AJournalFileCanCheckTheLinesOfSeveralPatterns)
+{
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_Sound" VELQUOR_PLUGIN_SUFFIX;
+    vtest::Mission holder(plugin);
+    const std::string both = WriteJournal(holder, "mark\nsetup\nexpect calls exactly of EnableSaveLoad* | RegisterUnitKilled*\n"
+                                                  "  EnableSaveLoad(true)\n  RegisterUnitKilled(200)\n");
+    vtest::CheckJournalFile(plugin, both);
+    // The second pattern's line is checked too, and where it stands.
+    const std::string firstOnly =
+        WriteJournal(holder, "mark\nsetup\nexpect calls exactly of EnableSaveLoad*|RegisterUnitKilled*\n  EnableSaveLoad(true)\n");
+    EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, firstOnly), "RegisterUnitKilled(200)");
+    const std::string swapped = WriteJournal(holder, "mark\nsetup\nexpect calls exactly of EnableSaveLoad* | RegisterUnitKilled*\n"
+                                                     "  RegisterUnitKilled(200)\n  EnableSaveLoad(true)\n");
+    EXPECT_NONFATAL_FAILURE(vtest::CheckJournalFile(plugin, swapped), "RegisterUnitKilled(200)");
+    static std::string empty, fixture;
+    empty = WriteJournal(holder, "setup\nexpect calls exactly of EnableSaveLoad* |\n");
+    fixture = plugin;
+    EXPECT_FATAL_FAILURE(vtest::CheckJournalFile(fixture, empty), "an empty pattern");
+}
+
+// A walkthrough file beside the journal, played as mission-host plays it:
+// its lines (comments and all) until the battle ends, nothing after.
+TEST(HostKit, AJournalFilePlaysAWalkthroughBesideIt)
+{
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_Sound" VELQUOR_PLUGIN_SUFFIX;
+    vtest::Mission holder(plugin);
+    const std::string walk = holder.TempPath("walk.txt");
+    std::ofstream(walk) << "# selecting 100 begins a cinematic\nBSE_UNIT_SELECTED 100   # begins\n\nsave\nload\n"
+                           "BSE_UNIT_KILLED 200\nBSE_UNIT_SELECTED 100\n";
+    const std::string name = walk.substr(walk.find_last_of('/') + 1);
+    const std::string good = WriteJournal(holder, "setup\nmark\nwalkthrough " + name +
+                                                      "\nexpect calls exactly of Cinematic* | EndGame*\n"
+                                                      "  CinematicBegin(1, true)\n  EndGame(false, *)\n");
+    vtest::CheckJournalFile(plugin, good);
+    // A line of the walkthrough that does not run names the walkthrough's line.
+    static std::string bad, missing, fixture;
+    fixture = plugin;
+    const std::string badWalk = holder.TempPath("bad.txt");
+    std::ofstream(badWalk) << "wait 1\nBSE_UNIT_KILLED 5\n";
+    bad = WriteJournal(holder, "setup\nwalkthrough " + badWalk.substr(badWalk.find_last_of('/') + 1) + "\n");
+    EXPECT_FATAL_FAILURE(vtest::CheckJournalFile(fixture, bad), "bad.txt:2");
+    missing = WriteJournal(holder, "setup\nwalkthrough no-such-walkthrough.txt\n");
+    EXPECT_FATAL_FAILURE(vtest::CheckJournalFile(fixture, missing), "cannot read");
+}
+
+// After its last line the timers play on, as in mission-host: the fixture's
+// reminder reports again and again.
+TEST(HostKit, AJournalFileWalkthroughPlaysOnOnItsTimers)
+{
+    const std::string plugin = std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_Sound" VELQUOR_PLUGIN_SUFFIX;
+    vtest::Mission holder(plugin);
+    const std::string walk = holder.TempPath("short.txt");
+    std::ofstream(walk) << "wait 1\n";
+    const std::string journal =
+        WriteJournal(holder, "setup\nmark\nwalkthrough " + walk + "\nexpect journal in order of Event(*\n" +
+                                 std::string(3, ' ') + "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 1, *)\n" +
+                                 "   Event(BSE_COUNTDOWN_TIMER_EXPIRED, 1, *)\n");
+    vtest::CheckJournalFile(plugin, journal);
+}
+
 TEST(HostKit, AJournalFileThatDiffersFails)
 {
     vtest::Mission holder(std::string(VELQUOR_TEST_PLUGIN_DIR) + "/Fixture_A" VELQUOR_PLUGIN_SUFFIX);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "vhost/Player.h"
@@ -54,9 +55,32 @@ struct Expectation {
     int line = 0;
     std::string what; // "calls" or "journal"
     std::string how;  // "exactly", "in order", "as set"
-    std::string of;   // only the lines matching this pattern are checked ("" = all)
+    std::string of;   // only the lines matching one of these patterns are checked ("" = all)
     std::vector<std::string> patterns;
 };
+
+// The alternatives of an `of` clause: its patterns between the '|'.
+std::vector<std::string> Alternatives(const std::string& of)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t bar = of.find('|', from);
+        out.push_back(Trim(of.substr(from, bar == std::string::npos ? std::string::npos : bar - from)));
+        if (bar == std::string::npos)
+            return out;
+        from = bar + 1;
+    }
+}
+
+// A path named in `file`: absolute, or relative to the file's directory.
+std::string BesideFile(const std::string& file, const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? path : file.substr(0, slash + 1) + path;
+}
 
 void Check(const Expectation& e, const Lines& lines, const std::string& where)
 {
@@ -144,9 +168,39 @@ void CheckJournalFile(const std::string& plugin, const std::string& file)
                 if (!next.empty() && next[0] != '#')
                     e.patterns.push_back(next);
             }
+            std::vector<std::string> alternatives;
+            if (!e.of.empty()) {
+                alternatives = Alternatives(e.of);
+                for (const std::string& a : alternatives)
+                    ASSERT_FALSE(a.empty()) << where << ": an empty pattern in `of " << e.of << "`";
+            }
             Mission& b = battle();
             const Lines lines = e.what == "calls" ? b.CallsSince(mark) : b.JournalSince(mark);
-            Check(e, e.of.empty() ? lines : Matching(lines, e.of), file);
+            Check(e, e.of.empty() ? lines : Only(lines, alternatives), file);
+        } else if (verb == "walkthrough") {
+            std::string path;
+            std::getline(words, path);
+            path = BesideFile(file, Trim(path));
+            ASSERT_FALSE(path.empty()) << where << ": walkthrough PATH";
+            std::ifstream script(path);
+            ASSERT_TRUE(script) << where << ": cannot read " << path;
+            battle();
+            int number = 0;
+            for (std::string step; std::getline(script, step) && !m->b.Ended();) {
+                ++number;
+                std::string why;
+                const auto status = runner->Run(step, &why);
+                ASSERT_EQ(status, vhost::ScriptRunner::Done) << path << ":" << number << ": " << why;
+            }
+            // As mission-host plays on after a walkthrough's last line: the
+            // timers, until the battle ends or none is due within its bound.
+            const double bound = vhost::PlayOptions{}.maxTime;
+            while (!m->b.Ended()) {
+                const std::optional<double> due = m->b.NextTimerDue();
+                if (!due || *due > bound)
+                    break;
+                m->b.RunNextTimer();
+            }
         } else {
             battle();
             std::string why;

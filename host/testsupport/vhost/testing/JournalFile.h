@@ -8,9 +8,17 @@
 //   setup                         the game calls Setup
 //   skip                          the player skips a cinematic
 //   mark                          what follows is checked from here on
-//   expect WHAT HOW [of PATTERN]  the lines since the last mark (only those
-//                                 matching PATTERN, when given), checked
-//                                 against the indented lines below it
+//   walkthrough PATH              a whole walkthrough file (PATH absolute or
+//                                 relative to this file's directory, so
+//                                 ../../walkthrough/victory.txt from a
+//                                 mission's tests/journals), played as
+//                                 mission-host plays it: its lines until the
+//                                 battle ends, then its timers until the
+//                                 battle ends or none is due within 7200 s
+//   expect WHAT HOW [of PATTERNS] the lines since the last mark (only those
+//                                 matching PATTERNS, when given: one pattern
+//                                 or several between '|'), checked against
+//                                 the indented lines below it
 //   anything else                 a walkthrough line run as mission-host runs
 //                                 it: a report the mission armed (by code or
 //                                 name, values by number or map name), wait

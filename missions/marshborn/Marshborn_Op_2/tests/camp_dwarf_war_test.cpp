@@ -123,6 +123,28 @@ TEST(MarshbornOp2GiantCamp, CampGiantsComeBackUntilTheCampIsCleared)
     at = m.Kill(m.U(GiantLeader()));
     EXPECT_THAT(m.CallsOf(at), HasLine("UnitCreate(24, 3, *, WP_CAMP_ETTIN_SPAWN, false, true)"));
     EXPECT_EQ(WordAt(m.SaveBlock(), 38), m.U(GiantLeader())) << "GiantLeader";
+    // The giants of the other slots come back in their own slots as well.
+    for (std::size_t slot : {1u, 2u, 4u}) {
+        const std::uint32_t giant = WordAt(m.SaveBlock(), 613 + 4 * slot);
+        at = m.Kill(giant);
+        EXPECT_THAT(m.CallsOf(at), HasLine("UnitCreate(24, 3, *, WP_CAMP_ETTIN_SPAWN, false, true)")) << slot;
+        EXPECT_EQ(m.Name(WordAt(m.SaveBlock(), 613 + 4 * slot)),
+                  m.Made("UnitCreate(24, 3, *, WP_CAMP_ETTIN_SPAWN, *", at))
+            << "GiantSlots[" << slot << "]";
+    }
+
+    // Once the camp is cleared none comes back: the giant of each of the
+    // five slots dies and stays dead, its slot keeping the dead one.
+    ClearCamp(m);
+    const Bytes cleared = m.SaveBlock();
+    ASSERT_EQ(ByteAt(cleared, 608), 1u) << "CampCleared";
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        const std::uint32_t giant = WordAt(cleared, 613 + 4 * slot);
+        const Calls calls = m.CallsOf(m.Kill(giant));
+        EXPECT_THAT(calls, NoLine("UnitCreate(*")) << slot;
+        EXPECT_THAT(calls, NoLine("RegisterUnitKilled(*")) << slot;
+        EXPECT_EQ(WordAt(m.SaveBlock(), 613 + 4 * slot), giant) << "GiantSlots[" << slot << "]";
+    }
 }
 
 // The once-flags of timers 46 to 50: the dwarf's reward arms them from the

@@ -6,6 +6,7 @@
 
 #include "Story.h"
 #include "vhost/Player.h"
+#include "vhost/testing/AfterTheEnd.h"
 #include "vhost/testing/MissionTest.h"
 
 namespace m3 {
@@ -55,16 +56,36 @@ TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
     EXPECT_GE(decided.size(), 19u);
 }
 
+// The defeat walkthrough ends the battle with one EndGame, lost with no event
+// as its cause; after it no report the mission had armed is handled (the
+// host sends none after the end, so they go past its triggers).
 TEST(MarshbornOp3Walkthrough, TheDefeatEndsTheBattleOnceWithNoEvent)
 {
+    const std::string script = std::string(MARSHBORN_OP_3_WALKTHROUGHS) + "/defeat_all_units_dead.txt";
     vhost::PlayOptions o;
     o.mission = MARSHBORN_OP_3_PLUGIN;
-    o.script = std::string(MARSHBORN_OP_3_WALKTHROUGHS) + "/defeat_all_units_dead.txt";
+    o.script = script;
+    // One EndGame in the printed journal, the exit status, the outcome, no
+    // warning (ReachedOutcome); the one is the defeat.
     const vtest::HostRun run = Play(o);
     EXPECT_TRUE(vtest::ReachedOutcome(run, 1, "lost (cause -1 BSE_NO_EVENT)"));
-    const std::string& story = run.output;
-    EXPECT_NE(story.find("EndGame(false, -1)"), std::string::npos);
-    EXPECT_EQ(story.find("EndGame(true"), std::string::npos);
+    EXPECT_NE(run.output.find("]    EndGame(false, -1)\n"), std::string::npos);
+
+    Mission m;
+    m.Setup();
+    const vtest::Lines steps = vtest::WalkthroughSteps(script);
+    ASSERT_FALSE(steps.empty());
+    m.Script(vtest::Lines(steps.begin(), steps.end() - 1));
+    ASSERT_FALSE(m.b.Ended()) << "the last line ends the battle";
+    const auto armed = vtest::ArmedReports(m);
+    const std::size_t mark = m.Mark();
+    m.Script({steps.back()});
+    ASSERT_TRUE(m.b.Ended());
+    EXPECT_FALSE(m.b.Won());
+    EXPECT_THAT(m.CallsSince(mark), testing::ElementsAre("EndGame(false, -1)"));
+    EXPECT_THAT(vtest::ReportsHandledAfterTheEnd(m, armed), testing::IsEmpty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+    m.ExpectNoAnomalies();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // cycle and its reinforcements, and the end that stops everything.
 #include "Story.h"
 
+#include "vhost/testing/AfterTheEnd.h"
+
 using namespace m6;
 using vtest::ContainsInOrder;
 using vtest::CountMatching;
@@ -326,13 +328,26 @@ TEST(MarshbornOp6FinalBattle, AtMostFiveReinforcementsAndEachDeathBringsAnother)
     EXPECT_EQ(CountMatching(m.TimerCalls(46), "UnitCreate(*"), 0u);
 }
 
+// The boss's death ends the battle once; then no report the mission had
+// armed (the boss's death again, its stun cycle, the reinforcements and
+// every other trigger still pending) makes a call. The host sends none after
+// the end, so they go past its triggers.
 TEST(MarshbornOp6End, AfterTheEndNoReportIsHandled)
 {
     Mission m;
     m.Start();
     m.BringDownSpires();
+    m.PlayerNear("WP_FINALBATTLE_TRIGGER", 30);
+    m.RunTimer(46); // a reinforcement, whose death the mission waits for
+    ASSERT_TRUE(m.TimerArmed(26));
+    const auto armed = vtest::ArmedReports(m);
     m.Kill(m.Boss());
+    ASSERT_TRUE(m.b.Ended());
+    EXPECT_TRUE(m.b.Won());
     m.ExpectNoAnomalies();
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
+
+    EXPECT_THAT(vtest::ReportsHandledAfterTheEnd(m, armed), testing::IsEmpty());
     EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
 }
 

@@ -8,16 +8,24 @@
 #include "BlockLayout.h"
 #include "VanguardOp2Test.h"
 #include "vhost/testing/BlockFile.h"
+#include "vhost/testing/BlockVersions.h"
 
 namespace vanguard2 {
 namespace {
 
-TEST(VanguardOp2SaveLoad, LayoutOfTheVersionsAddsUpToTheirSizes)
+// Each version's block, built from the layout, is exactly as long as the
+// plug-in's Load reads (it takes the block and refuses it one byte short),
+// and whatever version was loaded, Save writes version 4 at 438 bytes.
+TEST(VanguardOp2SaveLoad, EachVersionLoadsAtItsSizeAndSaveWritesVersionFour)
 {
-    EXPECT_EQ(BlockSize(1), 427u);
-    EXPECT_EQ(BlockSize(2), 428u);
-    EXPECT_EQ(BlockSize(3), 434u);
-    EXPECT_EQ(BlockSize(4), 438u);
+    const std::pair<unsigned, std::size_t> sizes[] = {{1, 427}, {2, 428}, {3, 434}, {4, 438}};
+    for (const auto& [version, bytes] : sizes) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        EXPECT_EQ(BlockSize(version), bytes) << "the layout";
+        V2 m(vtest::kNormal, false);
+        EXPECT_TRUE(vtest::LoadsExactly(m, DistinctBlock(version), bytes));
+        EXPECT_TRUE(vtest::SavesVersion(m, 4, 438));
+    }
 }
 
 TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)

@@ -2,12 +2,14 @@
 // refused blocks, failing files and the walkthroughs.
 #include "Story.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "vhost/Player.h"
 #include "vhost/testing/BlockFile.h"
+#include "vhost/testing/BlockVersions.h"
 #include "vhost/testing/MissionTest.h"
 
 using namespace v4;
@@ -60,12 +62,24 @@ Bytes DistinctBlock()
     return block;
 }
 
-TEST(VanguardOp4SaveLoad, LayoutHasTheFieldsOfEachVersion)
+// Each version's block (the distinct block cut after that version's last
+// field) is exactly as long as the plug-in's Load reads: it takes the block
+// and refuses it one byte short; whatever version was loaded, Save writes
+// version 3 at 1484 bytes.
+TEST(VanguardOp4SaveLoad, EachVersionLoadsAtItsSizeAndSaveWritesVersionThree)
 {
-    EXPECT_EQ(v4test::Layout(3).Size(), 1484u);
-    EXPECT_EQ(v4test::Layout(2).Size(), 1483u);
-    EXPECT_EQ(v4test::Layout(1).Size(), 1473u);
     EXPECT_EQ(CountedArrays().size(), 47u);
+    const Bytes v3 = DistinctBlock();
+    const std::pair<unsigned int, std::size_t> sizes[] = {{1, 1473}, {2, 1483}, {3, 1484}};
+    for (const auto& [version, bytes] : sizes) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        EXPECT_EQ(v4test::Layout(version).Size(), bytes) << "the layout";
+        Bytes block(v3.begin(), v3.begin() + static_cast<std::ptrdiff_t>(std::min(bytes, v3.size())));
+        L3().Set(block, "version", version);
+        Mission m;
+        EXPECT_TRUE(vtest::LoadsExactly(m, block, bytes));
+        EXPECT_TRUE(vtest::SavesVersion(m, 3, 1484));
+    }
 }
 
 TEST(VanguardOp4SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)

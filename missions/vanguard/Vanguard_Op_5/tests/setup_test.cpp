@@ -2,6 +2,8 @@
 // and the start of play.
 #include "Story.h"
 
+#include "vhost/testing/AfterTheEnd.h"
+
 using namespace v5;
 using vtest::ContainsInOrder;
 using vtest::HasLine;
@@ -130,13 +132,29 @@ TEST(VanguardOp5Setup, BrainGuardSetsFollowTheirGroups)
     EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(UNIT_ELDER_BRAIN_ILLITHID_2, 219)"));
 }
 
+// Each of the twelve brain guards in turn: looked up, asked where it
+// stands (each stands somewhere of its own, every other one on the lower
+// layer), and set to guard that spot on that layer.
 TEST(VanguardOp5Setup, EveryBrainGuardGuardsTheSpotWhereItStands)
 {
     Mission m;
-    const std::uint32_t guard = m.Id("UNIT_ILLITHID_7");
-    vhost::SetUnitPosition(m.b, guard, L_Vector(12.5f, 40.0f, 3.0f));
+    Calls expected;
+    for (int n = 1; n <= 12; ++n) {
+        const std::string name = "UNIT_ILLITHID_" + std::to_string(n);
+        const std::uint32_t guard = m.Id(name);
+        const int layer = n % 2;
+        const std::string x = std::to_string(10 * n) + ".5", y = std::to_string(200 + n), z = std::to_string(n);
+        vhost::SetUnitPosition(m.b, guard, L_Vector(10.0f * n + 0.5f, 200.0f + n, static_cast<float>(n)));
+        m.b.AnswerOut("UnitGetPosition", {Value::U(guard)}, 1, Value::I(layer));
+        expected.push_back("GetObjectID(\"" + name + "\"*");
+        expected.push_back("UnitGetPosition(" + name + ", *)");
+        expected.push_back("UnitGuardLocation(" + name + ", " + std::to_string(layer) + ", (" + x + ", " + y + ", " + z +
+                           "), false, false)");
+    }
     m.Setup();
-    EXPECT_THAT(m.CallsSince(0), HasLine("UnitGuardLocation(UNIT_ILLITHID_7, 0, (12.5, 40, 3), false, false)"));
+    const Calls guards = vtest::Only(m.CallsSince(0), {"GetObjectID(\"UNIT_ILLITHID_*", "UnitGetPosition(UNIT_ILLITHID_*",
+                                                       "UnitGuardLocation(UNIT_ILLITHID_*"});
+    EXPECT_THAT(guards, testing::ElementsAreArray(vtest::LinesLike(expected)));
 }
 
 // A champion type outside 137 to 140 creates no champion, but its triggers
@@ -196,14 +214,23 @@ TEST(VanguardOp5Dispatch, TheAIManagerWakesAfterTenMinutes)
     EXPECT_THAT(m.TimerCalls(43), HasLine("EnableAIManager(true)"));
 }
 
+// The defeat's handler makes the one call EndGame; after it no report the
+// mission had armed makes a call (the host sends none after the end, so
+// they go past its triggers), and no second EndGame comes.
 TEST(VanguardOp5Dispatch, DefeatEndsTheBattleOnceAndNothingFollows)
 {
     Mission m;
     m.Start();
-    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0), HasLine("EndGame(false, -1)"));
-    EXPECT_TRUE(m.b.Ended());
+    const auto armed = vtest::ArmedReports(m);
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
+                testing::ElementsAre("EndGame(false, -1)"));
+    ASSERT_TRUE(m.b.Ended());
     EXPECT_FALSE(m.b.Won());
     m.ExpectNoAnomalies();
+
+    EXPECT_THAT(vtest::ReportsHandledAfterTheEnd(m, armed), testing::IsEmpty());
+    EXPECT_EQ(m.b.EndGameCount(), 1);
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "EndGame(*"), 1u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Story.h"
 
 #include "vhost/testing/BlockFile.h"
+#include "vhost/testing/BlockVersions.h"
 
 
 
@@ -28,11 +29,24 @@ Bytes OlderBlock(const Bytes& v3, unsigned int version)
 
 } // namespace
 
-TEST(VanguardOp6SaveLoad, LayoutSizesOfEachVersion)
+// Each version's block (a saved game's block cut after that version's last
+// field) is exactly as long as the plug-in's Load reads: it takes the block
+// and refuses it one byte short; whatever version was loaded, Save writes
+// version 3 at 506 bytes.
+TEST(VanguardOp6SaveLoad, EachVersionLoadsAtItsSizeAndSaveWritesVersionThree)
 {
-    EXPECT_EQ(v6test::Layout(3).Size(), 506u);
-    EXPECT_EQ(v6test::Layout(2).Size(), 490u);
-    EXPECT_EQ(v6test::Layout(1).Size(), 473u);
+    Mission source;
+    source.Start();
+    const Bytes v3 = source.SaveBlock();
+    const std::pair<unsigned int, std::size_t> sizes[] = {{1, 473}, {2, 490}, {3, 506}};
+    for (const auto& [version, bytes] : sizes) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        EXPECT_EQ(v6test::Layout(version).Size(), bytes) << "the layout";
+        Mission m;
+        m.Start();
+        EXPECT_TRUE(vtest::LoadsExactly(m, OlderBlock(v3, version), bytes));
+        EXPECT_TRUE(vtest::SavesVersion(m, 3, 506));
+    }
 }
 
 TEST(VanguardOp6SaveLoad, BlockRightAfterSetupHoldsTheStartValues)
