@@ -229,8 +229,8 @@ TEST(HostKit, PlaysAWalkthroughSavingAfterEveryStep)
     o.script = path;
     o.maxTime = 5;
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
-    EXPECT_EQ(play.status, 1) << play.errors; // the fixture never ends
-    EXPECT_NE(play.output.find("Outcome: not finished"), std::string::npos) << play.output;
+    // The fixture never ends: no EndGame in the printed journal.
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 1, "not finished within 5 s of game time"));
     EXPECT_EQ(play.steps, 5u);
 }
 
@@ -249,6 +249,23 @@ TEST(HostKit, BlockWordsAreLittleEndianAndBoundChecked)
     EXPECT_EQ(block, (vtest::Bytes{0x01, 0xD4, 0xC3, 0xB2, 0xA1, 0x06}));
 }
 
+// Arrays of block fields are "name[i]"; a table row of one element keeps its
+// bare name.
+TEST(HostKit, LayoutArraysNameTheirElements)
+{
+    std::vector<vtest::BlockField> f;
+    vtest::AddElements(f, "Level", 4, 1);
+    vtest::AddElements(f, "Units", 4, 2);
+    vtest::AddFlags(f, "Done", 2);
+    vtest::AddWords(f, "One", 1);
+    const vtest::BlockLayout layout(std::move(f));
+    EXPECT_EQ(layout.Size(), 18u);
+    EXPECT_EQ(layout.Offset("Units[1]"), 8u);
+    EXPECT_EQ(layout.Width("Done[1]"), 1u);
+    EXPECT_EQ(layout.Offset("One[0]"), 14u);
+    EXPECT_THROW(layout.Offset("Level[0]"), std::out_of_range);
+}
+
 // A play reached its outcome only with the status, the outcome line, no
 // warning and no complaint of mission-host.
 TEST(HostKit, AnOutcomeNeedsTheStatusTheLineAndNoWarning)
@@ -257,10 +274,32 @@ TEST(HostKit, AnOutcomeNeedsTheStatusTheLineAndNoWarning)
     EXPECT_TRUE(vtest::ReachedOutcome({0, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({1, won}, 0, "won (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "won (cause 7"));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "won (cause -1")) << "a cause is given whole";
+    EXPECT_TRUE(vtest::ReachedOutcome({0, won}, 0, "won")) << "or not at all";
+    EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "lost"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, won}, 0, "lost (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, "Warning: EndGame called again\n" + won}, 0, "won (cause -1 BSE_NO_EVENT)"));
     EXPECT_FALSE(vtest::ReachedOutcome({0, won + "mission-host: line 3: nothing armed\n"}, 0,
                                        "won (cause -1 BSE_NO_EVENT)"));
+}
+
+// Where the play printed its journal, the check counts its EndGame calls:
+// exactly one for an end, none for a play that did not finish.
+TEST(HostKit, AnOutcomeNeedsExactlyOneEndGameInAPrintedJournal)
+{
+    const std::string start = "Playing Mission.so\n[    0.0]    EnableSaveLoad(true)\n";
+    const std::string end = "[   12.5]    EndGame(true, -1)\n";
+    const std::string report = "[   12.5] >> Event(BSE_UNIT_KILLED, 5, 0, 0)\n";
+    const std::string won = "Outcome: won (cause -1 BSE_NO_EVENT)\n";
+    const std::string cause = "won (cause -1 BSE_NO_EVENT)";
+    EXPECT_TRUE(vtest::ReachedOutcome({0, start + report + end + won}, 0, cause));
+    EXPECT_FALSE(vtest::ReachedOutcome({0, start + report + won}, 0, cause)) << "no EndGame printed";
+    EXPECT_FALSE(vtest::ReachedOutcome({0, start + end + report + end + won}, 0, cause)) << "two, no warning";
+    // Quiet, the journal is not printed and nothing is counted.
+    EXPECT_TRUE(vtest::ReachedOutcome({0, "Playing Mission.so\n" + won}, 0, cause));
+    const std::string open = "Outcome: not finished within 600 s of game time\n";
+    EXPECT_TRUE(vtest::ReachedOutcome({1, start + report + open}, 1, "not finished within 600 s of game time"));
+    EXPECT_FALSE(vtest::ReachedOutcome({1, start + end + open}, 1, "not finished within 600 s of game time"));
 }
 
 // An expected-journal file written to a temporary place.

@@ -63,6 +63,11 @@ Mission::~Mission()
         std::remove(p.c_str());
 }
 
+std::size_t Mission::PlayerNear(const std::string& waypoint, std::uint32_t radius)
+{
+    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
+}
+
 std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
     RefuseHostReport(b, code, a1);
@@ -428,14 +433,14 @@ SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options)
     return play;
 }
 
-void PlayReloadingEveryLine(Mission& m, const Lines& script)
+void PlayReloadingEveryLine(Mission& m, const Lines& script, const std::function<bool(const vhost::Battle&)>& reloadHere)
 {
     for (const std::string& line : script) {
         m.Script({line});
         if (::testing::Test::HasFatalFailure())
             return;
         const std::size_t text = line.find_first_not_of(" \t");
-        if (m.b.Ended() || text == std::string::npos || line[text] == '#')
+        if (m.b.Ended() || text == std::string::npos || line[text] == '#' || (reloadHere && !reloadHere(m.b)))
             continue;
         const Bytes saved = m.SaveBlock();
         ASSERT_TRUE(m.LoadBlock(saved)) << "after " << line;

@@ -106,4 +106,24 @@ inline void AddCounted(std::vector<BlockField>& f, const std::string& name, unsi
         f.push_back({name + "[" + std::to_string(i) + "]", 4});
 }
 
+// An array of `n` fields of `width` bytes, "name[0]" ...; of words, of flag
+// bytes.
+inline void AddArray(std::vector<BlockField>& f, const std::string& name, unsigned int width, unsigned int n)
+{
+    for (unsigned int i = 0; i < n; ++i)
+        f.push_back({name + "[" + std::to_string(i) + "]", width});
+}
+inline void AddWords(std::vector<BlockField>& f, const std::string& name, unsigned int n) { AddArray(f, name, 4, n); }
+inline void AddFlags(std::vector<BlockField>& f, const std::string& name, unsigned int n) { AddArray(f, name, 1, n); }
+
+// `count` fields of `width` bytes as a table row gives them: one is "name",
+// more are an array.
+inline void AddElements(std::vector<BlockField>& f, const std::string& name, unsigned int width, unsigned int count)
+{
+    if (count == 1)
+        f.push_back({name, width});
+    else
+        AddArray(f, name, width, count);
+}
+
 } // namespace vtest

@@ -45,6 +45,14 @@ public:
     bool attached = false;
 
     void Setup() { b.Setup(); }
+    // Setup, then the start timer (timer 0): the opening plays and play
+    // starts, as in most missions (one whose start takes more says so in
+    // its own Start).
+    void Start()
+    {
+        Setup();
+        RunTimer(0);
+    }
     std::uint32_t Id(const std::string& name) { return b.Id(name); }
     std::size_t Mark() const { return b.JournalSize(); }
     Lines CallsSince(std::size_t mark) const { return b.Calls(mark); }
@@ -57,6 +65,9 @@ public:
     std::size_t Fire(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
     // The same, giving the calls of that delivery.
     Lines FireAndCalls(int code, std::uint32_t a1 = 0, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
+    // Player 0 reaches a waypoint the mission watches with this radius; the
+    // journal index of the report's first delivery.
+    std::size_t PlayerNear(const std::string& waypoint, std::uint32_t radius);
     // Not a report of the game: calls the plug-in's Event entry point
     // directly, past the host's triggers (nothing need be armed, nothing is
     // consumed), and gives the calls it made. Only for guards the host can
@@ -205,8 +216,11 @@ SavingPlay PlaySavingAfterEveryLine(const vhost::PlayOptions& options);
 
 // Plays a walkthrough on a battle; after every line that leaves the battle
 // going, saves, resumes the save in a fresh plug-in and saves again: the
-// two blocks must be equal (every saved variable survives a load).
-void PlayReloadingEveryLine(Mission& m, const Lines& script);
+// two blocks must be equal (every saved variable survives a load). Given
+// `reloadHere`, only after the lines where it holds (say, from the start of
+// play on).
+void PlayReloadingEveryLine(Mission& m, const Lines& script,
+                            const std::function<bool(const vhost::Battle&)>& reloadHere = {});
 
 // A test fixture holding one mission set up as the game starts a battle:
 // `m` the battle fixture, `b` its battle.

@@ -15,12 +15,14 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "vhost/Battle.h"
+#include "vhost/testing/Mission.h"
 #include "vhost/testing/Preconditions.h"
 
 namespace vtest {
@@ -86,22 +88,69 @@ inline HostRun PlayWalkthrough(const std::string& mission, const std::string& di
     return PlayMission(mission, args + " --script " + dir + "/" + script);
 }
 
+// How many EndGame calls the journal that a play printed shows (its lines
+// "[   12.5]    EndGame(true, 7)"), and whether it printed one at all
+// (not with --quiet).
+inline bool PrintedJournal(const std::string& output)
+{
+    return output.rfind("[", 0) == 0 || output.find("\n[") != std::string::npos;
+}
+inline int PrintedEndGames(const std::string& output)
+{
+    int n = 0;
+    for (std::size_t at = output.find("]    EndGame("); at != std::string::npos;
+         at = output.find("]    EndGame(", at + 1)) {
+        const std::size_t line = output.rfind('\n', at);
+        n += output[line == std::string::npos ? 0 : line + 1] == '[';
+    }
+    return n;
+}
+
+// Whether `output` holds the line "Outcome: <outcome>": the whole line
+// ("won (cause 7 BSE_UNIT_KILLED)"), or "won" or "lost" alone for any cause.
+inline bool HasOutcomeLine(const std::string& output, const std::string& outcome)
+{
+    const std::string line = "Outcome: " + outcome;
+    for (std::size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
+        const std::string rest = output.substr(at + line.size(), 8);
+        if ((at == 0 || output[at - 1] == '\n') && (rest.rfind("\n", 0) == 0 || rest == " (cause "))
+            return true;
+    }
+    return false;
+}
+
 // Whether a play ended with exit status `status` and the line "Outcome:
-// <outcome>", with no warning from the host (no second end, no report after
-// the end) and no complaint of mission-host (a script line the mission had
-// not armed, say); the failure says which, with the end of the output.
+// <outcome>" (HasOutcomeLine), with no warning from the host (no second end,
+// no report after the end) and no complaint of mission-host (a script line
+// the mission had not armed, say), and, where the play printed its journal,
+// with exactly one EndGame in it (none when the outcome is "not finished
+// ..."); the failure says which, with the end of the output.
 inline ::testing::AssertionResult ReachedOutcome(const HostRun& run, int status, const std::string& outcome)
 {
     const std::string tail = run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
     if (run.status != status)
         return ::testing::AssertionFailure() << "exit status " << run.status << ", not " << status << "\n" << tail;
-    if (run.output.find("Outcome: " + outcome + "\n") == std::string::npos)
+    if (!HasOutcomeLine(run.output, outcome))
         return ::testing::AssertionFailure() << "no \"Outcome: " << outcome << "\"\n" << tail;
     if (run.output.find("Warning:") != std::string::npos)
         return ::testing::AssertionFailure() << "a warning\n" << run.output;
     if (run.output.find("mission-host:") != std::string::npos)
         return ::testing::AssertionFailure() << "mission-host complained\n" << run.output;
+    const int ends = outcome.rfind("not finished", 0) == 0 ? 0 : 1;
+    const int printed = PrintedEndGames(run.output);
+    if (PrintedJournal(run.output) && printed != ends)
+        return ::testing::AssertionFailure() << printed << " EndGame calls in the printed journal, not " << ends << "\n"
+                                             << tail;
     return ::testing::AssertionSuccess();
+}
+
+// The same for a play run inside the test (PlaySavingAfterEveryLine): its
+// output and its errors together. (A template, so that a braced HostRun
+// still picks the overload above.)
+template <class Play, std::enable_if_t<std::is_same_v<Play, SavingPlay>, int> = 0>
+::testing::AssertionResult ReachedOutcome(const Play& play, int status, const std::string& outcome)
+{
+    return ReachedOutcome(HostRun{play.status, play.output + play.errors}, status, outcome);
 }
 
 // A walkthrough and what its play must reach: `extra` options for
@@ -123,11 +172,12 @@ inline std::string OutcomeCaseName(const ::testing::TestParamInfo<OutcomeCase>& 
     return info.param.name;
 }
 
-// mission-host plays the case's walkthrough from `dir` quietly (no journal)
-// and ReachedOutcome judges the play.
+// mission-host plays the case's walkthrough from `dir`, printing its
+// journal so that its EndGame calls are counted, and ReachedOutcome judges
+// the play.
 inline ::testing::AssertionResult PlaysToOutcome(const std::string& mission, const std::string& dir, const OutcomeCase& c)
 {
-    return ReachedOutcome(PlayWalkthrough(mission, dir, c.script, std::string("--quiet ") + c.extra), c.status, c.outcome);
+    return ReachedOutcome(PlayWalkthrough(mission, dir, c.script, c.extra), c.status, c.outcome);
 }
 
 // ---- The journal's text ----------------------------------------------------------
@@ -216,6 +266,16 @@ inline std::size_t PendingFor(const vhost::Battle& b, int code, unsigned a1)
     for (const vhost::Registration& r : b.Pending())
         n += r.code == code && r.a[0] == a1;
     return n;
+}
+
+// The pending registrations of `code`, in the order they were armed.
+inline std::vector<vhost::Registration> PendingOf(const vhost::Battle& b, int code)
+{
+    std::vector<vhost::Registration> out;
+    for (const vhost::Registration& r : b.Pending())
+        if (r.code == code)
+            out.push_back(r);
+    return out;
 }
 
 // Fires a report the mission armed; it must satisfy a registration, and

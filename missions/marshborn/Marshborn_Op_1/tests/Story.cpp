@@ -17,17 +17,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion, std::uint32_t
     b.Answer("HasMissionBeenCompleted", Value::B(firstCampaignWon));
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
-void Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::vector<std::uint32_t> BasketContents(std::uint32_t tick)
 {
     L_Random random;

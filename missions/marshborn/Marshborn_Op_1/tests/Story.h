@@ -3,28 +3,16 @@
 // created are held by the names the journal gives them ("Unit#7").
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "StateLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m1 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
+using namespace vtest::story;
 constexpr std::uint32_t kTick = 4242; // the tick count the mission seeds from
 
 // A battle of Marshborn_Op_1 on the built plug-in, its tick count fixed.
@@ -32,10 +20,6 @@ class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231, std::uint32_t tick = kTick,
                      bool firstCampaignWon = false);
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    void PlayerNear(const char* waypoint, std::uint32_t radius);
     // The field of the block a save made now writes.
     std::uint32_t Saved(const std::string& field, std::uint32_t i = 0) { return m1test::Get(SaveBlock(), field, i); }
     // The journal's name of the unit or object in a field of the block.

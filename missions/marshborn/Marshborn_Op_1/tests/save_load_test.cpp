@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "vhost/Player.h"
+#include "vhost/testing/MissionTest.h"
 
 using namespace m1;
 using m1test::CountOf;
@@ -275,8 +276,7 @@ TEST(MarshbornOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
     o.mission = MARSHBORN_OP_1_PLUGIN;
     o.script = VictoryScript();
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
-    EXPECT_EQ(play.status, 0) << play.errors;
-    EXPECT_NE(play.output.find("Outcome: won (cause 29"), std::string::npos);
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 0, "won (cause 29 BSE_ALL_UNITS_DEAD)"));
     EXPECT_GT(play.steps, 100u);
 }
 
@@ -288,10 +288,9 @@ TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
     o.script = VictoryScript();
     o.reloadEachStep = true;
     std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), 0) << err.str();
+    const int status = vhost::Play(o, out, err);
     const std::string story = out.str();
-    EXPECT_NE(story.find("Outcome: won (cause 29"), std::string::npos);
-    EXPECT_EQ(story.find("]    EndGame("), story.rfind("]    EndGame("));
+    EXPECT_TRUE(vtest::ReachedOutcome({status, story + err.str()}, 0, "won (cause 29 BSE_ALL_UNITS_DEAD)"));
     EXPECT_EQ(story.find("MissionObjectiveMarkAsComplete(140, true)"),
               story.rfind("MissionObjectiveMarkAsComplete(140, true)"));
 }

@@ -712,10 +712,7 @@ TEST(MarshbornOp1Dispatch, ApproachesOfOtherPlayersDoNothing)
     Mission m;
     m.Start();
     MeetShaman(m); // the crypt's and the maze's rogues arm theirs too
-    std::vector<vhost::Registration> near;
-    for (const vhost::Registration& r : m.b.Pending())
-        if (r.code == BSE_PLAYER_NEAR_WAYPOINT)
-            near.push_back(r);
+    const std::vector<vhost::Registration> near = vtest::PendingOf(m.b, BSE_PLAYER_NEAR_WAYPOINT);
     ASSERT_GT(near.size(), 8u);
     for (const vhost::Registration& r : near)
         for (std::uint32_t player : {1u, 2u, 6u})

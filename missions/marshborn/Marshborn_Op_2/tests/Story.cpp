@@ -7,17 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
-std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::vector<std::string> CampMembers()
 {
     return {"Ranger 0",    "Ranger 1",    "Ranger 2",    "Ranger 3",    "Ranger 4",    "Ranger 5",  "Barbarian 0",

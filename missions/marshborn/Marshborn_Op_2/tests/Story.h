@@ -3,40 +3,22 @@
 // fields by their offsets in a version-3 block.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "vhost/CampaignHost.h"
-#include "vhost/testing/BlockLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m2 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
+using namespace vtest::story;
 
 // A battle of Marshborn_Op_2 on the built plug-in.
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
     // The unit IDs the mission created with a call matching `pattern`.
     std::vector<std::uint32_t> Units(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2)

@@ -15,45 +15,23 @@ std::string Walkthrough(const std::string& name)
     return std::string(MARSHBORN_OP_2_WALKTHROUGHS) + "/" + name + ".txt";
 }
 
-struct PlayCase {
-    const char* name;
-    const char* script;
-    const char* options;
-    const char* outcome;
-};
+class MarshbornOp2Walkthrough : public testing::TestWithParam<vtest::OutcomeCase> {};
 
-void PrintTo(const PlayCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class MarshbornOp2Walkthrough : public testing::TestWithParam<PlayCase> {};
-
+// The exit status, the outcome, no warning, and one EndGame in the printed
+// journal (ReachedOutcome).
 TEST_P(MarshbornOp2Walkthrough, EndsOnceAsTheScriptSays)
 {
-    const PlayCase& c = GetParam();
-    const vtest::HostRun run =
-        vtest::MissionHost(std::string("play ") + MARSHBORN_OP_2_PLUGIN + " --script " + Walkthrough(c.script) + " " +
-                           c.options);
-    EXPECT_NE(run.output.find(c.outcome), std::string::npos) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-    EXPECT_EQ(run.output.find("Warning"), std::string::npos);
-    std::size_t ends = 0;
-    for (std::size_t at = run.output.find(" EndGame("); at != std::string::npos; at = run.output.find(" EndGame(", at + 1))
-        ++ends;
-    if (std::string(c.options).find("--quiet") == std::string::npos) {
-        EXPECT_EQ(ends, 1u);
-    }
+    EXPECT_TRUE(vtest::PlaysToOutcome(MARSHBORN_OP_2_PLUGIN, MARSHBORN_OP_2_WALKTHROUGHS, GetParam()));
 }
 
-const PlayCase kPlayCases[] = {
-    {"Victory", "victory", "", "EndGame(true, -1)"},
-    {"VictoryReloadedEachStep", "victory", "--reload-each-step --quiet", "Outcome: won"},
-    {"Defeat", "defeat_all_units_dead", "", "EndGame(false, -1)"},
-    {"DefeatReloadedEachStep", "defeat_all_units_dead", "--reload-each-step --quiet", "Outcome: lost"},
+const vtest::OutcomeCase kPlayCases[] = {
+    {"Victory", "victory.txt", "", 0, "won (cause -1 BSE_NO_EVENT)"},
+    {"VictoryReloadedEachStep", "victory.txt", "--reload-each-step", 0, "won (cause -1 BSE_NO_EVENT)"},
+    {"Defeat", "defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"},
+    {"DefeatReloadedEachStep", "defeat_all_units_dead.txt", "--reload-each-step", 1, "lost (cause -1 BSE_NO_EVENT)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Walkthrough, testing::ValuesIn(kPlayCases),
-                         [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Walkthrough, testing::ValuesIn(kPlayCases), vtest::OutcomeCaseName);
 
 // From the start of play on, a save made right after a load writes the
 // bytes that were loaded, at every step of the victory walkthrough.
@@ -63,16 +41,8 @@ TEST(MarshbornOp2Walkthrough, SaveAfterLoadWritesTheSameBytesAtEveryStep)
     m.Setup();
     const auto lines = vtest::WalkthroughSteps(Walkthrough("victory"));
     ASSERT_GT(lines.size(), 10u);
-    for (const std::string& line : lines) {
-        m.Script({line});
-        if (m.b.Ended())
-            break;
-        if (m.b.GameTime() < 1.0)
-            continue; // before the start of play opening troops 2 and 3 are not saved
-        const Bytes before = m.SaveBlock();
-        ASSERT_TRUE(m.LoadBlock(before)) << line;
-        EXPECT_EQ(m.SaveBlock(), before) << "after " << line;
-    }
+    // Before the start of play opening troops 2 and 3 are not saved.
+    vtest::PlayReloadingEveryLine(m, lines, [](const vhost::Battle& b) { return b.GameTime() >= 1.0; });
     EXPECT_TRUE(m.b.Ended());
     EXPECT_TRUE(m.b.Won());
     m.ExpectNoAnomalies();

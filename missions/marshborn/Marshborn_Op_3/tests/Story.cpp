@@ -20,17 +20,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
-std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::vector<std::string> WakeHiveKeepers(Mission& m)
 {
     const std::size_t from = m.PlayerNear("WP_HIVES_TRIGGER", 10);

@@ -3,30 +3,17 @@
 // are read from the journal and held by the names it gives them ("Unit#7").
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "vhost/CampaignHost.h"
-#include "vhost/testing/BlockLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m3 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
+using namespace vtest::story;
 
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
 // The tick count the plug-in's random generator is seeded from in these tests.
 constexpr std::uint32_t kTickCount = 4242;
 
@@ -47,10 +34,6 @@ class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
     std::size_t FireOn(int code, const std::string& a1, std::uint32_t a2 = 0, std::uint32_t a3 = 0)
     {
         return Fire(code, IdOf(a1), a2, a3);

@@ -7,6 +7,7 @@
 #include "Story.h"
 #include "vhost/Player.h"
 #include "vhost/testing/AfterTheEnd.h"
+#include "vhost/testing/MissionTest.h"
 
 namespace m3 {
 namespace {
@@ -22,11 +23,12 @@ std::vector<std::string> Decided(const std::string& story)
     return out;
 }
 
-std::string Play(vhost::PlayOptions& o, int expected)
+// mission-host's play, run here: its exit status and what it printed.
+vtest::HostRun Play(const vhost::PlayOptions& o)
 {
     std::ostringstream out, err;
-    EXPECT_EQ(vhost::Play(o, out, err), expected) << err.str();
-    return out.str();
+    const int status = vhost::Play(o, out, err);
+    return {status, out.str() + err.str()};
 }
 
 TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
@@ -35,33 +37,23 @@ TEST(MarshbornOp3Walkthrough, EveryStepOfTheVictorySurvivesASaveAndLoad)
     plain.mission = MARSHBORN_OP_3_PLUGIN;
     plain.script = std::string(MARSHBORN_OP_3_WALKTHROUGHS) + "/victory.txt";
     plain.quiet = false;
-    const std::string straight = Play(plain, 0);
-    EXPECT_NE(straight.find("Outcome: won (cause 34"), std::string::npos);
-    EXPECT_EQ(straight.find(" EndGame("), straight.rfind(" EndGame(")) << "EndGame more than once";
+    const vtest::HostRun played = Play(plain);
+    EXPECT_TRUE(vtest::ReachedOutcome(played, 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"));
+    const std::string& straight = played.output;
 
     // After every line the block is saved, loaded into a fresh plug-in and
     // saved again: the same bytes; and the game goes on from the load.
     vhost::PlayOptions reloading = plain;
     reloading.reloadEachStep = true;
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(reloading);
-    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"));
     const std::string& resumed = play.output;
-    EXPECT_NE(resumed.find("Outcome: won (cause 34"), std::string::npos);
     EXPECT_GT(play.steps, 60u);
     // The same objectives decided, in the same order.
     const std::vector<std::string> decided = Decided(straight);
     EXPECT_EQ(Decided(resumed), decided);
     EXPECT_EQ(std::set<std::string>(decided.begin(), decided.end()).size(), decided.size());
     EXPECT_GE(decided.size(), 19u);
-}
-
-// How many times `text` occurs in `story`.
-std::size_t Occurrences(const std::string& story, const std::string& text)
-{
-    std::size_t n = 0;
-    for (std::size_t at = story.find(text); at != std::string::npos; at = story.find(text, at + text.size()))
-        ++n;
-    return n;
 }
 
 // The defeat walkthrough ends the battle with one EndGame, lost with no event
@@ -73,11 +65,11 @@ TEST(MarshbornOp3Walkthrough, TheDefeatEndsTheBattleOnceWithNoEvent)
     vhost::PlayOptions o;
     o.mission = MARSHBORN_OP_3_PLUGIN;
     o.script = script;
-    const std::string story = Play(o, 1);
-    EXPECT_EQ(Occurrences(story, " EndGame("), 1u) << story;
-    EXPECT_EQ(Occurrences(story, " EndGame(false, -1)\n"), 1u);
-    EXPECT_NE(story.find("Outcome: lost (cause -1 BSE_NO_EVENT)\n"), std::string::npos);
-    EXPECT_EQ(story.find("Warning:"), std::string::npos) << story;
+    // One EndGame in the printed journal, the exit status, the outcome, no
+    // warning (ReachedOutcome); the one is the defeat.
+    const vtest::HostRun run = Play(o);
+    EXPECT_TRUE(vtest::ReachedOutcome(run, 1, "lost (cause -1 BSE_NO_EVENT)"));
+    EXPECT_NE(run.output.find("]    EndGame(false, -1)\n"), std::string::npos);
 
     Mission m;
     m.Setup();

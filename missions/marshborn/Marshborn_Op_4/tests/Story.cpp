@@ -14,11 +14,6 @@ void Mission::Start()
     RunTimer(3);
 }
 
-std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::vector<std::uint32_t> Mission::Drakes()
 {
     return AllCreatedBy("UnitCreate(84, 3, *", 2);
@@ -151,27 +146,11 @@ const vtest::BlockLayout& Layout()
                 vtest::AddCounted(fields, row.name, row.count);
                 continue;
             }
-            for (unsigned int i = 0; i < row.count; ++i)
-                fields.push_back({row.count > 1 ? std::string(row.name) + "[" + std::to_string(i) + "]" : row.name,
-                                  row.width});
+            vtest::AddElements(fields, row.name, row.width, row.count);
         }
         return vtest::BlockLayout(std::move(fields));
     }();
     return layout;
-}
-
-std::uint32_t WordAt(const Bytes& block, std::size_t at)
-{
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k)
-        v = v << 8 | block.at(at + static_cast<std::size_t>(k));
-    return v;
-}
-
-void PutWord(Bytes& block, std::size_t at, std::uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        block.at(at + static_cast<std::size_t>(k)) = static_cast<unsigned char>(value >> (8 * k));
 }
 
 Bytes Insert(const Bytes& block, std::size_t at, const std::vector<std::uint32_t>& words)

@@ -3,30 +3,16 @@
 // fields by their offsets in a version-1 block.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "vhost/CampaignHost.h"
-#include "vhost/testing/BlockLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m4 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
+using namespace vtest::story;
 
 // A battle of Marshborn_Op_4 on the built plug-in.
 class Mission : public vtest::Mission {
@@ -35,7 +21,6 @@ public:
 
     // Setup, the opening (timer 0) and the start of play (timer 3).
     void Start();
-    std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
     std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
 
@@ -95,8 +80,8 @@ constexpr std::size_t BonusObjectivePending = 728;
 constexpr std::size_t End = 729;
 } // namespace offset
 
-std::uint32_t WordAt(const Bytes& block, std::size_t at);
-void PutWord(Bytes& block, std::size_t at, std::uint32_t value);
+using vtest::SetWordAt;
+using vtest::WordAt;
 // The block with these words put in at `at`, or `count` words taken out.
 Bytes Insert(const Bytes& block, std::size_t at, const std::vector<std::uint32_t>& words);
 Bytes Remove(const Bytes& block, std::size_t at, std::size_t count);

@@ -376,7 +376,7 @@ TEST(MarshbornOp4Ritual, NoStageAfterTheFifth)
     // The script timer runs again; a saved game that says the ritual is
     // complete.
     Bytes block = m.SaveBlock();
-    PutWord(block, offset::RitualStage, 5);
+    SetWordAt(block, offset::RitualStage, 5);
     ASSERT_TRUE(m.LoadBlock(block));
     EXPECT_THAT(m.CallsOf(m.StageDue()), testing::IsEmpty());
     for (std::uint32_t timer = 8; timer <= 12; ++timer)

@@ -346,11 +346,11 @@ TEST_P(MarshbornOp4StreamCount, ReadsToItsEnd)
             extra.push_back(0xE0E0E000u + i);
         stored = Insert(saved, first + 36, extra);
     }
-    PutWord(stored, offset::DialogueStreamsCount, count);
+    SetWordAt(stored, offset::DialogueStreamsCount, count);
     ASSERT_TRUE(m.LoadBlock(stored));
     Bytes expected = saved;
     for (std::uint32_t i = count; i < 9; ++i)
-        PutWord(expected, first + 4 * i, 0);
+        SetWordAt(expected, first + 4 * i, 0);
     EXPECT_EQ(m.SaveBlock(), expected);
 }
 
@@ -364,7 +364,7 @@ TEST(MarshbornOp4SaveLoad, ReservedCountOfTwelveDropsTheExcess)
     m.Start();
     const Bytes saved = m.SaveBlock();
     Bytes stored = Insert(saved, offset::ReservedUnitsCount + 4 + 20, {1, 2, 3, 4, 5, 6, 7});
-    PutWord(stored, offset::ReservedUnitsCount, 12);
+    SetWordAt(stored, offset::ReservedUnitsCount, 12);
     ASSERT_TRUE(m.LoadBlock(stored));
     EXPECT_EQ(m.SaveBlock(), saved);
 }
@@ -376,7 +376,7 @@ TEST(MarshbornOp4SaveLoad, OtherVersionsAreRefusedBeforeAnythingIsCleared)
         Mission m;
         m.Start();
         Bytes block = m.SaveBlock();
-        PutWord(block, 0, version);
+        SetWordAt(block, 0, version);
         const std::size_t mark = m.Mark();
         EXPECT_FALSE(m.LoadBlock(block));
         const Calls calls = m.CallsSince(mark);
@@ -393,12 +393,12 @@ TEST(MarshbornOp4SaveLoad, RitualStagePastFiveIsRefused)
     const Bytes saved = m.SaveBlock();
     for (std::uint32_t stage : {0u, 5u}) {
         Bytes ok = saved;
-        PutWord(ok, offset::RitualStage, stage);
+        SetWordAt(ok, offset::RitualStage, stage);
         EXPECT_TRUE(m.LoadBlock(ok)) << stage;
     }
     for (std::uint32_t stage : {6u, 0xFFFFFFFFu}) {
         Bytes bad = saved;
-        PutWord(bad, offset::RitualStage, stage);
+        SetWordAt(bad, offset::RitualStage, stage);
         EXPECT_FALSE(m.LoadBlock(bad)) << stage;
     }
 }
@@ -409,21 +409,10 @@ TEST(MarshbornOp4SaveLoad, AFailedWriteOrReadAnywhereFails)
     PlayAWhileBeforeSaving(m);
     std::string good;
     ASSERT_TRUE(m.SaveGame(0, &good));
-    unsigned k = 1;
-    for (; k < 300; ++k) {
-        std::string path;
-        if (m.SaveGame(k, &path))
-            break;
-    }
     // The version, then 191 fields and elements, each its own write: the
     // save succeeds only once the failing write would be the 193rd.
-    EXPECT_EQ(k, 193u);
-
-    unsigned r = 1;
-    for (; r < 300; ++r)
-        if (m.LoadGameFailingAt(good, r))
-            break;
-    EXPECT_EQ(r, 193u) << "each of the 192 reads fails the load";
+    EXPECT_EQ(m.FirstHarmlessWriteFault(300), 193u);
+    EXPECT_EQ(m.FirstHarmlessReadFault(good, 300), 193u) << "each of the 192 reads fails the load";
 }
 
 // A game saved while the battle went on and loaded into the same plug-in

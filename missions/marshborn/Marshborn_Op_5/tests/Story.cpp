@@ -7,17 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
-std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::string PassStrengthTrial(Mission& m)
 {
     const std::size_t from = m.Mark();
@@ -224,27 +213,11 @@ const vtest::BlockLayout& Layout()
         for (const Row& row : kRows) {
             if (row.counted)
                 fields.push_back({std::string(row.name) + " count", 4});
-            for (unsigned int i = 0; i < row.count; ++i)
-                fields.push_back({row.count > 1 ? std::string(row.name) + "[" + std::to_string(i) + "]" : row.name,
-                                  row.width});
+            vtest::AddElements(fields, row.name, row.width, row.count);
         }
         return vtest::BlockLayout(std::move(fields));
     }();
     return layout;
-}
-
-std::uint32_t WordAt(const Bytes& block, std::size_t offset)
-{
-    std::uint32_t w = 0;
-    for (int k = 3; k >= 0; --k)
-        w = (w << 8) | block.at(offset + static_cast<std::size_t>(k));
-    return w;
-}
-
-void PutWordAt(Bytes& block, std::size_t offset, std::uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        block.at(offset + static_cast<std::size_t>(k)) = static_cast<unsigned char>(value >> (8 * k));
 }
 
 } // namespace m5

@@ -3,43 +3,22 @@
 // fields by their offsets in a version-4 block.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
-#include "vhost/testing/BlockLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m5 {
 
-using Calls = vtest::Lines;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
+using namespace vtest::story;
 
 // A battle of Marshborn_Op_5 on the built plug-in.
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
-    std::string Made(const std::string& pattern, std::size_t from = 0, std::size_t arg = 2)
-    {
-        return Name(CreatedBy(pattern, arg, from));
-    }
     std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
     std::size_t Kill(const std::string& journalName) { return Kill(IdOf(journalName)); }
 };
@@ -75,7 +54,7 @@ void DeliverNomadItem(Mission& m);
 const vtest::BlockLayout& Layout();
 
 // Words of a saved block (the version word at offset 0).
-std::uint32_t WordAt(const Bytes& block, std::size_t offset);
-void PutWordAt(Bytes& block, std::size_t offset, std::uint32_t value);
+using vtest::SetWordAt;
+using vtest::WordAt;
 
 } // namespace m5

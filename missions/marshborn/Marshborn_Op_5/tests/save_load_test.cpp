@@ -54,7 +54,7 @@ const CountField kCounts[] = {
 Bytes Version3(Bytes block)
 {
     block.pop_back();
-    PutWordAt(block, 0, 3);
+    SetWordAt(block, 0, 3);
     return block;
 }
 
@@ -452,7 +452,7 @@ TEST(MarshbornOp5SaveLoad, Version3ShortCountLoadsTheElementsItHolds)
     m.Start();
     Bytes v3 = Version3(m.SaveBlock());
     // Minotaurs: keep 10 of 12.
-    PutWordAt(v3, kMinotaursCount, 10);
+    SetWordAt(v3, kMinotaursCount, 10);
     v3.erase(v3.begin() + static_cast<std::ptrdiff_t>(kMinotaursCount + 4 + 40),
              v3.begin() + static_cast<std::ptrdiff_t>(kMinotaursCount + 4 + 48));
     ASSERT_TRUE(m.LoadBlock(v3));
@@ -484,7 +484,7 @@ TEST_P(MarshbornOp5Counts, RefusedBeforeAnyElementIsRead)
     Bytes block = m.SaveBlock();
     if (c.version == 3)
         block = Version3(block);
-    PutWordAt(block, c.field->offset, c.count);
+    SetWordAt(block, c.field->offset, c.count);
     // Cut right after the count: a Load that read an element would fail on
     // the short file instead, so only the refusal of the count is tested
     // where the whole rest is missing as well.
@@ -518,7 +518,7 @@ TEST(MarshbornOp5SaveLoad, Versions2And5AreRefusedAndLeaveTheBlockClear)
         Mission m;
         m.Start();
         Bytes block = m.SaveBlock();
-        PutWordAt(block, 0, version);
+        SetWordAt(block, 0, version);
         EXPECT_FALSE(m.LoadBlock(block)) << "version " << version;
     }
 }
@@ -531,19 +531,9 @@ TEST(MarshbornOp5SaveLoad, AFailedWriteOrReadFailsTheSaveOrLoad)
     const std::string good = m.SaveGameFailingAt(0);
     ASSERT_FALSE(good.empty());
     // Every write of the block in turn, then every read.
-    unsigned int writes = 0;
-    for (unsigned int k = 1; k < 400; ++k) {
-        if (!m.SaveGameFailingAt(k).empty())
-            break;
-        ++writes;
-    }
+    const unsigned int writes = m.FirstHarmlessWriteFault(400) - 1;
     EXPECT_GT(writes, 100u) << "one call per field at least";
-    unsigned int reads = 0;
-    for (unsigned int k = 1; k < 400; ++k) {
-        if (m.LoadGameFailingAt(good, k))
-            break;
-        ++reads;
-    }
+    const unsigned int reads = m.FirstHarmlessReadFault(good, 400) - 1;
     EXPECT_EQ(reads, writes) << "Load reads what Save wrote, call for call";
 }
 

@@ -13,44 +13,26 @@ std::string WalkthroughFile(const std::string& name)
     return std::string(MARSHBORN_OP_5_WALKTHROUGHS) + "/" + name + ".txt";
 }
 
-struct PlayCase {
-    const char* name;
-    const char* script;
-    const char* options;
-    const char* outcome;
-};
+class MarshbornOp5Walkthrough : public testing::TestWithParam<vtest::OutcomeCase> {};
 
-void PrintTo(const PlayCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class MarshbornOp5Walkthrough : public testing::TestWithParam<PlayCase> {};
-
+// The exit status, the outcome, no warning, and one EndGame in the printed
+// journal, at every difficulty and reloaded after every line too
+// (ReachedOutcome).
 TEST_P(MarshbornOp5Walkthrough, EndsOnceAsTheScriptSays)
 {
-    const PlayCase& c = GetParam();
-    const vtest::HostRun run = vtest::MissionHost(std::string("play ") + MARSHBORN_OP_5_PLUGIN + " --script " +
-                                                  WalkthroughFile(c.script) + " " + c.options);
-    EXPECT_NE(run.output.find(c.outcome), std::string::npos)
-        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-    if (std::string(c.options).find("--quiet") == std::string::npos) {
-        std::size_t ends = 0;
-        for (std::size_t at = run.output.find(" EndGame("); at != std::string::npos;
-             at = run.output.find(" EndGame(", at + 1))
-            ++ends;
-        EXPECT_EQ(ends, 1u);
-    }
+    EXPECT_TRUE(vtest::PlaysToOutcome(MARSHBORN_OP_5_PLUGIN, MARSHBORN_OP_5_WALKTHROUGHS, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, MarshbornOp5Walkthrough,
-    testing::Values(PlayCase{"Victory", "victory", "", "Outcome: won (cause 0"},
-                    PlayCase{"VictoryReloading", "victory", "--reload-each-step --quiet", "Outcome: won (cause 0"},
-                    PlayCase{"VictoryEasy", "victory", "--difficulty easy --quiet", "Outcome: won"},
-                    PlayCase{"VictoryHard", "victory", "--difficulty hard --quiet", "Outcome: won"},
-                    PlayCase{"Defeat", "defeat_all_units_dead", "", "Outcome: lost (cause -1"}),
-    [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+    testing::Values(
+        vtest::OutcomeCase{"Victory", "victory.txt", "", 0, "won (cause 0 BSE_COUNTDOWN_TIMER_EXPIRED)"},
+        vtest::OutcomeCase{"VictoryReloading", "victory.txt", "--reload-each-step", 0,
+                           "won (cause 0 BSE_COUNTDOWN_TIMER_EXPIRED)"},
+        vtest::OutcomeCase{"VictoryEasy", "victory.txt", "--difficulty easy", 0, "won (cause 0 BSE_COUNTDOWN_TIMER_EXPIRED)"},
+        vtest::OutcomeCase{"VictoryHard", "victory.txt", "--difficulty hard", 0, "won (cause 0 BSE_COUNTDOWN_TIMER_EXPIRED)"},
+        vtest::OutcomeCase{"Defeat", "defeat_all_units_dead.txt", "", 1, "lost (cause -1 BSE_NO_EVENT)"}),
+    vtest::OutcomeCaseName);
 
 // After every line the block saved, loaded into a fresh plug-in and saved
 // again is the same: every saved variable survives a load.

@@ -7,17 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
-std::size_t Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 void Mission::BringDownSpires()
 {
     Destroy("DARK_SPIRE_NW_ABOVE");
@@ -79,14 +68,8 @@ const vtest::BlockLayout& Layout()
 {
     static const vtest::BlockLayout layout = [] {
         std::vector<vtest::BlockField> fields{{"StateVersion", 4}};
-        for (const Row& row : kRows) {
-            for (unsigned int i = 0; i < row.count; ++i) {
-                std::string name = row.name;
-                if (row.count > 1)
-                    name += "[" + std::to_string(i) + "]";
-                fields.push_back({name, row.width});
-            }
-        }
+        for (const Row& row : kRows)
+            vtest::AddElements(fields, row.name, row.width, row.count);
         return vtest::BlockLayout(std::move(fields));
     }();
     return layout;

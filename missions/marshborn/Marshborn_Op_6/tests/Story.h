@@ -3,38 +3,22 @@
 // layout, field by field.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "vhost/CampaignHost.h"
-#include "vhost/testing/BlockLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m6 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+using namespace vtest::story;
 
 // A battle of Marshborn_Op_6 on the built plug-in.
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
-    // Setup and the start of play (timer 0, the opening inside it).
-    void Start();
-    std::size_t PlayerNear(const char* waypoint, std::uint32_t radius);
     std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
     std::size_t Destroy(const char* object) { return Fire(BSE_OBJECT_DESTROYED, Id(object), 0, 0); }
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }

@@ -356,13 +356,14 @@ TEST(MarshbornOp6SaveLoad, AFailedWriteOrReadFails)
 {
     Mission m;
     PlayAWhile(m);
-    // The version, the first row, one in the middle, the last.
-    for (unsigned int k : {1u, 2u, 150u, 310u})
-        EXPECT_EQ(m.SaveGameFailingAt(k), "") << "write " << k;
+    // Every write from the version to the last row fails the save, one
+    // write a field and element, and every read the load.
+    const unsigned int writes = static_cast<unsigned int>(Layout().Fields().size());
+    EXPECT_GE(writes, 310u);
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1);
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_NE(path, "");
-    for (unsigned int k : {1u, 2u, 150u, 310u})
-        EXPECT_FALSE(m.LoadGameFailingAt(path, k)) << "read " << k;
+    EXPECT_EQ(m.FirstHarmlessReadFault(path), writes + 1);
     EXPECT_TRUE(m.LoadGameFailingAt(path, 0));
 }
 

@@ -298,30 +298,18 @@ TEST(MarshbornOp6Walkthrough, VictoryReloadedAfterEveryLineStillWinsWithTheSameB
     m.ExpectNoAnomalies();
 }
 
-struct WalkCase {
-    const char* script;
-    const char* outcome;
-};
-
-void PrintTo(const WalkCase& c, std::ostream* os)
-{
-    *os << c.script;
-}
-
-class MarshbornOp6Play : public testing::TestWithParam<WalkCase> {};
+class MarshbornOp6Play : public testing::TestWithParam<vtest::OutcomeCase> {};
 
 TEST_P(MarshbornOp6Play, MissionHostReachesTheOutcome)
 {
-    const WalkCase& c = GetParam();
-    const vtest::HostRun run = vtest::MissionHost(std::string("play ") + MARSHBORN_OP_6_PLUGIN + " --script " +
-                                                  MARSHBORN_OP_6_WALKTHROUGHS + "/" + c.script + ".txt");
-    EXPECT_NE(run.output.find(c.outcome), std::string::npos)
-        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    EXPECT_TRUE(vtest::PlaysToOutcome(MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, MarshbornOp6Play,
-                         testing::Values(WalkCase{"victory", "Outcome: won (cause 7"},
-                                         WalkCase{"defeat_all_units_dead", "Outcome: lost (cause 141"}),
-                         [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.script); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, MarshbornOp6Play,
+    testing::Values(vtest::OutcomeCase{"victory", "victory.txt", "", 0, "won (cause 7 BSE_UNIT_KILLED)"},
+                    vtest::OutcomeCase{"defeat_all_units_dead", "defeat_all_units_dead.txt", "", 1,
+                                       "lost (cause 141 BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE)"}),
+    vtest::OutcomeCaseName);
 
 } // namespace

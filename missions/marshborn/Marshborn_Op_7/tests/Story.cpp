@@ -9,14 +9,8 @@ vtest::BlockLayout MakeLayout()
     std::vector<vtest::BlockField> f;
     auto word = [&](const std::string& n) { vtest::AddWord(f, n); };
     auto flag = [&](const std::string& n) { vtest::AddFlag(f, n); };
-    auto words = [&](const std::string& n, unsigned int count) {
-        for (unsigned int i = 0; i < count; ++i)
-            word(n + "[" + std::to_string(i) + "]");
-    };
-    auto flags = [&](const std::string& n, unsigned int count) {
-        for (unsigned int i = 0; i < count; ++i)
-            flag(n + "[" + std::to_string(i) + "]");
-    };
+    auto words = [&](const std::string& n, unsigned int count) { vtest::AddWords(f, n, count); };
+    auto flags = [&](const std::string& n, unsigned int count) { vtest::AddFlags(f, n, count); };
     word("StateVersion");
     word("ObjectivesScreenPending");
     words("SoundLevels", 4);
@@ -75,12 +69,6 @@ const vtest::BlockLayout& Layout()
 }
 
 Mission::Mission(std::uint32_t difficulty) : vtest::Mission(MARSHBORN_OP_7_PLUGIN, difficulty) {}
-
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
 
 std::uint32_t Mission::Saved(const std::string& field)
 {

@@ -2,32 +2,15 @@
 // and the steps of its story, each firing only what the mission armed.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
-#include "vhost/testing/BlockLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace m7 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::HasLine;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-using vtest::NoLine;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+using namespace vtest::story;
 
 // The version-1 block, 324 bytes, field by field ("CasterGroups[1]"; the
 // cast sound's two copies are "CastSound" and "CastSoundAgain").
@@ -36,8 +19,6 @@ const vtest::BlockLayout& Layout();
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal);
-    // Setup, then the start timer: the opening plays.
-    void Start();
     // A field of the block a save made now writes.
     std::uint32_t Saved(const std::string& field);
     // The first caster group, sent by the caster wave (normal difficulty).

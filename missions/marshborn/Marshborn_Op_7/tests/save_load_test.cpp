@@ -228,12 +228,10 @@ TEST(MarshbornOp7SaveLoad, FailingReadsAndWritesFailAtEveryStep)
     Bytes out;
     ASSERT_TRUE(vtest::SaveThroughFile(m.b, m.TempPath("count"), out, 0, &writes));
     EXPECT_EQ(writes, 93u) << "46 fields, arrays element by element: 77 words and 16 bytes";
-    for (unsigned k = 1; k <= writes; ++k)
-        EXPECT_FALSE(vtest::SaveThroughFile(m.b, m.TempPath("w" + std::to_string(k)), out, k)) << "write " << k;
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1) << "every write fails the save";
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    for (unsigned k = 1; k <= writes; ++k)
-        EXPECT_FALSE(m.LoadGameFailingAt(path, k)) << "read " << k;
+    EXPECT_GT(m.FirstHarmlessReadFault(path), writes) << "every read fails the load";
 }
 
 TEST(MarshbornOp7SaveLoad, LoadReadsTheDifficultyReseedsLooksUpWaypointsAndArmsTimer2)

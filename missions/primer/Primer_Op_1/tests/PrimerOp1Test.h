@@ -66,9 +66,8 @@ protected:
         Fire(BSE_UNIT_NEAR_WAYPOINT, m_Trainee, b.Id("WP_MOVE_BARBARIAN"));
         // The six, in the order step 7 arms their selection triggers.
         m_Six.clear();
-        for (const vhost::Registration& r : b.Pending())
-            if (r.code == BSE_UNIT_SELECTED)
-                m_Six.push_back(r.a[0]);
+        for (const vhost::Registration& r : PendingOf(b, BSE_UNIT_SELECTED))
+            m_Six.push_back(r.a[0]);
         Require(m_Six.size() == 6, "step 7 armed " + std::to_string(m_Six.size()) + " selections, not six");
     }
     void ToStep8() { ToStep7(); for (unsigned u : m_Six) Fire(BSE_UNIT_SELECTED, u); }

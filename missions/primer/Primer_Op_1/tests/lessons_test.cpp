@@ -70,9 +70,8 @@ TEST_F(PrimerOp1Lessons, TheTenStepsInOrder)
 
     // 8. All six selected: the first five say nothing, the sixth moves on.
     std::vector<unsigned> six;
-    for (const vhost::Registration& r : b.Pending())
-        if (r.code == BSE_UNIT_SELECTED)
-            six.push_back(r.a[0]);
+    for (const vhost::Registration& r : PendingOf(b, BSE_UNIT_SELECTED))
+        six.push_back(r.a[0]);
     ASSERT_EQ(six.size(), 6u);
     for (int k = 0; k < 6; ++k) {
         const std::size_t mark = b.JournalSize();

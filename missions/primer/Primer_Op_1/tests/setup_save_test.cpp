@@ -219,12 +219,10 @@ TEST_F(PrimerOp1HostBehaviours, AWaypointLiesAboveGroundAtItsOwnPlace)
 
 void ExpectTheWholeStoryAndTheWin(const HostRun& r)
 {
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(ReachedOutcome(r, 0, "won (cause -1 BSE_NO_EVENT)"));
     // The story: from the first line to the last, and the end.
     for (const std::string& s : {Said(3000), Said(3075, 3500), Said(3140), Said(3205), std::string("EndGame(true, -1)")})
         EXPECT_THAT(r.output, ::testing::HasSubstr(s));
-    EXPECT_THAT(r.output, ::testing::HasSubstr("Outcome: won (cause -1 BSE_NO_EVENT)"));
-    EXPECT_THAT(r.output, Not(::testing::HasSubstr("EndGame called again")));
 }
 
 TEST(PrimerOp1Walkthrough, VictoryScriptWins)

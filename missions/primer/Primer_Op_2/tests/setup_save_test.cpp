@@ -99,11 +99,8 @@ TEST_F(PrimerOp2SaveLoad, AFailedWriteOrReadFailsTheSaveOrLoad)
 {
     std::string good;
     ASSERT_TRUE(m.SaveGame(0, &good));
-    for (unsigned k = 1; k <= 5; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_FALSE(m.SaveGame(k));
-        EXPECT_FALSE(m.LoadGame(good, k));
-    }
+    EXPECT_GT(m.FirstHarmlessWriteFault(), 5u) << "the first 5 writes each fail the save";
+    EXPECT_GT(m.FirstHarmlessReadFault(good), 5u) << "the first 5 reads each fail the load";
     EXPECT_TRUE(m.LoadGame(good));
 }
 
@@ -125,10 +122,9 @@ TEST(PrimerOp2Sweep, EveryRegistrationOfTheStartActs)
 TEST(PrimerOp2Walkthrough, VictoryScriptWins)
 {
     const vtest::HostRun r = vtest::PlayWalkthrough(PRIMER_OP_2_PLUGIN, PRIMER_OP_2_WALKTHROUGHS, "victory.txt");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Outcome: won (cause -1 BSE_NO_EVENT)"), std::string::npos) << r.output;
-    EXPECT_THAT(r.output, Not(::testing::HasSubstr("Warning:")));
-    // The restarted final fight is won once: one closing, one ending.
+    // One ending (ReachedOutcome counts the EndGame calls).
+    EXPECT_TRUE(vtest::ReachedOutcome(r, 0, "won (cause -1 BSE_NO_EVENT)"));
+    // The restarted final fight is won once: one closing.
     auto count = [&r](const std::string& text) {
         std::size_t n = 0;
         for (std::size_t at = r.output.find(text); at != std::string::npos; at = r.output.find(text, at + 1))
@@ -136,14 +132,11 @@ TEST(PrimerOp2Walkthrough, VictoryScriptWins)
         return n;
     };
     EXPECT_EQ(count("RegisterCountdownGameTimer(17, 3, -1)"), 1u) << r.output;
-    EXPECT_EQ(count(" EndGame("), 1u) << r.output;
 }
 
 TEST(PrimerOp2Walkthrough, SimulatedPlayerWins)
 {
-    const vtest::HostRun r = vtest::PlayMission(PRIMER_OP_2_PLUGIN, "--quiet");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Outcome: won"), std::string::npos) << r.output;
+    EXPECT_TRUE(vtest::ReachedOutcome(vtest::PlayMission(PRIMER_OP_2_PLUGIN), 0, "won"));
 }
 
 } // namespace

@@ -271,9 +271,8 @@ TEST_F(PrimerOp3Lessons, GuardsDyingTogetherDropEachItemOnce)
 
     // Both picked up with no potion held: the mission ends, once.
     std::vector<unsigned> items;
-    for (const vhost::Registration& r : b.Pending())
-        if (r.code == BSE_OBJECT_DESTROYED)
-            items.push_back(r.a[0]);
+    for (const vhost::Registration& r : PendingOf(b, BSE_OBJECT_DESTROYED))
+        items.push_back(r.a[0]);
     ASSERT_EQ(items.size(), 2u);
     for (unsigned item : items)
         EXPECT_EQ(Fire(BSE_OBJECT_DESTROYED, item), 1u);

@@ -119,11 +119,8 @@ TEST_F(PrimerOp3SaveLoad, AFailedWriteOrReadFailsTheSaveOrLoad)
 {
     std::string good;
     ASSERT_TRUE(m.SaveGame(0, &good));
-    for (unsigned k = 1; k <= 15; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_FALSE(m.SaveGame(k));
-        EXPECT_FALSE(m.LoadGame(good, k));
-    }
+    EXPECT_GT(m.FirstHarmlessWriteFault(), 15u) << "the first 15 writes each fail the save";
+    EXPECT_GT(m.FirstHarmlessReadFault(good), 15u) << "the first 15 reads each fail the load";
     EXPECT_TRUE(m.LoadGame(good));
 }
 
@@ -202,23 +199,19 @@ TEST(PrimerOp3Walkthrough, VictoryScriptsWin)
         const char* outcome;
     };
     const Case cases[] = {
-        {"victory.txt", "Outcome: won (cause 10 BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)"},
-        {"victory_items.txt", "Outcome: won (cause 55 BSE_OBJECT_DESTROYED)"},
+        {"victory.txt", "won (cause 10 BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)"},
+        {"victory_items.txt", "won (cause 55 BSE_OBJECT_DESTROYED)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const vtest::HostRun r = vtest::PlayWalkthrough(PRIMER_OP_3_PLUGIN, PRIMER_OP_3_WALKTHROUGHS, c.script);
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find(c.outcome), std::string::npos) << r.output;
-        EXPECT_THAT(r.output, Not(::testing::HasSubstr("Warning:")));
+        EXPECT_TRUE(vtest::ReachedOutcome(vtest::PlayWalkthrough(PRIMER_OP_3_PLUGIN, PRIMER_OP_3_WALKTHROUGHS, c.script),
+                                          0, c.outcome));
     }
 }
 
 TEST(PrimerOp3Walkthrough, SimulatedPlayerWins)
 {
-    const vtest::HostRun r = vtest::PlayMission(PRIMER_OP_3_PLUGIN, "--quiet");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Outcome: won"), std::string::npos) << r.output;
+    EXPECT_TRUE(vtest::ReachedOutcome(vtest::PlayMission(PRIMER_OP_3_PLUGIN), 0, "won"));
 }
 
 } // namespace

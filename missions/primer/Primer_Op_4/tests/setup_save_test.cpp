@@ -165,17 +165,13 @@ TEST(PrimerOp4Sweep, EveryRegistrationOfTheStartActsButTheNextKey)
 TEST(PrimerOp4Walkthrough, VictoryScriptWins)
 {
     const vtest::HostRun r = vtest::PlayWalkthrough(PRIMER_OP_4_PLUGIN, PRIMER_OP_4_WALKTHROUGHS, "victory.txt");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Outcome: won (cause 172 BSE_NUM_TOWN_GRID_WALLS_UPGRADING)"), std::string::npos)
-        << r.output;
-    EXPECT_THAT(r.output, Not(::testing::HasSubstr("Warning:")));
+    EXPECT_TRUE(vtest::ReachedOutcome(r, 0, "won (cause 172 BSE_NUM_TOWN_GRID_WALLS_UPGRADING)"));
 }
 
 TEST(PrimerOp4Walkthrough, TheSimulatedPlayerWinsToo)
 {
-    const vtest::HostRun r = vtest::PlayMission(PRIMER_OP_4_PLUGIN, "--quiet");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Outcome: won (cause 172"), std::string::npos) << r.output;
+    EXPECT_TRUE(vtest::ReachedOutcome(vtest::PlayMission(PRIMER_OP_4_PLUGIN), 0,
+                                      "won (cause 172 BSE_NUM_TOWN_GRID_WALLS_UPGRADING)"));
 }
 
 } // namespace

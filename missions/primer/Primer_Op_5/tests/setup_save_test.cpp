@@ -106,11 +106,9 @@ TEST(PrimerOp5Sweep, EveryRegistrationOfTheStartActs)
 
 TEST(PrimerOp5Walkthrough, VictoryScriptWinsOnce)
 {
-    const vtest::HostRun r =
-        vtest::PlayWalkthrough(PRIMER_OP_5_PLUGIN, PRIMER_OP_5_WALKTHROUGHS, "victory.txt", "--quiet");
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("Outcome: won (cause -1 BSE_NO_EVENT)"), std::string::npos) << r.output;
-    EXPECT_THAT(r.output, Not(::testing::HasSubstr("Warning:")));
+    // Once: the printed journal holds one EndGame (ReachedOutcome).
+    const vtest::HostRun r = vtest::PlayWalkthrough(PRIMER_OP_5_PLUGIN, PRIMER_OP_5_WALKTHROUGHS, "victory.txt");
+    EXPECT_TRUE(vtest::ReachedOutcome(r, 0, "won (cause -1 BSE_NO_EVENT)"));
 }
 
 } // namespace

@@ -91,8 +91,7 @@ TEST(PrimerOp5MaxTime, HoldsInsideAStep)
     }
     const vtest::HostRun r = vtest::PlayMission(PRIMER_OP_5_PLUGIN, "--max-time 600 --script " + path);
     std::remove(path.c_str());
-    EXPECT_EQ(r.status, 1) << r.output.substr(0, 2000);
-    EXPECT_NE(r.output.find("Outcome: not finished within 600 s"), std::string::npos);
+    EXPECT_TRUE(vtest::ReachedOutcome(r, 1, "not finished within 600 s of game time"));
     // The journal's last line before the outcome: its game time is near the
     // bound, not far past it.
     const auto outcome = r.output.find("Outcome:");

@@ -7,17 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
-void Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::string MadeIn(const Calls& calls, const std::string& pattern, std::size_t from, std::size_t arg)
 {
     const std::size_t i = vtest::FindMatching(calls, pattern, from);

@@ -4,47 +4,27 @@
 // names the journal gives them ("Unit#7"); IdOf turns them back into IDs.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "StateLayout.h"
 #include "vhost/CampaignHost.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace v1 {
 
-using Calls = vtest::Lines;
+using namespace vtest::story;
 using LineNos = std::vector<std::uint32_t>;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
 using ::testing::ElementsAreArray;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
 using vtest::FindMatching;
 using vtest::LineMatches;
-using vtest::LinesLike;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
 
 // A battle of Vanguard_Op_1 on the built plug-in.
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
 
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    void PlayerNear(const char* waypoint, std::uint32_t radius);
     // The calls made on the report of dialogue tag `tag` that a stream
     // reaches from journal index `from` on (timers run until it comes).
     Calls TagCalls(std::uint32_t tag, std::size_t from) { return CallsOf(AwaitTag(tag, from)); }

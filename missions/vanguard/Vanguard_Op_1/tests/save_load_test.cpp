@@ -413,11 +413,9 @@ TEST(VanguardOp1SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
     o.mission = VANGUARD_OP_1_PLUGIN;
     o.script = std::string(VANGUARD_OP_1_WALKTHROUGHS) + "/victory.txt";
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
-    EXPECT_EQ(play.status, 0) << play.errors;
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 0, "won (cause 7 BSE_UNIT_KILLED)"));
     const std::size_t steps = play.steps;
     const std::string& story = play.output; // the journal, then the outcome
-    EXPECT_NE(story.find("Outcome: won"), std::string::npos);
-    EXPECT_EQ(story.find("Warning:"), std::string::npos);
     won = 1;
     // Every line was followed and survived a save and load, but the last,
     // which wins.

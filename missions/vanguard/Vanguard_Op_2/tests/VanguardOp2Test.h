@@ -15,6 +15,7 @@
 #include "vhost/CampaignHost.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
+#include "vhost/testing/MissionTest.h"
 
 namespace vanguard2 {
 
@@ -63,14 +64,7 @@ public:
     std::uint32_t Created(const std::string& pattern, std::size_t from = 0) { return CreatedBy(pattern, 2, from); }
 
     // The number of pending registrations of a code with the given first value.
-    std::size_t PendingFor(int code, std::uint32_t a1) const
-    {
-        std::size_t n = 0;
-        for (const vhost::Registration& r : b.Pending())
-            if (r.code == code && r.a[0] == a1)
-                ++n;
-        return n;
-    }
+    std::size_t PendingFor(int code, std::uint32_t a1) const { return vtest::PendingFor(b, code, a1); }
 
     // The item-7 route from ToGuardian: the guardian falls, the keeper gets
     // the item and the archer rises; gives the archer.

@@ -44,8 +44,10 @@ TEST_P(VanguardOp2Walkthrough, PlaysToItsOutcome)
     const WalkCase& c = GetParam();
     for (const std::string args : {"", "--reload-each-step"}) {
         const vtest::HostRun r = vtest::PlayWalkthrough(VANGUARD_OP_2_PLUGIN, VANGUARD_OP_2_WALKTHROUGHS, c.script, args);
-        EXPECT_EQ(r.status, c.won ? 0 : 1) << args << "\n" << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
-        EXPECT_NE(r.output.find(c.won ? "Outcome: won" : "Outcome: lost"), std::string::npos) << args;
+        EXPECT_TRUE(vtest::ReachedOutcome(r, c.won ? 0 : 1,
+                                          c.won ? "won (cause 0 BSE_COUNTDOWN_TIMER_EXPIRED)"
+                                                : "lost (cause 0 BSE_COUNTDOWN_TIMER_EXPIRED)"))
+            << args;
         std::size_t at = 0;
         for (const std::string& line : c.story) {
             at = r.output.find(line, at);
@@ -53,7 +55,6 @@ TEST_P(VanguardOp2Walkthrough, PlaysToItsOutcome)
             if (at == std::string::npos)
                 break;
         }
-        EXPECT_EQ(r.output.find("EndGame called again"), std::string::npos) << args;
     }
 }
 

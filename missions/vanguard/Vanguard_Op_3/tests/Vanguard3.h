@@ -11,6 +11,7 @@
 
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
 
@@ -104,18 +105,8 @@ constexpr std::size_t AT_DEFENDERS_DONE = 439;
 constexpr std::size_t AT_PALADIN_SCENE = 440; // version 3 on
 constexpr std::size_t AT_DEFENDER_KILLS = 441; // version 4
 
-inline std::uint32_t WordAt(const Bytes& b, std::size_t at)
-{
-    return at + 4 > b.size() ? 0xDEADBEEFu
-                             : static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                                          static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-inline void PutWord(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int k = 0; k < 4; ++k)
-        b[at + k] = static_cast<unsigned char>(v >> (8 * k));
-}
+using vtest::SetWordAt;
+using vtest::WordAt;
 
 // ---- Reaching the goals ---------------------------------------------------------
 inline std::uint32_t Spawn(Mission& m, const char* name)

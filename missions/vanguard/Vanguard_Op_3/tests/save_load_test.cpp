@@ -174,7 +174,7 @@ TEST_P(VanguardOp3RefusedVersion, IsRefusedRightAfterTheMissionType)
 {
     auto m = Started();
     Bytes block = m->SaveBlock();
-    PutWord(block, AT_VERSION, GetParam());
+    SetWordAt(block, AT_VERSION, GetParam());
     const std::size_t mark = m->Mark();
     EXPECT_FALSE(m->b.CallLoadOnBlock(block)); // a refused LoadGame would undo its calls
     EXPECT_EQ(m->CallsSince(mark), Lines{"SetMissionType(2)"});
@@ -205,11 +205,11 @@ TEST_P(VanguardOp3StreamCount, LoadsTheSlotsItHoldsAndTheFieldsAfterThem)
     const Bytes saved = MidStoryBlock(*m);
     const std::uint32_t count = GetParam().count;
     Bytes block(saved.begin(), saved.begin() + AT_STREAMS);
-    PutWord(block, AT_STREAM_COUNT, count);
+    SetWordAt(block, AT_STREAM_COUNT, count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t at = block.size();
         block.resize(at + 4);
-        PutWord(block, at, i < 22 ? WordAt(saved, AT_STREAMS + 4 * i) : 0x7000u + i);
+        SetWordAt(block, at, i < 22 ? WordAt(saved, AT_STREAMS + 4 * i) : 0x7000u + i);
     }
     block.insert(block.end(), saved.begin() + AT_SOUND_LEVELS, saved.end());
     ASSERT_TRUE(m->LoadBlock(block));
@@ -218,7 +218,7 @@ TEST_P(VanguardOp3StreamCount, LoadsTheSlotsItHoldsAndTheFieldsAfterThem)
     // holds them (0), every later field as it was.
     Bytes expected = saved;
     for (std::uint32_t i = count; i < 22; ++i)
-        PutWord(expected, AT_STREAMS + 4 * i, 0);
+        SetWordAt(expected, AT_STREAMS + 4 * i, 0);
     EXPECT_EQ(m->SaveBlock(), expected);
 }
 
@@ -254,7 +254,7 @@ TEST_P(VanguardOp3OlderVersion, LoadsWithTheDefaultsOfTheFieldsItLacks)
     const Bytes saved = m->SaveBlock();
     ASSERT_EQ(saved[AT_BOSS_GROUP_DONE], c.bossGroupDone ? 1u : 0u);
     Bytes block(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(c.size));
-    PutWord(block, AT_VERSION, c.version);
+    SetWordAt(block, AT_VERSION, c.version);
     ASSERT_TRUE(m->LoadBlock(block));
 
     const Bytes again = m->SaveBlock();
@@ -296,7 +296,7 @@ Bytes Version1Block(Mission& m)
 {
     const Bytes saved = m.SaveBlock();
     Bytes block(saved.begin(), saved.begin() + 429);
-    PutWord(block, AT_VERSION, 1);
+    SetWordAt(block, AT_VERSION, 1);
     return block;
 }
 

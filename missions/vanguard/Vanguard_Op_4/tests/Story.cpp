@@ -7,12 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-void Mission::Start()
-{
-    Setup();
-    RunTimer(0);
-}
-
 Calls Mission::Near(const char* waypoint, std::uint32_t radius)
 {
     return FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);

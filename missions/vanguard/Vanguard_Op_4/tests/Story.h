@@ -4,42 +4,23 @@
 // (the kit's CreatedBy).
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "StateLayout.h"
 #include "vhost/CampaignHost.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace v4 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-using vtest::HasLine;
-using vtest::NoLine;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
+using namespace vtest::story;
 
 // A battle of Vanguard_Op_4 on the built plug-in.
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
 
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
     // Player 0 reaches a waypoint the mission watches with this radius; the
     // calls it caused.
     Calls Near(const char* waypoint, std::uint32_t radius);

@@ -517,8 +517,7 @@ TEST(VanguardOp4SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
     o.mission = VANGUARD_OP_4_PLUGIN;
     o.script = std::string(VANGUARD_OP_4_WALKTHROUGHS) + "/victory.txt";
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
-    EXPECT_EQ(play.status, 0) << play.errors;
-    EXPECT_NE(play.output.find("Outcome: won"), std::string::npos);
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 0, "won (cause 34 BSE_PLAYER_NEAR_WAYPOINT)"));
     EXPECT_GT(play.steps, 30u);
 }
 

@@ -3,31 +3,18 @@
 // names the journal gives them ("Unit#7"); IdOf turns them back into IDs.
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "BlockLayout.h"
 #include "vhost/CampaignHost.h"
 #include "vhost/UnitQueries.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace v5 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::size_t npos = std::string::npos;
+using namespace vtest::story;
 
 // The units the opening and its reset create, in creation order.
 constexpr const char* kSummoner = "Unit#1";
@@ -54,8 +41,6 @@ public:
     // Whether a registration of this report is pending.
     bool Armed(int code, std::uint32_t a1, std::uint32_t a2 = 0, std::uint32_t a3 = 0);
 };
-
-using vtest::CountMatching;
 
 // ---- The story ----------------------------------------------------------------
 

@@ -45,8 +45,7 @@ TEST(VanguardOp5SaveLoad, EveryStepOfTheVictorySurvivesASaveAndLoad)
     o.mission = VANGUARD_OP_5_PLUGIN;
     o.script = std::string(VANGUARD_OP_5_WALKTHROUGHS) + "/victory.txt";
     const vtest::SavingPlay play = vtest::PlaySavingAfterEveryLine(o);
-    EXPECT_EQ(play.status, 0) << play.errors;
-    EXPECT_NE(play.output.find("Outcome: won"), std::string::npos);
+    EXPECT_TRUE(vtest::ReachedOutcome(play, 0, "won (cause -1 BSE_NO_EVENT)"));
     // Every line but the last, which wins.
     EXPECT_EQ(play.steps + 1, vtest::WalkthroughSteps(o.script).size());
 }

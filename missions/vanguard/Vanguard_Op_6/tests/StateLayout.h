@@ -14,14 +14,8 @@ inline vtest::BlockLayout Layout(unsigned int version = 3)
     using vtest::AddFlag;
     using vtest::AddWord;
     std::vector<vtest::BlockField> f;
-    const auto words = [&f](const std::string& name, unsigned int n) {
-        for (unsigned int i = 0; i < n; ++i)
-            AddWord(f, name + "[" + std::to_string(i) + "]");
-    };
-    const auto flags = [&f](const std::string& name, unsigned int n) {
-        for (unsigned int i = 0; i < n; ++i)
-            AddFlag(f, name + "[" + std::to_string(i) + "]");
-    };
+    const auto words = [&f](const std::string& name, unsigned int n) { vtest::AddWords(f, name, n); };
+    const auto flags = [&f](const std::string& name, unsigned int n) { vtest::AddFlags(f, name, n); };
     AddWord(f, "StateVersion");
     AddCounted(f, "DialogueStreams", 9);
     words("CinematicSoundLevels", 4);

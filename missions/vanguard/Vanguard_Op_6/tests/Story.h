@@ -3,40 +3,22 @@
 // are read from the state block a save writes (Saved).
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "BSEvent.h"
 #include "StateLayout.h"
-#include "vhost/testing/Journal.h"
-#include "vhost/testing/Matchers.h"
-#include "vhost/testing/Mission.h"
+#include "vhost/testing/Story.h"
 
 namespace v6 {
 
-using Calls = vtest::Lines;
-using vhost::Value;
-using vtest::Bytes;
-using vtest::ContainsInOrder;
-using vtest::CountMatching;
-using vtest::HasLine;
-using vtest::kEasy;
-using vtest::kHard;
-using vtest::kNormal;
-using vtest::NoLine;
-
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+using namespace vtest::story;
 
 // A battle of Vanguard_Op_6 on the built plug-in.
 class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
 
-    // Setup, then the start timer: the opening plays and play starts.
-    void Start();
     // Player 0 reaches a waypoint the mission watches with this radius.
     Calls Near(const char* waypoint, std::uint32_t radius);
     Calls Kill(std::uint32_t unit) { return FireAndCalls(BSE_UNIT_KILLED, unit); }

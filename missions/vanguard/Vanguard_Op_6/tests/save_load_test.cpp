@@ -361,10 +361,8 @@ TEST(VanguardOp6SaveLoad, EveryFailedReadFailsTheLoadAndLeavesTheStateAsItWas)
         if (field.name.rfind("SpareArrays[", 0) != 0)
             ++reads;
     reads += 5;
-    for (unsigned int k = 1; k <= reads; ++k) {
-        EXPECT_FALSE(source.LoadGame(path, k)) << "read " << k;
-    }
-    EXPECT_TRUE(source.LoadGame(path, reads + 1));
+    // Every read fails the load; past the last one the load succeeds.
+    EXPECT_EQ(source.FirstHarmlessReadFault(path), reads + 1);
 }
 
 TEST(VanguardOp6SaveLoad, AFailedLoadLeavesTheRecordUntouched)

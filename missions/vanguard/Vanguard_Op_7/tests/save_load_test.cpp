@@ -234,13 +234,11 @@ TEST(VanguardOp7SaveLoad, ShortBlocksAndFailingReadsAndWritesFail)
     Bytes out;
     ASSERT_TRUE(vtest::SaveThroughFile(m.b, m.TempPath("count"), out, 0, &writes));
     EXPECT_EQ(writes, 82u) << "one write per field and array element (38 fields, 82 values)";
-    for (unsigned k = 1; k <= writes; ++k)
-        EXPECT_FALSE(vtest::SaveThroughFile(m.b, m.TempPath("w" + std::to_string(k)), out, k)) << "write " << k;
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1) << "every write fails the save";
     // A failed read at any point.
     const std::string path = m.SaveGameFailingAt(0);
     ASSERT_FALSE(path.empty());
-    for (unsigned k = 1; k <= writes; ++k)
-        EXPECT_FALSE(m.LoadGameFailingAt(path, k)) << "read " << k;
+    EXPECT_GT(m.FirstHarmlessReadFault(path), writes) << "every read fails the load";
 }
 
 TEST(VanguardOp7SaveLoad, ABlockCutAfterField20KeepsTheFieldsReadUpToThere)
