@@ -130,10 +130,10 @@ TEST(MissionHost, CreatedThingsAreNamedAsTheJournalShowsThem)
 namespace {
 
 // The journal lines of a play's printout ("[   0.0]    SetScriptStatus(1)"
-// as "SetScriptStatus(1)") and its notes ("-- saved"), in order.
-std::vector<std::string> JournalAndNotes(const std::string& output)
+// as "SetScriptStatus(1)") and its notes ("-- saved"), a line each.
+std::string JournalAndNotes(const std::string& output)
 {
-    std::vector<std::string> lines;
+    std::string lines;
     std::size_t at = 0;
     while (at < output.size()) {
         std::size_t end = output.find('\n', at);
@@ -143,9 +143,9 @@ std::vector<std::string> JournalAndNotes(const std::string& output)
         at = end + 1;
         const std::size_t close = line.find("] ");
         if (!line.empty() && line[0] == '[' && close != std::string::npos)
-            lines.push_back(line.substr(close + 5)); // "] " and the ">> " or "   " column
+            lines += line.substr(close + 5) + "\n"; // past "] " and the ">> " or "   " column
         else if (line.rfind("-- ", 0) == 0)
-            lines.push_back(line);
+            lines += line + "\n";
     }
     return lines;
 }
@@ -170,12 +170,9 @@ TEST(MissionHost, EachLoadPrintsItsCallsOnce)
         {"save and load lines", pairs, ""},
         {"--reload-each-step", waits, "--reload-each-step"},
     };
-    std::vector<std::string> expected = {"SetScriptStatus(1)"};
-    for (int n = 0; n < 16; ++n) {
-        expected.push_back("-- saved");
-        expected.push_back("-- loading into a fresh plug-in");
-        expected.push_back("SetScriptStatus(1)"); // the saved Setup count
-    }
+    std::string expected = "SetScriptStatus(1)\n";
+    for (int n = 0; n < 16; ++n) // the saved Setup count, as Load reports it
+        expected += "-- saved\n-- loading into a fresh plug-in\nSetScriptStatus(1)\n";
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +180,7 @@ TEST(MissionHost, EachLoadPrintsItsCallsOnce)
         const HostRun r = MissionHost("play " + vtest::FixturePath() + " --script " + path + " --max-time 5 " +
                                       c.options);
         EXPECT_EQ(r.status, 1) << r.output; // the fixture never ends
-        EXPECT_EQ(JournalAndNotes(r.output), expected) << r.output;
+        EXPECT_EQ(JournalAndNotes(r.output), expected);
     }
 }
 
