@@ -405,6 +405,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     // holds.
     std::size_t printed = 0;
     auto print = [&](std::size_t upTo) {
+        if (printed > battle.JournalSize())
+            printed = 0; // cleared by a caller (afterEachLine)
         for (; !options.quiet && printed < upTo; ++printed) {
             const Battle::Entry& e = battle.JournalEntry(printed);
             out << '[' << std::fixed << std::setprecision(1) << std::setw(7) << e.time << "] "
@@ -461,9 +463,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
                 return 1;
             }
         }
-        if (options.afterEachLine && !battle.Ended() && !options.afterEachLine(battle, script[n])) {
-            err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";
-            return 1;
+        if (options.afterEachLine && !battle.Ended()) {
+            const bool goOn = options.afterEachLine(battle, script[n]);
+            printAll();
+            if (!goOn) {
+                err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";
+                return 1;
+            }
         }
     }
 

@@ -267,10 +267,11 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     int second = -1;
     if (!m_Plugin)
         why = "the plug-in could not be opened again: " + why;
-    else if (ParseSnapshot(snapshot, again, &why))
-        second = read(*m_Plugin, again); // a throw leaves the battle where it stopped, as above
+    else if (ParseSnapshot(snapshot, again, &why)) {
+        m_Stopped.clear(); // a throw leaves the battle where it stopped, as above
+        second = read(*m_Plugin, again);
+    }
     if (second == 1) {
-        m_Stopped.clear();
         // What fell due or was fired during Load comes now.
         DeliverDue(m_CallStart, m_GameTime);
         return true;
