@@ -172,6 +172,7 @@ bool Battle::Attach(const std::string& pluginPath, std::string* error)
     m_Plugin = Plugin::Open(pluginPath, error);
     if (!m_Plugin)
         return false;
+    m_PluginPath = pluginPath;
     m_Facade->m_Setup = m_Plugin->setup;
     m_Facade->m_Event = m_Plugin->event;
     m_Facade->m_Skip = m_Plugin->skip;
@@ -190,10 +191,19 @@ void Battle::Detach()
     m_Facade->m_Save = nullptr;
     m_Facade->m_Load = nullptr;
     m_Plugin.reset();
+    m_PluginPath.clear();
+    m_Stopped.clear();
+}
+
+void Battle::RequireGoing() const
+{
+    if (!m_Stopped.empty() && !m_Loading)
+        throw std::logic_error("the battle has stopped: " + m_Stopped);
 }
 
 void Battle::Enter()
 {
+    RequireGoing();
     if (!m_Plugin)
         throw std::logic_error("no plug-in attached");
     if (m_Depth++ == 0)
@@ -308,6 +318,7 @@ std::optional<Registration> Battle::FindPending(int code, std::optional<std::uin
 
 std::size_t Battle::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
+    RequireGoing();
     if (InsideCall()) {
         m_Queued.push_back(Report{code, a1, a2, a3});
         return 0;
@@ -379,6 +390,7 @@ void Battle::Deliver(const Registration& reg, std::uint32_t a1, std::uint32_t a2
 
 void Battle::CallEvent(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
+    RequireGoing();
     Entry e;
     e.method = -1;
     e.time = m_GameTime;
@@ -512,6 +524,7 @@ void Battle::AdvanceTo(double time)
 {
     if (InsideCall())
         throw std::logic_error("time can only be advanced between calls");
+    RequireGoing();
     time = std::min(time, m_TimeLimit);
     DeliverDue(time, time);
     if (time > m_GameTime) {

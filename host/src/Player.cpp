@@ -399,11 +399,25 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     }
     if (options.difficulty)
         battle.Answer("GetDifficultyLevel", Value::U(*options.difficulty));
+    // The journal, printed as it grows. What a load records waits until the
+    // load is over: a refused reading, or the first of two readings, is
+    // taken back out of the journal, and the printout says what the journal
+    // holds.
+    std::size_t printed = 0;
+    auto print = [&](std::size_t upTo) {
+        if (printed > battle.JournalSize())
+            printed = 0; // cleared by a caller (afterEachLine)
+        for (; !options.quiet && printed < upTo; ++printed) {
+            const Battle::Entry& e = battle.JournalEntry(printed);
+            out << '[' << std::fixed << std::setprecision(1) << std::setw(7) << e.time << "] "
+                << (e.method < 0 ? ">> " : "   ") << battle.JournalText(printed) << '\n';
+        }
+    };
+    auto printAll = [&] { print(battle.JournalSize()); };
     if (!options.quiet) {
         battle.onRecord = [&](std::size_t i) {
-            const Battle::Entry& e = battle.JournalEntry(i);
-            out << '[' << std::fixed << std::setprecision(1) << std::setw(7) << e.time << "] "
-                << (e.method < 0 ? ">> " : "   ") << battle.JournalText(i) << '\n';
+            if (!battle.Loading())
+                print(i + 1);
         };
     }
 
@@ -430,6 +444,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             continue;
         std::string why;
         const ScriptRunner::Status status = runner.Run(script[n], &why);
+        printAll();
         if (status == ScriptRunner::Bad) {
             err << "mission-host: " << options.script << ":" << n + 1 << ": " << why << "\n";
             return 2;
@@ -440,14 +455,21 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
         }
         // Where the mission has switched saving off for a while, the player
         // cannot save, and the step is not reloaded.
-        if (options.reloadEachStep && !battle.Ended() && battle.SavingEnabled() &&
-            !(runner.Save(&why) && runner.Load(&why))) {
-            err << "mission-host: " << why << "\n";
-            return 1;
+        if (options.reloadEachStep && !battle.Ended() && battle.SavingEnabled()) {
+            const bool reloaded = runner.Save(&why) && runner.Load(&why);
+            printAll();
+            if (!reloaded) {
+                err << "mission-host: " << why << "\n";
+                return 1;
+            }
         }
-        if (options.afterEachLine && !battle.Ended() && !options.afterEachLine(battle, script[n])) {
-            err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";
-            return 1;
+        if (options.afterEachLine && !battle.Ended()) {
+            const bool goOn = options.afterEachLine(battle, script[n]);
+            printAll();
+            if (!goOn) {
+                err << "mission-host: " << options.script << ":" << n + 1 << ": stopped after this line\n";
+                return 1;
+            }
         }
     }
 
@@ -478,6 +500,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             battle.RunNextTimer();
         }
     }
+    printAll();
     PrintOutcome(battle, options.maxTime, out);
     return battle.Ended() && battle.Won() ? 0 : 1;
 }

@@ -87,6 +87,8 @@ bool Battle::SaveGameIgnoringSwitch(const std::string& path, std::string* error,
 
 bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch)
 {
+    if (Stopped())
+        return Fail(error, "the battle has stopped: " + m_Stopped);
     if (!m_Plugin)
         return Fail(error, "no plug-in attached");
     if (InsideCall())
@@ -127,30 +129,38 @@ bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned 
 // loads an accepted saved game is read a second time: the trial copy and
 // the old one are closed, newest first, which frees every stuck slot above
 // any other battle's copy, and a copy opened then reads it for good. Memory
-// stays flat, for an open more every kLoadsBetweenReopens loads.
+// stays flat, for an open more every kLoadsBetweenReopens loads. The price:
+// when that second reading fails, no copy holds the battle's game any more,
+// and the battle stops (Battle::Stopped) until a load succeeds.
 namespace {
 constexpr unsigned kLoadsBetweenReopens = 8;
 }
 
 bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int failReadAt)
 {
-    if (!m_Plugin)
+    if (m_PluginPath.empty())
         return Fail(error, "no plug-in attached");
     if (InsideCall())
         return Fail(error, "a game can only be loaded between calls");
+    m_Loading = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_Loading};
+    // Opened once for both readings: what the second one reads is what the
+    // first accepted, whatever happens to the file in between.
+    L_File file;
     std::string snapshot;
-    {
-        L_File file;
-        if (!file.OpenDisk(path.c_str(), false))
-            return Fail(error, "cannot read " + path);
-        if (!ReadHeader(file, snapshot))
-            return Fail(error, path + " is not a saved game");
-    }
+    if (!file.OpenDisk(path.c_str(), false))
+        return Fail(error, "cannot read " + path);
+    if (!ReadHeader(file, snapshot))
+        return Fail(error, path + " is not a saved game");
+    const std::int64_t blockStart = static_cast<std::int64_t>(sizeof kFileMagic + 4 + snapshot.size());
     HostState state;
     std::string why;
     if (!ParseSnapshot(snapshot, state, &why))
         return Fail(error, path + ": " + why);
-    std::unique_ptr<Plugin> trial = Plugin::Open(m_Plugin->path(), &why);
+    std::unique_ptr<Plugin> trial = Plugin::Open(m_PluginPath, &why);
     if (!trial)
         return Fail(error, why);
 
@@ -171,9 +181,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // applied, for `undo`); -1: the host state itself was refused (nothing
     // changed).
     auto read = [&](Plugin& plugin, HostState& applied) -> int {
-        L_File file;
-        std::string ignored;
-        if (!file.OpenDisk(path.c_str(), false) || !ReadHeader(file, ignored)) {
+        if (!file.Seek(blockStart)) {
             why = "cannot read " + path;
             return -1;
         }
@@ -188,7 +196,10 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         m_Facade->m_Save = plugin.save;
         m_Facade->m_Load = plugin.load;
         file.SetDiskFaults(failReadAt, 0);
-        Enter();
+        // Entered by hand: `plugin` may not be the battle's yet, and a
+        // stopped battle has none.
+        if (m_Depth++ == 0)
+            m_CallStart = m_GameTime;
         bool loaded = false;
         try {
             loaded = m_Facade->m_Load(m_Facade.get(), file);
@@ -227,6 +238,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         // it was stopped, in the copy that was loading.
         std::unique_ptr<Plugin> old = std::move(m_Plugin);
         m_Plugin = std::move(trial);
+        m_Stopped.clear();
         throw;
     }
     if (first != 1) {
@@ -239,6 +251,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         // The trial copy goes on with the battle.
         std::unique_ptr<Plugin> old = std::move(m_Plugin);
         m_Plugin = std::move(trial);
+        m_Stopped.clear();
         old.reset();
         // What fell due or was fired during Load comes now.
         DeliverDue(m_CallStart, m_GameTime);
@@ -247,31 +260,40 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     m_LoadsSinceReopen = 0;
     undo(state);
     trial.reset();
-    const std::string pluginPath = m_Plugin->path();
     m_Plugin.reset();
 
     HostState again;
-    m_Plugin = Plugin::Open(pluginPath, &why);
-    const int second = !m_Plugin ? -1 : !ParseSnapshot(snapshot, again, &why) ? -1 : read(*m_Plugin, again);
+    m_Plugin = Plugin::Open(m_PluginPath, &why);
+    int second = -1;
+    if (!m_Plugin)
+        why = "the plug-in could not be opened again: " + why;
+    else if (ParseSnapshot(snapshot, again, &why)) {
+        m_Stopped.clear(); // a throw leaves the battle where it stopped, as above
+        second = read(*m_Plugin, again);
+    }
     if (second == 1) {
         // What fell due or was fired during Load comes now.
         DeliverDue(m_CallStart, m_GameTime);
         return true;
     }
-    // The same saved game read the same way the second time was refused, or
-    // the plug-in could not be opened again: the old copy is gone, so the
-    // battle keeps its state and journal in the fresh copy (or in none),
-    // and says so.
-    if (second == 0)
+    // The second reading failed, and the copy that held the battle's game
+    // is closed: the battle keeps its state and journal as they were before
+    // the load and stops, holding no copy, until a load succeeds.
+    if (second == 0) {
         undo(again);
-    m_Facade->m_Setup = m_Plugin ? m_Plugin->setup : nullptr;
-    m_Facade->m_Event = m_Plugin ? m_Plugin->event : nullptr;
-    m_Facade->m_Skip = m_Plugin ? m_Plugin->skip : nullptr;
-    m_Facade->m_Abort = m_Plugin ? m_Plugin->abort : nullptr;
-    m_Facade->m_Save = m_Plugin ? m_Plugin->save : nullptr;
-    m_Facade->m_Load = m_Plugin ? m_Plugin->load : nullptr;
-    m_Anomalies.push_back("Load accepted a saved game once and then refused it (" + why + ")");
-    return Fail(error, "the mission's Load accepted the saved game once and refused it the second time: " + why);
+        why = "the mission's Load accepted the saved game once and refused it the second time";
+        m_Anomalies.push_back("Load accepted a saved game once and then refused it");
+    }
+    m_Plugin.reset();
+    m_Facade->m_Setup = nullptr;
+    m_Facade->m_Event = nullptr;
+    m_Facade->m_Skip = nullptr;
+    m_Facade->m_Abort = nullptr;
+    m_Facade->m_Save = nullptr;
+    m_Facade->m_Load = nullptr;
+    m_Stopped = "a load lost the copy of the plug-in that held its game (" + why + ")";
+    return Fail(error, "reading the saved game again in a freshly opened copy of the plug-in failed: " + why +
+                           "; the battle stops until a load succeeds");
 }
 
 bool Battle::CallLoadOnBlock(const std::vector<unsigned char>& block)

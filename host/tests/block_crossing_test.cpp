@@ -6,9 +6,14 @@
 //   - with VELQUOR_BLOCKS_IN=DIR (blocks another build wrote), checks that
 //     every block there equals this build's block after the same line, and
 //     that a saved game carrying it resumes here and saves it back unchanged.
-// Without either it checks the same of its own blocks. CI runs it on Linux,
-// then under wine reading the Linux blocks, then on Linux reading the
+// Without VELQUOR_BLOCKS_IN there is no other build to compare with: each
+// block is compared with the one saved after the same line in a second play
+// of the walkthrough, in another copy of the plug-in (a block holding
+// anything but the story, such as stray bytes or an address, differs), and
+// resumed and saved back as above. It says so when it starts. CI runs it on
+// Linux, then under wine reading the Linux blocks, then on Linux reading the
 // Windows ones.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,12 +106,24 @@ public:
 
         std::map<std::size_t, Block> theirs;
         const std::string in = Env("VELQUOR_BLOCKS_IN");
+        const char* differ = "the builds' blocks differ";
         if (!in.empty()) {
             theirs = BlocksIn(in, m_Mission.name);
             ASSERT_EQ(theirs.size(), saves.saves.size()) << "the other build saved after other lines";
         } else {
-            for (const vhost::SavedGameImage& s : saves.saves)
+            // The same walkthrough played again while another battle holds
+            // the plug-in, so that the second play runs in a copy of its own.
+            vhost::Battle holder;
+            ASSERT_TRUE(holder.Attach(m_Mission.plugin));
+            platform::SetTickCount(kTickCount);
+            const vhost::WalkthroughSaves again = vhost::SaveAlongWalkthrough(
+                m_Mission.plugin, script, vtest::TempPath("crossing", m_Mission.name + std::string("-again.sav")));
+            platform::ClearTickCount();
+            ASSERT_TRUE(again.error.empty()) << again.error;
+            for (const vhost::SavedGameImage& s : again.saves)
                 theirs[s.line] = s.Block();
+            ASSERT_EQ(theirs.size(), saves.saves.size()) << "the second play saved after other lines";
+            differ = "two plays of the walkthrough saved different blocks";
         }
 
         const std::string path = vtest::TempPath("crossing", m_Mission.name + std::string("-theirs.sav"));
@@ -115,7 +132,7 @@ public:
             auto it = theirs.find(s.line);
             ASSERT_NE(it, theirs.end()) << "no block of the other build after this line";
             const Block& block = it->second;
-            EXPECT_EQ(block, s.Block()) << "the builds' blocks differ";
+            EXPECT_EQ(block, s.Block()) << differ;
             // This build's saved game with the other build's block in it.
             Block file(s.file.begin(), s.file.begin() + static_cast<std::ptrdiff_t>(s.blockOffset));
             file.insert(file.end(), block.begin(), block.end());
@@ -150,6 +167,9 @@ void RegisterMissions()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (Env("VELQUOR_BLOCKS_IN").empty())
+        std::printf("block_crossing_tests: no VELQUOR_BLOCKS_IN, so no other build's blocks: each block is compared "
+                    "with the one a second play of the walkthrough saved in this build\n");
     RegisterMissions();
     return RUN_ALL_TESTS();
 }

@@ -255,13 +255,32 @@ TEST(SavedGame, HeapInUseStaysFlatOverLoads)
 }
 
 // Now and then a load reads an accepted game a second time, in a copy opened
-// after the others are closed. A Load that refuses it then (its answer hangs
-// on more than the block) leaves the battle's state and journal as they were,
-// in that copy, still playable, and an anomaly that says so.
-TEST(SavedGame, ALoadRefusingOnItsSecondReadingLeavesTheStateAndAnAnomaly)
+// after the others are closed (so that memory stays flat). When that second
+// reading fails, the copy that held the battle's game is gone: the load
+// fails and says why, the battle's state and journal are as they were before
+// it, and the battle stops, reaching the mission no more (no report, no time
+// passing, no save) until a load succeeds.
+void ExpectStoppedAsBefore(vhost::Battle& b, const V& journal, const std::string& state, const std::string& path)
+{
+    EXPECT_TRUE(b.Stopped());
+    EXPECT_EQ(b.plugin(), nullptr);
+    EXPECT_EQ(b.Journal(), journal);
+    EXPECT_EQ(b.SaveSnapshot(), state);
+    EXPECT_THROW(b.Fire(BSE_UNIT_SELECTED, 100, 0, 0), std::logic_error);
+    EXPECT_THROW(b.Advance(30), std::logic_error);
+    EXPECT_THROW(b.Setup(), std::logic_error);
+    EXPECT_EQ(b.Journal(), journal) << "nothing reached the mission";
+    EXPECT_EQ(b.SaveSnapshot(), state) << "nothing changed";
+    std::string error;
+    EXPECT_FALSE(b.SaveGame(path + ".after", &error));
+    EXPECT_NE(error.find("the battle has stopped"), std::string::npos) << error;
+}
+
+TEST(SavedGame, ALoadRefusingOnItsSecondReadingStopsTheBattleAsItWas)
 {
     vtest::TempFiles files("vq_second");
     const std::string path = files.Path("s.sav");
+    files.Path("s.sav.after");
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(vtest::FixturePath("Fixture_LoadAsksTheHost")));
     b.Setup();
@@ -277,26 +296,138 @@ TEST(SavedGame, ALoadRefusingOnItsSecondReadingLeavesTheStateAndAnAnomaly)
     for (int n = 0; n < 64; ++n) {
         readings = 0;
         refuseSecond = true;
+        b.Advance(1);
         const V journal = b.Journal();
         const std::string state = b.SaveSnapshot();
         if (b.LoadGame(path, &error)) {
             ASSERT_EQ(readings, 1) << "load " << n;
             continue;
         }
+        EXPECT_EQ(n, 7) << "the eighth load reads its game twice";
         EXPECT_EQ(readings, 2);
         EXPECT_NE(error.find("refused it the second time"), std::string::npos) << error;
-        EXPECT_EQ(b.Journal(), journal);
-        EXPECT_EQ(b.SaveSnapshot(), state);
+        EXPECT_NE(error.find("the battle stops"), std::string::npos) << error;
         ASSERT_EQ(b.Anomalies().size(), 1u);
         EXPECT_NE(b.Anomalies()[0].find("accepted a saved game once and then refused it"), std::string::npos)
             << b.Anomalies()[0];
-        ASSERT_NE(b.plugin(), nullptr);
-        EXPECT_EQ(b.Fire(BSE_UNIT_SELECTED, 100, 0, 0), 1u) << "still playable";
+        ExpectStoppedAsBefore(b, journal, state, path);
+
+        // A load that succeeds goes on from the saved game.
         refuseSecond = false;
-        EXPECT_TRUE(b.LoadGame(path, &error)) << error;
+        readings = 0;
+        ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+        EXPECT_FALSE(b.Stopped());
+        EXPECT_EQ(b.GameTime(), 0.0) << "the saved game's clock";
+        EXPECT_EQ(b.Fire(BSE_UNIT_SELECTED, 100, 0, 0), 1u);
+        EXPECT_EQ(b.Calls().back(), "CinematicBegin(1, true)");
         return;
     }
     ADD_FAILURE() << "no load read its game twice";
+}
+
+// The plug-in's file gone between the two readings (moved away while the
+// first one runs): the second reading cannot happen, and the battle stops as
+// it was before the load, until the file is back and a load succeeds.
+TEST(SavedGame, APlugInGoneBeforeTheSecondReadingStopsTheBattleAsItWas)
+{
+    vtest::TempFiles files("vq_gone");
+    const std::string plugin = files.Path(std::string("Fixture") + VELQUOR_PLUGIN_SUFFIX);
+    const std::string away = files.Path(std::string("Away") + VELQUOR_PLUGIN_SUFFIX);
+    const std::string path = files.Path("s.sav");
+    files.Path("s.sav.after");
+    WriteFile(plugin, ReadFile(vtest::FixturePath()));
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(plugin));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    b.Setup(); // the battle moves on from the save
+    bool moveAway = false;
+    b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) {
+        // Fixture's Load reports the saved Setup count.
+        if (moveAway && b.Loading()) {
+            moveAway = false;
+            EXPECT_EQ(std::rename(plugin.c_str(), away.c_str()), 0);
+        }
+        return vhost::Value();
+    });
+    std::string error;
+    for (int n = 0; n < 64; ++n) {
+        const V journal = b.Journal();
+        const std::string state = b.SaveSnapshot();
+        moveAway = true;
+        const bool loaded = b.LoadGame(path, &error);
+        ASSERT_FALSE(moveAway) << "load " << n << " did not call the mission's Load";
+        if (loaded) {
+            // The copy that read it holds the game; the file comes back.
+            ASSERT_EQ(std::rename(away.c_str(), plugin.c_str()), 0);
+            EXPECT_EQ(b.Calls().back(), "SetScriptStatus(1)");
+            b.Setup();
+            continue;
+        }
+        EXPECT_EQ(n, 7) << "the eighth load reads its game twice";
+        EXPECT_NE(error.find("could not be opened again"), std::string::npos) << error;
+        EXPECT_NE(error.find("the battle stops"), std::string::npos) << error;
+        EXPECT_TRUE(b.Anomalies().empty()) << "no fault of the mission";
+        ExpectStoppedAsBefore(b, journal, state, path);
+
+        // No load while the file is gone; once it is back, the load goes on
+        // from the saved game, in fresh statics.
+        EXPECT_FALSE(b.LoadGame(path, &error));
+        EXPECT_TRUE(b.Stopped());
+        ASSERT_EQ(std::rename(away.c_str(), plugin.c_str()), 0);
+        ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+        EXPECT_FALSE(b.Stopped());
+        EXPECT_EQ(b.Calls().back(), "SetScriptStatus(1)");
+        EXPECT_EQ(LeftBehind(b, 1), "SetScriptStatus(1001)");
+        b.Setup();
+        EXPECT_EQ(b.Calls().back(), "SetScriptStatus(2)");
+        return;
+    }
+    ADD_FAILURE() << "no load read its game twice";
+}
+
+// The saved file removed, or replaced by another game, while its first
+// reading runs: both readings read the game the load opened, so every load
+// resumes it, the ones that read it twice too.
+TEST(SavedGame, BothReadingsReadTheGameTheLoadOpened)
+{
+    vtest::TempFiles files("vq_both");
+    const std::string path = files.Path("s.sav");
+    const std::string other = files.Path("other.sav");
+    const std::string part = files.Path("other.part");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(other)); // a game saved after two Setups
+    b.Setup();
+    b.Setup();
+    b.Setup(); // and the game each load opens: after five
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "removed");
+        bool meddle = false;
+        b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) {
+            if (meddle && b.Loading()) {
+                meddle = false;
+                if (replace) {
+                    WriteFile(part, ReadFile(other));
+                    std::rename(part.c_str(), path.c_str());
+                } else {
+                    std::remove(path.c_str());
+                }
+            }
+            return vhost::Value();
+        });
+        for (int n = 0; n < 16; ++n) {
+            b.ClearJournal();
+            ASSERT_TRUE(b.SaveGame(path));
+            meddle = true;
+            std::string error;
+            ASSERT_TRUE(b.LoadGame(path, &error)) << "load " << n << ": " << error;
+            EXPECT_FALSE(meddle);
+            ASSERT_EQ(b.Calls(), V{"SetScriptStatus(5)"}) << "load " << n;
+        }
+    }
 }
 
 } // namespace

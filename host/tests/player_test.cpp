@@ -126,3 +126,62 @@ TEST(MissionHost, CreatedThingsAreNamedAsTheJournalShowsThem)
 }
 
 } // namespace
+
+namespace {
+
+// The journal lines of a play's printout ("[   0.0]    SetScriptStatus(1)"
+// as "SetScriptStatus(1)") and its notes ("-- saved"), a line each.
+std::string JournalAndNotes(const std::string& output)
+{
+    std::string lines;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        std::size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        const std::size_t close = line.find("] ");
+        if (!line.empty() && line[0] == '[' && close != std::string::npos)
+            lines += line.substr(close + 5) + "\n"; // past "] " and the ">> " or "   " column
+        else if (line.rfind("-- ", 0) == 0)
+            lines += line + "\n";
+    }
+    return lines;
+}
+
+// Every load resumes the save in a fresh copy, and every eighth one reads it
+// a second time in a copy opened after the others are closed. The printout
+// says what the battle's journal holds: Setup's call, then each load's call
+// once, sixteen loads (two of them read twice) and sixteen lines.
+TEST(MissionHost, EachLoadPrintsItsCallsOnce)
+{
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string options;
+    };
+    std::string pairs, waits;
+    for (int n = 0; n < 16; ++n) {
+        pairs += "save\nload\n";
+        waits += "wait 0.1\n";
+    }
+    const std::vector<Case> cases = {
+        {"save and load lines", pairs, ""},
+        {"--reload-each-step", waits, "--reload-each-step"},
+    };
+    std::string expected = "SetScriptStatus(1)\n";
+    for (int n = 0; n < 16; ++n) // the saved Setup count, as Load reports it
+        expected += "-- saved\n-- loading into a fresh plug-in\nSetScriptStatus(1)\n";
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteScript("loads" + std::to_string(k++) + ".txt", c.script);
+        const HostRun r = MissionHost("play " + vtest::FixturePath() + " --script " + path + " --max-time 5 " +
+                                      c.options);
+        EXPECT_EQ(r.status, 1) << r.output; // the fixture never ends
+        EXPECT_EQ(JournalAndNotes(r.output), expected);
+    }
+}
+
+} // namespace

@@ -124,6 +124,11 @@ public:
     bool Attach(const std::string& pluginPath, std::string* error = nullptr);
     void Detach();
     Plugin* plugin() { return m_Plugin.get(); }
+    // A battle stops when a load lost the copy of the plug-in that held its
+    // game (see LoadGame): no copy holds one, and a call that would reach
+    // the mission (Setup, a report, time passing) throws std::logic_error
+    // before it changes anything. A load that succeeds goes on from there.
+    bool Stopped() const { return !m_Stopped.empty(); }
 
     void Setup();
     void Skip();
@@ -279,10 +284,17 @@ public:
     // the mission's Load) the battle stays exactly as it was, in the plug-in
     // it had. Every few loads an accepted game is read once more, in a copy
     // opened after the battle's old one and the trial copy are closed, so
-    // that memory stays flat over loads; a mission whose Load then refuses
-    // what it accepted leaves the battle's state as it was, in that copy, and
-    // an anomaly.
+    // that memory stays flat over loads. Both readings read the file opened
+    // once, so a file removed or replaced in between does not matter. When
+    // the second reading fails (the plug-in cannot be opened again, or its
+    // Load refuses what it accepted, which is also an anomaly), the load
+    // fails with why, the battle's state and journal stay as they were
+    // before it, and the battle stops: the copy that held its game is
+    // already closed.
     bool LoadGame(const std::string& path, std::string* error = nullptr, unsigned int failReadAt = 0);
+    // True while LoadGame runs: journal entries recorded then may yet be
+    // taken back (a refused reading, or the first of two readings).
+    bool Loading() const { return m_Loading; }
     // Writes a saved game made of the host's current state and the given
     // block bytes (for blocks built by hand: older versions, damage).
     bool WriteGameWithBlock(const std::string& path, const std::vector<unsigned char>& block,
@@ -317,6 +329,7 @@ private:
     bool SwapHostState(HostState& state, std::string* error);
     void Enter();
     void Leave();
+    void RequireGoing() const;
     void FlushQueued();
     Value DefaultBehaviour(Call& call);
     void InstallBehaviours();
@@ -324,6 +337,9 @@ private:
 
     std::unique_ptr<BattleScriptInterface> m_Facade;
     std::unique_ptr<Plugin> m_Plugin;
+    std::string m_PluginPath; // what Attach opened, kept while the battle is stopped
+    std::string m_Stopped;    // why the battle stopped; "" while it plays
+    bool m_Loading = false;
     int m_Depth = 0;
     double m_CallStart = 0;   // game time when the outermost call began
     bool m_Draining = false;  // inside DeliverDue
