@@ -182,7 +182,7 @@ bool Battle::Attach(const std::string& pluginPath, std::string* error)
     return true;
 }
 
-void Battle::Detach()
+void Battle::DropPlugin()
 {
     m_Facade->m_Setup = nullptr;
     m_Facade->m_Event = nullptr;
@@ -191,6 +191,11 @@ void Battle::Detach()
     m_Facade->m_Save = nullptr;
     m_Facade->m_Load = nullptr;
     m_Plugin.reset();
+}
+
+void Battle::Detach()
+{
+    DropPlugin();
     m_PluginPath.clear();
     m_Stopped.clear();
 }

@@ -284,13 +284,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         why = "the mission's Load accepted the saved game once and refused it the second time";
         m_Anomalies.push_back("Load accepted a saved game once and then refused it");
     }
-    m_Plugin.reset();
-    m_Facade->m_Setup = nullptr;
-    m_Facade->m_Event = nullptr;
-    m_Facade->m_Skip = nullptr;
-    m_Facade->m_Abort = nullptr;
-    m_Facade->m_Save = nullptr;
-    m_Facade->m_Load = nullptr;
+    DropPlugin();
     m_Stopped = "a load lost the copy of the plug-in that held its game (" + why + ")";
     return Fail(error, "reading the saved game again in a freshly opened copy of the plug-in failed: " + why +
                            "; the battle stops until a load succeeds");

@@ -330,6 +330,8 @@ private:
     void Enter();
     void Leave();
     void RequireGoing() const;
+    // Closes the plug-in and clears the facade's entry points.
+    void DropPlugin();
     void FlushQueued();
     Value DefaultBehaviour(Call& call);
     void InstallBehaviours();
