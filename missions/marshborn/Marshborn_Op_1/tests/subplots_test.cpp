@@ -5,6 +5,10 @@
 #include "BattleScriptInterface.h"
 #include "L_Random.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 using namespace m1;
 using vtest::ContainsInOrder;
 using vtest::CountMatching;
@@ -513,12 +517,29 @@ TEST(MarshbornOp1Golem, ShelvesAndDevice)
 
 // ---- The shrine -----------------------------------------------------------------
 
+// The six shrine flags of a save made now (bytes 380 to 385): exactly those
+// named are set. Play sets them one or two at a time, so a check here tells
+// each flag's byte from its neighbours'.
+void ExpectShrineFlags(Mission& m, std::initializer_list<const char*> set)
+{
+    const Bytes block = m.SaveBlock();
+    for (const char* flag : {"FirstOfferingMade", "ShrineRestored", "OfferingTalkDone", "HasMissionItem52",
+                             "HasMissionItem51", "HasBothMissionItems"}) {
+        const bool expected = std::find_if(set.begin(), set.end(), [&](const char* s) {
+                                  return std::string(s) == flag;
+                              }) != set.end();
+        EXPECT_EQ(m1test::Get(block, flag), expected ? 1u : 0u) << flag;
+    }
+}
+
 TEST(MarshbornOp1Shrine, BothItemsBeforeAnyOfferingTalk)
 {
     Mission m;
     m.Start();
     MeetShaman(m);
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 52, kNone);
+    // Item 52 alone: only its own byte of the six shrine flags is set.
+    ExpectShrineFlags(m, {"HasMissionItem52"});
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
     EXPECT_EQ(m.Saved("HasBothMissionItems"), 1u);
     const std::size_t at = m.Mark();
@@ -532,6 +553,8 @@ TEST(MarshbornOp1Shrine, BothItemsBeforeAnyOfferingTalk)
                                           "MissionObjectiveMarkAsComplete(63, true)",
                                           "ObjectPlayAnimation(*, 0, 1, false)", "UnitChangePlayer(*, 0)",
                                           "CinematicEndSoftCinematicMode()"}));
+    // Restored with no first offering and no offering talk held.
+    ExpectShrineFlags(m, {"ShrineRestored", "HasMissionItem52", "HasMissionItem51", "HasBothMissionItems"});
 }
 
 // The shaman's talk is registered at Setup and again once his tasks are
@@ -569,18 +592,22 @@ TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
     m.AwaitTag(51, at);
     // With one item the offering talk comes once; later talks wait (slot 9).
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
+    ExpectShrineFlags(m, {"HasMissionItem51"});
     const std::string offering = m.Name(m.Saved("DialogueStreams", 10));
     const std::string waiting = m.Name(m.Saved("DialogueStreams", 9));
     at = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
     EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + offering + ")"));
     EXPECT_EQ(m.Saved("OfferingTalkDone"), 1u);
+    ExpectShrineFlags(m, {"OfferingTalkDone", "HasMissionItem51"});
     m.AwaitTag(52, at);
     const Calls first = m.TimerCalls(57);
     EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, true, true)", "HideCinematicBars(0)",
                                         "PlayerRemoveMissionItem(0, 51)", "MissionObjectiveMarkAsComplete(64, true)",
                                         "WaitGameTime(2)", "ObjectReplaceObject(*, 894, 0, false)",
                                         "CinematicEndSoftCinematicMode()"}));
+    // After the first offering, before the shrine is restored.
+    ExpectShrineFlags(m, {"FirstOfferingMade", "OfferingTalkDone", "HasMissionItem51"});
     at = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
     const Calls later = m.Since(at);
