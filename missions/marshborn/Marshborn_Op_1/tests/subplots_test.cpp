@@ -17,6 +17,20 @@ using vtest::NoLine;
 
 namespace {
 
+// Of the flag bytes `flags` of a save made now, exactly those in `set` hold
+// 1. Saved while play has set some of a group and not the others, each
+// flag's byte is told from its neighbours'.
+void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
+{
+    const Bytes block = m.SaveBlock();
+    for (const char* flag : flags) {
+        const bool expected = std::find_if(set.begin(), set.end(), [&](const char* s) {
+                                  return std::string(s) == flag;
+                              }) != set.end();
+        EXPECT_EQ(m1test::Get(block, flag), expected ? 1u : 0u) << flag;
+    }
+}
+
 // ---- Dispatch ------------------------------------------------------------------
 
 // A death report names the first stored unit that matches, in the order of
@@ -101,6 +115,28 @@ TEST(MarshbornOp1Hints, LessonsLearntFirstAreNeverTaught)
     // The zerth lesson starts learnt: neither low zerths nor a storm teach it.
     EXPECT_TRUE(m.FireAndCalls(BSE_ZERTHS_BELOW_AMOUNT).empty());
     EXPECT_TRUE(m.FireAndCalls(BSE_ZERTH_STORM_STARTED).empty());
+}
+
+// Each lesson learnt, one at a time, is saved in its own byte (88 to 93).
+TEST(MarshbornOp1Hints, EachLessonLearntIsSavedInItsOwnByte)
+{
+    Mission m;
+    m.Start();
+    const auto lessons = {"SelectHintDone", "MoveHintDone",   "PickupHintDone",
+                          "TrainHintDone",  "CombatHintDone", "ZerthHintDone"};
+    ExpectOnlySet(m, lessons, {"ZerthHintDone"});
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 2, kNone);
+    m.RunTimer(4);
+    ExpectOnlySet(m, lessons, {"PickupHintDone", "ZerthHintDone"});
+    m.Fire(BSE_NUM_BUILDINGS_BUILT, 3);
+    m.Fire(BSE_UNIT_TRAINING_STARTED_FOR_TYPE, 0, 222);
+    ExpectOnlySet(m, lessons, {"PickupHintDone", "TrainHintDone", "ZerthHintDone"});
+    m.Fire(BSE_ANY_PLAYER_UNIT_IN_MOVE_ORDER);
+    ExpectOnlySet(m, lessons, {"MoveHintDone", "PickupHintDone", "TrainHintDone", "ZerthHintDone"});
+    m.Fire(BSE_ANY_PLAYER_UNIT_GIVEN_COMBAT_ORDER);
+    ExpectOnlySet(m, lessons, {"MoveHintDone", "PickupHintDone", "TrainHintDone", "CombatHintDone", "ZerthHintDone"});
+    m.Fire(BSE_ANY_PLAYER_UNIT_SELECTED);
+    ExpectOnlySet(m, lessons, lessons);
 }
 
 // The buildings watched report how many stand: from the third on, the
@@ -318,6 +354,11 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         }
         EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
         EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));
+        // A reading sets the read flag; a reader who cannot read, the hint's.
+        if (c.firstLine)
+            ExpectOnlySet(m, {"InscriptionHintDone", "InscriptionRead"}, {"InscriptionRead"});
+        else
+            ExpectOnlySet(m, {"InscriptionHintDone", "InscriptionRead"}, {"InscriptionHintDone"});
         m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(c.second));
         const Calls two = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
         EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", *})"));
@@ -522,14 +563,9 @@ TEST(MarshbornOp1Golem, ShelvesAndDevice)
 // each flag's byte from its neighbours'.
 void ExpectShrineFlags(Mission& m, std::initializer_list<const char*> set)
 {
-    const Bytes block = m.SaveBlock();
-    for (const char* flag : {"FirstOfferingMade", "ShrineRestored", "OfferingTalkDone", "HasMissionItem52",
-                             "HasMissionItem51", "HasBothMissionItems"}) {
-        const bool expected = std::find_if(set.begin(), set.end(), [&](const char* s) {
-                                  return std::string(s) == flag;
-                              }) != set.end();
-        EXPECT_EQ(m1test::Get(block, flag), expected ? 1u : 0u) << flag;
-    }
+    ExpectOnlySet(m, {"FirstOfferingMade", "ShrineRestored", "OfferingTalkDone", "HasMissionItem52",
+                      "HasMissionItem51", "HasBothMissionItems"},
+                  set);
 }
 
 TEST(MarshbornOp1Shrine, BothItemsBeforeAnyOfferingTalk)
