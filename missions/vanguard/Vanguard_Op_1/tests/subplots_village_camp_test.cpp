@@ -1,5 +1,8 @@
 #include "Story.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 // Vanguard_Op_1, the village: the messenger, the village rising against its
 // bugbears, the mayor's talks and tags, the village handed to the player,
 // and the clerics' talk. Driven through the built plug-in.
@@ -32,6 +35,22 @@ std::vector<std::string> MayorStreams(Mission& m)
     const std::vector<std::string> streams = SetupStreamsOf(m, Mayor(m));
     EXPECT_EQ(streams.size(), 11u);
     return streams;
+}
+
+// The village's flag bytes of a save made now: exactly those in `set` hold
+// 1. Play sets them one or two at a time, so each byte is told from its
+// neighbours'.
+void ExpectVillageFlags(Mission& m, std::initializer_list<const char*> set)
+{
+    const auto block = m.SaveBlock();
+    for (const char* flag : {"g_VillageCleared", "g_MayorQuestGivenLater", "g_MayorQuestGivenFirst",
+                             "g_MayorQuestGiven", "g_VillageRewardGiven", "g_JumpLinkOpened",
+                             "g_BarricadeSceneDone", "g_WizardGuideAtLastStop", "g_MayorGreeted",
+                             "g_VillageFreed"}) {
+        const bool expected =
+            std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) != set.end();
+        EXPECT_EQ(v1test::Get(block, flag), expected ? 1u : 0u) << flag;
+    }
 }
 
 // ---- The messenger ------------------------------------------------------------
@@ -240,11 +259,16 @@ TEST(VanguardOp1VillageMayor, AfterTheCampTheResourceTaskIsGivenOnce)
         Mission once;
         once.Start();
         ClearVillage(once);
+        ExpectVillageFlags(once, {"g_VillageCleared"});
         if (c.greetedBefore) {
             EXPECT_EQ(MayorTalkStream(once), 0);
         }
         BeatCamp(once);
         EXPECT_EQ(MayorTalkStream(once), c.talks[0]);
+        if (c.greetedBefore)
+            ExpectVillageFlags(once, {"g_VillageCleared", "g_MayorGreeted", "g_MayorQuestGivenLater", "g_MayorQuestGiven"});
+        else
+            ExpectVillageFlags(once, {"g_VillageCleared", "g_MayorGreeted", "g_MayorQuestGivenFirst", "g_MayorQuestGiven"});
         once.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
         EXPECT_EQ(MayorTalkStream(once), 8) << "right after the task-giving talk";
     }
