@@ -182,6 +182,8 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),
                 ::testing::ElementsAre("UnitAttackUnit(" + brother1 + ", " + rogue2 + ", false)"));
+    ExpectOnlySet(m, {"FeudAmbushSprung", "FeudAmbusher1Dead", "FeudAmbusher2Dead"},
+                  {"FeudAmbushSprung", "FeudAmbusher1Dead"});
     // The second rogue's death ends the feud and sends the backup, at level
     // 1, to the quarrel's place (both rogues dead).
     const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue2));
