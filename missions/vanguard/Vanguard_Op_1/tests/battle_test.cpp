@@ -609,6 +609,9 @@ TEST(VanguardOp1Dispatch, WizardGuideAskedToBeSeen)
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 9);
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 7);
         const auto block = m.SaveBlock();
+        // The guide's creation in its own byte; the guards' beside it stays clear.
+        EXPECT_EQ(v1test::Get(block, "g_WizardGuideCreated"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_GuardsTalkRearmed"), 0u);
         const std::uint32_t guide = v1test::Get(block, "g_WizardGuide");
         const std::string stream = m.b.NameOf(v1test::Get(block, "g_StreamIDs[20]"));
         const std::string name = m.b.NameOf(guide);

@@ -1069,6 +1069,11 @@ TEST(VanguardOp1CampResourceTask, StoringTheResourceCompletesObjective5OnlyAfter
         }
         const Calls calls = m.FireAndCalls(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
         EXPECT_EQ(calls, greeted ? Calls{"MissionObjectiveMarkAsComplete(5, false)"} : Calls{});
+        // The camp's copy of the task, alone among the camp's flag bytes.
+        const auto block = m.SaveBlock();
+        for (const char* flag : {"g_PickupHintShown", "g_CrateDropped", "g_CampResourceTask", "g_CrateBugbearsArrived",
+                                 "g_BuildingBugbearsCalled", "g_MineCollapsed"})
+            EXPECT_EQ(v1test::Get(block, flag), std::string(flag) == "g_CampResourceTask" ? 1u : 0u) << flag;
     }
 }
 
@@ -1235,6 +1240,8 @@ TEST(VanguardOp1BarricadeScene, TheSceneRunsItsChainAndHandsTheGuardsBack)
                        "UnitSetNPCDialogueState(" + u.guard1 + ", 0)",
                        "UnitSetNPCDialogueState(" + u.guard2 + ", 0)",
                    }));
+    // Saved now, the scene is done and nothing else of the village's flags is set.
+    ExpectVillageFlags(m, {"g_BarricadeSceneDone"});
     // The scene is over: its timers no longer see reports.
     m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(u.ettin), m.Id("WP_ETTIN_GO_3"));
     EXPECT_FALSE(m.TimerArmed(1220));
@@ -1322,6 +1329,11 @@ TEST(VanguardOp1BarricadeWayRound, NearTheGuardsTheyBecomeTalkativeBeforeTheirSc
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, m.IdOf(u.guard1), 0),
               (Calls{"UnitSetNPCDialogueState(" + u.guard1 + ", 0)", "UnitSetNPCDialogueState(" + u.guard2 + ", 0)",
                      "RegisterDialogueWithNPC(" + u.guard1 + ")", "RegisterDialogueWithNPC(" + u.guard2 + ")"}));
+    // Its byte, beside the guide's and the soft scene's, which stay clear.
+    const auto block = m.SaveBlock();
+    EXPECT_EQ(v1test::Get(block, "g_GuardsTalkRearmed"), 1u);
+    EXPECT_EQ(v1test::Get(block, "g_WizardGuideCreated"), 0u);
+    EXPECT_EQ(v1test::Get(block, "g_SoftScene0Done"), 0u);
 }
 
 // ---- The ettin's pacing --------------------------------------------------------
