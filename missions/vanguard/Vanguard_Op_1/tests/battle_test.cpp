@@ -675,6 +675,9 @@ TEST(VanguardOp1Dispatch, GuardInViewBeginsTheBarricadeSceneOnlyBeforeThePlayerP
         const auto block = m.SaveBlock();
         EXPECT_EQ(v1test::Get(block, "g_BarricadeReached"), 1u);
         EXPECT_EQ(v1test::Get(block, "g_BarricadePassed"), passed ? 1u : 0u);
+        // Come behind it after standing at it: the ettin charges.
+        EXPECT_EQ(v1test::Get(block, "g_BarricadeEttinCharged"), passed ? 1u : 0u);
+        EXPECT_EQ(v1test::Get(block, "g_EttinSceneShown"), 0u);
         EXPECT_EQ(v1test::Get(block, "g_ReservedWord_E"), 0u);
         const std::size_t mark = m.Mark();
         m.Fire(BSE_UNIT_IN_VIEW_OF_CAMERA, guard, 0);

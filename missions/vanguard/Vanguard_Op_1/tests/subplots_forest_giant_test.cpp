@@ -947,6 +947,9 @@ TEST(VanguardOp1WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTh
     m.Start();
     const std::vector<std::string> g = UnderworldGuards(m);
     HandOverVillage(m);
+    // The reward is given and the way still shut: the two bytes differ here.
+    EXPECT_EQ(m.Saved("g_VillageRewardGiven"), 1u);
+    EXPECT_EQ(m.Saved("g_JumpLinkOpened"), 0u);
     const std::size_t talk = m.Mark();
     const Calls calls = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(g[1]));
     EXPECT_THAT(calls, ContainsInOrder({"DialogueStartDialogueStream(*", "SetRoadblockPassability(0, true)",
@@ -976,6 +979,7 @@ TEST(VanguardOp1WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTh
     ASSERT_EQ(m.StartedStreams(reminder).size(), 1u);
     EXPECT_EQ(m.StreamLines(m.StartedStreams(reminder)[0]), (LineNos{10022}));
     EXPECT_EQ(m.StreamSpeaker(m.StartedStreams(reminder)[0]), g[0]);
+    EXPECT_EQ(m.Saved("g_JumpLinkOpened"), 1u);
 }
 
 TEST(VanguardOp1WizardsUnderworldGuards, NoReminderOnceTheGuideHasAppeared)
