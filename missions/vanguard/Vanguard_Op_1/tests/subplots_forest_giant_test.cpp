@@ -585,6 +585,9 @@ TEST(VanguardOp1FrostGiantWeapon, AHitOfWeapon225CountsOncePer5Seconds)
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_HIT_BY_WEAPON_TYPE, giant, 225),
               (Calls{"UnitEnableEffectAttachments(" + g.giant + ", true, 34)", "RegisterCountdownGameTimer(100, 5, -1)",
                      "UnitDamageUnit(" + g.giant + ", 325)"}));
+    // The hit in its own byte; the cube's kill beside it stays clear.
+    EXPECT_EQ(m.Saved("g_GiantHitByWeapon"), 1u);
+    EXPECT_EQ(m.Saved("g_CubeScoredKill"), 0u);
     EXPECT_FALSE(m.b.FindPending(BSE_UNIT_HIT_BY_WEAPON_TYPE, giant).has_value()) << "not armed again yet";
     EXPECT_EQ(m.TimerCalls(100), (Calls{"RegisterUnitHitByWeaponType(" + g.giant + ", 225)",
                                         "UnitEnableEffectAttachments(" + g.giant + ", false, 34)"}));
@@ -1115,6 +1118,8 @@ TEST(VanguardOp1WizardsCube, ItsDeathTakesTheGuideAndJudgesObjective137)
         }
         if (c.cubeKilledSomeone)
             m.Fire(BSE_NUM_OF_KILLS_FOR_UNIT, m.Id("UNIT_CUBE"), 1);
+        EXPECT_EQ(m.Saved("g_CubeScoredKill"), c.cubeKilledSomeone ? 1u : 0u);
+        EXPECT_EQ(m.Saved("g_GiantHitByWeapon"), 0u);
         Calls expected;
         if (c.guideCreated)
             expected.push_back("UnitDelete(" + guide + ")");

@@ -1074,6 +1074,9 @@ TEST(VanguardOp1CampResourceTask, StoringTheResourceCompletesObjective5OnlyAfter
         for (const char* flag : {"g_PickupHintShown", "g_CrateDropped", "g_CampResourceTask", "g_CrateBugbearsArrived",
                                  "g_BuildingBugbearsCalled", "g_MineCollapsed"})
             EXPECT_EQ(v1test::Get(block, flag), std::string(flag) == "g_CampResourceTask" ? 1u : 0u) << flag;
+        // The goal itself is reached, no building stands yet.
+        EXPECT_EQ(v1test::Get(block, "g_SecondaryGoalReached"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_BuildingConstructed"), 0u);
     }
 }
 
