@@ -550,6 +550,12 @@ TEST(VanguardOp1Dispatch, TeachingHintsAfterTheVillageIsFreed)
                 hints.push_back(l);
         EXPECT_EQ(hints, c.hints);
         EXPECT_EQ(CountMatching(m.CallsSince(0), "AddHint(97)"), 1u);
+        // Each hint given is remembered in its own byte.
+        const auto block = m.SaveBlock();
+        EXPECT_EQ(v1test::Get(block, "g_Hint8Shown"), CountMatching(hints, "AddHint(8)"));
+        EXPECT_EQ(v1test::Get(block, "g_Hint0Shown"), CountMatching(hints, "AddHint(0)"));
+        EXPECT_EQ(v1test::Get(block, "g_Hint97Shown"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_RangersHealed"), 0u);
     }
 }
 
@@ -609,9 +615,10 @@ TEST(VanguardOp1Dispatch, WizardGuideAskedToBeSeen)
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 9);
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 7);
         const auto block = m.SaveBlock();
-        // The guide's creation in its own byte; the guards' beside it stays clear.
+        // The guide's creation in its own byte; its neighbours stay clear.
         EXPECT_EQ(v1test::Get(block, "g_WizardGuideCreated"), 1u);
         EXPECT_EQ(v1test::Get(block, "g_GuardsTalkRearmed"), 0u);
+        EXPECT_EQ(v1test::Get(block, "g_SoftScene0Done"), 0u);
         const std::uint32_t guide = v1test::Get(block, "g_WizardGuide");
         const std::string stream = m.b.NameOf(v1test::Get(block, "g_StreamIDs[20]"));
         const std::string name = m.b.NameOf(guide);

@@ -261,6 +261,9 @@ TEST(VanguardOp1ForestRangers, HealedTheyJoinThePlayer)
     m.b.Answer("GameCameraIsUnitInView", Value::B(true));
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_RANGERS"), 10);
     const Calls calls = m.FireAndCalls(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, m.Id("Ranger 1"));
+    // Healed, in its own byte; hint 97's beside it stays clear.
+    EXPECT_EQ(m.Saved("g_RangersHealed"), 1u);
+    EXPECT_EQ(m.Saved("g_Hint97Shown"), 0u);
     ASSERT_EQ(m.StartedStreams(calls).size(), 1u);
     const std::string stream = m.StartedStreams(calls)[0];
     EXPECT_EQ(m.StreamLines(stream), (LineNos{10000}));
@@ -919,6 +922,9 @@ TEST(VanguardOp1WizardsSecond, GreetsWhenSeenAndHandsOutTheFrostGiantObjective)
                          "MissionObjectiveSelect(2)", "UnitPlayAnimation(" + wizard + ", 11, -1, false)",
                          "RegisterAnimationComplete(" + wizard + ", 11)"}));
         EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(wizard), 11), (Calls{"UnitDelete(" + wizard + ")"}));
+        // The greeting in its own byte; the ettins' beside it stays clear.
+        EXPECT_EQ(m.Saved("g_SecondWizardGreeted"), 1u);
+        EXPECT_EQ(m.Saved("g_EttinsDefeated"), 0u);
     }
 }
 

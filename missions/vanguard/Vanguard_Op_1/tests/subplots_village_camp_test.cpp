@@ -316,6 +316,8 @@ TEST(VanguardOp1VillageMayor, WithTheCampAndTheEttinsBeatenEveryTalkStartsStream
     ClearVillage(m);
     BeatCamp(m);
     BeatEttins(m);
+    EXPECT_EQ(m.Saved("g_EttinsDefeated"), 1u);
+    EXPECT_EQ(m.Saved("g_SecondWizardGreeted"), 0u);
     EXPECT_EQ(MayorTalkStream(m), 10);
     EXPECT_EQ(MayorTalkStream(m), 10);
 }
