@@ -643,6 +643,9 @@ TEST(VanguardOp1CampCrates, WhileTheSceneRunsTheCrateBugbearsTalkDropTheirCrates
     EXPECT_EQ(m.TagCalls(99),
               (Calls{"UnitFollowScriptPath(" + c.crate1 + ", \"UP_BUGBEAR_DROP_CRATE_2\", 71, false, false, -1)",
                      "RegisterUnitFinishedScriptPath(" + c.crate1 + ")", "RegisterCountdownGameTimer(101, 1, -1)"}));
+    // The drop in its own byte, the pickup hint's beside it clear.
+    EXPECT_EQ(m.Saved("g_CrateDropped"), 1u);
+    EXPECT_EQ(m.Saved("g_PickupHintShown"), 0u);
     EXPECT_EQ(m.TimerCalls(101),
               (Calls{"UnitFollowScriptPath(" + c.crate2 + ", \"UP_BUGBEAR_DROP_CRATE_1\", 71, false, false, -1)",
                      "RegisterUnitFinishedScriptPath(" + c.crate2 + ")"}));
@@ -719,6 +722,9 @@ TEST(VanguardOp1CampBuildingBugbears, AnAttackOrderCallsThemOnce)
     EXPECT_EQ(m.StartedStreams(calls).size(), 0u) << "the line prepared here is not started";
     EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(43, 8, -1)"), 1u);
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_HAS_ATTACK_ORDER, m.IdOf(c.crate1)), Calls{});
+    // Called, in its own byte; the mine's beside it stands.
+    EXPECT_EQ(m.Saved("g_BuildingBugbearsCalled"), 1u);
+    EXPECT_EQ(m.Saved("g_MineCollapsed"), 0u);
 
     const Calls first = m.TimerCalls(43);
     ASSERT_NE(FindMatching(first, "UnitCreate(80, 1, *"), npos);
@@ -745,6 +751,9 @@ TEST(VanguardOp1CampBuildingBugbears, BothCrateBugbearsDeadCallsThem)
     EXPECT_FALSE(m.TimerArmed(43));
     m.Fire(BSE_UNIT_KILLED, m.IdOf(c.crate1));
     EXPECT_FALSE(m.TimerArmed(43)) << "one crate bugbear still lives";
+    // One camp kill, no bugbear escaped: the two counters differ.
+    EXPECT_EQ(m.Saved("g_CampKills"), 1u);
+    EXPECT_EQ(m.Saved("g_CaveBugbearsEscaped"), 0u);
     m.Fire(BSE_UNIT_KILLED, m.IdOf(c.crate2));
     EXPECT_TRUE(m.TimerArmed(43));
     EXPECT_NEAR(m.TimerDelay(43), 8.0, 1e-6);
