@@ -56,6 +56,9 @@ TEST(MarshbornOp6Ambience, ThePairPlaysAboveGroundAndEndsBelow)
     EXPECT_LE(period, 45.0);
     const std::string volume = vtest::ArgsOf(first[2]).at(1);
     const std::string sound = m.ResultOf("SoundPlaySound(1167, *");
+    // The sound in its word, the drawn volume as float bits in the next.
+    EXPECT_EQ(m.Name(Layout().Get(m.SaveBlock(), "AmbientSound")), sound);
+    EXPECT_FLOAT_EQ(Layout().GetFloat(m.SaveBlock(), "AmbientVolume"), std::stof(volume));
     EXPECT_EQ(m.TimerCalls(8), (Calls{"SoundStopSound(" + sound + ", 0)",
                                       "SoundPlaySound(116, " + volume + ", 0, -1, false)"}));
     m.b.Answer("GetVisibleTerrainLayer", Value::U(1));
@@ -148,6 +151,9 @@ TEST(MarshbornOp6Grove, FirstTalkThenLaterTalksThenTheToy)
     m.Start();
     const std::uint32_t elder = Elder(m);
     const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
+    // Greeted; objective 90 not handed out before the talk's tag.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ElderGreeted"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ElderAskedForPassage"), 0u);
     const Calls firstStreams = Mission::StartedStreams(first);
     ASSERT_EQ(firstStreams.size(), 1u);
     EXPECT_EQ(m.StreamLines(firstStreams[0]), (std::vector<std::uint32_t>{11800, 11805, 11810, 11815}));
