@@ -237,6 +237,24 @@ TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne
     const Lines calls = m.TimerCalls(1);
     EXPECT_THAT(calls, ::testing::ElementsAreArray(
                            vtest::LinesLike({"PopObjectivesScreen()", "CinematicRestoreSound(1, 1, 1, 1, 3)"})));
+
+    // Levels the host gives apart are kept each in its own word, and the
+    // opening's chime sound beside the statue it belongs to.
+    V2 apart(vtest::kNormal, false);
+    const float levels[4] = {0.25f, 0.5f, 0.75f, 0.125f};
+    for (unsigned k = 0; k < 4; ++k)
+        apart.b.AnswerOut("CinematicPrepareSound", {}, k, Value::F(levels[k]));
+    apart.StartPlay();
+    const Bytes block = apart.SaveBlock();
+    for (unsigned k = 0; k < 4; ++k) {
+        float level;
+        const std::uint32_t bits = WordAt(block, Offset("soundLevel" + std::to_string(k + 1)));
+        std::memcpy(&level, &bits, 4);
+        EXPECT_EQ(level, levels[k]) << "soundLevel" << k + 1;
+    }
+    EXPECT_EQ(WordAt(block, Offset("chimeStatue")), apart.Id("BLOOD_QUEEN_STATUE"));
+    EXPECT_EQ(apart.b.NameOf(WordAt(block, Offset("chimeSound"))),
+              apart.ResultOf("SoundPlaySoundAtWaypoint(553, WP_BLOOD_QUEEN_TRIGGER, *"));
 }
 
 } // namespace

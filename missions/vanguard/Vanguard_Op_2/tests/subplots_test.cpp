@@ -107,6 +107,9 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
     // Code 124 gives its hint and arms the technique reports once.
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_124),
               (Lines{"AddHint(22)", "RegisterTechniqueLearned(0, 162)", "RegisterTechniqueStarted(0, 162)"}));
+    // The hint given, no technique used yet: the two bytes differ.
+    EXPECT_EQ(m.SaveBlock()[Offset("techniqueHintGiven")], 1);
+    EXPECT_EQ(m.SaveBlock()[Offset("techniqueUsed")], 0);
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_124), Lines{});
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_166), Lines{"AddHint(117)"});
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_145), Lines{});
@@ -404,6 +407,9 @@ TEST(VanguardOp2StatueGuards, AGuardReturnsFiveTimesAtMostWhileItsStatueStands)
 
     // The second statue falls: its guard's death still counts, nothing returns.
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("VORM_STATUE_2"));
+    // Its byte alone of the four statues' is set.
+    for (const char* statue : {"statue1Broken", "statue2Broken", "statue3Broken", "statue4Broken"})
+        EXPECT_EQ(m.SaveBlock()[Offset(statue)], std::string(statue) == "statue2Broken" ? 1 : 0) << statue;
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, other), Lines{"RegisterCountdownGameTimer(46, 3, 6)"});
     EXPECT_EQ(m.TimerCalls(46), Lines{});
     // Guards slain: six of the first, one of the second.
