@@ -43,6 +43,10 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     EXPECT_EQ(WordAt(block, Offset("iceTrap")), m.Id("ICE_TRAP"));
     EXPECT_EQ(WordAt(block, Offset("secretLibraryDoor")), m.Id("SECRET_LIBRARY_DOOR"));
     EXPECT_EQ(WordAt(block, Offset("tablet")), m.Id("ELDVARIN_TABLET"));
+    EXPECT_EQ(WordAt(block, Offset("demonDoor")), m.Id("MARILITH_DOOR"));
+    EXPECT_EQ(WordAt(block, Offset("portcullisSwitch")), m.Id("PORTCULLIS_SWITCH"));
+    EXPECT_EQ(WordAt(block, Offset("portcullisDoor")), m.Id("PORTCULLIS_DOOR"));
+    EXPECT_EQ(WordAt(block, Offset("libraryPlaceOfPower")), m.Id("POP_SECRET_LIBRARY"));
     EXPECT_EQ(block[Offset("golemAwakened")], 0);
     // Every flag of a new game is clear.
     for (const Field& f : Layout()) {

@@ -451,6 +451,10 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
             EXPECT_EQ(stir, Lines{});
         }
     }
+    // The third statue falls: its byte alone of the four statues' is set.
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("VORM_STATUE_3"));
+    for (const char* statue : {"statue1Broken", "statue2Broken", "statue3Broken", "statue4Broken"})
+        EXPECT_EQ(m.SaveBlock()[Offset(statue)], std::string(statue) == "statue3Broken" ? 1 : 0) << statue;
 }
 
 // ---- Hard-only vampires ---------------------------------------------------------------
@@ -529,6 +533,12 @@ TEST_P(VanguardOp2WizardTalk, TheTalkFollowsTheQuestTheDemonAndTheItem)
     Greet(); // tag 0: the quest is taken, the wizard can be talked to
     if (c.slayDemon)
         ReleaseAndSlayTheDemon();
+    // The quest taken, the demon slain or not, the item not yet gained: each
+    // flag in its own byte.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[Offset("wizardQuestTaken")], 1);
+    EXPECT_EQ(block[Offset("demonSlain")], c.slayDemon ? 1 : 0);
+    EXPECT_EQ(block[Offset("wizardItemGained")], 0);
     m.b.AnswerFor("PlayerHasPickupItem", {Value::U(0), Value::U(44)}, Value::B(c.holdsItem));
     const Lines talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard);
     std::vector<std::string> patterns;
