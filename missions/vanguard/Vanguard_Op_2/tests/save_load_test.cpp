@@ -44,6 +44,10 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     EXPECT_EQ(WordAt(block, Offset("secretLibraryDoor")), m.Id("SECRET_LIBRARY_DOOR"));
     EXPECT_EQ(WordAt(block, Offset("tablet")), m.Id("ELDVARIN_TABLET"));
     EXPECT_EQ(WordAt(block, Offset("demonDoor")), m.Id("MARILITH_DOOR"));
+    EXPECT_EQ(WordAt(block, Offset("mummy")), m.Id("MUMMY_1"));
+    EXPECT_EQ(WordAt(block, Offset("sarcophagus")), m.Id("SARCOPHAGUS_1"));
+    EXPECT_EQ(WordAt(block, Offset("potionAnalyzer")), m.Id("POTION_ANALYZER"));
+    EXPECT_EQ(WordAt(block, Offset("secretLibrary")), m.Id("SECRET_LIBRARY"));
     EXPECT_EQ(WordAt(block, Offset("portcullisSwitch")), m.Id("PORTCULLIS_SWITCH"));
     EXPECT_EQ(WordAt(block, Offset("portcullisDoor")), m.Id("PORTCULLIS_DOOR"));
     EXPECT_EQ(WordAt(block, Offset("libraryPlaceOfPower")), m.Id("POP_SECRET_LIBRARY"));

@@ -341,6 +341,12 @@ TEST_F(VanguardOp2Spirit, TheRiteRaisesTheRevenantsOneByOneAndTheItemGoesBack)
                      "UnitAttackUnit(" + r0 + ", " + m.b.NameOf(spirit) + ", false)", "UnitGetType(" + r0 + ")",
                      "UnitChangePlayer(-1, 3)", "UnitAttackPlayerUnit(-1, 0, false)"}));
     m.Fire(BSE_UNIT_KILLED, revenants[0]);
+    // One slain after the rite's four steps; its loop sound kept in its own word.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, Offset("revenantsSlain")), 1u);
+    EXPECT_EQ(WordAt(block, Offset("spiritRiteStep")), 4u);
+    EXPECT_EQ(m.b.NameOf(WordAt(block, Offset("riteSound"))),
+              m.ResultOf("SoundPlaySoundAtWaypoint(549, WP_ANCIENT_SPIRIT, *"));
     m.Fire(BSE_UNIT_KILLED, revenants[1]);
     const Lines third = m.FireAndCalls(BSE_UNIT_KILLED, revenants[2]);
     EXPECT_THAT(third, ContainsInOrder({"PlayerGiveMissionItem(0, 8, true)", "RegisterDialogueWithNPC(*)",
