@@ -3,6 +3,10 @@
 // cycle and its reinforcements, and the end that stops everything.
 #include "Story.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 using namespace m6;
 using vtest::ContainsInOrder;
 using vtest::CountMatching;
@@ -129,12 +133,29 @@ TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
     Mission m;
     m.Start();
     const std::size_t mark = m.Mark();
-    if (GetParam().passageFirst)
+    const auto grove = {"ElderGreeted", "ElderAskedForPassage", "PassageReached", "PassageObjectiveDone"};
+    // Each step saved: the grove's four flag bytes hold exactly what play set so far.
+    auto expectSet = [&](std::initializer_list<const char*> set) {
+        const Bytes block = m.SaveBlock();
+        for (const char* flag : grove)
+            EXPECT_EQ(Layout().Get(block, flag),
+                      std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) !=
+                              set.end()
+                          ? 1u
+                          : 0u)
+                << flag;
+    };
+    if (GetParam().passageFirst) {
         m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
+        expectSet({"PassageReached"});
+    }
     m.Fire(BSE_DIALOGUE_WITH_NPC, Elder(m));
     m.AwaitTag(11, mark);
-    if (!GetParam().passageFirst)
+    if (!GetParam().passageFirst) {
+        expectSet({"ElderGreeted", "ElderAskedForPassage"});
         m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
+    }
+    expectSet(grove);
     const Calls calls = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"), 1u);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(90, true)"), 1u);

@@ -79,6 +79,9 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
     Mission m(kHard);
     PlayAWhile(m);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "DistrictBuildingLost"), 0u) << "no district building lost yet";
+    // No champion has worked the gate and no refusal was hinted: the two bytes differ.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GateFirstAttempt"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GateRefusedHintShown"), 0u);
     m.Fire(BSE_BUILDING_DESTROYED, m.Id("DISTRICT_MARSH_BAYOU"));
     const Bytes block = m.SaveBlock();
     const vtest::BlockLayout& L = Layout();

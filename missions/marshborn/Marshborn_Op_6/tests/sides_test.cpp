@@ -474,6 +474,9 @@ TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletes
     EXPECT_THAT(m.CallsSince(boss), ContainsInOrder(Calls{"UnitSetOverrideParameters(*, 282)",
                                                           "MissionObjectiveEnable(88, -1, -1, true, false)",
                                                           "UnitSetObjectDrop(*, 128)"}));
+    // The lair's boss in its own word, before the final boss's objects exist.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairBoss"), drider);
+    EXPECT_NE(Layout().Get(m.SaveBlock(), "BossObjectA"), drider);
     EXPECT_EQ(m.CallsOf(m.Kill(drider)),
               (Calls{"UnitSpawnEnable(\"Drider_Spider_Spawn_1\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_2\", false)",
                      "UnitSpawnEnable(\"Drider_Spider_Spawn_3\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_4\", false)",
