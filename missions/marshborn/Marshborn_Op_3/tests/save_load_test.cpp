@@ -31,6 +31,22 @@ TEST(MarshbornOp3SaveLoad, TheBlockIsVersion7Of998BytesAndSavesAlikeTwice)
     EXPECT_EQ(block[at::CliffBaseDestroyed], 1u);
     EXPECT_EQ(WordAt(block, at::MonkWall), m.Id("MONK_WALL"));
     EXPECT_EQ(m.SaveBlock(), block);
+    // The three heads and the three town grids, each in its own word.
+    const std::pair<std::size_t, const char*> objects[] = {
+        {216, "POP_VORMHEAD_GREEN"}, {220, "POP_VORMHEAD_BLACK"}, {224, "POP_VORMHEAD_RED"},
+        {419, "OBJECT_LIZARD_BASE"}, {423, "EXPANSION_CLIFF"},    {427, "EXPANSION_MARSH"},
+    };
+    for (const auto& [offset, name] : objects)
+        EXPECT_EQ(WordAt(block, offset), m.Id(name)) << name << " at " << offset;
+
+    // One statue raised: its byte alone of the three (green 264, red 265, black 266).
+    Mission black;
+    black.Start();
+    EnemyEnds(black, 2);
+    const Bytes raised = black.SaveBlock();
+    EXPECT_EQ(raised[264], 0u) << "GreenStatueRaised";
+    EXPECT_EQ(raised[265], 0u) << "RedStatueRaised";
+    EXPECT_EQ(raised[266], 1u) << "BlackStatueRaised";
 }
 
 TEST(MarshbornOp3SaveLoad, AnIdTheHostRewritesLandsInTheRecordAndTheBlock)
