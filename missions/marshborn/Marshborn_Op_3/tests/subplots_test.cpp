@@ -74,6 +74,9 @@ void DoTask(Mission& m, const Trial& t, std::size_t taskAt)
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(wasps[i]), m.Id("WP_TRIAL_WOWEN_TRIGGER")),
                         NoLine("UnitDelete(*"));
+        // Four returned, none killed: the two counters (755, 759) differ.
+        EXPECT_EQ(WordAt(m.SaveBlock(), 755), 0u) << "WaspsKilled";
+        EXPECT_EQ(WordAt(m.SaveBlock(), 759), 4u) << "WaspsReturned";
         const Calls fifth = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(wasps[4]), m.Id("WP_TRIAL_WOWEN_TRIGGER"));
         EXPECT_EQ(vtest::CountMatching(fifth, "UnitDelete(*"), 5u);
     } else if (std::string(t.name) == "green_black" || std::string(t.name) == "red_white" ||
