@@ -448,6 +448,13 @@ TEST(MarshbornOp3Tunnels, AnEarlyEndClosesTheSceneAtOnceAndTheAnswerNeverComes)
     EXPECT_THAT(m.CallsOf(m.AwaitTag(1, at)), ElementsAre("RegisterCountdownGameTimer(2, 2, -1)"));
     EXPECT_TRUE(m.TimerCalls(2).empty());
     EXPECT_FALSE(m.TimerArmed(1));
+    // The intro's tyrant, handed over, dies: its byte alone of the three
+    // tyrants' (951 to 953).
+    m.Fire(BSE_UNIT_KILLED, m.CreatedBy("UnitCreateAtExactWaypointLocation(23, 4, *", 2, at));
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[951], 1u) << "IntroTyrantDead";
+    EXPECT_EQ(block[952], 0u) << "TunnelTyrant1Dead";
+    EXPECT_EQ(block[953], 0u) << "TunnelTyrant3Dead";
 }
 
 TEST(MarshbornOp3Tunnels, AThrallKilledBeforeItsMasterFailsObjective206AndOneAfterDoesNothing)
