@@ -5,6 +5,10 @@
 #include "BattleScriptInterface.h"
 #include "L_Random.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 using namespace m1;
 using vtest::ContainsInOrder;
 using vtest::CountMatching;
@@ -12,6 +16,20 @@ using vtest::HasLine;
 using vtest::NoLine;
 
 namespace {
+
+// Of the flag bytes `flags` of a save made now, exactly those in `set` hold
+// 1. Saved while play has set some of a group and not the others, each
+// flag's byte is told from its neighbours'.
+void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
+{
+    const Bytes block = m.SaveBlock();
+    for (const char* flag : flags) {
+        const bool expected = std::find_if(set.begin(), set.end(), [&](const char* s) {
+                                  return std::string(s) == flag;
+                              }) != set.end();
+        EXPECT_EQ(m1test::Get(block, flag), expected ? 1u : 0u) << flag;
+    }
+}
 
 // ---- Dispatch ------------------------------------------------------------------
 
@@ -99,6 +117,28 @@ TEST(MarshbornOp1Hints, LessonsLearntFirstAreNeverTaught)
     EXPECT_TRUE(m.FireAndCalls(BSE_ZERTH_STORM_STARTED).empty());
 }
 
+// Each lesson learnt, one at a time, is saved in its own byte (88 to 93).
+TEST(MarshbornOp1Hints, EachLessonLearntIsSavedInItsOwnByte)
+{
+    Mission m;
+    m.Start();
+    const auto lessons = {"SelectHintDone", "MoveHintDone",   "PickupHintDone",
+                          "TrainHintDone",  "CombatHintDone", "ZerthHintDone"};
+    ExpectOnlySet(m, lessons, {"ZerthHintDone"});
+    m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 2, kNone);
+    m.RunTimer(4);
+    ExpectOnlySet(m, lessons, {"PickupHintDone", "ZerthHintDone"});
+    m.Fire(BSE_NUM_BUILDINGS_BUILT, 3);
+    m.Fire(BSE_UNIT_TRAINING_STARTED_FOR_TYPE, 0, 222);
+    ExpectOnlySet(m, lessons, {"PickupHintDone", "TrainHintDone", "ZerthHintDone"});
+    m.Fire(BSE_ANY_PLAYER_UNIT_IN_MOVE_ORDER);
+    ExpectOnlySet(m, lessons, {"MoveHintDone", "PickupHintDone", "TrainHintDone", "ZerthHintDone"});
+    m.Fire(BSE_ANY_PLAYER_UNIT_GIVEN_COMBAT_ORDER);
+    ExpectOnlySet(m, lessons, {"MoveHintDone", "PickupHintDone", "TrainHintDone", "CombatHintDone", "ZerthHintDone"});
+    m.Fire(BSE_ANY_PLAYER_UNIT_SELECTED);
+    ExpectOnlySet(m, lessons, lessons);
+}
+
 // The buildings watched report how many stand: from the third on, the
 // training lesson is armed.
 TEST(MarshbornOp1Hints, TrainingHintFollowsTheThirdBuilding)
@@ -142,6 +182,8 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),
                 ::testing::ElementsAre("UnitAttackUnit(" + brother1 + ", " + rogue2 + ", false)"));
+    ExpectOnlySet(m, {"FeudAmbushSprung", "FeudAmbusher1Dead", "FeudAmbusher2Dead"},
+                  {"FeudAmbushSprung", "FeudAmbusher1Dead"});
     // The second rogue's death ends the feud and sends the backup, at level
     // 1, to the quarrel's place (both rogues dead).
     const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue2));
@@ -314,6 +356,11 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         }
         EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
         EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));
+        // A reading sets the read flag; a reader who cannot read, the hint's.
+        if (c.firstLine)
+            ExpectOnlySet(m, {"InscriptionHintDone", "InscriptionRead"}, {"InscriptionRead"});
+        else
+            ExpectOnlySet(m, {"InscriptionHintDone", "InscriptionRead"}, {"InscriptionHintDone"});
         m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(c.second));
         const Calls two = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
         EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", *})"));
@@ -513,12 +560,24 @@ TEST(MarshbornOp1Golem, ShelvesAndDevice)
 
 // ---- The shrine -----------------------------------------------------------------
 
+// The six shrine flags of a save made now (bytes 380 to 385): exactly those
+// named are set. Play sets them one or two at a time, so a check here tells
+// each flag's byte from its neighbours'.
+void ExpectShrineFlags(Mission& m, std::initializer_list<const char*> set)
+{
+    ExpectOnlySet(m, {"FirstOfferingMade", "ShrineRestored", "OfferingTalkDone", "HasMissionItem52",
+                      "HasMissionItem51", "HasBothMissionItems"},
+                  set);
+}
+
 TEST(MarshbornOp1Shrine, BothItemsBeforeAnyOfferingTalk)
 {
     Mission m;
     m.Start();
     MeetShaman(m);
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 52, kNone);
+    // Item 52 alone: only its own byte of the six shrine flags is set.
+    ExpectShrineFlags(m, {"HasMissionItem52"});
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
     EXPECT_EQ(m.Saved("HasBothMissionItems"), 1u);
     const std::size_t at = m.Mark();
@@ -532,6 +591,8 @@ TEST(MarshbornOp1Shrine, BothItemsBeforeAnyOfferingTalk)
                                           "MissionObjectiveMarkAsComplete(63, true)",
                                           "ObjectPlayAnimation(*, 0, 1, false)", "UnitChangePlayer(*, 0)",
                                           "CinematicEndSoftCinematicMode()"}));
+    // Restored with no first offering and no offering talk held.
+    ExpectShrineFlags(m, {"ShrineRestored", "HasMissionItem52", "HasMissionItem51", "HasBothMissionItems"});
 }
 
 // The shaman's talk is registered at Setup and again once his tasks are
@@ -569,18 +630,22 @@ TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
     m.AwaitTag(51, at);
     // With one item the offering talk comes once; later talks wait (slot 9).
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 51, kNone);
+    ExpectShrineFlags(m, {"HasMissionItem51"});
     const std::string offering = m.Name(m.Saved("DialogueStreams", 10));
     const std::string waiting = m.Name(m.Saved("DialogueStreams", 9));
     at = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
     EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + offering + ")"));
     EXPECT_EQ(m.Saved("OfferingTalkDone"), 1u);
+    ExpectShrineFlags(m, {"OfferingTalkDone", "HasMissionItem51"});
     m.AwaitTag(52, at);
     const Calls first = m.TimerCalls(57);
     EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, true, true)", "HideCinematicBars(0)",
                                         "PlayerRemoveMissionItem(0, 51)", "MissionObjectiveMarkAsComplete(64, true)",
                                         "WaitGameTime(2)", "ObjectReplaceObject(*, 894, 0, false)",
                                         "CinematicEndSoftCinematicMode()"}));
+    // After the first offering, before the shrine is restored.
+    ExpectShrineFlags(m, {"FirstOfferingMade", "OfferingTalkDone", "HasMissionItem51"});
     at = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
     const Calls later = m.Since(at);

@@ -1,6 +1,8 @@
 // Marshborn_Op_2: the giant camp, the dwarf quest and the war between them.
 #include "Story.h"
 
+#include <algorithm>
+
 #include "BattleScriptInterface.h"
 
 using namespace m2;
@@ -249,6 +251,15 @@ TEST_P(MarshbornOp2DwarfQuest, StreamsFollowTheOrderAndTheRewardComesOnce)
                                         "UnitSetNPCDialogueState(Unit#34, -1)"}));
     EXPECT_THAT(calls, NoLine("UnitKill(Ettin 0)")) << "the giants survive";
     EXPECT_EQ(ByteAt(m.SaveBlock(), 769), 1u) << "SidedWithDwarf";
+    // The quest's bytes as play left them: asked for the item only when a
+    // talk came without it, the war counting down but not decided.
+    const Bytes block = m.SaveBlock();
+    const bool asked = std::find(c.talksWithItem.begin(), c.talksWithItem.end(), false) != c.talksWithItem.end();
+    EXPECT_EQ(ByteAt(block, 57), 1u) << "DwarfQuestTaken";
+    EXPECT_EQ(ByteAt(block, 58), asked ? 1u : 0u) << "DwarfItemAsked";
+    EXPECT_EQ(ByteAt(block, 60), 1u) << "DwarfRewarded";
+    EXPECT_EQ(ByteAt(block, 770), 0u) << "WarDecided";
+    EXPECT_EQ(ByteAt(block, 771), 1u) << "WarPending";
     EXPECT_FALSE(m.b.FindPending(BSE_DIALOGUE_WITH_NPC, m.Id("UNIT_DUERGAR_LEADER"))) << "no further talk";
 }
 

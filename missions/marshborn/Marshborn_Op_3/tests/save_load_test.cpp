@@ -31,6 +31,32 @@ TEST(MarshbornOp3SaveLoad, TheBlockIsVersion7Of998BytesAndSavesAlikeTwice)
     EXPECT_EQ(block[at::CliffBaseDestroyed], 1u);
     EXPECT_EQ(WordAt(block, at::MonkWall), m.Id("MONK_WALL"));
     EXPECT_EQ(m.SaveBlock(), block);
+    // The three heads and the three town grids, each in its own word.
+    const std::pair<std::size_t, const char*> objects[] = {
+        {216, "POP_VORMHEAD_GREEN"}, {220, "POP_VORMHEAD_BLACK"}, {224, "POP_VORMHEAD_RED"},
+        {419, "OBJECT_LIZARD_BASE"}, {423, "EXPANSION_CLIFF"},    {427, "EXPANSION_MARSH"},
+        {539, "TURTLE_POST_01"},     {559, "TURTLE_POST_06"},     {563, "TURTLE_WALL_01"},
+        {579, "TURTLE_WALL_05"},     {685, "TRIAL_REDFANG_STONE_WHITE"}, {689, "TRIAL_REDFANG_STONE_BLACK"},
+        {693, "TRIAL_WOWEN_STONE_WHITE"}, {697, "TRIAL_WOWEN_STONE_BLACK"},
+    };
+    for (const auto& [offset, name] : objects)
+        EXPECT_EQ(WordAt(block, offset), m.Id(name)) << name << " at " << offset;
+
+    // One statue raised: its byte alone of the three (green 264, red 265, black 266).
+    Mission black;
+    black.Start();
+    EnemyEnds(black, 2);
+    const Bytes raised = black.SaveBlock();
+    EXPECT_EQ(raised[264], 0u) << "GreenStatueRaised";
+    EXPECT_EQ(raised[265], 0u) << "RedStatueRaised";
+    EXPECT_EQ(raised[266], 1u) << "BlackStatueRaised";
+    Mission green;
+    green.Start();
+    EnemyEnds(green, 1);
+    const Bytes greenRaised = green.SaveBlock();
+    EXPECT_EQ(greenRaised[264], 1u) << "GreenStatueRaised";
+    EXPECT_EQ(greenRaised[265], 0u) << "RedStatueRaised";
+    EXPECT_EQ(greenRaised[266], 0u) << "BlackStatueRaised";
 }
 
 TEST(MarshbornOp3SaveLoad, AnIdTheHostRewritesLandsInTheRecordAndTheBlock)

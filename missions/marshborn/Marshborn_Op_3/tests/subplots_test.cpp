@@ -74,8 +74,14 @@ void DoTask(Mission& m, const Trial& t, std::size_t taskAt)
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(wasps[i]), m.Id("WP_TRIAL_WOWEN_TRIGGER")),
                         NoLine("UnitDelete(*"));
+        // Four returned, none killed: the two counters (755, 759) differ.
+        EXPECT_EQ(WordAt(m.SaveBlock(), 755), 0u) << "WaspsKilled";
+        EXPECT_EQ(WordAt(m.SaveBlock(), 759), 4u) << "WaspsReturned";
         const Calls fifth = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(wasps[4]), m.Id("WP_TRIAL_WOWEN_TRIGGER"));
         EXPECT_EQ(vtest::CountMatching(fifth, "UnitDelete(*"), 5u);
+        // The task done, its outcome not yet told: the two bytes (729, 730) differ.
+        EXPECT_EQ(m.SaveBlock()[729], 1u) << "TrialDone";
+        EXPECT_EQ(m.SaveBlock()[730], 0u) << "TrialOutcomeTold";
     } else if (std::string(t.name) == "green_black" || std::string(t.name) == "red_white" ||
                std::string(t.name) == "red_black") {
         const std::string pattern = std::string(t.name) == "green_black" ? "UnitCreateAtExactWaypointLocation(99, 5, *"
@@ -378,6 +384,9 @@ TEST(MarshbornOp3Hermit, HisTalksFollowTheQuestAndEndWithHisReward)
     const std::size_t walked = m.PlayerNear("WP_BEASTKIN_NPC", 8);
     EXPECT_THAT(Started(m, m.CallsOf(walked)), ElementsAre(Lines({11200, 11205, 11210, 11211, 11212, 11213})));
     EXPECT_TRUE(TalkTo(m, hermit).empty());
+    // The swallowed report cleared the pending talk; the quest stays taken.
+    EXPECT_EQ(m.SaveBlock()[535], 1u) << "HermitQuestTaken";
+    EXPECT_EQ(m.SaveBlock()[536], 0u) << "HermitTalkPending";
     EXPECT_THAT(m.CallsOf(m.AwaitTag(0, walked)),
                 ElementsAre("MissionObjectiveEnable(182, -1, -1, true, false)",
                             "MissionObjectiveEnable(81, -1, WP_BEASTKIN_TURTLE_1_SPAWN, false, false)",
@@ -388,6 +397,9 @@ TEST(MarshbornOp3Hermit, HisTalksFollowTheQuestAndEndWithHisReward)
     const Calls freed = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("TURTLE_POST_03"));
     EXPECT_THAT(freed, ContainsInOrder({"MissionObjectiveMarkAsComplete(81, true)",
                                         "UnitSetNPCDialogueState(" + hermit + ", 3)"}));
+    // The turtles freed, the marsh base standing: the two bytes (537, 538) differ.
+    EXPECT_EQ(m.SaveBlock()[537], 0u) << "MarshBaseDestroyed";
+    EXPECT_EQ(m.SaveBlock()[538], 1u) << "TurtlesFreed";
     EXPECT_THAT(TalkTo(m, hermit), ElementsAre(Lines({11216})));
     m.Wait(10);
     EnemyEnds(m, 2);
@@ -445,6 +457,13 @@ TEST(MarshbornOp3Tunnels, AnEarlyEndClosesTheSceneAtOnceAndTheAnswerNeverComes)
     EXPECT_THAT(m.CallsOf(m.AwaitTag(1, at)), ElementsAre("RegisterCountdownGameTimer(2, 2, -1)"));
     EXPECT_TRUE(m.TimerCalls(2).empty());
     EXPECT_FALSE(m.TimerArmed(1));
+    // The intro's tyrant, handed over, dies: its byte alone of the three
+    // tyrants' (951 to 953).
+    m.Fire(BSE_UNIT_KILLED, m.CreatedBy("UnitCreateAtExactWaypointLocation(23, 4, *", 2, at));
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[951], 1u) << "IntroTyrantDead";
+    EXPECT_EQ(block[952], 0u) << "TunnelTyrant1Dead";
+    EXPECT_EQ(block[953], 0u) << "TunnelTyrant3Dead";
 }
 
 TEST(MarshbornOp3Tunnels, AThrallKilledBeforeItsMasterFailsObjective206AndOneAfterDoesNothing)

@@ -5,6 +5,10 @@
 #include "BattleScriptInterface.h"
 #include "Story.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 using namespace m5;
 using vhost::Value;
 using vtest::ContainsInOrder;
@@ -12,6 +16,24 @@ using vtest::HasLine;
 using vtest::NoLine;
 
 namespace {
+
+// Of the flag bytes `flags` of a save made now, exactly those in `set` hold
+// 1. Saved while play has set some of a group and not the others, each
+// flag's byte is told from its neighbours'.
+void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
+{
+    const Bytes block = m.SaveBlock();
+    for (const char* flag : flags) {
+        const bool expected =
+            std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) != set.end();
+        EXPECT_EQ(Layout().Get(block, flag), expected ? 1u : 0u) << flag;
+    }
+}
+
+const auto kStrengthFlags = {"StrengthSpiritSpawned", "StrengthTrialOffered", "StrengthTrialPassed",
+                             "StrengthTrialRunning",  "StrengthTrialFailed",  "StrengthRetryOffered"};
+const auto kWitsFlags = {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialPassed",
+                         "WitsTrialRunning",  "WitsTrialFailed",  "WitsRetryOffered"};
 
 // ---- The trial of wits -----------------------------------------------------
 
@@ -62,12 +84,16 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     Mission m;
     m.Start();
     m.PlayerNear("WP_SPIRIT_2", 30);
+    ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned"});
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_SPIRIT_2", 10);
     m.AwaitTag(53, from);
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
+    ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning"});
     const Calls lost = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_TRIAL_2"), 56);
+    // Failed, and no retry offered until the spirit is talked to.
+    ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialFailed"});
     EXPECT_THAT(lost, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_SPIRIT_2, 7)", "RegisterDialogueLine(53)",
                                        "MissionObjectiveEnable(203, 0, -1, false, false)",
                                        "MissionObjectiveMarkAsFailed(203, true)",
@@ -92,12 +118,15 @@ TEST(MarshbornOp5Strength, LossDeletesTheLivingMonsterAndALaterKillArmsNothing)
     Mission m;
     m.Start();
     m.PlayerNear("WP_SPIRIT_1", 30);
+    // The spirit is there; nothing is offered yet.
+    ExpectOnlySet(m, kStrengthFlags, {"StrengthSpiritSpawned"});
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_SPIRIT_1", 10);
     m.AwaitTag(38, from);
     m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
     m.RunTimer(40);
     m.RunTimer(41);
+    ExpectOnlySet(m, kStrengthFlags, {"StrengthSpiritSpawned", "StrengthTrialOffered", "StrengthTrialRunning"});
     const std::uint32_t monster = m.CreatedBy("UnitCreateAtExactWaypointLocation(26, 8, *", 2, m.RunTimer(42));
     const Calls lost = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CHAMBER_1_CENTER"), 51);
     EXPECT_THAT(lost, ContainsInOrder({"UnitIsUnitAlive(" + m.Name(monster) + ")*", "UnitDelete(" + m.Name(monster) + ")",
@@ -107,6 +136,7 @@ TEST(MarshbornOp5Strength, LossDeletesTheLivingMonsterAndALaterKillArmsNothing)
                                        "RegisterPlayerNearWaypoint(0, WP_SPIRIT_1, 7)", "RegisterDialogueLine(38)",
                                        "RegisterPlayerNearWaypoint(0, WP_CHAMBER_1_CENTER, 7)",
                                        "PlayerRevealLOSAtWaypoint(0, WP_CHAMBER_1_CENTER, 30, false)"}));
+    ExpectOnlySet(m, kStrengthFlags, {"StrengthSpiritSpawned", "StrengthTrialOffered", "StrengthTrialFailed"});
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, monster), NoLine("RegisterCountdownGameTimer(43, *"));
     // Entering again restarts with timer 40 and the first statue.
     m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
@@ -372,8 +402,11 @@ TEST(MarshbornOp5Mantis, PatrolStopsAtTwentyAndForGoodWhenTheBurrowFalls)
     Mission burrow;
     burrow.Start();
     burrow.PlayerNear("WP_MANTIS_RADIUS", 30);
+    ExpectOnlySet(burrow, {"NomadLeaderTalked", "MantisPatrolActive", "BurrowDestroyed"}, {"MantisPatrolActive"});
     burrow.Fire(BSE_OBJECT_DESTROYED, burrow.Id("THRIKEEN_BURROW"));
     EXPECT_THAT(burrow.TimerCalls(27), testing::IsEmpty());
+    ExpectOnlySet(burrow, {"NomadLeaderTalked", "MantisPatrolActive", "BurrowDestroyed"},
+                  {"MantisPatrolActive", "BurrowDestroyed"});
 }
 
 // ---- The portal ------------------------------------------------------------
@@ -456,11 +489,19 @@ TEST(MarshbornOp5Portal, LeavingResetsAndTheFreshWaveKnocksBackAtOnce)
     Portal p(m);
     p.Start();
     p.Wipe();
+    // Open to attack: the threshold is armed, the portal not yet damaged.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalThresholdArmed"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalDamaged"), 0u);
     p.Hit();
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalThresholdArmed"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalDamaged"), 1u);
     m.RunTimer(23);
     const Calls left = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_PORTAL_UNITS_NEAR"), kNone);
     EXPECT_THAT(left, ContainsInOrder({"UnitKillAll(3, -1)", "UnitDelete(*", "UnitDelete(*", "UnitDelete(*",
                                        "RegisterPlayerNearWaypoint(0, WP_PORTAL_UNITS_NEAR, 35)"}));
+    // Reset with the summoner alive: its byte, not the summoner's.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalEncounterReset"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "SummonerKilled"), 0u);
     const Calls back = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_PORTAL_UNITS_NEAR"), 35);
     EXPECT_THAT(back, HasLine("ObjectSetHealthPercent(OBJECT_PORTAL, 70)"));
     const Calls wipe = p.Wipe();
@@ -594,11 +635,17 @@ TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClo
                 ContainsInOrder({"UnitIsUnitAlive(" + m.Name(minion) + ")*", "UnitKill(" + m.Name(minion) + ")",
                                  "ObjectSetCanBeDestroyed(OBJECT_PORTAL, true)",
                                  "ObjectSetIsAttackable(OBJECT_PORTAL, true)"}));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "SummonerKilled"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalEncounterReset"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalClosed"), 0u);
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL")),
                 ContainsInOrder({"MissionObjectiveMarkAsComplete(160, true)", "UnitSetNPCDialogueState(*, 3)",
                                  "SoundStopSound(*, 2)", "SoundStopSound(*, 2)",
                                  "SoundPlaySoundAtWaypoint(603, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
                                  "SoundPlaySoundAtWaypoint(2387, WP_ILLITHID_SPAWN, -1, 0, -1, false)*"}));
+    // Closed; the leader has not joined yet.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalClosed"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "AllyLeaderJoined"), 0u);
 }
 
 // The portal closed, the leader's next talk plays its third stream, whose

@@ -3,6 +3,10 @@
 // cycle and its reinforcements, and the end that stops everything.
 #include "Story.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 #include "vhost/testing/AfterTheEnd.h"
 
 using namespace m6;
@@ -58,6 +62,9 @@ TEST(MarshbornOp6Ambience, ThePairPlaysAboveGroundAndEndsBelow)
     EXPECT_LE(period, 45.0);
     const std::string volume = vtest::ArgsOf(first[2]).at(1);
     const std::string sound = m.ResultOf("SoundPlaySound(1167, *");
+    // The sound in its word, the drawn volume as float bits in the next.
+    EXPECT_EQ(m.Name(Layout().Get(m.SaveBlock(), "AmbientSound")), sound);
+    EXPECT_FLOAT_EQ(Layout().GetFloat(m.SaveBlock(), "AmbientVolume"), std::stof(volume));
     EXPECT_EQ(m.TimerCalls(8), (Calls{"SoundStopSound(" + sound + ", 0)",
                                       "SoundPlaySound(116, " + volume + ", 0, -1, false)"}));
     m.b.Answer("GetVisibleTerrainLayer", Value::U(1));
@@ -128,12 +135,29 @@ TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
     Mission m;
     m.Start();
     const std::size_t mark = m.Mark();
-    if (GetParam().passageFirst)
+    const auto grove = {"ElderGreeted", "ElderAskedForPassage", "PassageReached", "PassageObjectiveDone"};
+    // Each step saved: the grove's four flag bytes hold exactly what play set so far.
+    auto expectSet = [&](std::initializer_list<const char*> set) {
+        const Bytes block = m.SaveBlock();
+        for (const char* flag : grove)
+            EXPECT_EQ(Layout().Get(block, flag),
+                      std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) !=
+                              set.end()
+                          ? 1u
+                          : 0u)
+                << flag;
+    };
+    if (GetParam().passageFirst) {
         m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
+        expectSet({"PassageReached"});
+    }
     m.Fire(BSE_DIALOGUE_WITH_NPC, Elder(m));
     m.AwaitTag(11, mark);
-    if (!GetParam().passageFirst)
+    if (!GetParam().passageFirst) {
+        expectSet({"ElderGreeted", "ElderAskedForPassage"});
         m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
+    }
+    expectSet(grove);
     const Calls calls = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"), 1u);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(90, true)"), 1u);
@@ -150,6 +174,9 @@ TEST(MarshbornOp6Grove, FirstTalkThenLaterTalksThenTheToy)
     m.Start();
     const std::uint32_t elder = Elder(m);
     const Calls first = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, elder);
+    // Greeted; objective 90 not handed out before the talk's tag.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ElderGreeted"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ElderAskedForPassage"), 0u);
     const Calls firstStreams = Mission::StartedStreams(first);
     ASSERT_EQ(firstStreams.size(), 1u);
     EXPECT_EQ(m.StreamLines(firstStreams[0]), (std::vector<std::uint32_t>{11800, 11805, 11810, 11815}));

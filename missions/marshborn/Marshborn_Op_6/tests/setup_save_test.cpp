@@ -80,6 +80,10 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
 {
     Mission m(kHard);
     PlayAWhile(m);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "DistrictBuildingLost"), 0u) << "no district building lost yet";
+    // No champion has worked the gate and no refusal was hinted: the two bytes differ.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GateFirstAttempt"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GateRefusedHintShown"), 0u);
     m.Fire(BSE_BUILDING_DESTROYED, m.Id("DISTRICT_MARSH_BAYOU"));
     const Bytes block = m.SaveBlock();
     const vtest::BlockLayout& L = Layout();
@@ -115,6 +119,13 @@ TEST(MarshbornOp6SaveLoad, Version5BlockIs1092BytesAfterTheVersionWithItsFieldsI
     EXPECT_EQ(L.Get(block, "EntryHintShown"), 1u) << "one byte";
     EXPECT_EQ(L.Get(block, "MarshFirstVisit"), 1u);
     EXPECT_EQ(L.Get(block, "FighterBuildings[1]"), m.Id("DISTRICT_FIGHTER_FIGHTING_ARENA"));
+
+    // A spire reached but none fallen: the objective's word is set, the count's not.
+    Mission n(kHard);
+    n.Start();
+    n.PlayerNear("WP_DARK_SPIRE_NW_ABOVE", 25);
+    EXPECT_EQ(L.Get(n.SaveBlock(), "SpiresObjectiveShown"), 1u);
+    EXPECT_EQ(L.Get(n.SaveBlock(), "SpirePairsFallen"), 0u);
 }
 
 // The rows whose values Save hands to ValidateID right before writing them.

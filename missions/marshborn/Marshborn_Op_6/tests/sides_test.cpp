@@ -416,6 +416,9 @@ TEST(MarshbornOp6Nests, TheSwapsOwnReportFreesNobodyAndADestroyedHatchingCocoonD
                                       "ObjectPlayAnimation(" + f.m.Name(hatching) + ", 1, -1, false)",
                                       "RegisterObjectDestroyed(" + f.m.Name(hatching) + ")",
                                       "RegisterCountdownGameTimer(20, 10, " + f.m.Name(hatching) + ")"}));
+    // The swap saved: the cocoon's slot and its hatching one's, each in its own array.
+    EXPECT_EQ(Layout().Get(f.m.SaveBlock(), "NestCocoons[1]"), f.cocoons[1]);
+    EXPECT_EQ(Layout().Get(f.m.SaveBlock(), "NestHatchingCocoons[1]"), hatching);
     EXPECT_EQ(CountMatching(f.m.FireAndCalls(BSE_OBJECT_DESTROYED, f.cocoons[1], 0, 0), "UnitCreate(*"), 0u);
     f.m.FireAndCalls(BSE_OBJECT_DESTROYED, hatching, 0, 0);
     EXPECT_EQ(CountMatching(f.m.TimerCalls(20), "UnitCreate(*"), 0u);
@@ -471,6 +474,9 @@ TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletes
     EXPECT_THAT(m.CallsSince(boss), ContainsInOrder(Calls{"UnitSetOverrideParameters(*, 282)",
                                                           "MissionObjectiveEnable(88, -1, -1, true, false)",
                                                           "UnitSetObjectDrop(*, 128)"}));
+    // The lair's boss in its own word, before the final boss's objects exist.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairBoss"), drider);
+    EXPECT_NE(Layout().Get(m.SaveBlock(), "BossObjectA"), drider);
     EXPECT_EQ(m.CallsOf(m.Kill(drider)),
               (Calls{"UnitSpawnEnable(\"Drider_Spider_Spawn_1\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_2\", false)",
                      "UnitSpawnEnable(\"Drider_Spider_Spawn_3\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_4\", false)",
@@ -488,6 +494,10 @@ TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
     const std::size_t swap = m.Mark();
     m.RunTimer(23);
     const std::uint32_t hatching = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_2, 0)", 2, swap);
+    // The swap saved: the cocoon's slot and its hatching one's, each in its own array.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairCocoons[1]"), cocoon);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[1]"), hatching);
+    EXPECT_NE(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[0]"), Layout().Get(m.SaveBlock(), "LairCocoons[0]"));
     m.Fire(BSE_OBJECT_DESTROYED, hatching, 0, 0);
     EXPECT_EQ(CountMatching(m.TimerCalls(22), "UnitCreate(*"), 0u);
 }

@@ -2,6 +2,8 @@
 // list, and the map look-ups.
 #include "Story.h"
 
+#include <algorithm>
+
 using namespace v1;
 using vtest::ContainsInOrder;
 using vtest::CountMatching;
@@ -486,18 +488,31 @@ TEST(VanguardOp1Dispatch, FlagReports)
 {
     Mission m;
     m.Start();
+    // One report at a time, each saved: a flag's byte is told from its
+    // neighbours' only while they differ.
+    const char* const flags[] = {"g_SecondaryGoalReached", "g_BuildingConstructed", "g_TrainingStarted",
+                                 "g_UnitProduced",         "g_ContextActionUsed",   "g_UnitSelected",
+                                 "g_MoveOrderGiven",       "g_WizardGuideSpawned",  "g_PickupItemLost",
+                                 "g_Event93Seen"};
+    std::vector<std::string> set;
+    auto expectSet = [&](const char* flag) {
+        set.emplace_back(flag);
+        const auto block = m.SaveBlock();
+        for (const char* f : flags)
+            EXPECT_EQ(v1test::Get(block, f), std::find(set.begin(), set.end(), f) != set.end() ? 1u : 0u)
+                << f << " after " << flag;
+    };
     m.Fire(BSE_ANY_PLAYER_UNIT_SELECTED);
+    expectSet("g_UnitSelected");
     m.Fire(BSE_ANY_PLAYER_UNIT_IN_MOVE_ORDER);
+    expectSet("g_MoveOrderGiven");
     m.Fire(BSE_UNIT_PRODUCED);
+    expectSet("g_UnitProduced");
     m.Fire(BSE_HOST_EVENT_93);
+    expectSet("g_Event93Seen");
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 10, kNone); // arms the lost-item watch
     m.Fire(BSE_PLAYER_LOST_PICKUP_ITEM, 0, 10, kNone);
-    const auto block = m.SaveBlock();
-    for (const char* flag : {"g_UnitSelected", "g_MoveOrderGiven", "g_UnitProduced", "g_Event93Seen",
-                             "g_PickupItemLost"})
-        EXPECT_EQ(v1test::Get(block, flag), 1u) << flag;
-    for (const char* flag : {"g_BuildingConstructed", "g_TrainingStarted", "g_ContextActionUsed"})
-        EXPECT_EQ(v1test::Get(block, flag), 0u) << flag;
+    expectSet("g_PickupItemLost");
 }
 
 // The teaching hints the freed village schedules (the mayor's stream 2
@@ -535,6 +550,12 @@ TEST(VanguardOp1Dispatch, TeachingHintsAfterTheVillageIsFreed)
                 hints.push_back(l);
         EXPECT_EQ(hints, c.hints);
         EXPECT_EQ(CountMatching(m.CallsSince(0), "AddHint(97)"), 1u);
+        // Each hint given is remembered in its own byte.
+        const auto block = m.SaveBlock();
+        EXPECT_EQ(v1test::Get(block, "g_Hint8Shown"), CountMatching(hints, "AddHint(8)"));
+        EXPECT_EQ(v1test::Get(block, "g_Hint0Shown"), CountMatching(hints, "AddHint(0)"));
+        EXPECT_EQ(v1test::Get(block, "g_Hint97Shown"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_RangersHealed"), 0u);
     }
 }
 
@@ -594,6 +615,10 @@ TEST(VanguardOp1Dispatch, WizardGuideAskedToBeSeen)
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 9);
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 7);
         const auto block = m.SaveBlock();
+        // The guide's creation in its own byte; its neighbours stay clear.
+        EXPECT_EQ(v1test::Get(block, "g_WizardGuideCreated"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_GuardsTalkRearmed"), 0u);
+        EXPECT_EQ(v1test::Get(block, "g_SoftScene0Done"), 0u);
         const std::uint32_t guide = v1test::Get(block, "g_WizardGuide");
         const std::string stream = m.b.NameOf(v1test::Get(block, "g_StreamIDs[20]"));
         const std::string name = m.b.NameOf(guide);
@@ -654,6 +679,13 @@ TEST(VanguardOp1Dispatch, GuardInViewBeginsTheBarricadeSceneOnlyBeforeThePlayerP
         m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BARRICADE"), 10);
         if (passed)
             m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BEHIND_BARRICADE_ETTIN"), 25);
+        const auto block = m.SaveBlock();
+        EXPECT_EQ(v1test::Get(block, "g_BarricadeReached"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_BarricadePassed"), passed ? 1u : 0u);
+        // Come behind it after standing at it: the ettin charges.
+        EXPECT_EQ(v1test::Get(block, "g_BarricadeEttinCharged"), passed ? 1u : 0u);
+        EXPECT_EQ(v1test::Get(block, "g_EttinSceneShown"), 0u);
+        EXPECT_EQ(v1test::Get(block, "g_ReservedWord_E"), 0u);
         const std::size_t mark = m.Mark();
         m.Fire(BSE_UNIT_IN_VIEW_OF_CAMERA, guard, 0);
         EXPECT_EQ(CountMatching(m.CallsSince(mark), "CinematicBeginSoftCinematicMode(*") > 0, !passed);

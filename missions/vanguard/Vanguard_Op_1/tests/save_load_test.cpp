@@ -33,6 +33,10 @@ TEST(VanguardOp1SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
 
     // Map things under their names, created things as fresh IDs.
     EXPECT_EQ(Get(block, "g_TownGrid"), m.Id("Nexus Grid 0"));
+    EXPECT_EQ(Get(block, "g_VinesDecal1"), m.Id("VINES_DECAL"));
+    EXPECT_EQ(Get(block, "g_VinesDecal2"), m.Id("VINES_DECAL_2"));
+    EXPECT_EQ(Get(block, "g_FaerieRing1"), m.Id("Faerie Ring - Mushroom Ring 1"));
+    EXPECT_EQ(Get(block, "g_FaerieRing0"), m.Id("Faerie Ring - Mushroom Ring 0"));
     EXPECT_EQ(Get(block, "g_Cube"), m.Id("UNIT_CUBE"));
     EXPECT_EQ(Get(block, "g_Rangers[0]"), m.Id("Ranger 1"));
     EXPECT_EQ(Get(block, "g_Rangers[2]"), m.Id("Ranger 3"));

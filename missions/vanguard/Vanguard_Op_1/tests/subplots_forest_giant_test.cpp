@@ -261,6 +261,9 @@ TEST(VanguardOp1ForestRangers, HealedTheyJoinThePlayer)
     m.b.Answer("GameCameraIsUnitInView", Value::B(true));
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_RANGERS"), 10);
     const Calls calls = m.FireAndCalls(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, m.Id("Ranger 1"));
+    // Healed, in its own byte; hint 97's beside it stays clear.
+    EXPECT_EQ(m.Saved("g_RangersHealed"), 1u);
+    EXPECT_EQ(m.Saved("g_Hint97Shown"), 0u);
     ASSERT_EQ(m.StartedStreams(calls).size(), 1u);
     const std::string stream = m.StartedStreams(calls)[0];
     EXPECT_EQ(m.StreamLines(stream), (LineNos{10000}));
@@ -585,6 +588,9 @@ TEST(VanguardOp1FrostGiantWeapon, AHitOfWeapon225CountsOncePer5Seconds)
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_HIT_BY_WEAPON_TYPE, giant, 225),
               (Calls{"UnitEnableEffectAttachments(" + g.giant + ", true, 34)", "RegisterCountdownGameTimer(100, 5, -1)",
                      "UnitDamageUnit(" + g.giant + ", 325)"}));
+    // The hit in its own byte; the cube's kill beside it stays clear.
+    EXPECT_EQ(m.Saved("g_GiantHitByWeapon"), 1u);
+    EXPECT_EQ(m.Saved("g_CubeScoredKill"), 0u);
     EXPECT_FALSE(m.b.FindPending(BSE_UNIT_HIT_BY_WEAPON_TYPE, giant).has_value()) << "not armed again yet";
     EXPECT_EQ(m.TimerCalls(100), (Calls{"RegisterUnitHitByWeaponType(" + g.giant + ", 225)",
                                         "UnitEnableEffectAttachments(" + g.giant + ", false, 34)"}));
@@ -916,6 +922,9 @@ TEST(VanguardOp1WizardsSecond, GreetsWhenSeenAndHandsOutTheFrostGiantObjective)
                          "MissionObjectiveSelect(2)", "UnitPlayAnimation(" + wizard + ", 11, -1, false)",
                          "RegisterAnimationComplete(" + wizard + ", 11)"}));
         EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(wizard), 11), (Calls{"UnitDelete(" + wizard + ")"}));
+        // The greeting in its own byte; the ettins' beside it stays clear.
+        EXPECT_EQ(m.Saved("g_SecondWizardGreeted"), 1u);
+        EXPECT_EQ(m.Saved("g_EttinsDefeated"), 0u);
     }
 }
 
@@ -947,6 +956,9 @@ TEST(VanguardOp1WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTh
     m.Start();
     const std::vector<std::string> g = UnderworldGuards(m);
     HandOverVillage(m);
+    // The reward is given and the way still shut: the two bytes differ here.
+    EXPECT_EQ(m.Saved("g_VillageRewardGiven"), 1u);
+    EXPECT_EQ(m.Saved("g_JumpLinkOpened"), 0u);
     const std::size_t talk = m.Mark();
     const Calls calls = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(g[1]));
     EXPECT_THAT(calls, ContainsInOrder({"DialogueStartDialogueStream(*", "SetRoadblockPassability(0, true)",
@@ -976,6 +988,7 @@ TEST(VanguardOp1WizardsUnderworldGuards, OnceTheVillageIsFreeTheFirstTalkOpensTh
     ASSERT_EQ(m.StartedStreams(reminder).size(), 1u);
     EXPECT_EQ(m.StreamLines(m.StartedStreams(reminder)[0]), (LineNos{10022}));
     EXPECT_EQ(m.StreamSpeaker(m.StartedStreams(reminder)[0]), g[0]);
+    EXPECT_EQ(m.Saved("g_JumpLinkOpened"), 1u);
 }
 
 TEST(VanguardOp1WizardsUnderworldGuards, NoReminderOnceTheGuideHasAppeared)
@@ -1111,6 +1124,8 @@ TEST(VanguardOp1WizardsCube, ItsDeathTakesTheGuideAndJudgesObjective137)
         }
         if (c.cubeKilledSomeone)
             m.Fire(BSE_NUM_OF_KILLS_FOR_UNIT, m.Id("UNIT_CUBE"), 1);
+        EXPECT_EQ(m.Saved("g_CubeScoredKill"), c.cubeKilledSomeone ? 1u : 0u);
+        EXPECT_EQ(m.Saved("g_GiantHitByWeapon"), 0u);
         Calls expected;
         if (c.guideCreated)
             expected.push_back("UnitDelete(" + guide + ")");

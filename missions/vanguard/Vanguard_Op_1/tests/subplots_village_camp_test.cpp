@@ -1,5 +1,8 @@
 #include "Story.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 // Vanguard_Op_1, the village: the messenger, the village rising against its
 // bugbears, the mayor's talks and tags, the village handed to the player,
 // and the clerics' talk. Driven through the built plug-in.
@@ -32,6 +35,22 @@ std::vector<std::string> MayorStreams(Mission& m)
     const std::vector<std::string> streams = SetupStreamsOf(m, Mayor(m));
     EXPECT_EQ(streams.size(), 11u);
     return streams;
+}
+
+// The village's flag bytes of a save made now: exactly those in `set` hold
+// 1. Play sets them one or two at a time, so each byte is told from its
+// neighbours'.
+void ExpectVillageFlags(Mission& m, std::initializer_list<const char*> set)
+{
+    const auto block = m.SaveBlock();
+    for (const char* flag : {"g_VillageCleared", "g_MayorQuestGivenLater", "g_MayorQuestGivenFirst",
+                             "g_MayorQuestGiven", "g_VillageRewardGiven", "g_JumpLinkOpened",
+                             "g_BarricadeSceneDone", "g_WizardGuideAtLastStop", "g_MayorGreeted",
+                             "g_VillageFreed"}) {
+        const bool expected =
+            std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) != set.end();
+        EXPECT_EQ(v1test::Get(block, flag), expected ? 1u : 0u) << flag;
+    }
 }
 
 // ---- The messenger ------------------------------------------------------------
@@ -240,11 +259,16 @@ TEST(VanguardOp1VillageMayor, AfterTheCampTheResourceTaskIsGivenOnce)
         Mission once;
         once.Start();
         ClearVillage(once);
+        ExpectVillageFlags(once, {"g_VillageCleared"});
         if (c.greetedBefore) {
             EXPECT_EQ(MayorTalkStream(once), 0);
         }
         BeatCamp(once);
         EXPECT_EQ(MayorTalkStream(once), c.talks[0]);
+        if (c.greetedBefore)
+            ExpectVillageFlags(once, {"g_VillageCleared", "g_MayorGreeted", "g_MayorQuestGivenLater", "g_MayorQuestGiven"});
+        else
+            ExpectVillageFlags(once, {"g_VillageCleared", "g_MayorGreeted", "g_MayorQuestGivenFirst", "g_MayorQuestGiven"});
         once.Fire(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
         EXPECT_EQ(MayorTalkStream(once), 8) << "right after the task-giving talk";
     }
@@ -292,6 +316,8 @@ TEST(VanguardOp1VillageMayor, WithTheCampAndTheEttinsBeatenEveryTalkStartsStream
     ClearVillage(m);
     BeatCamp(m);
     BeatEttins(m);
+    EXPECT_EQ(m.Saved("g_EttinsDefeated"), 1u);
+    EXPECT_EQ(m.Saved("g_SecondWizardGreeted"), 0u);
     EXPECT_EQ(MayorTalkStream(m), 10);
     EXPECT_EQ(MayorTalkStream(m), 10);
 }
@@ -617,6 +643,9 @@ TEST(VanguardOp1CampCrates, WhileTheSceneRunsTheCrateBugbearsTalkDropTheirCrates
     EXPECT_EQ(m.TagCalls(99),
               (Calls{"UnitFollowScriptPath(" + c.crate1 + ", \"UP_BUGBEAR_DROP_CRATE_2\", 71, false, false, -1)",
                      "RegisterUnitFinishedScriptPath(" + c.crate1 + ")", "RegisterCountdownGameTimer(101, 1, -1)"}));
+    // The drop in its own byte, the pickup hint's beside it clear.
+    EXPECT_EQ(m.Saved("g_CrateDropped"), 1u);
+    EXPECT_EQ(m.Saved("g_PickupHintShown"), 0u);
     EXPECT_EQ(m.TimerCalls(101),
               (Calls{"UnitFollowScriptPath(" + c.crate2 + ", \"UP_BUGBEAR_DROP_CRATE_1\", 71, false, false, -1)",
                      "RegisterUnitFinishedScriptPath(" + c.crate2 + ")"}));
@@ -693,6 +722,9 @@ TEST(VanguardOp1CampBuildingBugbears, AnAttackOrderCallsThemOnce)
     EXPECT_EQ(m.StartedStreams(calls).size(), 0u) << "the line prepared here is not started";
     EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(43, 8, -1)"), 1u);
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_HAS_ATTACK_ORDER, m.IdOf(c.crate1)), Calls{});
+    // Called, in its own byte; the mine's beside it stands.
+    EXPECT_EQ(m.Saved("g_BuildingBugbearsCalled"), 1u);
+    EXPECT_EQ(m.Saved("g_MineCollapsed"), 0u);
 
     const Calls first = m.TimerCalls(43);
     ASSERT_NE(FindMatching(first, "UnitCreate(80, 1, *"), npos);
@@ -719,6 +751,9 @@ TEST(VanguardOp1CampBuildingBugbears, BothCrateBugbearsDeadCallsThem)
     EXPECT_FALSE(m.TimerArmed(43));
     m.Fire(BSE_UNIT_KILLED, m.IdOf(c.crate1));
     EXPECT_FALSE(m.TimerArmed(43)) << "one crate bugbear still lives";
+    // One camp kill, no bugbear escaped: the two counters differ.
+    EXPECT_EQ(m.Saved("g_CampKills"), 1u);
+    EXPECT_EQ(m.Saved("g_CaveBugbearsEscaped"), 0u);
     m.Fire(BSE_UNIT_KILLED, m.IdOf(c.crate2));
     EXPECT_TRUE(m.TimerArmed(43));
     EXPECT_NEAR(m.TimerDelay(43), 8.0, 1e-6);
@@ -1045,6 +1080,14 @@ TEST(VanguardOp1CampResourceTask, StoringTheResourceCompletesObjective5OnlyAfter
         }
         const Calls calls = m.FireAndCalls(BSE_TOTAL_SECONDARY_RESOURCE_STORED, 0);
         EXPECT_EQ(calls, greeted ? Calls{"MissionObjectiveMarkAsComplete(5, false)"} : Calls{});
+        // The camp's copy of the task, alone among the camp's flag bytes.
+        const auto block = m.SaveBlock();
+        for (const char* flag : {"g_PickupHintShown", "g_CrateDropped", "g_CampResourceTask", "g_CrateBugbearsArrived",
+                                 "g_BuildingBugbearsCalled", "g_MineCollapsed"})
+            EXPECT_EQ(v1test::Get(block, flag), std::string(flag) == "g_CampResourceTask" ? 1u : 0u) << flag;
+        // The goal itself is reached, no building stands yet.
+        EXPECT_EQ(v1test::Get(block, "g_SecondaryGoalReached"), 1u);
+        EXPECT_EQ(v1test::Get(block, "g_BuildingConstructed"), 0u);
     }
 }
 
@@ -1211,6 +1254,8 @@ TEST(VanguardOp1BarricadeScene, TheSceneRunsItsChainAndHandsTheGuardsBack)
                        "UnitSetNPCDialogueState(" + u.guard1 + ", 0)",
                        "UnitSetNPCDialogueState(" + u.guard2 + ", 0)",
                    }));
+    // Saved now, the scene is done and nothing else of the village's flags is set.
+    ExpectVillageFlags(m, {"g_BarricadeSceneDone"});
     // The scene is over: its timers no longer see reports.
     m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(u.ettin), m.Id("WP_ETTIN_GO_3"));
     EXPECT_FALSE(m.TimerArmed(1220));
@@ -1298,6 +1343,11 @@ TEST(VanguardOp1BarricadeWayRound, NearTheGuardsTheyBecomeTalkativeBeforeTheirSc
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, m.IdOf(u.guard1), 0),
               (Calls{"UnitSetNPCDialogueState(" + u.guard1 + ", 0)", "UnitSetNPCDialogueState(" + u.guard2 + ", 0)",
                      "RegisterDialogueWithNPC(" + u.guard1 + ")", "RegisterDialogueWithNPC(" + u.guard2 + ")"}));
+    // Its byte, beside the guide's and the soft scene's, which stay clear.
+    const auto block = m.SaveBlock();
+    EXPECT_EQ(v1test::Get(block, "g_GuardsTalkRearmed"), 1u);
+    EXPECT_EQ(v1test::Get(block, "g_WizardGuideCreated"), 0u);
+    EXPECT_EQ(v1test::Get(block, "g_SoftScene0Done"), 0u);
 }
 
 // ---- The ettin's pacing --------------------------------------------------------

@@ -160,6 +160,9 @@ TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGiv
         m.Fire(BSE_UNIT_KILLED, sunroof[i]);
         EXPECT_EQ(m.TimerArmed(27), i == 2) << "after death " << i + 1;
     }
+    // Three slain, no ambush wave spawned yet: the two counters differ.
+    EXPECT_EQ(WordAt(m.SaveBlock(), Offset("vampiresSlain")), 3u);
+    EXPECT_EQ(WordAt(m.SaveBlock(), Offset("ambushSpawned")), 0u);
     m.b.ClearAnswers("UnitIsUnitAlive");
     for (int wave = 1; wave <= 2; ++wave) {
         SCOPED_TRACE("wave " + std::to_string(wave));

@@ -51,6 +51,14 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     EXPECT_EQ(WordAt(block, Offset("iceTrap")), m.Id("ICE_TRAP"));
     EXPECT_EQ(WordAt(block, Offset("secretLibraryDoor")), m.Id("SECRET_LIBRARY_DOOR"));
     EXPECT_EQ(WordAt(block, Offset("tablet")), m.Id("ELDVARIN_TABLET"));
+    EXPECT_EQ(WordAt(block, Offset("demonDoor")), m.Id("MARILITH_DOOR"));
+    EXPECT_EQ(WordAt(block, Offset("mummy")), m.Id("MUMMY_1"));
+    EXPECT_EQ(WordAt(block, Offset("sarcophagus")), m.Id("SARCOPHAGUS_1"));
+    EXPECT_EQ(WordAt(block, Offset("potionAnalyzer")), m.Id("POTION_ANALYZER"));
+    EXPECT_EQ(WordAt(block, Offset("secretLibrary")), m.Id("SECRET_LIBRARY"));
+    EXPECT_EQ(WordAt(block, Offset("portcullisSwitch")), m.Id("PORTCULLIS_SWITCH"));
+    EXPECT_EQ(WordAt(block, Offset("portcullisDoor")), m.Id("PORTCULLIS_DOOR"));
+    EXPECT_EQ(WordAt(block, Offset("libraryPlaceOfPower")), m.Id("POP_SECRET_LIBRARY"));
     EXPECT_EQ(block[Offset("golemAwakened")], 0);
     // Every flag of a new game is clear.
     for (const Field& f : Layout()) {
@@ -245,6 +253,24 @@ TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne
     const Lines calls = m.TimerCalls(1);
     EXPECT_THAT(calls, ::testing::ElementsAreArray(
                            vtest::LinesLike({"PopObjectivesScreen()", "CinematicRestoreSound(1, 1, 1, 1, 3)"})));
+
+    // Levels the host gives apart are kept each in its own word, and the
+    // opening's chime sound beside the statue it belongs to.
+    V2 apart(vtest::kNormal, false);
+    const float levels[4] = {0.25f, 0.5f, 0.75f, 0.125f};
+    for (unsigned k = 0; k < 4; ++k)
+        apart.b.AnswerOut("CinematicPrepareSound", {}, k, Value::F(levels[k]));
+    apart.StartPlay();
+    const Bytes block = apart.SaveBlock();
+    for (unsigned k = 0; k < 4; ++k) {
+        float level;
+        const std::uint32_t bits = WordAt(block, Offset("soundLevel" + std::to_string(k + 1)));
+        std::memcpy(&level, &bits, 4);
+        EXPECT_EQ(level, levels[k]) << "soundLevel" << k + 1;
+    }
+    EXPECT_EQ(WordAt(block, Offset("chimeStatue")), apart.Id("BLOOD_QUEEN_STATUE"));
+    EXPECT_EQ(apart.b.NameOf(WordAt(block, Offset("chimeSound"))),
+              apart.ResultOf("SoundPlaySoundAtWaypoint(553, WP_BLOOD_QUEEN_TRIGGER, *"));
 }
 
 } // namespace

@@ -107,6 +107,9 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
     // Code 124 gives its hint and arms the technique reports once.
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_124),
               (Lines{"AddHint(22)", "RegisterTechniqueLearned(0, 162)", "RegisterTechniqueStarted(0, 162)"}));
+    // The hint given, no technique used yet: the two bytes differ.
+    EXPECT_EQ(m.SaveBlock()[Offset("techniqueHintGiven")], 1);
+    EXPECT_EQ(m.SaveBlock()[Offset("techniqueUsed")], 0);
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_124), Lines{});
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_166), Lines{"AddHint(117)"});
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_145), Lines{});
@@ -338,6 +341,12 @@ TEST_F(VanguardOp2Spirit, TheRiteRaisesTheRevenantsOneByOneAndTheItemGoesBack)
                      "UnitAttackUnit(" + r0 + ", " + m.b.NameOf(spirit) + ", false)", "UnitGetType(" + r0 + ")",
                      "UnitChangePlayer(-1, 3)", "UnitAttackPlayerUnit(-1, 0, false)"}));
     m.Fire(BSE_UNIT_KILLED, revenants[0]);
+    // One slain after the rite's four steps; its loop sound kept in its own word.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, Offset("revenantsSlain")), 1u);
+    EXPECT_EQ(WordAt(block, Offset("spiritRiteStep")), 4u);
+    EXPECT_EQ(m.b.NameOf(WordAt(block, Offset("riteSound"))),
+              m.ResultOf("SoundPlaySoundAtWaypoint(549, WP_ANCIENT_SPIRIT, *"));
     m.Fire(BSE_UNIT_KILLED, revenants[1]);
     const Lines third = m.FireAndCalls(BSE_UNIT_KILLED, revenants[2]);
     EXPECT_THAT(third, ContainsInOrder({"PlayerGiveMissionItem(0, 8, true)", "RegisterDialogueWithNPC(*)",
@@ -404,6 +413,9 @@ TEST(VanguardOp2StatueGuards, AGuardReturnsFiveTimesAtMostWhileItsStatueStands)
 
     // The second statue falls: its guard's death still counts, nothing returns.
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("VORM_STATUE_2"));
+    // Its byte alone of the four statues' is set.
+    for (const char* statue : {"statue1Broken", "statue2Broken", "statue3Broken", "statue4Broken"})
+        EXPECT_EQ(m.SaveBlock()[Offset(statue)], std::string(statue) == "statue2Broken" ? 1 : 0) << statue;
     EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, other), Lines{"RegisterCountdownGameTimer(46, 3, 6)"});
     EXPECT_EQ(m.TimerCalls(46), Lines{});
     // Guards slain: six of the first, one of the second.
@@ -445,6 +457,10 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
             EXPECT_EQ(stir, Lines{});
         }
     }
+    // The third statue falls: its byte alone of the four statues' is set.
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("VORM_STATUE_3"));
+    for (const char* statue : {"statue1Broken", "statue2Broken", "statue3Broken", "statue4Broken"})
+        EXPECT_EQ(m.SaveBlock()[Offset(statue)], std::string(statue) == "statue3Broken" ? 1 : 0) << statue;
 }
 
 // ---- Hard-only vampires ---------------------------------------------------------------
@@ -523,6 +539,12 @@ TEST_P(VanguardOp2WizardTalk, TheTalkFollowsTheQuestTheDemonAndTheItem)
     Greet(); // tag 0: the quest is taken, the wizard can be talked to
     if (c.slayDemon)
         ReleaseAndSlayTheDemon();
+    // The quest taken, the demon slain or not, the item not yet gained: each
+    // flag in its own byte.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[Offset("wizardQuestTaken")], 1);
+    EXPECT_EQ(block[Offset("demonSlain")], c.slayDemon ? 1 : 0);
+    EXPECT_EQ(block[Offset("wizardItemGained")], 0);
     m.b.AnswerFor("PlayerHasPickupItem", {Value::U(0), Value::U(44)}, Value::B(c.holdsItem));
     const Lines talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard);
     std::vector<std::string> patterns;

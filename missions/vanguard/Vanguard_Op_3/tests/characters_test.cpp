@@ -147,6 +147,9 @@ TEST(VanguardOp3Wizard, TheBridgeStoryGivesHint50OnceAndMovesHimOnce)
     const std::size_t tag45 = m->AwaitTag(45, from);
     EXPECT_THAT(m->CallsOf(tag45), Contains("GameCameraScrollToWayPoint(WP_NEXUS_TUTORIAL, 2)"));
     m->AwaitTag(5, from);
+    // Hint 50 given: its word is 1, the adventurer's guard kills beside it 0.
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_WIZARD_HINT), 1u);
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_WIZARD_HINT + 4), 0u);
 
     // Before the bridge, every talk plays slot 1 and listens again.
     for (int talk = 0; talk < 2; ++talk)
@@ -238,6 +241,13 @@ TEST(VanguardOp3Archeologist, MetBeforeTheItemGivesTheQuestAndRewardsOnceWhenItI
     EXPECT_THAT(m->CallsOf(m->AwaitTag(12, from)),
                 ElementsAre("MissionObjectiveEnable(32, -1, -1, true, false)",
                             "UnitSetNPCDialogueState(UNIT_ARCHEOLOGIST, 2)"));
+    // Met, without the item and with the quest open: only the meeting's byte.
+    {
+        const Bytes block = m->SaveBlock();
+        EXPECT_EQ(block[AT_ITEM_FOUND], 0u);
+        EXPECT_EQ(block[AT_ARCHEOLOGIST_MET], 1u);
+        EXPECT_EQ(block[AT_QUEST_DONE], 0u);
+    }
     // Talked to before the item: slot 4.
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, Archeologist(*m)),
                 ElementsAre(StartOf(*m, 4), "RegisterDialogueWithNPC(UNIT_ARCHEOLOGIST)"));
@@ -270,6 +280,13 @@ TEST(VanguardOp3Archeologist, MetWithTheItemHeldRewardsOnceThoughTag37ComesLater
     auto m = Started(vtest::kNormal, 140);
     EndMedusaChain(*m);
     EXPECT_THAT(GainItem29(*m), ElementsAre("AddHint(99)", "UnitSetNPCDialogueState(UNIT_ARCHEOLOGIST, 3)"));
+    // The item found before any meeting: only its byte.
+    {
+        const Bytes block = m->SaveBlock();
+        EXPECT_EQ(block[AT_ITEM_FOUND], 1u);
+        EXPECT_EQ(block[AT_ARCHEOLOGIST_MET], 0u);
+        EXPECT_EQ(block[AT_QUEST_DONE], 0u);
+    }
     InView(*m, false);
     m->Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHEOLOGIST"), 5);
     const std::size_t meet = m->Mark();
@@ -390,6 +407,9 @@ TEST(VanguardOp3Adventurer, LosingHerItemSendsHerToTheArcheologist)
                                             "RegisterDialogueWithNPC(Lost Adventurer 0)"})));
     EXPECT_THAT(m->CallsOf(m->AwaitTag(47, thanks)),
                 ElementsAre("UnitSetObjectDrop(Lost Adventurer 0, 35)", "UnitDoObjectDrop(Lost Adventurer 0)"));
+    // Thanked; the archeologist's repeat not yet played: the two bytes differ.
+    EXPECT_EQ(m->SaveBlock()[AT_THANKED], 1u);
+    EXPECT_EQ(m->SaveBlock()[AT_REPEAT_PLAYED], 0u);
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, adv),
                 ElementsAreArray(LinesLike({"UnitSetNPCDialogueState(Lost Adventurer 0, 0)",
                                             "DialogueCreateMonologueStream(true, *, true, false, false)",
@@ -467,6 +487,9 @@ TEST(VanguardOp3Spirit, RisesGreetsWalksToItsShrineGivesTheAltarObjectivesAndVan
                             "RegisterAnimationComplete(" + s + ", 84)", "SetRoadblockPassability(2, true)",
                             "ObjectDeleteObject(MEDUSA_WALL)"));
     EXPECT_EQ(m->SaveBlock()[AT_SPIRIT_SPOKE], 1u);
+    // The spirit in its own word, the excluded object's before it never set.
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_SPIRIT), spirit);
+    EXPECT_NE(WordAt(m->SaveBlock(), AT_SPIRIT - 4), spirit);
     EXPECT_THAT(m->FireAndCalls(BSE_ANIMATION_COMPLETE, spirit, 84), Contains("UnitDelete(" + s + ")"));
 }
 

@@ -431,6 +431,9 @@ TEST(VanguardOp3Mummies, FeastThenAmbushGuardWhenHurtAndStopTheRevealWhenAllAreD
         mummy[i] = Created(*m, "UnitCreateWithScale(274, 8, *, WP_FEASTING_MUMMY_" + std::to_string(i + 1) + ", *)", from);
         name[i] = m->b.NameOf(mummy[i]);
     }
+    // The three in their own words, not in the zombie slots after them.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WordAt(m->SaveBlock(), AT_MUMMIES + 4 * static_cast<std::size_t>(i)), mummy[i]) << "mummy " << i;
     EXPECT_THAT(setup, ElementsAreArray(LinesLike(
                            {"RegisterCountdownGameTimer(41, 40, WP_MUMMY_FEAST_SETUP)",
                             "UnitCreateWithScale(274, 8, *, WP_FEASTING_MUMMY_1, (1.25, 1.25, 1.25), false, true)",

@@ -421,6 +421,9 @@ TEST(VanguardOp4Golem, FrogsCroakUntilAllThreeArrive)
                m.Id("WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1)));
     EXPECT_TRUE(m.TimerCalls(3).empty());
     EXPECT_FALSE(m.TimerArmed(3));
+    // Settled, in its own byte; the mage's flag beside it is never set.
+    EXPECT_EQ(m.Saved("g_FrogsSettled"), 1u);
+    EXPECT_EQ(m.Saved("g_MageTalkClosed"), 0u);
 }
 
 TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)

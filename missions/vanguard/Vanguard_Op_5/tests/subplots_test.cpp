@@ -140,6 +140,12 @@ TEST(VanguardOp5Tribes, GreenQuestFirstFailsTheTakenRedQuestAndTurnsTheRedTribe)
     EXPECT_THAT(done, ContainsInOrder({"PlayerRemoveMissionItem(0, 16)", "ResourceAddSecondaryResource(0, 500)",
                                        "MissionObjectiveMarkAsComplete(57, true)", "MissionObjectiveMarkAsFailed(58, true)",
                                        "RegisterPlayerNearWaypoint(0, WP_REDBLOODS, 10)"}));
+    // The quest done with the tribe alive, the item talk held and the lair
+    // talk never: each flag in its own byte.
+    EXPECT_EQ(m.Saved("GreenQuestDone"), 1u);
+    EXPECT_EQ(m.Saved("GreenTribeDead"), 0u);
+    EXPECT_EQ(m.Saved("GreenItemTalkDone"), 1u);
+    EXPECT_EQ(m.Saved("GreenLairTalkDone"), 0u);
     // The red speaker's final line turns its tribe hostile, once.
     from = m.Mark();
     m.PlayerNear("WP_REDBLOODS", 10);
@@ -345,6 +351,9 @@ TEST_P(VanguardOp5GateSpirit, TheSecondItemDecidesHowTheReturnIsEnabled)
     m.Start();
     GateSpiritTask(m);
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.first, kNone), NoLine("RegisterPlayerNearWaypoint(*"));
+    // One item held: its own byte only.
+    EXPECT_EQ(m.Saved("GateItemA"), c.first == 140 ? 1u : 0u);
+    EXPECT_EQ(m.Saved("GateItemB"), c.first == 141 ? 1u : 0u);
     const Calls second = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.second, kNone);
     EXPECT_THAT(second, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_GATE_SPIRIT, 7)", c.returnObjective}));
     // Back at the spirit with the scorpion boss alive and the lair boss not

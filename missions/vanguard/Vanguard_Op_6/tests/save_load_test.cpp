@@ -147,6 +147,17 @@ TEST(VanguardOp6SaveLoad, EveryThingOfTheStartIsSavedAtItsOffset)
     };
     for (const auto& [field, name] : things)
         EXPECT_EQ(m.Name(L3().Get(block, field)), name) << field;
+    // The opening's four ambient sounds, each in its own word.
+    const std::vector<std::pair<std::string, std::string>> sounds = {
+        {"AmbientSound1", "SoundPlaySound(1225, *"},
+        {"AmbientSound2", "SoundPlaySound(274, *"},
+        {"AmbientSound3", "SoundPlaySound(1219, *"},
+        {"AmbientSound4", "SoundPlaySound(91, *"},
+    };
+    for (const auto& [field, call] : sounds) {
+        EXPECT_FALSE(m.ResultOf(call).empty()) << call;
+        EXPECT_EQ(m.Name(L3().Get(block, field)), m.ResultOf(call)) << field;
+    }
 }
 
 // After some play the counters and flags hold values of their own, each
@@ -180,6 +191,16 @@ TEST(VanguardOp6SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
     for (const auto& [field, value] : values)
         EXPECT_EQ(L3().Get(block, field), value) << field;
     EXPECT_EQ(m.SavedName("VictoryObject"), "Object#1");
+
+    // The watcher killed unhurt: its death in its own byte, beside the
+    // wound and the yield, which stay clear.
+    Mission w;
+    w.Start();
+    w.Near("WP_UMBRASCARRED_TRIGGER", 12);
+    w.Kill("WatcherUnit");
+    EXPECT_EQ(w.Saved("WatcherSlain"), 1u);
+    EXPECT_EQ(w.Saved("WatcherWounded"), 0u);
+    EXPECT_EQ(w.Saved("SecondLeaderYielded"), 0u);
 }
 
 // The record outlives a battle: a second battle in the plug-in already
