@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -124,6 +125,22 @@ inline void AddElements(std::vector<BlockField>& f, const std::string& name, uns
         f.push_back({name, width});
     else
         AddArray(f, name, width, count);
+}
+
+// Of the flags `flags` of `block`, read by `get` (a layout's Get(block,
+// name)), exactly those in `set` hold 1 and the others 0. A block saved
+// while play has set some flags of a group and not the others tells each
+// flag's byte from its neighbours', which a round trip cannot.
+template <class Get>
+void ExpectOnlyFlagsSet(const std::vector<unsigned char>& block, Get get, std::initializer_list<const char*> flags,
+                        std::initializer_list<const char*> set)
+{
+    for (const char* flag : flags) {
+        bool expected = false;
+        for (const char* s : set)
+            expected = expected || std::string(s) == flag;
+        EXPECT_EQ(get(block, flag), expected ? 1u : 0u) << flag;
+    }
 }
 
 } // namespace vtest

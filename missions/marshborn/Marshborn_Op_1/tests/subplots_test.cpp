@@ -17,18 +17,11 @@ using vtest::NoLine;
 
 namespace {
 
-// Of the flag bytes `flags` of a save made now, exactly those in `set` hold
-// 1. Saved while play has set some of a group and not the others, each
-// flag's byte is told from its neighbours'.
+// Of the flag bytes `flags` of a save made now, exactly those in `set` hold 1.
 void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
 {
-    const Bytes block = m.SaveBlock();
-    for (const char* flag : flags) {
-        const bool expected = std::find_if(set.begin(), set.end(), [&](const char* s) {
-                                  return std::string(s) == flag;
-                              }) != set.end();
-        EXPECT_EQ(m1test::Get(block, flag), expected ? 1u : 0u) << flag;
-    }
+    vtest::ExpectOnlyFlagsSet(
+        m.SaveBlock(), [](const Bytes& block, const char* flag) { return m1test::Get(block, flag); }, flags, set);
 }
 
 // ---- Dispatch ------------------------------------------------------------------

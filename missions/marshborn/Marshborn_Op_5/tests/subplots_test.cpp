@@ -22,12 +22,8 @@ namespace {
 // flag's byte is told from its neighbours'.
 void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
 {
-    const Bytes block = m.SaveBlock();
-    for (const char* flag : flags) {
-        const bool expected =
-            std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) != set.end();
-        EXPECT_EQ(Layout().Get(block, flag), expected ? 1u : 0u) << flag;
-    }
+    vtest::ExpectOnlyFlagsSet(
+        m.SaveBlock(), [](const Bytes& block, const char* flag) { return Layout().Get(block, flag); }, flags, set);
 }
 
 const auto kStrengthFlags = {"StrengthSpiritSpawned", "StrengthTrialOffered", "StrengthTrialPassed",

@@ -42,15 +42,12 @@ std::vector<std::string> MayorStreams(Mission& m)
 // neighbours'.
 void ExpectVillageFlags(Mission& m, std::initializer_list<const char*> set)
 {
-    const auto block = m.SaveBlock();
-    for (const char* flag : {"g_VillageCleared", "g_MayorQuestGivenLater", "g_MayorQuestGivenFirst",
-                             "g_MayorQuestGiven", "g_VillageRewardGiven", "g_JumpLinkOpened",
-                             "g_BarricadeSceneDone", "g_WizardGuideAtLastStop", "g_MayorGreeted",
-                             "g_VillageFreed"}) {
-        const bool expected =
-            std::find_if(set.begin(), set.end(), [&](const char* f) { return std::string(f) == flag; }) != set.end();
-        EXPECT_EQ(v1test::Get(block, flag), expected ? 1u : 0u) << flag;
-    }
+    vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v1test::Get,
+                              {"g_VillageCleared", "g_MayorQuestGivenLater", "g_MayorQuestGivenFirst",
+                               "g_MayorQuestGiven", "g_VillageRewardGiven", "g_JumpLinkOpened",
+                               "g_BarricadeSceneDone", "g_WizardGuideAtLastStop", "g_MayorGreeted",
+                               "g_VillageFreed"},
+                              set);
 }
 
 // ---- The messenger ------------------------------------------------------------
