@@ -7,10 +7,15 @@ ships (KERNEL32, the system C runtime msvcrt) and from velquor_host.dll, and
 from that DLL only the facade's members. velquor_host.dll itself must import
 only from KERNEL32 and msvcrt.
 
-Every KERNEL32 function a DLL imports is listed, and must be on the list
-kept beside this script (kernel32-imports.txt): its [plug-ins] section for
-a mission DLL, that section and [velquor_host.dll] for the host's DLL. A new
-import fails here until it is added there, with the reason.
+Every mission the build makes (BUILD_DIR/missions.txt, written when it is
+configured) must have its DLL in plugins/, and velquor_host.dll must be in
+bin/. Every DLL must be a 32-bit one (the game's form).
+
+Every KERNEL32 and every msvcrt function a DLL imports is listed, and must be
+on the list kept beside this script for that DLL (kernel32-imports.txt,
+msvcrt-imports.txt): its [plug-ins] section for a mission DLL, that section
+and [velquor_host.dll] for the host's DLL. A new import fails here until it
+is added there, with the reason.
 
 No DLL may carry debug sections (.debug_*): the build is a release build.
 No mission DLL may carry the runtime's test hooks, seen by the names they
@@ -28,11 +33,18 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 HOST_DLL = "velquor_host.dll"
-KERNEL32_LIST = pathlib.Path(__file__).resolve().parent / "kernel32-imports.txt"
+# The system DLLs whose imports are checked name by name, with their lists.
+IMPORT_LISTS = {
+    "KERNEL32": pathlib.Path(__file__).resolve().parent / "kernel32-imports.txt",
+    "msvcrt": pathlib.Path(__file__).resolve().parent / "msvcrt-imports.txt",
+}
+# objdump's name for the form of DLL each target makes.
+FORMATS = {"i686-w64-mingw32": "pei-i386", "x86_64-w64-mingw32": "pei-x86-64"}
 PLUGINS_SECTION = "plug-ins"
 # What only a runtime built with its test hooks holds: the environment
-# variable of the fixed tick count and the name of the lock observer.
-TEST_HOOK_MARKERS = (b"VELQUOR_TICK_COUNT", b"VelquorRuntimeLockEvent")
+# variable of the fixed tick count and the names of the lock observer and
+# of the observer of system file calls.
+TEST_HOOK_MARKERS = (b"VELQUOR_TICK_COUNT", b"VelquorRuntimeLockEvent", b"VelquorRuntimeFileCall")
 
 
 def contract():
@@ -45,11 +57,15 @@ def contract():
     return names
 
 
-def kernel32_list():
-    """{section: set of function names} of kernel32-imports.txt. A line
-    holds one name; '#' starts a comment; [name] starts a section."""
+class Refused(Exception):
+    """What stops the check before it can judge the DLLs, said plainly."""
+
+
+def import_list(path):
+    """{section: set of function names} of an import list. A line holds one
+    name; '#' starts a comment; [name] starts a section."""
     sections, current = {}, None
-    for number, raw in enumerate(KERNEL32_LIST.read_text().splitlines(), 1):
+    for number, raw in enumerate(path.read_text().splitlines(), 1):
         line = raw.split("#", 1)[0].strip()
         if not line:
             continue
@@ -57,24 +73,53 @@ def kernel32_list():
         if m:
             current = sections.setdefault(m.group(1), set())
         elif current is None or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", line):
-            raise SystemExit(f"{KERNEL32_LIST}:{number}: not a section or a function name: {raw!r}")
+            raise Refused(f"{path}:{number}: not a section or a function name: {raw!r}")
         else:
             current.add(line)
     if PLUGINS_SECTION not in sections or HOST_DLL not in sections:
-        raise SystemExit(f"{KERNEL32_LIST}: needs the sections [{PLUGINS_SECTION}] and [{HOST_DLL}]")
+        raise Refused(f"{path}: needs the sections [{PLUGINS_SECTION}] and [{HOST_DLL}]")
     return sections
+
+
+def objdump_output(objdump, flag, path):
+    """What objdump prints of the DLL; Refused when it cannot read it."""
+    try:
+        run = subprocess.run([objdump, flag, str(path)], capture_output=True, text=True)
+    except FileNotFoundError:
+        raise Refused(f"{objdump} not found: install the mingw-w64 tools (bash scripts/windows-deps.sh)")
+    if run.returncode != 0:
+        raise Refused(f"{path}: not a DLL objdump can read ({run.stderr.strip() or 'exit status ' + str(run.returncode)})")
+    return run.stdout
+
+
+def dll_format(objdump, path):
+    """The file format objdump names (pei-i386 for a 32-bit DLL)."""
+    m = re.search(r"file format (\S+)", objdump_output(objdump, "-f", path))
+    return m.group(1) if m else "unknown"
+
+
+def missions_of(build):
+    """The missions the build makes, from the list it wrote when configured."""
+    listed = build / "missions.txt"
+    if not listed.is_file():
+        raise Refused(f"{build}: no missions.txt, so not a build folder of this project configured by its "
+                      "CMakeLists.txt (build one with: bash scripts/windows.sh win32)")
+    names = [line.strip() for line in listed.read_text().splitlines() if line.strip()]
+    if not names:
+        raise Refused(f"{listed}: names no mission")
+    return names
 
 
 def debug_sections(objdump, path):
     """The names of the DLL's debug sections."""
-    out = subprocess.run([objdump, "-h", str(path)], check=True, capture_output=True, text=True).stdout
+    out = objdump_output(objdump, "-h", path)
     names = re.findall(r"^\s*\d+\s+(\S+)", out, re.M)
     return [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
 
 
 def tables(objdump, path):
     """(exported names, {imported DLL (lower case): [names]}) of a DLL."""
-    out = subprocess.run([objdump, "-p", str(path)], check=True, capture_output=True, text=True).stdout
+    out = objdump_output(objdump, "-p", path)
     exports, imports, current, in_exports = [], {}, None, False
     for line in out.splitlines():
         if line.startswith("[Ordinal/Name Pointer] Table"):
@@ -109,39 +154,58 @@ def demangle(cxxfilt, names):
     return out.splitlines()
 
 
-def main():
-    build = pathlib.Path(sys.argv[1])
-    triple = sys.argv[2] if len(sys.argv) > 2 else "i686-w64-mingw32"
+def check(build, triple):
+    """Checks the build's DLLs; gives the failures found."""
     objdump, cxxfilt = triple + "-objdump", triple + "-c++filt"
+    if triple not in FORMATS:
+        raise Refused(f"unknown target {triple} (one of {', '.join(sorted(FORMATS))})")
+    if not build.is_dir():
+        raise Refused(f"{build}: no such folder")
+    missions = missions_of(build)
     expected = contract()
-    allowed = kernel32_list()
+    allowed = {system: import_list(path) for system, path in IMPORT_LISTS.items()}
     failures = []
-    kernel32 = {}  # DLL name: the KERNEL32 functions it imports
+    imported = {system: {} for system in IMPORT_LISTS}  # system: {DLL name: the functions it imports}
 
-    def check_common(dll, imports, may_import):
+    def check_common(dll, imports, section_names):
         debug = debug_sections(objdump, dll)
         if debug:
             failures.append(f"{dll.name} carries debug sections: {debug}")
-        got = set(imports.get("kernel32.dll", []))
-        kernel32[dll.name] = got
-        unlisted = got - may_import
-        if unlisted:
-            failures.append(f"{dll.name} imports KERNEL32 functions not on {KERNEL32_LIST.name}: {sorted(unlisted)}")
+        for system, path in IMPORT_LISTS.items():
+            got = set(imports.get(system.lower() + ".dll", []))
+            imported[system][dll.name] = got
+            may_import = set().union(*(allowed[system][name] for name in section_names))
+            unlisted = got - may_import
+            if unlisted:
+                failures.append(f"{dll.name} imports {system} functions not on {path.name}: {sorted(unlisted)}")
+
+    def right_form(dll):
+        form = dll_format(objdump, dll)
+        if form != FORMATS[triple]:
+            failures.append(f"{dll} is a {form} file, not a {FORMATS[triple]} DLL"
+                            + (" (a 64-bit DLL: the game loads 32-bit ones, as build-win32 holds)"
+                               if form == "pei-x86-64" else ""))
+            return False
+        return True
 
     host = build / "bin" / HOST_DLL
     if not host.exists():
         failures.append(f"{host}: missing")
-    else:
+    elif right_form(host):
         _, imports = tables(objdump, host)
         extra = set(imports) - SYSTEM_DLLS
         if extra:
             failures.append(f"{host.name} imports from {sorted(extra)}")
-        check_common(host, imports, allowed[PLUGINS_SECTION] | allowed[HOST_DLL])
+        check_common(host, imports, [PLUGINS_SECTION, HOST_DLL])
 
-    plugins = sorted((build / "plugins").glob("*.dll"))
-    if not plugins:
-        failures.append(f"no plug-ins in {build / 'plugins'}")
+    plugin_dir = build / "plugins"
+    for name in missions:
+        if not (plugin_dir / (name + ".dll")).exists():
+            failures.append(f"{plugin_dir / (name + '.dll')}: missing (the build makes the mission {name})")
+    plugins = sorted(plugin_dir.glob("*.dll"))
     for dll in plugins:
+        if not right_form(dll):
+            continue
         exports, imports = tables(objdump, dll)
         got = set(demangle(cxxfilt, exports))
         if len(exports) != len(got) or got != expected:
@@ -154,32 +218,49 @@ def main():
         foreign = [n for n in demangle(cxxfilt, imports.get(HOST_DLL, [])) if not n.startswith("BattleScriptInterface::")]
         if foreign:
             failures.append(f"{dll.name} imports from {HOST_DLL} what is not a facade member: {foreign}")
-        check_common(dll, imports, allowed[PLUGINS_SECTION])
+        check_common(dll, imports, [PLUGINS_SECTION])
         data = dll.read_bytes()
         hooks = [m.decode() for m in TEST_HOOK_MARKERS if m in data]
         if hooks:
             failures.append(f"{dll.name} carries the runtime's test hooks (it names {hooks})")
 
-    # Every KERNEL32 function imported, with the DLLs that import it.
+    # Every function imported from each system DLL, with the DLLs that import it.
     plugin_names = {dll.name for dll in plugins}
-    print(f"KERNEL32 functions imported ({len(kernel32)} DLLs):")
-    for function in sorted(set().union(*kernel32.values()) if kernel32 else set(), key=str.lower):
-        users = {name for name, got in kernel32.items() if function in got}
-        shown = []
-        if plugin_names and plugin_names <= users:
-            shown.append("every plug-in")
-            users -= plugin_names
-        shown += sorted(users, key=lambda n: (n != HOST_DLL, n))
-        print(f"  {function:<28} {', '.join(shown)}")
-    unused = (allowed[PLUGINS_SECTION] | allowed[HOST_DLL]) - set().union(*kernel32.values()) if kernel32 else set()
-    if unused:
-        print(f"note: on {KERNEL32_LIST.name} but imported by no DLL: {sorted(unused)}")
+    for system, path in IMPORT_LISTS.items():
+        by_dll = imported[system]
+        print(f"{system} functions imported ({len(by_dll)} DLLs):")
+        every = set().union(*by_dll.values()) if by_dll else set()
+        for function in sorted(every, key=str.lower):
+            users = {name for name, got in by_dll.items() if function in got}
+            shown = []
+            if plugin_names and plugin_names <= users:
+                shown.append("every plug-in")
+                users -= plugin_names
+            shown += sorted(users, key=lambda n: (n != HOST_DLL, n))
+            print(f"  {function:<28} {', '.join(shown)}")
+        unused = set().union(*allowed[system].values()) - every if by_dll else set()
+        if unused:
+            print(f"note: on {path.name} but imported by no DLL: {sorted(unused)}")
 
+    print(f"{len(plugins)} plug-ins ({len(missions)} missions built) and {HOST_DLL} checked "
+          f"(contract of {len(expected)} names, imports, KERNEL32 and msvcrt lists, debug sections, test hooks)")
+    return failures
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        print(__doc__.rstrip().rsplit("\n", 1)[-1].strip(), file=sys.stderr)
+        return 2
+    build = pathlib.Path(sys.argv[1])
+    triple = sys.argv[2] if len(sys.argv) > 2 else "i686-w64-mingw32"
+    try:
+        failures = check(build, triple)
+    except Refused as refused:
+        print(f"check-windows-dlls: {refused}", file=sys.stderr)
+        return 2
     for f in failures:
         print("FAIL:", f)
-    print(f"{len(plugins)} plug-ins and {HOST_DLL} checked (contract of {len(expected)} names, "
-          f"imports, KERNEL32 list, debug sections, test hooks): "
-          + ("failed" if failures else "all match"))
+    print("failed" if failures else "all match")
     return 1 if failures else 0
 
 

@@ -19,8 +19,10 @@ for t in "${targets[@]}"; do
     win32)
       # Configured afresh every time, so that a directory left by another
       # toolchain or other options (the cache keeps the first ones) is
-      # rebuilt as shipped.
-      cmake --fresh -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      # rebuilt as shipped: the cache and the top folder's CMakeFiles/ go
+      # first (what CMake 3.24's --fresh does; the project needs only 3.20).
+      rm -rf "$root/build-win32/CMakeCache.txt" "$root/build-win32/CMakeFiles"
+      cmake -S "$root" -B "$root/build-win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DVELQUOR_TEST_HOOKS=OFF -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
       ninja -C "$root/build-win32" -j "$jobs" velquor_host velquor_plugins ;;
     win64)
