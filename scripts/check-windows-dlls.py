@@ -38,8 +38,8 @@ IMPORT_LISTS = {
     "KERNEL32": pathlib.Path(__file__).resolve().parent / "kernel32-imports.txt",
     "msvcrt": pathlib.Path(__file__).resolve().parent / "msvcrt-imports.txt",
 }
-# objdump's name for the form of DLL each target makes.
-FORMATS = {"i686-w64-mingw32": "pei-i386", "x86_64-w64-mingw32": "pei-x86-64"}
+# The form of DLL each target makes.
+FORMATS = {"i686-w64-mingw32": "32-bit", "x86_64-w64-mingw32": "64-bit"}
 PLUGINS_SECTION = "plug-ins"
 # What only a runtime built with its test hooks holds: the environment
 # variable of the fixed tick count and the names of the lock observer and
@@ -92,10 +92,22 @@ def objdump_output(objdump, flag, path):
     return run.stdout
 
 
-def dll_format(objdump, path):
-    """The file format objdump names (pei-i386 for a 32-bit DLL)."""
-    m = re.search(r"file format (\S+)", objdump_output(objdump, "-f", path))
-    return m.group(1) if m else "unknown"
+def dll_form(path):
+    """What the file is, read from its PE header: "32-bit", "64-bit", or why
+    it is no Windows DLL."""
+    try:
+        data = path.read_bytes()[:4096]
+    except OSError as e:
+        return f"unreadable ({e.strerror})"
+    if len(data) < 0x40 or data[:2] != b"MZ":
+        return "not a Windows executable file"
+    at = int.from_bytes(data[0x3C:0x40], "little")
+    if at + 24 > len(data) or data[at:at + 4] != b"PE\0\0":
+        return "not a Windows executable file"
+    machine = int.from_bytes(data[at + 4:at + 6], "little")
+    characteristics = int.from_bytes(data[at + 22:at + 24], "little")
+    form = {0x14C: "32-bit", 0x8664: "64-bit"}.get(machine, f"machine 0x{machine:04X}")
+    return form if characteristics & 0x2000 else form + " program, not a DLL"
 
 
 def missions_of(build):
@@ -180,11 +192,11 @@ def check(build, triple):
                 failures.append(f"{dll.name} imports {system} functions not on {path.name}: {sorted(unlisted)}")
 
     def right_form(dll):
-        form = dll_format(objdump, dll)
+        form = dll_form(dll)
         if form != FORMATS[triple]:
-            failures.append(f"{dll} is a {form} file, not a {FORMATS[triple]} DLL"
-                            + (" (a 64-bit DLL: the game loads 32-bit ones, as build-win32 holds)"
-                               if form == "pei-x86-64" else ""))
+            failures.append(f"{dll} is not a {FORMATS[triple]} DLL: {form}"
+                            + (" (the game loads 32-bit DLLs, as build-win32 holds)"
+                               if form == "64-bit" and FORMATS[triple] == "32-bit" else ""))
             return False
         return True
 
