@@ -6,7 +6,8 @@
 // through objects handed from one copy to another.
 //
 // The test hooks (the fault plan and call counters of a file, the observer
-// of locks, the tick count fixed through the environment) exist only where
+// of locks, on Windows the observer of system file calls, the tick count
+// fixed through the environment) exist only where
 // VELQUOR_TEST_HOOKS is defined: always in the host's copy and the tests',
 // and in the plug-ins' copies unless they are built as shipped (the 32-bit
 // Windows DLLs). A file handle keeps the same fields either way, so a copy

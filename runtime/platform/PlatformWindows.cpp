@@ -1,7 +1,6 @@
 // The Windows services behind the platform interface: file handles with
-// the system's box for a file it cannot open or find suppressed
-// (SEM_NOOPENFILEERRORBOX) around every open, read, write and flush, a
-// critical section, the ANSI code page's conversion, the current
+// the system's message boxes suppressed around every open, read, write and
+// flush (SEM_NOOPENFILEERRORBOX, SEM_FAILCRITICALERRORS), a critical section, the ANSI code page's conversion, the current
 // directory, the running executable's file name and the system's tick
 // count.
 #include "Platform.h"
@@ -35,12 +34,17 @@ HANDLE Sys(const FileHandle& file)
     return static_cast<HANDLE>(file.handle);
 }
 
-// Adds SEM_NOOPENFILEERRORBOX to the error mode for the length of a scope,
-// so that the system shows no message box when it cannot find or open a
-// file (the caller gets the error instead), and gives the old mode back.
+// Adds SEM_NOOPENFILEERRORBOX and SEM_FAILCRITICALERRORS to the error mode
+// for the length of a scope, so that the system shows no message box when
+// it cannot find or open a file, nor the critical-error box of a failing
+// drive during a read, write or flush (the caller gets the error instead),
+// and gives the old mode back.
 class NoErrorBoxes {
 public:
-    NoErrorBoxes() : m_Old(::SetErrorMode(0)) { ::SetErrorMode(m_Old | SEM_NOOPENFILEERRORBOX); }
+    NoErrorBoxes() : m_Old(::SetErrorMode(0))
+    {
+        ::SetErrorMode(m_Old | SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
+    }
     ~NoErrorBoxes() { ::SetErrorMode(m_Old); }
     NoErrorBoxes(const NoErrorBoxes&) = delete;
     NoErrorBoxes& operator=(const NoErrorBoxes&) = delete;
@@ -49,12 +53,36 @@ private:
     UINT m_Old;
 };
 
+// Right before each system file call: with the test hooks, the observer the
+// executable exports (kFileCallObserverName) learns of it, so that a test
+// sees the error mode the call runs under.
+enum class SystemFileCall { Open = 0, Read = 1, Write = 2, Flush = 3 };
+
+#ifdef VELQUOR_TEST_HOOKS
+constexpr const char* kFileCallObserverName = "VelquorRuntimeFileCall";
+using FileCallFn = void (*)(int);
+
+void BeforeSystemCall(SystemFileCall call)
+{
+    const FARPROC symbol = ::GetProcAddress(::GetModuleHandleW(nullptr), kFileCallObserverName);
+    if (symbol == nullptr)
+        return;
+    FileCallFn fn;
+    static_assert(sizeof(fn) == sizeof(symbol));
+    std::memcpy(&fn, &symbol, sizeof(fn));
+    fn(static_cast<int>(call));
+}
+#else
+void BeforeSystemCall(SystemFileCall) {}
+#endif
+
 bool WriteOut(FileHandle& file, const unsigned char* in, std::uint32_t n, std::uint32_t& done)
 {
     NoErrorBoxes quiet;
     done = 0;
     while (done < n) {
         DWORD w = 0;
+        BeforeSystemCall(SystemFileCall::Write);
         if (!::WriteFile(Sys(file), in + done, n - done, &w, nullptr) || w == 0)
             return false;
         done += w;
@@ -66,6 +94,7 @@ long long ReadOnce(FileHandle& file, unsigned char* destination, std::uint32_t n
 {
     NoErrorBoxes quiet;
     DWORD r = 0;
+    BeforeSystemCall(SystemFileCall::Read);
     if (!::ReadFile(Sys(file), destination, n, &r, nullptr))
         return -1;
     return r;
@@ -107,6 +136,7 @@ bool SizeOf(FileHandle& file, std::uint64_t& size)
 bool SyncToDisk(FileHandle& file)
 {
     NoErrorBoxes quiet;
+    BeforeSystemCall(SystemFileCall::Flush);
     return ::FlushFileBuffers(Sys(file)) != 0;
 }
 
@@ -139,6 +169,7 @@ FileHandle* OpenFile(const char* path, bool writable)
     HANDLE h;
     {
         NoErrorBoxes quiet;
+        BeforeSystemCall(SystemFileCall::Open);
         h = ::CreateFileW(wide.c_str(), writable ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           writable ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -11,7 +11,9 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #endif
 
 namespace {
@@ -457,27 +459,71 @@ TEST(FileDiskBuffered, ReadsSeeHeldWritesAndWritesFollowReads)
 }
 
 #ifdef _WIN32
-TEST(FileDiskWindows, ReadsAndWritesLeaveTheErrorModeAsTheyFoundIt)
+// Every system file call the runtime makes, with the error mode it runs
+// under (the runtime reports each call right before making it).
+struct SeenFileCall {
+    int call;
+    UINT mode;
+};
+std::vector<SeenFileCall> g_SeenFileCalls;
+
+extern "C" __declspec(dllexport) void VelquorRuntimeFileCall(int call)
 {
-    // Critical-error boxes are suppressed only for the length of a call.
+    g_SeenFileCalls.push_back({call, ::GetErrorMode()});
+}
+
+TEST(FileDiskWindows, EveryOpenReadWriteAndFlushRunsWithNoErrorBoxesAndTheModeComesBack)
+{
+    // A failing drive must show neither the box for a file the system cannot
+    // open nor the critical-error box: both flags are added to whatever mode
+    // the game had set, for the length of each call, and the game's mode is
+    // given back after it.
+    enum { kOpen = 0, kRead = 1, kWrite = 2, kFlush = 3 };
+    const UINT quiet = SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS;
     TempDir dir;
     const std::string path = dir.File("mode.bin");
-    for (const UINT mode : {0u, static_cast<UINT>(SEM_FAILCRITICALERRORS)}) {
-        SCOPED_TRACE(mode);
-        const UINT before = ::SetErrorMode(mode);
+    const UINT before = ::GetErrorMode();
+    for (const UINT game : {0u, static_cast<UINT>(SEM_NOGPFAULTERRORBOX), static_cast<UINT>(SEM_FAILCRITICALERRORS),
+                            static_cast<UINT>(SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX)}) {
+        SCOPED_TRACE(game);
+        ::SetErrorMode(game);
+        g_SeenFileCalls.clear();
+        const auto expectCall = [&](int call) {
+            const auto it = std::find_if(g_SeenFileCalls.begin(), g_SeenFileCalls.end(),
+                                         [&](const SeenFileCall& seen) { return seen.call == call; });
+            EXPECT_NE(it, g_SeenFileCalls.end()) << "no system call of kind " << call;
+            for (const SeenFileCall& seen : g_SeenFileCalls)
+                EXPECT_EQ(seen.mode, game | quiet) << "during a system call of kind " << seen.call;
+            EXPECT_EQ(::GetErrorMode(), game) << "after a call of kind " << call;
+            g_SeenFileCalls.clear();
+        };
+
         L_File f;
         ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+        expectCall(kOpen);
         const Bytes large(platform::kFileBufferSize, 3);
-        EXPECT_TRUE(f.Write(large.data(), 1, static_cast<unsigned int>(large.size()), true));
-        EXPECT_EQ(::GetErrorMode(), mode);
-        ASSERT_TRUE(f.Seek(0));
-        Bytes back(large.size());
-        EXPECT_TRUE(f.Read(back.data(), 1, static_cast<unsigned int>(back.size())));
-        EXPECT_EQ(back, large);
-        EXPECT_EQ(::GetErrorMode(), mode);
+        EXPECT_TRUE(f.Write(large.data(), 1, static_cast<unsigned int>(large.size())));
+        expectCall(kWrite);
+        EXPECT_TRUE(f.Write(large.data(), 1, 1, true));
+        expectCall(kFlush);
         EXPECT_TRUE(f.Close());
-        ::SetErrorMode(before);
+        g_SeenFileCalls.clear();
+
+        L_File g;
+        ASSERT_TRUE(g.OpenDisk(path.c_str(), false));
+        expectCall(kOpen);
+        Bytes back(large.size());
+        EXPECT_TRUE(g.Read(back.data(), 1, static_cast<unsigned int>(back.size())));
+        EXPECT_EQ(back, large);
+        expectCall(kRead);
+        EXPECT_TRUE(g.Close());
+
+        // A file the system cannot find: the open fails, quietly.
+        L_File missing;
+        EXPECT_FALSE(missing.OpenDisk(dir.File("absent.bin").c_str(), false));
+        expectCall(kOpen);
     }
+    ::SetErrorMode(before);
 }
 #endif
 
