@@ -147,8 +147,9 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_Loading};
-    // Opened once for both readings: what the second one reads is what the
-    // first accepted, whatever happens to the file in between.
+    // Opened once for both readings: a file removed or renamed over in
+    // between changes nothing. One rewritten in place is read as it then
+    // stands by the second reading, as by any open file.
     L_File file;
     std::string snapshot;
     if (!file.OpenDisk(path.c_str(), false))
