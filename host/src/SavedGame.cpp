@@ -87,6 +87,7 @@ bool Battle::SaveGameIgnoringSwitch(const std::string& path, std::string* error,
 
 bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch)
 {
+    m_LastSaveWrites = 0;
     if (Stopped())
         return Fail(error, "the battle has stopped: " + m_Stopped);
     if (!m_Plugin)
@@ -106,6 +107,8 @@ bool Battle::SaveGameImpl(const std::string& path, std::string* error, unsigned 
     }
     file.SetDiskFaults(0, failWriteAt);
     const bool saved = CallSave(file);
+    unsigned int reads = 0;
+    file.GetDiskCallCounts(reads, m_LastSaveWrites);
     const bool closed = file.Close();
     if (!saved || !closed) {
         std::remove(tmp.c_str());

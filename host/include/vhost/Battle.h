@@ -278,6 +278,9 @@ public:
     // while the mission has saving switched off, a state the game never
     // writes.
     bool SaveGameIgnoringSwitch(const std::string& path, std::string* error = nullptr, unsigned int failWriteAt = 0);
+    // The writes the plug-in's Save made in the last save that called it (0
+    // when the last save stopped before calling Save).
+    unsigned int LastSaveWrites() const { return m_LastSaveWrites; }
     // Resumes a saved game in a freshly loaded copy of the plug-in (fresh
     // statics): the host's state is restored, then Load reads the block.
     // When anything fails (the file, the host's state, loading the plug-in,
@@ -347,6 +350,7 @@ private:
     bool m_Draining = false;  // inside DeliverDue
     double m_TimeLimit = std::numeric_limits<double>::infinity();
     bool m_SavingEnabled = true;
+    unsigned int m_LastSaveWrites = 0;
 
     std::vector<Registration> m_Pending;
     std::uint64_t m_NextSeq = 1;

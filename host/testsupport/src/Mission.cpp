@@ -13,6 +13,7 @@
 #include "BSEvent.h"
 #include "vhost/CampaignHost.h"
 #include "vhost/Player.h"
+#include "vhost/testing/MissionTest.h"
 
 namespace vtest {
 
@@ -66,6 +67,16 @@ Mission::~Mission()
 std::size_t Mission::PlayerNear(const std::string& waypoint, std::uint32_t radius)
 {
     return Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
+}
+
+std::size_t Mission::Kill(std::uint32_t unit)
+{
+    return Fire(BSE_UNIT_KILLED, unit);
+}
+
+std::size_t Mission::PendingFor(int code, std::uint32_t a1) const
+{
+    return vtest::PendingFor(b, code, a1);
 }
 
 std::size_t Mission::Fire(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
@@ -354,8 +365,10 @@ std::vector<std::string> Mission::AllMade(const std::string& pattern, std::size_
 unsigned int Mission::FirstHarmlessWriteFault(unsigned int limit)
 {
     unsigned int k = 1;
-    while (k < limit && !SaveGame(k))
+    while (k < limit && !SaveGame(k)) {
+        EXPECT_EQ(b.LastSaveWrites(), k) << "write " << k << " failed: nothing is written after the failure";
         ++k;
+    }
     return k;
 }
 

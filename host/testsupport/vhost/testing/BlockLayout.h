@@ -25,6 +25,20 @@ inline std::uint32_t WordAt(const std::vector<unsigned char>& block, std::size_t
     return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | static_cast<std::uint32_t>(block[at + 3]) << 24;
 }
 
+// The bits of a float as a block stores them in a word, and back.
+inline std::uint32_t FloatBits(float f)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+inline float FloatFromBits(std::uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
 // Writes a little-endian word at byte `at` of a block; past the end, a test
 // failure and nothing written.
 inline void SetWordAt(std::vector<unsigned char>& block, std::size_t at, std::uint32_t value)
@@ -69,10 +83,7 @@ public:
     }
     float GetFloat(const std::vector<unsigned char>& block, const std::string& name) const
     {
-        const std::uint32_t bits = Get(block, name);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return f;
+        return FloatFromBits(Get(block, name));
     }
     void Set(std::vector<unsigned char>& block, const std::string& name, std::uint32_t v) const
     {

@@ -68,6 +68,18 @@ public:
     // Player 0 reaches a waypoint the mission watches with this radius; the
     // journal index of the report's first delivery.
     std::size_t PlayerNear(const std::string& waypoint, std::uint32_t radius);
+    // The same, giving the calls the report caused.
+    Lines Near(const std::string& waypoint, std::uint32_t radius) { return CallsOf(PlayerNear(waypoint, radius)); }
+    // A unit the mission watches dies (by ID, or by its journal name:
+    // "Unit#7", a map name); the journal index of the report's first
+    // delivery.
+    std::size_t Kill(std::uint32_t unit);
+    std::size_t Kill(const std::string& journalName) { return Kill(IdOf(journalName)); }
+    // The same, giving the calls the death caused.
+    Lines KillCalls(std::uint32_t unit) { return CallsOf(Kill(unit)); }
+    Lines KillCalls(const std::string& journalName) { return CallsOf(Kill(journalName)); }
+    // How many pending registrations of `code` have `a1` as their first value.
+    std::size_t PendingFor(int code, std::uint32_t a1) const;
     // Not a report of the game: calls the plug-in's Event entry point
     // directly, past the host's triggers (nothing need be armed, nothing is
     // consumed), and gives the calls it made. Only for guards the host can
@@ -158,7 +170,8 @@ public:
     bool LoadGameFailingAt(const std::string& path, unsigned int failReadAt);
     // The first k from 1 on at which a save with its k-th write failing still
     // succeeds, below `limit` (else `limit`): the writes the save makes, plus
-    // one, when every failing write before it failed the save.
+    // one, when every failing write before it failed the save. Each failed
+    // save must stop at its failed write: a test failure when Save wrote on.
     unsigned int FirstHarmlessWriteFault(unsigned int limit = 1000);
     // The same for resuming the saved game at `path` in a fresh plug-in with
     // its k-th read failing.

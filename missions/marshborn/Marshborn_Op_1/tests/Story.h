@@ -24,9 +24,8 @@ public:
     std::uint32_t Saved(const std::string& field, std::uint32_t i = 0) { return m1test::Get(SaveBlock(), field, i); }
     // The journal's name of the unit or object in a field of the block.
     std::string SavedName(const std::string& field, std::uint32_t i = 0) { return Name(Saved(field, i)); }
-    // A unit of the mission dies (its death was armed).
-    void Kill(const std::string& unit) { Fire(BSE_UNIT_KILLED, IdOf(unit)); }
-    void KillField(const std::string& field, std::uint32_t i = 0) { Fire(BSE_UNIT_KILLED, Saved(field, i)); }
+    // The unit in a field of the block dies (its death was armed).
+    void KillField(const std::string& field, std::uint32_t i = 0) { Kill(Saved(field, i)); }
     // Every call from journal index `from` on.
     Calls Since(std::size_t from) const { return CallsSince(from); }
 };

@@ -25,8 +25,6 @@ public:
     {
         return AllCreatedBy(pattern, arg, from);
     }
-    std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
-    std::size_t Kill(const std::string& journalName) { return Kill(IdOf(journalName)); }
 };
 
 // The things Setup and the start of play create, as the journal names them

@@ -15,15 +15,6 @@ using vtest::NoLine;
 
 namespace {
 
-std::size_t PendingTimers(const Mission& m, std::uint32_t t)
-{
-    std::size_t n = 0;
-    for (const vhost::Registration& r : m.b.Pending())
-        if (r.timer && r.a[0] == t)
-            ++n;
-    return n;
-}
-
 // The report of a registration on `a1` with the values it was armed with.
 std::size_t FireArmed(Mission& m, int code, std::uint32_t a1)
 {
@@ -511,7 +502,7 @@ TEST(MarshbornOp2Invasion, TwoDeathsInOneTickCallOneWave)
     m.b.Answer("UnitIsUnitAlive", Value::B(false));
     m.Kill(wave[0]);
     m.Kill(wave[1]);
-    EXPECT_EQ(PendingTimers(m, 79), 1u);
+    EXPECT_EQ(m.PendingFor(BSE_COUNTDOWN_TIMER_EXPIRED, 79), 1u);
 }
 
 // Each wave seeds its own generator from the system time: the same time

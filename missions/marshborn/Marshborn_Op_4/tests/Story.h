@@ -21,7 +21,6 @@ public:
 
     // Setup, the opening (timer 0) and the start of play (timer 3).
     void Start();
-    std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
 
     // What the start of play made.

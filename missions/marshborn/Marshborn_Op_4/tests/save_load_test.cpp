@@ -3,8 +3,6 @@
 // failing files.
 #include "Story.h"
 
-#include <cstring>
-
 using namespace m4;
 using testing::ElementsAreArray;
 using vtest::ContainsInOrder;
@@ -135,11 +133,8 @@ std::vector<std::pair<std::string, std::uint32_t>> ExpectedFields(Mission& m)
         return out;
     };
     put("StateVersion", 1);
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &kLevels[i], 4);
-        put("SoundLevels[" + std::to_string(i) + "]", bits);
-    }
+    for (int i = 0; i < 4; ++i)
+        put("SoundLevels[" + std::to_string(i) + "]", vtest::FloatBits(kLevels[i]));
     put("Difficulty", kEasy);
     put("HumanBaseGrid", m.Id("OBJECT_ALLIANCE_BASE"));
     put("LizardBaseGrid", m.Id("OBJECT_LIZARD_BASE"));

@@ -19,8 +19,6 @@ public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
-    std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
-    std::size_t Kill(const std::string& journalName) { return Kill(IdOf(journalName)); }
 };
 
 // The things Setup and the start of play create, as the journal names them.

@@ -4,7 +4,6 @@
 #include "Story.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "vhost/CampaignHost.h"
@@ -231,11 +230,8 @@ std::vector<std::pair<std::string, std::uint32_t>> ExpectedFields(Mission& m, co
     put("EggObject", kNone);
     // Where the host said the strength half lies.
     put("EggLayer", kHalfLayer);
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &kHalfAt[i], 4);
-        put("EggPosition[" + std::to_string(i) + "]", bits);
-    }
+    for (int i = 0; i < 4; ++i)
+        put("EggPosition[" + std::to_string(i) + "]", vtest::FloatBits(kHalfAt[i]));
     put("CityGrid", m.Id("OBJECT_DUSKBORN_CITY"));
     put("GateLoreObject", m.Id("OBJECT_GATE_LORE"));
     put("Reserved32", 0);

@@ -19,7 +19,6 @@ class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 231);
 
-    std::size_t Kill(std::uint32_t unit) { return Fire(BSE_UNIT_KILLED, unit, 0, 0); }
     std::size_t Destroy(const char* object) { return Fire(BSE_OBJECT_DESTROYED, Id(object), 0, 0); }
     std::uint32_t U(const std::string& journalName) { return IdOf(journalName); }
 

@@ -139,12 +139,9 @@ TEST(PrimerOp4SaveLoad, BadBlocksAreRefused)
 
 TEST(PrimerOp4SaveLoad, AFailedWriteFailsTheSave)
 {
-    // Six writes: the version and five fields.
-    for (unsigned int k = 1; k <= 6; ++k) {
-        op4::Mission m;
-        EXPECT_FALSE(m.SaveGame(k)) << "write " << k;
-        EXPECT_TRUE(m.SaveGame(7)) << "a seventh write never comes";
-    }
+    // Six writes: the version and five fields; a seventh never comes.
+    op4::Mission m;
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), 7u);
 }
 
 // Every registration armed by Setup and the opening does something when it

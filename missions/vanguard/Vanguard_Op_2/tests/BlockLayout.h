@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,11 +116,8 @@ inline Bytes DistinctBlock(unsigned version)
         }
     }
     const float levels[4] = {0.25f, 0.5f, 0.75f, 1.0f};
-    for (unsigned k = 0; k < 4; ++k) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &levels[k], 4);
-        SetWordAt(block, Offset("soundLevel1") + 4 * k, bits);
-    }
+    for (unsigned k = 0; k < 4; ++k)
+        SetWordAt(block, Offset("soundLevel1") + 4 * k, vtest::FloatBits(levels[k]));
     // A stored difficulty the mission reads as a level.
     SetWordAt(block, Offset("difficulty"), 0);
     return block;

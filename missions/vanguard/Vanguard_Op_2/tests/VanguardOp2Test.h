@@ -53,18 +53,9 @@ public:
 
     std::uint32_t Wp(const std::string& name) { return Id(name); }
 
-    // Player 0 near a waypoint with the radius of its registration.
-    Lines Near(const std::string& waypoint, std::uint32_t radius, std::uint32_t player = 0)
-    {
-        return FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, player, Id(waypoint), radius);
-    }
-
     // The unit that the first call like `pattern` since `from` created
     // (its third argument).
     std::uint32_t Created(const std::string& pattern, std::size_t from = 0) { return CreatedBy(pattern, 2, from); }
-
-    // The number of pending registrations of a code with the given first value.
-    std::size_t PendingFor(int code, std::uint32_t a1) const { return vtest::PendingFor(b, code, a1); }
 
     // The item-7 route from ToGuardian: the guardian falls, the keeper gets
     // the item and the archer rises; gives the archer.

@@ -35,10 +35,7 @@ TEST_P(VanguardOp2ColumnDeath, TheBattleEndsOnceWhenTheSecondColumnDiesLast)
     EXPECT_FALSE(m.TimerArmed(77)) << "the second column still stands";
     m.Fire(BSE_UNIT_KILLED, column2);
     EXPECT_EQ(m.b.PendingCount(BSE_COUNTDOWN_TIMER_EXPIRED) >= 1, true);
-    std::size_t armed77 = 0;
-    for (const vhost::Registration& r : m.b.Pending())
-        armed77 += r.code == BSE_COUNTDOWN_TIMER_EXPIRED && r.a[0] == 77;
-    EXPECT_EQ(armed77, 1u);
+    EXPECT_EQ(m.PendingFor(BSE_COUNTDOWN_TIMER_EXPIRED, 77), 1u);
 
     const std::size_t mark = m.Mark();
     for (int n = 0; n < 40 && m.b.RunNextTimer();)

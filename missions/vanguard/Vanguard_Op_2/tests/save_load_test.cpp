@@ -2,7 +2,6 @@
 // older versions with their defaults, refused versions, the reseed after
 // the fifth field, and failed reads and writes at every point.
 #include <algorithm>
-#include <cstring>
 
 #include "L_File.h"
 #include "BlockLayout.h"
@@ -201,12 +200,7 @@ TEST(VanguardOp2SaveLoad, AFailedWriteAnywhereStopsSaveThere)
 {
     V2 m;
     const unsigned writes = ElementCount(4);
-    for (unsigned k = 1; k <= writes; ++k) {
-        Bytes out;
-        unsigned made = 0;
-        EXPECT_FALSE(vtest::SaveThroughFile(m.b, m.TempPath("fail.sav"), out, k, &made)) << "write " << k;
-        EXPECT_EQ(made, k) << "nothing is written after the failure";
-    }
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1) << "each write failing fails the save, and is the last";
     Bytes out;
     unsigned made = 0;
     EXPECT_TRUE(vtest::SaveThroughFile(m.b, m.TempPath("ok.sav"), out, 0, &made));
@@ -262,12 +256,9 @@ TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne
         apart.b.AnswerOut("CinematicPrepareSound", {}, k, Value::F(levels[k]));
     apart.StartPlay();
     const Bytes block = apart.SaveBlock();
-    for (unsigned k = 0; k < 4; ++k) {
-        float level;
-        const std::uint32_t bits = WordAt(block, Offset("soundLevel" + std::to_string(k + 1)));
-        std::memcpy(&level, &bits, 4);
-        EXPECT_EQ(level, levels[k]) << "soundLevel" << k + 1;
-    }
+    for (unsigned k = 0; k < 4; ++k)
+        EXPECT_EQ(vtest::FloatFromBits(WordAt(block, Offset("soundLevel" + std::to_string(k + 1)))), levels[k])
+            << "soundLevel" << k + 1;
     EXPECT_EQ(WordAt(block, Offset("chimeStatue")), apart.Id("BLOOD_QUEEN_STATUE"));
     EXPECT_EQ(apart.b.NameOf(WordAt(block, Offset("chimeSound"))),
               apart.ResultOf("SoundPlaySoundAtWaypoint(553, WP_BLOOD_QUEEN_TRIGGER, *"));

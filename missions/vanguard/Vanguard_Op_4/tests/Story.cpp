@@ -7,11 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-Calls Mission::Near(const char* waypoint, std::uint32_t radius)
-{
-    return FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::uint32_t Mission::Saved(const std::string& field)
 {
     return v4test::Layout().Get(SaveBlock(), field);
@@ -21,7 +16,7 @@ void KillShrineGuards(Mission& m, bool raise)
 {
     for (const char* guard : {"g_ShrinePriestesses[0]", "g_ShrinePriestesses[1]", "g_ShrineStriders[0]",
                               "g_ShrineStriders[1]", "g_ShrineSkulks[0]", "g_ShrineSkulks[1]"})
-        m.Kill(guard);
+        m.KillSaved(guard);
     if (raise)
         m.RunTimer(36);
 }
@@ -31,7 +26,7 @@ Calls KillDuergarGuards(Mission& m)
     Calls last;
     for (const char* guard : {"g_DuergarGuardsA[0]", "g_DuergarGuardsA[1]", "g_DuergarGuardsB[0]",
                               "g_DuergarGuardsB[1]", "g_DuergarGuardsB[2]", "g_DuergarGuardsB[3]"})
-        last = m.Kill(guard);
+        last = m.KillSaved(guard);
     return last;
 }
 

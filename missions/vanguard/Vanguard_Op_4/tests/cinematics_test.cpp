@@ -128,8 +128,8 @@ TEST(VanguardOp4FieldCinematics, LandbridgeReportWaitsTheArchersLineOut)
         m.Start();
         for (const char* guard : {"g_LandbridgeArchers[0]", "g_LandbridgeArchers[1]", "g_LandbridgeLizardmen[0]",
                                   "g_LandbridgeLizardmen[1]", "g_LandbridgeTurtles[0]"})
-            m.Kill(guard);
-        const Calls calls = m.Kill("g_LandbridgeTurtles[1]");
+            m.KillSaved(guard);
+        const Calls calls = m.KillSaved("g_LandbridgeTurtles[1]");
         const std::vector<std::string> expected =
             seconds > 2 ? std::vector<std::string>{"WaitSystemTime(2, false, 0)", "WaitSystemTime(1.25, false, 0)"}
                         : std::vector<std::string>{"WaitSystemTime(2, false, 0)"};

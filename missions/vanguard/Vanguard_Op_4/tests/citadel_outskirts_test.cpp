@@ -16,10 +16,10 @@ std::string Wave(unsigned i)
 void KillWave(Mission& m, bool escorts)
 {
     for (unsigned i = 0; i < 3; ++i)
-        m.Kill(Wave(i));
+        m.KillSaved(Wave(i));
     if (escorts) {
-        m.Kill("g_WaveEscorts[0]");
-        m.Kill("g_WaveEscorts[1]");
+        m.KillSaved("g_WaveEscorts[0]");
+        m.KillSaved("g_WaveEscorts[1]");
     }
 }
 
@@ -30,7 +30,7 @@ void RestAndWarParty(Mission& m)
     m.RunTimer(2);
     m.RunTimer(32);
     for (int i = 0; i < 3; ++i)
-        m.Kill("g_GraveyardWarParty[" + std::to_string(i) + "]");
+        m.KillSaved("g_GraveyardWarParty[" + std::to_string(i) + "]");
     m.RunTimer(2);
 }
 
@@ -50,7 +50,7 @@ TEST(VanguardOp4Waves, WavesEndAfterThreeTrackedKillsThenFiveFromTheThird)
         const std::string names[5] = {Wave(0), Wave(1), Wave(2), "g_WaveEscorts[0]", "g_WaveEscorts[1]"};
         for (unsigned k = 0; k < size; ++k) {
             EXPECT_FALSE(m.TimerArmed(2)) << k;
-            m.Kill(names[k]);
+            m.KillSaved(names[k]);
         }
         EXPECT_DOUBLE_EQ(m.TimerDelay(2), 40.0);
         // The rest: timer 2 arms the graveyard war party, whose end arms
@@ -62,10 +62,10 @@ TEST(VanguardOp4Waves, WavesEndAfterThreeTrackedKillsThenFiveFromTheThird)
                                             "UnitAddToSquad(*", "UnitCreate(238, 3, *", "UnitAddToSquad(*",
                                             "RegisterUnitKilled(*", "RegisterUnitKilled(*", "RegisterUnitKilled(*",
                                             "UnitMoveWaypoint(*, WP_GRAVEYARD_WARPARTY_TARGET, true, false, false, false)"}));
-        m.Kill("g_GraveyardWarParty[0]");
-        m.Kill("g_GraveyardWarParty[1]");
+        m.KillSaved("g_GraveyardWarParty[0]");
+        m.KillSaved("g_GraveyardWarParty[1]");
         EXPECT_FALSE(m.TimerArmed(2));
-        m.Kill("g_GraveyardWarParty[2]");
+        m.KillSaved("g_GraveyardWarParty[2]");
         const Calls next = m.TimerCalls(2);
         // The third wave brings escorts (types 230 and 236) and the extras once more.
         EXPECT_EQ(CountMatching(next, "RegisterUnitKilled(*"), wave + 1 >= 3 ? 5u : 3u);
@@ -88,7 +88,7 @@ TEST(VanguardOp4Waves, FifteenWavesAtMost)
     m.RunTimer(2);
     m.RunTimer(32);
     for (int i = 0; i < 3; ++i)
-        m.Kill("g_GraveyardWarParty[" + std::to_string(i) + "]");
+        m.KillSaved("g_GraveyardWarParty[" + std::to_string(i) + "]");
     const Calls after = m.TimerCalls(2);
     EXPECT_THAT(after, NoLine("UnitCreate(*"));
     EXPECT_EQ(m.Saved("g_WavesLaunched"), 15u);
@@ -173,7 +173,7 @@ TEST(VanguardOp4Walls, AfterTheLandBridgeOnlyTheObjective)
     m.Start();
     for (const char* guard : {"g_LandbridgeArchers[0]", "g_LandbridgeArchers[1]", "g_LandbridgeLizardmen[0]",
                               "g_LandbridgeLizardmen[1]", "g_LandbridgeTurtles[0]", "g_LandbridgeTurtles[1]"})
-        m.Kill(guard);
+        m.KillSaved(guard);
     const Calls calls = m.FireAndCalls(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH);
     EXPECT_THAT(calls, testing::ElementsAre("MissionObjectiveMarkAsComplete(100, true)"));
     EXPECT_EQ(m.Saved("g_WallsBonusChecked"), 0u);
@@ -187,8 +187,8 @@ TEST(VanguardOp4Walls, TheLandBridgeReportStillPlaysAfterTheWalls)
     m.Fire(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH);
     for (const char* guard : {"g_LandbridgeArchers[0]", "g_LandbridgeArchers[1]", "g_LandbridgeLizardmen[0]",
                               "g_LandbridgeLizardmen[1]", "g_LandbridgeTurtles[0]"})
-        m.Kill(guard);
-    EXPECT_THAT(m.Kill("g_LandbridgeTurtles[1]"),
+        m.KillSaved(guard);
+    EXPECT_THAT(m.KillSaved("g_LandbridgeTurtles[1]"),
                 ContainsInOrder({"MissionObjectiveMarkAsComplete(47, true)", "CinematicFadeOutBeforeCinematic(1)",
                                  "SoundPlaySound(2007, 0.8, 11, -1, false)", "CinematicFadeInAfterCinematic(1, true)"}));
 }
@@ -341,8 +341,8 @@ TEST(VanguardOp4Landbridge, SixGuardsThenTheReport)
     const char* guards[] = {"g_LandbridgeTurtles[0]", "g_LandbridgeArchers[1]", "g_LandbridgeLizardmen[0]",
                             "g_LandbridgeTurtles[1]", "g_LandbridgeArchers[0]", "g_LandbridgeLizardmen[1]"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(m.Kill(guards[i]).empty()) << i;
-    const Calls last = m.Kill(guards[5]);
+        EXPECT_TRUE(m.KillSaved(guards[i]).empty()) << i;
+    const Calls last = m.KillSaved(guards[5]);
     EXPECT_THAT(last, ContainsInOrder({"MissionObjectiveMarkAsComplete(47, true)", "CinematicFadeOutBeforeCinematic(1)",
                                        "SoundPlaySound(2007, 0.8, 11, -1, false)", "WeatherFlashLightning(*",
                                        "CinematicFadeInAfterCinematic(1, true)"}));
@@ -404,7 +404,7 @@ TEST(VanguardOp4Golem, TheWokenGolemGuardsAndItsDeathChangesNothing)
                                         "UnitChangePlayer(*, 4)", "RegisterUnitKilled(*",
                                         "UnitGuardWaypoint(*, WP_ZERTH_GOLEM, false, false)"}));
     EXPECT_EQ(m.Saved("g_GolemWoken"), 1u);
-    EXPECT_TRUE(m.Kill("g_ZerthGolem").empty());
+    EXPECT_TRUE(m.KillSaved("g_ZerthGolem").empty());
     // A leave report after the waking changes nothing either.
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ZERTH_GOLEM"), 20);
 }
@@ -445,7 +445,7 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
             const std::string toad = "g_BogToads[" + std::to_string(slot) + "]";
             if (!m.b.FindPending(BSE_UNIT_KILLED, m.Saved(toad)))
                 continue;
-            const Calls kill = m.Kill(toad);
+            const Calls kill = m.KillSaved(toad);
             EXPECT_THAT(kill, testing::ElementsAre("RegisterCountdownGameTimer(" + std::to_string(6 + slot) + ", 10, -1)",
                                                    "PlayerGiveMissionItem(0, 71, true)"));
             // Each slot's toad comes back at its own waypoint, the fifth toad
@@ -482,8 +482,8 @@ TEST(VanguardOp4Graveyard, PatrolsAGeneratorAndTheCleansingOnce)
                                           "UnitGeneratorStart(Generator#1)",
                                           "MissionObjectiveEnable(50, 0, WP_GRAVEYARD_TRIGGER, true, false)"}));
     EXPECT_EQ(CountMatching(trigger, "UnitCreate(238, 7, *"), 8u);
-    m.Kill("g_GraveyardSkinks[0]");
-    m.Kill("g_GraveyardSkinks[1]");
+    m.KillSaved("g_GraveyardSkinks[0]");
+    m.KillSaved("g_GraveyardSkinks[1]");
     EXPECT_THAT(m.FireAndCalls(BSE_BUILDING_DESTROYED, m.Id("GRAVEYARD_SKINK_BUILDING")),
                 ContainsInOrder({"UnitGeneratorStop(Generator#1)",
                                  "RegisterNumUnitsNearWaypoint(0, 7, WP_GRAVEYARD_TRIGGER, 40, 46, 2, -1, false)"}));

@@ -252,10 +252,7 @@ TEST_P(VanguardOp4Treasure, RewardTalkByTreasureLeftAndGivenOnce)
         EXPECT_TRUE(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id(treasure[i])).empty());
     FreeDuergar(m);
     // Tag 14's talk and the arrival's talk are both pending on the leader.
-    std::size_t leaderTalks = 0;
-    for (const vhost::Registration& r : m.b.Pending())
-        leaderTalks += r.code == BSE_DIALOGUE_WITH_NPC && r.a[0] == m.Saved("g_TrappedDuergar[0]");
-    EXPECT_EQ(leaderTalks, 2u);
+    EXPECT_EQ(m.PendingFor(BSE_DIALOGUE_WITH_NPC, m.Saved("g_TrappedDuergar[0]")), 2u);
     // One talk reaches both; the reward is given once.
     const std::size_t talk = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("g_TrappedDuergar[0]"));
@@ -319,8 +316,8 @@ TEST(VanguardOp4Tower, OnlyTheFirstSpellWakesTheFlyers)
     EXPECT_EQ(CountMatching(m.TimerCalls(31), "UnitChangePlayer(*, 7)"), 4u);
     // Each flyer's death registered once: four kills free the sorcerers.
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(m.Kill("g_TowerPterodons[" + std::to_string(i) + "]").empty());
-    const Calls freed = m.Kill("g_TowerPterodons[3]");
+        EXPECT_TRUE(m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]").empty());
+    const Calls freed = m.KillSaved("g_TowerPterodons[3]");
     EXPECT_THAT(freed, ContainsInOrder({"UnitMoveWaypoint(Unit#27, WP_TOWER_SORCERER_1, false, false, false, true)",
                                         "MissionObjectiveMarkAsComplete(40, true)", "UnitSetInvincible(Unit#27, false)",
                                         "UnitChangePlayer(Unit#27, 0)", "EnableBuildingType(30, true)",
@@ -341,7 +338,7 @@ TEST(VanguardOp4Tower, TheSorcerersStreamSpeaksEachLineInBothVoices)
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             m.RunTimer(27 + i);
-        m.Kill("g_TowerPterodons[" + std::to_string(i) + "]");
+        m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]");
     }
     const std::string stream = m.Name(m.Saved("g_DialogueStreams[13]"));
     EXPECT_EQ(m.StreamLines(stream),
@@ -375,7 +372,7 @@ TEST(VanguardOp4Tower, NoSpeechWhenBothSorcerersAreDead)
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             m.RunTimer(27 + i);
-        m.Kill("g_TowerPterodons[" + std::to_string(i) + "]");
+        m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]");
     }
     EXPECT_EQ(m.Saved("g_DialogueStreams[13]"), 0u);
     EXPECT_TRUE(m.TimerArmed(12));
@@ -390,7 +387,7 @@ TEST(VanguardOp4Wizard, ErrandFirstThenOneTradePerTalkInOrder)
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             m.RunTimer(27 + i);
-        m.Kill("g_TowerPterodons[" + std::to_string(i) + "]");
+        m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]");
     }
     const Calls arrives = m.TimerCalls(12);
     EXPECT_THAT(arrives, ContainsInOrder({"UnitCreateWithStateAnimState(40, 5, *, WP_CRAZY_WIZARD, 71, false, true)",
@@ -436,7 +433,7 @@ TEST(VanguardOp4Wizard, WithoutItemsHeOnlyRemindsAndARewardCanComeAgain)
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             m.RunTimer(27 + i);
-        m.Kill("g_TowerPterodons[" + std::to_string(i) + "]");
+        m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]");
     }
     m.RunTimer(12);
     const std::uint32_t wizard = m.Saved("g_Wizard");
@@ -523,8 +520,8 @@ TEST(VanguardOp4Trials, SecondTrialNeedsAllThirteenDeaths)
     for (int i = 0; i < 7; ++i)
         units.push_back("g_Trial2Vampires[" + std::to_string(i) + "]");
     for (std::size_t i = 0; i + 1 < units.size(); ++i)
-        EXPECT_TRUE(m.Kill(units[i]).empty()) << units[i];
-    const Calls passed = m.Kill(units.back());
+        EXPECT_TRUE(m.KillSaved(units[i]).empty()) << units[i];
+    const Calls passed = m.KillSaved(units.back());
     EXPECT_THAT(passed, ContainsInOrder({"CinematicFadeOutBeforeCinematic(1)", "CameraFollowPath(\"CINE_TEST2_COMPLETE\")",
                                          "MusicUnlockTheme()", "ObjectPlayAnimation(TEST2_BRAZIER_1, 30, -1, false)",
                                          "LightSetIsEnabled(\"TRIAL_2_LIGHT_0\", true)",
@@ -559,7 +556,7 @@ TEST_P(VanguardOp4Trial3, TheHydrasDeathCompletesTheTrialsAndRewardsTheChampion)
                                         "CinematicEnd(1, true)", "UnitDelete(*",
                                         "SoundPlaySoundAtWaypoint(2064, Hydra_Distant_Sound_Front, -1, 0, -1, true)",
                                         "MissionObjectiveEnable(127, -1, -1, true, false)"}));
-    EXPECT_THAT(m.Kill(m.Id("Hydra 0")), testing::ElementsAre("RegisterCountdownGameTimer(24, 1.5, -1)"));
+    EXPECT_THAT(m.KillCalls(m.Id("Hydra 0")), testing::ElementsAre("RegisterCountdownGameTimer(24, 1.5, -1)"));
     EXPECT_THAT(m.TimerCalls(24), testing::ElementsAre("CameraJitterFull(3, 0.95, 0)", "RegisterCountdownGameTimer(25, 3, -1)"));
     const Calls done = m.TimerCalls(25);
     EXPECT_THAT(done, ContainsInOrder({"CameraFollowPath(\"CINE_TEST3_COMPLETE\")", "ObjectPlayAnimation(SEAL_GATE, 0, -1, false)",
@@ -839,7 +836,7 @@ TEST(VanguardOp4Dispatch, ReportsThatDoNothing)
     EXPECT_TRUE(m.Near("WP_TRAPPED_DUERGAR", 25).empty());
     // The golem's death, once it woke.
     m.Near("WP_ZERTH_GOLEM", 15);
-    EXPECT_TRUE(m.Kill("g_ZerthGolem").empty());
+    EXPECT_TRUE(m.KillSaved("g_ZerthGolem").empty());
 }
 
 // Every trigger armed by the start of play does something when it reports,

@@ -292,23 +292,23 @@ TEST(VanguardOp4SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
 {
     Mission m;
     m.Start(); // the first wave (timer 41) comes during the opening
-    m.Kill("g_WaveUnits[0]");
+    m.KillSaved("g_WaveUnits[0]");
     for (const char* guard : {"g_LandbridgeTurtles[0]", "g_LandbridgeTurtles[1]", "g_LandbridgeLizardmen[0]",
                               "g_LandbridgeLizardmen[1]", "g_LandbridgeArchers[0]"})
-        m.Kill(guard);
+        m.KillSaved(guard);
     m.Near("WP_ZERTH_GOLEM", 20); // the frogs flee
     for (int i = 0; i < 2; ++i)
         m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Saved("g_GolemFrogs[" + std::to_string(i) + "]"),
                m.Id("WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1)));
     for (const char* guard : {"g_ShrinePriestesses[0]", "g_ShrinePriestesses[1]", "g_ShrineStriders[0]"})
-        m.Kill(guard);
+        m.KillSaved(guard);
     for (const char* guard : {"g_DuergarGuardsA[0]", "g_DuergarGuardsA[1]", "g_DuergarGuardsB[0]", "g_DuergarGuardsB[1]"})
-        m.Kill(guard);
+        m.KillSaved(guard);
     m.Near("WP_BOG_TRIGGER", 20);
     m.Near("WP_CITADEL_TRIGGER_2", 30);
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("BLOODQUEEN_GOLD_CHEST_2"));
     m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[1]"), 321);
-    m.Kill("g_TowerPterodons[0]");
+    m.KillSaved("g_TowerPterodons[0]");
     m.Fire(BSE_TRAP_ACTIVATION, m.Id("Spike 12262"));
     m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("LIZARD_GRID"));
     m.RunTimer(37); // the bramble road

@@ -15,11 +15,6 @@ void Mission::Start()
     RunTimer(1);
 }
 
-Calls Mission::PlayerNear(const char* waypoint, std::uint32_t radius)
-{
-    return FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 bool Mission::Armed(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3)
 {
     for (const vhost::Registration& r : b.Pending()) {
@@ -38,7 +33,7 @@ bool Mission::Armed(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t 
 void KillCampGuards(Mission& m)
 {
     for (const char* guard : {"Unit#19", "Unit#20", "Unit#21", "Unit#22"})
-        m.Killed(guard);
+        m.KillCalls(guard);
 }
 
 Calls KillBrainGuards(Mission& m)
@@ -76,7 +71,7 @@ std::vector<std::string> WakeWarriors(Mission& m)
 
 std::vector<std::string> SummonerWave(Mission& m)
 {
-    m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const std::size_t from = m.Mark();
     std::vector<std::string> out;
     for (int i = 0; i < 10; ++i) {

@@ -28,9 +28,6 @@ public:
 
     // Setup, then the start timer: the opening plays and play starts.
     void Start();
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    Calls PlayerNear(const char* waypoint, std::uint32_t radius);
-    Calls Killed(const std::string& unit) { return FireAndCalls(BSE_UNIT_KILLED, IdOf(unit)); }
     Calls Talk(const std::string& unit) { return FireAndCalls(BSE_DIALOGUE_WITH_NPC, IdOf(unit)); }
     Calls Action(const char* object, std::uint32_t action)
     {

@@ -15,8 +15,8 @@ TEST(VanguardOp5CampGuards, TheFourthKillCompletesObjective53AndOpensTheJumpLink
     Mission m;
     m.Start();
     for (const char* guard : {"Unit#19", "Unit#20", "Unit#21"})
-        EXPECT_THAT(m.Killed(guard), NoLine("ObjectConnectJumpLinks(*")) << guard;
-    EXPECT_THAT(m.Killed("Unit#22"),
+        EXPECT_THAT(m.KillCalls(guard), NoLine("ObjectConnectJumpLinks(*")) << guard;
+    EXPECT_THAT(m.KillCalls("Unit#22"),
                 ContainsInOrder({"MissionObjectiveMarkAsComplete(53, true)", "ObjectConnectJumpLinks(JUMPLINK_3A, JUMPLINK_3B)",
                                  "ObjectConnectJumpLinks(JUMPLINK_3B, JUMPLINK_3A)"}));
     EXPECT_EQ(m.Saved("GuardKills"), 4u);
@@ -26,7 +26,7 @@ TEST(VanguardOp5Brain, FragmentStartsTheTakeOverAndTheDaze)
 {
     Mission m;
     m.Start();
-    const Calls near = m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
+    const Calls near = m.Near("WP_ELDER_BRAIN_FRAGMENT", 20);
     EXPECT_THAT(near, ContainsInOrder({"RegisterCountdownGameTimer(41, 10, -1)", "RegisterCountdownGameTimer(4, 15, -1)",
                                        "AddLoreEntry(74, true)"}));
     const Calls daze = m.TimerCalls(4);
@@ -44,7 +44,7 @@ TEST(VanguardOp5Brain, TenFailedTriesRearmTheTakeOver)
 {
     Mission m;
     m.Start();
-    m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
+    m.Near("WP_ELDER_BRAIN_FRAGMENT", 20);
     const Calls tries = m.TimerCalls(41);
     EXPECT_EQ(CountMatching(tries, "UnitGetRandomUnitInRadiusOfWaypoint(*, WP_ELDER_BRAIN, 20)"), 10u);
     EXPECT_EQ(CountMatching(tries, "UnitIsUnitOnTeam(-1, 0)"), 10u);
@@ -63,7 +63,7 @@ TEST(VanguardOp5Brain, TakenUnitIsHeldEightSecondsThenGivenBack)
     const std::uint32_t mine = m.IdOf(kFirstPlayerUnit);
     vhost::QueueRandomUnits(m.b, {enemy, kNone, mine});
     vhost::SetUnitTeam(m.b, mine, 0);
-    m.PlayerNear("WP_ELDER_BRAIN_FRAGMENT", 20);
+    m.Near("WP_ELDER_BRAIN_FRAGMENT", 20);
     const Calls take = m.TimerCalls(41);
     EXPECT_EQ(CountMatching(take, "UnitGetRandomUnitInRadiusOfWaypoint(*"), 3u);
     EXPECT_THAT(take, ContainsInOrder({"ObjectPlayAnimation(OBJECT_ELDER_BRAIN, 1, -1, false)",
@@ -100,7 +100,7 @@ TEST(VanguardOp5Brain, TwelveBrainGuardsOpenTheWayToTheSealAndItWins)
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_ILLITHID_12")),
                 HasLine("RegisterCountdownGameTimer(44, 10, -1)"));
     EXPECT_THAT(m.TimerCalls(44), HasLine("RegisterPlayerNearWaypoint(0, WP_SEAL_EVENT, 5)"));
-    const Calls seal = m.PlayerNear("WP_SEAL_EVENT", 5);
+    const Calls seal = m.Near("WP_SEAL_EVENT", 5);
     EXPECT_THAT(seal, ContainsInOrder({"SetRoadblockPassability(0, true)", "ObjectPlayAnimation(OBJECT_SEAL_GATE, 0, -1, false)",
                                        "MissionObjectiveMarkAsComplete(52, true)",
                                        "CinematicFadeOutBeforeCinematic(1)", "DeleteAllUnits()", "CinematicEnd(1, true)",
@@ -124,7 +124,7 @@ TEST(VanguardOp5End, NoReportActsAfterTheWinOrTheDefeat)
         KillBrainGuards(m);
         m.RunTimer(44);
         if (won)
-            m.PlayerNear("WP_SEAL_EVENT", 5);
+            m.Near("WP_SEAL_EVENT", 5);
         else
             m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
         ASSERT_TRUE(m.b.Ended());
@@ -161,11 +161,11 @@ TEST(VanguardOp5MapTriggers, MummiesWakeOnlyAtTheirTwoRadii)
 {
     Mission m;
     m.Start();
-    const Calls first = m.PlayerNear("WP_FEASTING_MUMMY_TRIGGER", 25);
+    const Calls first = m.Near("WP_FEASTING_MUMMY_TRIGGER", 25);
     EXPECT_THAT(first, ContainsInOrder({"RevealFogOfWarToPlayerAtWaypoint(0, WP_FEASTING_MUMMY_TRIGGER, 7)",
                                         "RegisterPlayerNearWaypoint(0, WP_FEASTING_MUMMY_TRIGGER, 17)"}));
     EXPECT_THAT(first, NoLine("UnitSetNormal(*"));
-    const Calls second = m.PlayerNear("WP_FEASTING_MUMMY_TRIGGER", 17);
+    const Calls second = m.Near("WP_FEASTING_MUMMY_TRIGGER", 17);
     EXPECT_THAT(second, ContainsInOrder({"UnitSetNormal(MUMMY_1)", "UnitSetNormal(MUMMY_4)",
                                          "UnitAttackPlayerUnit(MUMMY_1, 0, false)", "UnitAttackPlayerUnit(MUMMY_4, 0, false)"}));
     EXPECT_EQ(CountMatching(second, "UnitAttackPlayerUnit(*"), 4u);
@@ -175,12 +175,12 @@ TEST(VanguardOp5MapTriggers, GolemsWakeByTheirWaypoints)
 {
     Mission m;
     m.Start();
-    const Calls jail = m.PlayerNear("WP_JAIL_GOLEM_TRIGGER", 5);
+    const Calls jail = m.Near("WP_JAIL_GOLEM_TRIGGER", 5);
     EXPECT_EQ(jail, (Calls{"UnitPlayAnimationOnce(Iron Golem 0, 84, -1)", "UnitPlayAnimationOnce(Iron Golem 1, 84, -1)",
                            "UnitPlayAnimationOnce(Iron Golem 2, 84, -1)"}));
-    const Calls guard = m.PlayerNear("WP_GOLEM_GUARD", 20);
+    const Calls guard = m.Near("WP_GOLEM_GUARD", 20);
     EXPECT_EQ(guard, (Calls{"UnitPlayAnimationOnce(Iron Golem 3, 84, -1)", "UnitPlayAnimationOnce(Iron Golem 4, 84, -1)"}));
-    const Calls zerth = m.PlayerNear("WP_ZERTH_GOLEM_2", 10);
+    const Calls zerth = m.Near("WP_ZERTH_GOLEM_2", 10);
     EXPECT_EQ(zerth, (Calls{"UnitSetNonInteractable(ZERTH_GOLEM_2, false)", "UnitPlayAnimationOnce(ZERTH_GOLEM_2, 71, -1)",
                             "RegisterAnimationComplete(ZERTH_GOLEM_2, 28)"}));
     EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("ZERTH_GOLEM_2"), 28),
@@ -191,12 +191,12 @@ TEST(VanguardOp5MapTriggers, RingsCountVisitsAndTheLizardGridGivesExperience)
 {
     Mission m;
     m.Start();
-    m.PlayerNear("WP_RING_1", 14);
-    m.PlayerNear("WP_RING_2", 14);
+    m.Near("WP_RING_1", 14);
+    m.Near("WP_RING_2", 14);
     EXPECT_EQ(m.Saved("RingVisits"), 2u);
     EXPECT_EQ(m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_LIZARD")),
               (Calls{"PlayerGiveGlobalExperience(0, 1000, false, -1, true)"}));
-    EXPECT_TRUE(m.PlayerNear("WP_BUZZARDS_PICKUP", 6).empty());
+    EXPECT_TRUE(m.Near("WP_BUZZARDS_PICKUP", 6).empty());
 }
 
 TEST(VanguardOp5MapTriggers, LairRaisesItsBossWhoseDeathIsKept)
@@ -204,7 +204,7 @@ TEST(VanguardOp5MapTriggers, LairRaisesItsBossWhoseDeathIsKept)
     Mission m;
     m.Start();
     const std::size_t from = m.Mark();
-    const Calls lair = m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+    const Calls lair = m.Near("WP_BEHOLDER_TRIGGER", 5);
     EXPECT_THAT(lair, ContainsInOrder({"CinematicFadeOutBeforeCinematic(1)", "CinematicPrepareSound(*",
                                        "UnitCreateWithStateAnimState(77, 6, *, WP_BEHOLDER, 71, false, true)",
                                        "UnitSetOverrideParameters(*, 200)", "UnitChangePlayer(*, 3)",
@@ -212,7 +212,7 @@ TEST(VanguardOp5MapTriggers, LairRaisesItsBossWhoseDeathIsKept)
                                        "CinematicFadeInAfterCinematic(1, true)",
                                        "RegisterCountdownGameTimer(1, 1.1, -1)", "AddLoreEntry(75, true)"}));
     const std::string boss = m.Made("UnitCreateWithStateAnimState(77, *", from);
-    EXPECT_THAT(m.Killed(boss), HasLine("PlayerRevealLOSAtWaypoint(0, WP_BEHOLDER, 20, false)"));
+    EXPECT_THAT(m.KillCalls(boss), HasLine("PlayerRevealLOSAtWaypoint(0, WP_BEHOLDER, 20, false)"));
     EXPECT_EQ(m.Saved("LairBossDead"), 1u);
     // Timer 1 gives back the levels the lair scene kept, and opens no screen.
     const Calls after = m.TimerCalls(1);

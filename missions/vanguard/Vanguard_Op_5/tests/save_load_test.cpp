@@ -157,11 +157,11 @@ TEST(VanguardOp5SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
 {
     Mission m;
     m.Start();
-    m.Killed(kGuardChief);
-    m.Killed("Unit#20");
+    m.KillCalls(kGuardChief);
+    m.KillCalls("Unit#20");
     for (int i = 1; i <= 3; ++i)
-        m.Killed(std::string("UNIT_ILLITHID_") + std::to_string(i));
-    m.PlayerNear("WP_RING_1", 14);
+        m.KillCalls(std::string("UNIT_ILLITHID_") + std::to_string(i));
+    m.Near("WP_RING_1", 14);
     m.Action("OBJECT_GONG", 47);
     m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("PHOENIX"), 535);
     for (const char* unit : {"UNIT_REDBLOOD_1", "UNIT_REDBLOOD_2", "UNIT_REDBLOOD_3", "UNIT_REDBLOOD_4"})
@@ -326,13 +326,13 @@ TEST(VanguardOp5SaveLoad, ACountPastTwelveTheMissionSavedLoadsAgain)
         int guard = 0;
         std::size_t sealArmed = 0;
         for (std::uint32_t count = start; count < 13; ++count)
-            sealArmed += CountMatching(m.Killed("UNIT_ILLITHID_" + std::to_string(++guard)),
+            sealArmed += CountMatching(m.KillCalls("UNIT_ILLITHID_" + std::to_string(++guard)),
                                        "RegisterCountdownGameTimer(44, *");
         EXPECT_EQ(sealArmed, start < 12 ? 1u : 0u);
         EXPECT_EQ(m.Saved("BrainGuardKills"), 13u);
         m.SaveAndLoad();
         EXPECT_EQ(m.Saved("BrainGuardKills"), 13u);
-        const Calls next = m.Killed("UNIT_ILLITHID_" + std::to_string(++guard));
+        const Calls next = m.KillCalls("UNIT_ILLITHID_" + std::to_string(++guard));
         EXPECT_THAT(next, NoLine("RegisterCountdownGameTimer(44, *"));
         EXPECT_EQ(m.Saved("BrainGuardKills"), 14u);
         m.ExpectNoAnomalies();

@@ -180,7 +180,7 @@ TEST(VanguardOp5Setup, ChampionDeathWaitsForANewChampionOfTheType)
 {
     Mission m(kNormal, 139);
     m.Start();
-    const Calls kill = m.Killed(m.Name(m.CreatedBy("UnitCreate(139, 0, *", 2)));
+    const Calls kill = m.KillCalls(m.Name(m.CreatedBy("UnitCreate(139, 0, *", 2)));
     EXPECT_THAT(kill, HasLine("RegisterNumUnitsOnSide(0, 1, 139, 0, 139)"));
     m.b.Answer("UnitGetFirstUnitOfType", Value::U(m.Id("NEW_CHAMPION")));
     const Calls back = m.FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 139);

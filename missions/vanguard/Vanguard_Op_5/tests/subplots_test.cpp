@@ -18,7 +18,7 @@ namespace {
 std::string MeetSpirit(Mission& m)
 {
     const std::size_t from = m.Mark();
-    m.PlayerNear("WP_TORTURED_SPIRIT", 15);
+    m.Near("WP_TORTURED_SPIRIT", 15);
     const std::string spirit = m.Made("UnitCreateWithStateAnimState(34, 6, *", from);
     m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.IdOf(spirit))}, Value::B(true));
     m.RunTimer(39);
@@ -44,7 +44,7 @@ TEST_P(VanguardOp5TortureChamber, TheChamberSceneFollowsTheScriptCamera)
     MeetSpirit(m);
     m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(camera));
     const std::size_t from = m.Mark();
-    const Calls chamber = m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    const Calls chamber = m.Near("WP_TORTURE_CHAMBER", 5);
     const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, 6, *, WP_JAILMASTER, 71, false, true)", from);
     ASSERT_FALSE(jailmaster.empty());
     EXPECT_THAT(chamber, HasLine("UnitSetOverrideParameters(" + jailmaster + ", 513)"));
@@ -84,15 +84,15 @@ TEST(VanguardOp5TortureChamberStory, JailmastersDeathLetsTheSpiritTellThePasswor
                                         "DialogueStartDialogueStream(*)", "UnitSetNPCDialogueState(" + spirit + ", 2)",
                                         "RegisterDialogueWithNPC(" + spirit + ")"}));
     // The gate: a hint once, then a watch every 10 s.
-    EXPECT_THAT(m.PlayerNear("WP_PASSWORD_GATE", 7), ContainsInOrder({"AddHint(24)", "RegisterCountdownGameTimer(7, 10, -1)"}));
+    EXPECT_THAT(m.Near("WP_PASSWORD_GATE", 7), ContainsInOrder({"AddHint(24)", "RegisterCountdownGameTimer(7, 10, -1)"}));
     EXPECT_THAT(m.TimerCalls(7), HasLine("RegisterPlayerNearWaypoint(0, WP_PASSWORD_GATE, 3)"));
-    EXPECT_THAT(m.PlayerNear("WP_PASSWORD_GATE", 3), NoLine("AddHint(*"));
+    EXPECT_THAT(m.Near("WP_PASSWORD_GATE", 3), NoLine("AddHint(*"));
 
     m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
     const std::size_t from = m.Mark();
-    m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    m.Near("WP_TORTURE_CHAMBER", 5);
     const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, *", from);
-    const Calls death = m.Killed(jailmaster);
+    const Calls death = m.KillCalls(jailmaster);
     EXPECT_EQ(CountMatching(death, "SoundStopSound(*, 2)"), 3u);
     EXPECT_EQ(CountMatching(death, "ObjectPlayAnimation(OBJECT_TORCH_*, 30, -1, false)"), 4u);
     EXPECT_THAT(death, ContainsInOrder({"ObjectDeleteObject(*)", "PlayerRevealLOSAtWaypoint(0, WP_TORTURE_CHAMBER, 20, false)",
@@ -107,7 +107,7 @@ TEST(VanguardOp5TortureChamberStory, JailmastersDeathLetsTheSpiritTellThePasswor
     // Armed for any animation (-1).
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(spirit), kNone), HasLine("UnitDelete(" + spirit + ")"));
     m.RunTimer(7);
-    EXPECT_THAT(m.PlayerNear("WP_PASSWORD_GATE", 3),
+    EXPECT_THAT(m.Near("WP_PASSWORD_GATE", 3),
                 ContainsInOrder({"SetRoadblockPassability(1, true)", "ObjectPlayAnimation(OBJECT_PASSWORD_GATE, 0, -1, false)"}));
     EXPECT_FALSE(m.TimerArmed(7));
 }
@@ -120,16 +120,16 @@ TEST(VanguardOp5Tribes, GreenQuestFirstFailsTheTakenRedQuestAndTurnsTheRedTribe)
     m.Start();
     // The red speaker's first contact gives its quest (tag 16).
     std::size_t from = m.Mark();
-    m.PlayerNear("WP_REDBLOODS", 10);
+    m.Near("WP_REDBLOODS", 10);
     m.AwaitTag(16, from);
     EXPECT_EQ(m.Saved("RedQuestTaken"), 1u);
     // Green: first contact (tag 10), the lair boss dies, item 16 is gained.
     from = m.Mark();
-    m.PlayerNear("WP_GREENBLOODS", 10);
+    m.Near("WP_GREENBLOODS", 10);
     m.AwaitTag(10, from);
     from = m.Mark();
-    m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
-    m.Killed(m.Made("UnitCreateWithStateAnimState(77, *", from));
+    m.Near("WP_BEHOLDER_TRIGGER", 5);
+    m.KillCalls(m.Made("UnitCreateWithStateAnimState(77, *", from));
     m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 16, kNone);
     from = m.Mark();
     const Calls talk = m.Talk("UNIT_GREENBLOODS_SPEAKER");
@@ -148,7 +148,7 @@ TEST(VanguardOp5Tribes, GreenQuestFirstFailsTheTakenRedQuestAndTurnsTheRedTribe)
     EXPECT_EQ(m.Saved("GreenLairTalkDone"), 0u);
     // The red speaker's final line turns its tribe hostile, once.
     from = m.Mark();
-    m.PlayerNear("WP_REDBLOODS", 10);
+    m.Near("WP_REDBLOODS", 10);
     const Calls hostile = m.CallsOf(m.AwaitTag(18, from));
     EXPECT_THAT(hostile, ContainsInOrder({"SetAllianceOff(0, 5)", "SetAllianceOff(5, 0)", "SetPlayerNeutralOff(0, 5)",
                                           "SetPlayerNeutralOff(5, 0)", "UnitSetInvincible(UNIT_REDBLOODS_SPEAKER, false)",
@@ -159,7 +159,7 @@ TEST(VanguardOp5Tribes, GreenQuestFirstFailsTheTakenRedQuestAndTurnsTheRedTribe)
     for (int i = 1; i <= 8; ++i)
         m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_REDBLOOD_" + std::to_string(i)));
     EXPECT_EQ(m.Saved("RedTribeDead"), 0u);
-    EXPECT_THAT(m.Killed("UNIT_REDBLOODS_SPEAKER"), HasLine("UnitSetNPCDialogueState(UNIT_GREENBLOODS_SPEAKER, 3)"));
+    EXPECT_THAT(m.KillCalls("UNIT_REDBLOODS_SPEAKER"), HasLine("UnitSetNPCDialogueState(UNIT_GREENBLOODS_SPEAKER, 3)"));
     EXPECT_EQ(m.Saved("RedTribeDead"), 1u);
 }
 
@@ -170,14 +170,14 @@ TEST(VanguardOp5Tribes, RedQuestFirstAlwaysFailsTheGreenQuestAndTurnsTheGreenTri
     m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_DUSKBORN"));
     EXPECT_EQ(m.Saved("DarkGridDestroyed"), 1u);
     std::size_t from = m.Mark();
-    m.PlayerNear("WP_REDBLOODS", 10);
+    m.Near("WP_REDBLOODS", 10);
     const Calls done = m.CallsOf(m.AwaitTag(17, from));
     EXPECT_THAT(done, ContainsInOrder({"ResourceAddSecondaryResource(0, 300)",
                                        "PlayerGiveGlobalExperience(0, 1500, false, -1, true)",
                                        "MissionObjectiveMarkAsComplete(58, true)", "MissionObjectiveMarkAsFailed(57, true)",
                                        "RegisterPlayerNearWaypoint(0, WP_GREENBLOODS, 10)"}));
     from = m.Mark();
-    const Calls near = m.PlayerNear("WP_GREENBLOODS", 10);
+    const Calls near = m.Near("WP_GREENBLOODS", 10);
     EXPECT_THAT(near, ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(13)"}));
     const Calls hostile = m.CallsOf(m.AwaitTag(13, from));
     EXPECT_THAT(hostile, ContainsInOrder({"SetAllianceOff(0, 4)", "UnitSetInvincible(UNIT_GREENBLOOD_8, false)",
@@ -325,10 +325,10 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
     EXPECT_EQ(CountMatching(turn, "UnitGuardLocation(*, true, false)"), 5u);
     EXPECT_EQ(m.Saved("GongRung"), 1u);
 
-    m.Killed(leader);
+    m.KillCalls(leader);
     for (std::size_t i = 0; i + 1 < lesser.size(); ++i)
-        EXPECT_THAT(m.Killed(lesser[i]), NoLine("MissionObjectiveMarkAsComplete(207, *")) << i;
-    EXPECT_THAT(m.Killed(lesser.back()), HasLine("MissionObjectiveMarkAsComplete(207, true)"));
+        EXPECT_THAT(m.KillCalls(lesser[i]), NoLine("MissionObjectiveMarkAsComplete(207, *")) << i;
+    EXPECT_THAT(m.KillCalls(lesser.back()), HasLine("MissionObjectiveMarkAsComplete(207, true)"));
 }
 
 // ---- Gate spirit ----------------------------------------------------------------------------
@@ -358,7 +358,7 @@ TEST_P(VanguardOp5GateSpirit, TheSecondItemDecidesHowTheReturnIsEnabled)
     EXPECT_THAT(second, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_GATE_SPIRIT, 7)", c.returnObjective}));
     // Back at the spirit with the scorpion boss alive and the lair boss not
     // killed: the bonus, then the gate opens after 3 s.
-    const Calls back = m.PlayerNear("WP_GATE_SPIRIT", 7);
+    const Calls back = m.Near("WP_GATE_SPIRIT", 7);
     EXPECT_THAT(back, ContainsInOrder({"MissionObjectiveEnable(174, *, -1, false, false)",
                                        "MissionObjectiveMarkAsComplete(174, false)", "PlayerRemoveMissionItem(0, 140)",
                                        "PlayerRemoveMissionItem(0, 141)", "ObjectCreateObject(1094, 0, *, WP_GATE_SPIRIT, 0)",
@@ -383,7 +383,7 @@ TEST(VanguardOp5GateSpiritStory, TheBonusNeedsTheScorpionBossAliveAndTheLairBoss
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.Id("UNIT_SCORPION_BOSS"))}, Value::B(false));
     m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 140, kNone);
     m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 141, kNone);
-    EXPECT_THAT(m.PlayerNear("WP_GATE_SPIRIT", 7), NoLine("MissionObjective*(174, *"));
+    EXPECT_THAT(m.Near("WP_GATE_SPIRIT", 7), NoLine("MissionObjective*(174, *"));
 }
 
 TEST(VanguardOp5GateSpiritStory, NoBonusOnceTheLairBossWasKilled)
@@ -391,12 +391,12 @@ TEST(VanguardOp5GateSpiritStory, NoBonusOnceTheLairBossWasKilled)
     Mission m;
     m.Start();
     const std::size_t from = m.Mark();
-    m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
-    m.Killed(m.Made("UnitCreateWithStateAnimState(77, *", from));
+    m.Near("WP_BEHOLDER_TRIGGER", 5);
+    m.KillCalls(m.Made("UnitCreateWithStateAnimState(77, *", from));
     GateSpiritTask(m);
     m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 141, kNone);
     m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 140, kNone);
-    const Calls back = m.PlayerNear("WP_GATE_SPIRIT", 7);
+    const Calls back = m.Near("WP_GATE_SPIRIT", 7);
     EXPECT_THAT(back, NoLine("MissionObjective*(174, *"));
     EXPECT_THAT(back, HasLine("RegisterCountdownGameTimer(25, 3, -1)"));
 }
@@ -420,7 +420,7 @@ TEST(VanguardOp5Shrine, ThreeSpellsInAnyOrderFreeThePhoenix)
     Mission m;
     m.Start();
     const std::size_t from = m.Mark();
-    m.PlayerNear("WP_PHOENIX_WIZARD_SPAWN", 10);
+    m.Near("WP_PHOENIX_WIZARD_SPAWN", 10);
     const std::string wizard = m.Made("UnitCreateWithStateAnimState(40, 6, *", from);
     m.Talk(wizard);
     m.AwaitTag(29, from);
@@ -450,7 +450,7 @@ TEST(VanguardOp5Dispatch, TheTwoPlotsSeeWaypointReportsFirst)
 {
     Mission m;
     m.Start();
-    const Calls near = m.PlayerNear("WP_PHOENIX_WIZARD_SPAWN", 10);
+    const Calls near = m.Near("WP_PHOENIX_WIZARD_SPAWN", 10);
     EXPECT_THAT(near, HasLine("UnitCreateWithStateAnimState(40, 6, *"));
 }
 

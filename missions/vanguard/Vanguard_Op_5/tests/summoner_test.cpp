@@ -43,7 +43,7 @@ TEST_F(VanguardOp5SharedHelpers, SpawnPointsAreDrawnAroundTheSummonerXFirstZUnto
     m.Start();
     const L_Vector summoner(100.0f, 200.0f, 7.0f);
     vhost::SetUnitPosition(m.b, m.IdOf(kSummoner), summoner);
-    m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
 
     L_Random expected;
     expected.Seed(kTick);
@@ -69,7 +69,7 @@ TEST_F(VanguardOp5SharedHelpers, TheGeneratorIsSeededAgainByLoad)
     m.Start();
     const L_Vector summoner(50.0f, 60.0f, 0.0f);
     vhost::SetUnitPosition(m.b, m.IdOf(kSummoner), summoner);
-    m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     m.TimerCalls(27); // two draws
     platform::SetTickCount(kTick + 1);
     m.SaveAndLoad();
@@ -85,7 +85,7 @@ TEST(VanguardOp5Summoner, FirstContactStartsAWaveOfTenTimedMinions)
 {
     Mission m;
     m.Start();
-    const Calls near = m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    const Calls near = m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     EXPECT_THAT(near, ContainsInOrder({"MissionObjectiveEnable(56, *, -1, false, false)", "AddLoreEntry(64, true)",
                                        std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        "RegisterCountdownGameTimer(27, 0.3, 0)", "RegisterCountdownGameTimer(27, 0.6, 1)",
@@ -97,7 +97,7 @@ TEST(VanguardOp5Summoner, FirstContactStartsAWaveOfTenTimedMinions)
     EXPECT_EQ(m.Saved("LiveMinions"), 10u);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(m.Saved("Minions[" + std::to_string(i) + "]"), m.IdOf(minions[i])) << i;
-    const Calls one = m.Killed(minions[3]);
+    const Calls one = m.KillCalls(minions[3]);
     EXPECT_TRUE(one.empty() || vtest::FindMatching(one, "RegisterCountdownGameTimer(27, *") == npos);
     EXPECT_EQ(m.Saved("MinionsKilled"), 1u);
 }
@@ -108,8 +108,8 @@ TEST(VanguardOp5Summoner, TheLastDeathOfAWholeWaveStartsTheNext)
     m.Start();
     const std::vector<std::string> minions = SummonerWave(m);
     for (int i = 0; i < 9; ++i)
-        m.Killed(minions[i]);
-    const Calls last = m.Killed(minions[9]);
+        m.KillCalls(minions[i]);
+    const Calls last = m.KillCalls(minions[9]);
     EXPECT_THAT(last, ContainsInOrder({std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        "RegisterCountdownGameTimer(27, 0.3, 0)"}));
@@ -125,9 +125,9 @@ TEST(VanguardOp5Summoner, AMinionKilledBeforeItsWaveIsWholeStartsNoWave)
 {
     Mission m;
     m.Start();
-    m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const std::string first = m.Made("UnitCreateAtLocationWithStateAnimState(*", m.RunTimer(27));
-    EXPECT_THAT(m.Killed(first), NoLine("RegisterCountdownGameTimer(27, *"));
+    EXPECT_THAT(m.KillCalls(first), NoLine("RegisterCountdownGameTimer(27, *"));
     EXPECT_EQ(m.Saved("LiveMinions"), 0u);
     // The rest of the wave comes in and fills its own slots.
     std::vector<std::string> rest;
@@ -138,7 +138,7 @@ TEST(VanguardOp5Summoner, AMinionKilledBeforeItsWaveIsWholeStartsNoWave)
     // Killing them all starts the next wave, once.
     Calls last;
     for (const std::string& minion : rest)
-        last = m.Killed(minion);
+        last = m.KillCalls(minion);
     EXPECT_EQ(CountMatching(last, "RegisterCountdownGameTimer(27, *"), 10u);
     EXPECT_EQ(CountMatching(m.CallsSince(0), "RegisterCountdownGameTimer(27, *"), 20u);
 }
@@ -149,16 +149,16 @@ TEST(VanguardOp5Summoner, TheSummonersDeathKillsItsMinionsAndEndsTheWaves)
 {
     Mission m;
     m.Start();
-    m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const std::string first = m.Made("UnitCreateAtLocationWithStateAnimState(*", m.RunTimer(27));
-    const Calls death = m.Killed(kSummoner);
+    const Calls death = m.KillCalls(kSummoner);
     ASSERT_EQ(CountMatching(death, "UnitKill(*"), 10u);
     EXPECT_EQ(death[0], "UnitKill(" + first + ")");
     EXPECT_EQ(death[1], "UnitKill(-1)");
     const Calls late = m.TimerCalls(27);
     EXPECT_THAT(late, NoLine("UnitCreateAtLocationWithStateAnimState(*"));
     // A minion's death reported afterwards only counts.
-    const Calls after = m.Killed(first);
+    const Calls after = m.KillCalls(first);
     EXPECT_THAT(after, NoLine("RegisterCountdownGameTimer(27, *"));
     EXPECT_EQ(m.Saved("MinionsKilled"), 1u);
 }
@@ -170,7 +170,7 @@ TEST(VanguardOp5Summoner, ATimerValueOutsideTheSlotsCreatesNothing)
 {
     Mission m;
     m.Start();
-    m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+    m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
     const Bytes before = m.SaveBlock();
     for (std::uint32_t value : {10u, 11u, kNone})
         EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 27, 0, value), testing::IsEmpty()) << value;
@@ -201,14 +201,14 @@ TEST_P(VanguardOp5ClosingBonus, ComesOnlyForTheSummonerKilledWithoutAMinionKille
     Mission m;
     m.Start();
     if (c.minionKilled) {
-        m.PlayerNear("WP_ELDER_BRAIN_ILLUSIONIST", 16);
-        m.Killed(m.Made("UnitCreateAtLocationWithStateAnimState(*", m.RunTimer(27)));
+        m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
+        m.KillCalls(m.Made("UnitCreateAtLocationWithStateAnimState(*", m.RunTimer(27)));
     }
     if (c.summonerKilled)
-        m.Killed(kSummoner);
+        m.KillCalls(kSummoner);
     KillBrainGuards(m);
     m.RunTimer(44);
-    const Calls seal = m.PlayerNear("WP_SEAL_EVENT", 5);
+    const Calls seal = m.Near("WP_SEAL_EVENT", 5);
     if (c.bonus) {
         EXPECT_THAT(seal, ContainsInOrder({"DeleteAllUnits()", "RegisterCountdownGameTimer(1, 1.1, -1)",
                                            "MissionObjectiveEnable(172, *, -1, false, false)",

@@ -7,11 +7,6 @@ Mission::Mission(std::uint32_t difficulty, std::uint32_t champion)
 {
 }
 
-Calls Mission::Near(const char* waypoint, std::uint32_t radius)
-{
-    return FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, Id(waypoint), radius);
-}
-
 std::uint32_t Mission::Saved(const std::string& field)
 {
     static const vtest::BlockLayout layout = v6test::Layout(3);
@@ -42,7 +37,7 @@ Calls Mission::FortressFalls()
 Calls Mission::SecondLeaderDies()
 {
     Near("WP_UMBRASCARRED_TRIGGER", 12);
-    return Kill("SecondLeaderUnit");
+    return KillSaved("SecondLeaderUnit");
 }
 
 Calls Mission::ContextAction()

@@ -19,10 +19,8 @@ class Mission : public vtest::Mission {
 public:
     explicit Mission(std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
 
-    // Player 0 reaches a waypoint the mission watches with this radius.
-    Calls Near(const char* waypoint, std::uint32_t radius);
-    Calls Kill(std::uint32_t unit) { return FireAndCalls(BSE_UNIT_KILLED, unit); }
-    Calls Kill(const std::string& field) { return Kill(Saved(field)); }
+    // The unit in a field of the state block dies; the calls it caused.
+    Calls KillSaved(const std::string& field) { return KillCalls(Saved(field)); }
     // A field of the state block a save made now writes.
     std::uint32_t Saved(const std::string& field);
     std::string SavedName(const std::string& field) { return Name(Saved(field)); }

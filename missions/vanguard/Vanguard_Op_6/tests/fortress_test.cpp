@@ -65,7 +65,7 @@ TEST_P(VanguardOp6VictoryOrder, TheReportThatCompletesTheLastConditionIsTheCause
     m.Start();
     m.DestroyTurrets();
     m.Near("WP_UMBRASCARRED_TRIGGER", 12);
-    m.Kill("SecondLeaderUnit"); // the context action is armed from here on
+    m.KillSaved("SecondLeaderUnit"); // the context action is armed from here on
     const std::vector<Step>& steps = GetParam().steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_FALSE(m.b.Ended()) << "before step " << i;
@@ -175,7 +175,7 @@ TEST(VanguardOp6Fortress, TheWinEndsTheBattleOnceThoughTheClosingCinematicLeaves
     m.DestroyGenerator();
     m.FortressFalls();
     m.Near("WP_UMBRASCARRED_TRIGGER", 12);
-    m.Kill("SecondLeaderUnit");
+    m.KillSaved("SecondLeaderUnit");
     vhost::Battle& b = m.b;
     b.SetBehaviour("DeleteAllUnits", [&b](vhost::Call&) {
         b.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0);

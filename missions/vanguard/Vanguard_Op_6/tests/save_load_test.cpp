@@ -170,11 +170,11 @@ TEST(VanguardOp6SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
     m.Fire(BSE_BUILDING_KILLED, m.Id("DUSKBORN_TURRET_3"));
     m.Near("WP_PRESSURE_PAD_TRIGGER", 2);
     m.RunTimer(14);
-    m.Kill(m.Id("Iron Golem 1"));
+    m.KillCalls(m.Id("Iron Golem 1"));
     m.Near("WP_EFREETI_TRIGGER", 6);
     m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved("QuestGiverUnit"));
     m.Near("WP_DEMON_MARKER", 8);
-    m.Kill("DemonUnit");
+    m.KillSaved("DemonUnit");
     m.Near("WP_UMBRASCARRED_TRIGGER", 12);
     m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.Saved("WatcherUnit"), 99);
     m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 39, 0);
@@ -197,7 +197,7 @@ TEST(VanguardOp6SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
     Mission w;
     w.Start();
     w.Near("WP_UMBRASCARRED_TRIGGER", 12);
-    w.Kill("WatcherUnit");
+    w.KillSaved("WatcherUnit");
     EXPECT_EQ(w.Saved("WatcherSlain"), 1u);
     EXPECT_EQ(w.Saved("WatcherWounded"), 0u);
     EXPECT_EQ(w.Saved("SecondLeaderYielded"), 0u);
@@ -364,9 +364,7 @@ TEST(VanguardOp6SaveLoad, EveryFailedWriteFailsTheSave)
         if (field.name.rfind("SpareArrays[", 0) != 0)
             ++writes;
     writes += 5;
-    for (unsigned int k = 1; k <= writes; ++k)
-        EXPECT_FALSE(m.SaveGame(k)) << "write " << k;
-    EXPECT_TRUE(m.SaveGame(writes + 1));
+    EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1);
 }
 
 TEST(VanguardOp6SaveLoad, EveryFailedReadFailsTheLoadAndLeavesTheStateAsItWas)

@@ -56,7 +56,7 @@ TEST_P(VanguardOp6KillRouting, TheFirstFieldInOrderThatNamesTheUnitActs)
         Layout3().Set(block, field, from ? unit : kNone);
     }
     ASSERT_TRUE(m.LoadBlock(block));
-    const Calls calls = m.Kill(unit);
+    const Calls calls = m.KillCalls(unit);
     EXPECT_THAT(calls, HasLine(GetParam().reaction));
     // Only one handler acted: none of the other reactions appear.
     for (const char* other : {"ObjectCreateInFrontOfUnit(717, *", "ObjectCreateInFrontOfUnit(720, *",
@@ -144,7 +144,7 @@ TEST(VanguardOp6Dispatch, PickupItemsReachTheirHandlers)
     // Item 12 counts once the demon is dead; with neither character there
     // no dialogue state changes.
     m.Near("WP_DEMON_MARKER", 8);
-    m.Kill("DemonUnit");
+    m.KillSaved("DemonUnit");
     const Calls calls = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 12, kNone);
     EXPECT_EQ(m.Saved("QuestItemFound"), 1u);
     EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(*"));
@@ -198,7 +198,7 @@ TEST(VanguardOp6Graves, AReTaintWithinTheRespawnWaitRaisesOneGuardianWhoseDeathI
     Cleanse(m, "Tainted Grave 0");
     Taint(m, "Tainted Grave 0");
     const std::uint32_t first = m.Saved("GuardianUnit1");
-    m.Kill(first);
+    m.KillCalls(first);
     EXPECT_EQ(m.Saved("GuardianUnit1"), kNone);
     ASSERT_TRUE(m.TimerArmed(8));
     // Cleansed and tainted again before the eight seconds run out.
@@ -210,7 +210,7 @@ TEST(VanguardOp6Graves, AReTaintWithinTheRespawnWaitRaisesOneGuardianWhoseDeathI
     EXPECT_THAT(respawn, NoLine("UnitCreateWithStateAnimState(*"));
     EXPECT_EQ(m.Saved("GuardianUnit1"), second);
     // The guardian standing is the one whose death the mission hears.
-    m.Kill(second);
+    m.KillCalls(second);
     EXPECT_TRUE(m.TimerArmed(8));
 }
 
@@ -221,14 +221,14 @@ TEST(VanguardOp6Graves, AGuardianKilledOnACleanGraveComesBackOnlyWithTheTaint)
     WatchGraves(m);
     Cleanse(m, "Tainted Grave 1");
     Taint(m, "Tainted Grave 1");
-    m.Kill("GuardianUnit3");
+    m.KillSaved("GuardianUnit3");
     m.SetTainted("Tainted Grave 1", false);
     EXPECT_THAT(m.TimerCalls(10), NoLine("UnitCreateWithStateAnimState(*"));
     EXPECT_EQ(m.Saved("GuardianUnit3"), kNone);
     // Tainted at the timer: the guardian comes back with its sound.
     Cleanse(m, "Tainted Grave 1");
     Taint(m, "Tainted Grave 1");
-    m.Kill("GuardianUnit3");
+    m.KillSaved("GuardianUnit3");
     EXPECT_THAT(m.TimerCalls(10),
                 ContainsInOrder({"UnitCreateWithStateAnimState(85, 2, *, WP_ZOMBIE_SPAWN_03, 84, false, true)",
                                  "SoundPlaySoundAtWaypoint(1155, WP_ZOMBIE_SPAWN_03, -1, 0, -1, false)"}));
@@ -243,7 +243,7 @@ TEST(VanguardOp6Graves, TheMausoleumRisesOnceTheKeeperIsDeadAndNoGraveIsTainted)
     m.SetTainted("Tainted Grave 0", true);
     m.SetTainted("Tainted Grave 1", true);
     m.SetTainted("Tainted Grave 2", true);
-    EXPECT_THAT(m.Kill("GraveKeeperUnit"), NoLine("PlaceOfPowerCreateAtObject(*"));
+    EXPECT_THAT(m.KillSaved("GraveKeeperUnit"), NoLine("PlaceOfPowerCreateAtObject(*"));
     EXPECT_EQ(m.Saved("GraveKeeperSlain"), 1u);
     m.SetTainted("Tainted Grave 0", false);
     m.SetTainted("Tainted Grave 2", false);
@@ -275,7 +275,7 @@ TEST(VanguardOp6QuestGiver, TheOfferDependsOnTheDemonAndTheRewardFollowsTheSeede
         ASSERT_NE(giver, kNone);
         // The demon dies before the first talk: entry 1, whose tag rewards at once.
         m.Near("WP_DEMON_MARKER", 8);
-        m.Kill("DemonUnit");
+        m.KillSaved("DemonUnit");
         const std::size_t talked = m.Mark();
         const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver);
         const Calls started = vtest::Mission::StartedStreams(talk);
@@ -343,7 +343,7 @@ TEST(VanguardOp6Spirit, AFirstTalkWithItemThirtyNineHeldPlaysItsStreamAndLeavesT
     for (std::uint32_t timer : {12u, 13u, 14u})
         m.RunTimer(timer);
     for (const char* golem : {"GolemUnits[0]", "GolemUnits[1]", "GolemUnits[2]"})
-        m.Kill(golem);
+        m.KillSaved(golem);
     m.RunTimer(15);
     const std::uint32_t spirit = m.Saved("SpiritUnit");
     ASSERT_NE(spirit, kNone);
@@ -356,7 +356,7 @@ TEST(VanguardOp6Spirit, AFirstTalkWithItemThirtyNineHeldPlaysItsStreamAndLeavesT
     EXPECT_EQ(m.Saved("SpiritConsulted"), 1u);
     // The demon killed after the talk completes objective 12 at once.
     m.Near("WP_DEMON_MARKER", 8);
-    EXPECT_THAT(m.Kill("DemonUnit"), HasLine("MissionObjectiveMarkAsComplete(12, true)"));
+    EXPECT_THAT(m.KillSaved("DemonUnit"), HasLine("MissionObjectiveMarkAsComplete(12, true)"));
 }
 
 TEST(VanguardOp6Spirit, TheGolemsWakeOneAfterAnotherAndChangeSides)
@@ -392,7 +392,7 @@ TEST(VanguardOp6Vampires, TheSecondSpawnBelongsToPlayerEightAndTheFollowUpComesT
     EXPECT_DOUBLE_EQ(m.TimerDelay(6), 2.0);
     EXPECT_THAT(m.TimerCalls(6),
                 HasLine("UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_VAMP_SPAWN_4, 22, *, false, true)"));
-    EXPECT_THAT(m.Kill("VampSpawn4Unit"), testing::ElementsAre(testing::StartsWith("ObjectCreateInFrontOfUnit(720, 0, ")));
+    EXPECT_THAT(m.KillSaved("VampSpawn4Unit"), testing::ElementsAre(testing::StartsWith("ObjectCreateInFrontOfUnit(720, 0, ")));
 }
 
 TEST(VanguardOp6Leaders, TheEarlyMonologueHasNoSpeakerAndTheLeaderYieldsWithTheCameraOff)

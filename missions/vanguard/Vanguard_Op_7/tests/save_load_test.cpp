@@ -137,15 +137,9 @@ TEST(VanguardOp7SaveLoad, EachFieldLandsAtItsOffsetWithTheValuePlaySetIt)
         {"ChannelSounds[0]", id("SoundPlaySound(1213, *")},
     };
     const float levels[4] = {0.25f, 0.5f, 0.75f, 0.125f};
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &levels[i], 4);
-        expected.push_back({"SoundLevels[" + std::to_string(i) + "]", bits});
-    }
-    const float reserved = 0.5f;
-    std::uint32_t reservedBits;
-    std::memcpy(&reservedBits, &reserved, 4);
-    expected.push_back({"HeartReserved", reservedBits});
+    for (int i = 0; i < 4; ++i)
+        expected.push_back({"SoundLevels[" + std::to_string(i) + "]", vtest::FloatBits(levels[i])});
+    expected.push_back({"HeartReserved", vtest::FloatBits(0.5f)});
     for (int i = 1; i < 6; ++i)
         expected.push_back({"ChannelSounds[" + std::to_string(i) + "]", 0});
     for (int i = 0; i < 6; ++i)
