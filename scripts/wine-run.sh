@@ -3,10 +3,26 @@
 # would try to fetch on its first start (.NET, the browser), with the ANSI
 # code page the game's machines use (1252) whatever the locale.
 #   bash scripts/wine-run.sh PROGRAM.exe [arguments...]
+#   bash scripts/wine-run.sh --start-server | --stop-server
+# The second form starts a wine server and the prefix's system processes
+# (services and their devices), all staying until stopped, their output
+# going nowhere; or stops them. Run many programs at once (CTest) with them
+# started: those one of the programs started would inherit that program's
+# output, which its reader (CTest) would then see open until every wine
+# program had ended.
 set -euo pipefail
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # Wine takes the ANSI code page from the locale: en_US's is 1252.
 export LANG=en_US.UTF-8
 export WINEPREFIX="${WINEPREFIX:-${HOME:-/tmp}/.wine-velquor}"
+case "${1:-}" in
+  --start-server)
+    # A server left by an earlier program (it lingers a few seconds) first.
+    wineserver --kill >/dev/null 2>&1 || true
+    wineserver --wait >/dev/null 2>&1 || true
+    wineserver --persistent </dev/null >/dev/null 2>&1
+    exec env LC_ALL=en_US.UTF-8 wine wineboot </dev/null >/dev/null 2>&1 ;;
+  --stop-server) exec wineserver --kill ;;
+esac
 exec env LC_ALL=en_US.UTF-8 wine "$@"
