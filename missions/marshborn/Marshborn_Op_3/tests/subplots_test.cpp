@@ -43,6 +43,9 @@ struct Trial {
     std::uint32_t rewardTag;
     const char* reward; // ObjectCreateAroundWaypoint's object and waypoint
     std::uint32_t completes; // the task objective the reward completes (0: none)
+    // The spirits' talk counters once the reward is given: green, black,
+    // red away from the ground, red on it (offsets 248 to 260).
+    std::uint32_t talks[4];
 };
 
 void PrintTo(const Trial& t, std::ostream* os)
@@ -147,6 +150,10 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     } else {
         EXPECT_EQ(vtest::CountMatching(reward, "MissionObjectiveMarkAsComplete(*"), 1u);
     }
+    const Bytes block = m.SaveBlock();
+    const char* counters[] = {"GreenSpiritTalks", "BlackSpiritTalks", "RedSpiritFarTalks", "RedSpiritNearTalks"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(WordAt(block, 248 + 4 * i), t.talks[i]) << counters[i];
     m.ExpectNoAnomalies();
 }
 
@@ -154,17 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
     , MarshbornOp3ClanTrials,
     ::testing::Values(
         Trial{"green_white", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_WHITE", 52, 6, 19, 189, 7,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189, {2, 0, 0, 0}},
         Trial{"green_black", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_BLACK", 51, 6, 20, 190, 8,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190, {2, 0, 0, 0}},
         Trial{"red_white", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_WHITE", 52, 16, 14, 188, 17,
-              "1232, 0, WP_TRIAL_REDFANG_REWARD", 188},
+              "1232, 0, WP_TRIAL_REDFANG_REWARD", 188, {0, 0, 0, 2}},
         Trial{"red_black", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_BLACK", 51, 16, 15, 187, 18,
-              "1232, 0, WP_TRIAL_REDFANG_REWARD", 187},
+              "1232, 0, WP_TRIAL_REDFANG_REWARD", 187, {0, 0, 0, 2}},
         Trial{"black_white", 231, "WP_TRIAL_BLACKCLAW_TRIGGER", "TRIAL_BLACKCLAW_STONE_WHITE", 52, 23, 0, 0, 24,
-              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 0},
+              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 0, {0, 1, 0, 0}},
         Trial{"black_black", 231, "WP_TRIAL_BLACKCLAW_TRIGGER", "TRIAL_BLACKCLAW_STONE_BLACK", 51, 23, 22, 191, 25,
-              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 191}),
+              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 191, {0, 1, 0, 0}}),
     [](const ::testing::TestParamInfo<Trial>& i) { return std::string(i.param.name); });
 
 // The black clan's trial up to its armed sacrifice.
@@ -323,6 +330,13 @@ std::string GreetFlyer(Mission& m)
     EXPECT_THAT(Started(m, greeting), ElementsAre(Lines({11200, 11205, 11210, 11215, 11220, 11225})));
     // The talk report the greeting causes is swallowed.
     EXPECT_TRUE(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(flyer)).empty());
+    // Greeted, the greeting's own talk no longer pending: the two bytes
+    // (619, 620) differ; one talk counted, no hive fallen (611, 615).
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[619], 1u) << "FlyerGreeted";
+    EXPECT_EQ(block[620], 0u) << "FlyerTalkPending";
+    EXPECT_EQ(WordAt(block, 611), 1u) << "FlyerTalks";
+    EXPECT_EQ(WordAt(block, 615), 0u) << "HivesFallen";
     EXPECT_THAT(m.CallsOf(m.AwaitTag(12, at)), ElementsAre("MissionObjectiveEnable(82, -1, -1, true, false)",
                                                              "RegisterDialogueWithNPC(" + flyer + ")"));
     return flyer;
@@ -447,6 +461,13 @@ TEST(MarshbornOp3Tunnels, AnEarlyEndClosesTheSceneAtOnceAndTheAnswerNeverComes)
     const std::size_t at = m.PlayerNear("WP_TUNNELS_INTRO", 10);
     const std::size_t done = m.Fire(BSE_SOFT_CINEMATIC_DONE, 0);
     EXPECT_THAT(m.CallsOf(done), ElementsAre("RegisterCountdownGameTimer(1, 0, 4)"));
+    // The 0 s close comes at the same game moment as the early end: no
+    // game is saved between them, both bytes (637, 638) are set. A game
+    // saved here still leaves the answer unsaid after a load.
+    const Bytes early = m.SaveBlock();
+    EXPECT_EQ(early[637], 1u) << "TunnelsSceneEnded";
+    EXPECT_EQ(early[638], 1u) << "TunnelsSceneClosed";
+    m.SaveAndLoad();
     // Timer 1 reports at once and closes the scene.
     m.Wait(0.1);
     EXPECT_THAT(m.Since(done), ContainsInOrder({"CinematicEndSoftCinematicMode()", "RegisterCountdownGameTimer(32, 7, -1)",
@@ -584,6 +605,10 @@ TEST(MarshbornOp3Monk, TheDoctrinesEnableObjective179AndTheItemCompletesIt)
     Mission m;
     m.Start();
     EXPECT_TRUE(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("Resource Item - Obsidian Doctrine - Enemies 0")).empty());
+    // One doctrine gone: its byte alone (908 enemies, 909 training).
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[908], 1u) << "DoctrineEnemiesGone";
+    EXPECT_EQ(block[909], 0u) << "DoctrineTrainingGone";
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("Resource Item - Obsidian Doctrine - Training 0")),
                 ElementsAre("MissionObjectiveEnable(179, -1, -1, true, false)"));
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 115, kNone),
@@ -835,6 +860,11 @@ TEST(MarshbornOp3Hives, AFallenHiveLeavesRubbleWhereItsFissureStood)
     m.b.AnswerFor("SoundPlaySoundAtWaypoint", {Value::U(2532), Value::U(m.Id("WP_HIVE_SOUND_2"))}, Value::U(m.Id("hum 2")));
     m.b.AnswerFor("SoundPlaySoundAtWaypoint", {Value::U(2532), Value::U(m.Id("WP_HIVE_SOUND_6"))}, Value::U(m.Id("hum 6")));
     m.Start();
+    // Slot 2's layer and angle (float bits) in their own words of the
+    // block: FissureLayers from 387, FissureAngles from 403.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 387 + 4), 1u) << "FissureLayers[2]";
+    EXPECT_EQ(WordAt(block, 403 + 4), 0x3FC00000u) << "FissureAngles[2], 1.5";
     m.SaveAndLoad(); // the position, layer, angle and sounds come through a saved game
     const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_4"), 1);
     EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(903, 0, 1, 120.5, 64, 3.25, 1.5)",
