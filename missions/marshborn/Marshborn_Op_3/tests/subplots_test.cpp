@@ -417,6 +417,9 @@ TEST(MarshbornOp3Hermit, HisTalksFollowTheQuestAndEndWithHisReward)
     EXPECT_THAT(TalkTo(m, hermit), ElementsAre(Lines({11216})));
     m.Wait(10);
     EnemyEnds(m, 2);
+    // The marsh base down, no talk pending: the two bytes (536, 537) differ.
+    EXPECT_EQ(m.SaveBlock()[536], 0u) << "HermitTalkPending";
+    EXPECT_EQ(m.SaveBlock()[537], 1u) << "MarshBaseDestroyed";
     std::size_t last = 0;
     EXPECT_THAT(TalkTo(m, hermit, &last), ElementsAre(Lines({11220})));
     EXPECT_EQ(vtest::CountMatching(m.Since(0), "MissionObjectiveMarkAsComplete(81, *"), 1u);
