@@ -58,6 +58,10 @@ TEST_P(MarshbornOp3SetupLevels, GarrisonsFissuresTurtlesAndFlyersFollowTheLevel)
     // The player's resources are the same on every level.
     EXPECT_THAT(calls, HasLine("ResourceSetZerths(0, 1200)"));
     EXPECT_THAT(calls, HasLine("ResourceSetSecondaryResource(0, 900)"));
+    // So are the hive keepers' techniques.
+    EXPECT_THAT(vtest::Matching(calls, "PlayerAddTechnique(*"),
+                ElementsAre("PlayerAddTechnique(3, 474)", "PlayerAddTechnique(3, 500)", "PlayerAddTechnique(3, 501)",
+                            "PlayerAddTechnique(3, 502)", "PlayerAddTechnique(3, 503)", "PlayerAddTechnique(3, 504)"));
 
     m.RunTimer(0);
     const std::size_t from = m.PlayerNear("WP_ELEMENTAL_ALTAR", 40);
@@ -112,24 +116,57 @@ TEST_P(MarshbornOp3SetupLevels, TheEnemiesAndFlyersOfPlayFollowTheLevel)
     EXPECT_EQ(cube.back(), "RegisterUnitKilled(" + boss + ")");
     EXPECT_TRUE(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(boss)).empty());
 
-    // Five hive keepers, two fissure keepers, the monk's two guards.
+    // The five hive keepers and the two fissure keepers, call for call, and
+    // the monk's two guards: all at the enemies' level.
     const std::string level = std::to_string(l.enemyLevel);
-    const std::pair<std::size_t, std::size_t> made[] = {
-        {m.PlayerNear("WP_HIVES_TRIGGER", 10), 5},
-        {m.PlayerNear("WP_FISSURES_TRIGGER", 40), 2},
-        {m.Fire(BSE_TRAP_DISARMED, m.Id("Statue - Eyebeams - Pair 2983")), 2},
-    };
-    for (const auto& [from, n] : made) {
-        const Calls levels = vtest::Matching(m.CallsOf(from), "UnitSetLevel(*");
-        EXPECT_EQ(levels.size(), n);
-        EXPECT_THAT(levels, Each(vtest::Line("UnitSetLevel(*, " + level + ")")));
+    at = m.PlayerNear("WP_HIVES_TRIGGER", 10);
+    const auto keepers = m.AllMade("UnitCreateAtExactWaypointLocation(272, 3, *", at);
+    ASSERT_EQ(keepers.size(), 5u);
+    Calls wake = {"MissionObjectiveEnable(184, -1, -1, true, false)"};
+    for (std::size_t n = 0; n < 5; ++n) {
+        const std::string& k = keepers[n];
+        for (const std::string& call :
+             {"UnitCreateAtExactWaypointLocation(272, 3, " + k + ", WP_HIVES_KEEPER_" + std::to_string(n + 1) +
+                  ", false, true)",
+              "UnitSetLevel(" + k + ", " + level + ")", "UnitFillOutSquad(" + k + ")",
+              "UnitBattleGearRemoveBattleGear(" + k + ", 212)", "RegisterUnitKilled(" + k + ")"})
+            wake.push_back(call);
     }
+    wake.push_back("RegisterEverythingDead(3)");
+    EXPECT_THAT(m.CallsOf(at), ::testing::ElementsAreArray(wake));
+
+    at = m.PlayerNear("WP_FISSURES_TRIGGER", 40);
+    const auto fissureKeepers = m.AllMade("UnitCreateAtExactWaypointLocation(272, 5, *", at);
+    ASSERT_EQ(fissureKeepers.size(), 2u);
+    const std::string& k1 = fissureKeepers[0];
+    const std::string& k2 = fissureKeepers[1];
+    EXPECT_THAT(m.CallsOf(at),
+                ElementsAre("UnitCreateAtExactWaypointLocation(272, 5, " + k1 + ", WP_FISSURES_KEEPER_1, false, true)",
+                            "UnitSetLevel(" + k1 + ", " + level + ")", "UnitFillOutSquad(" + k1 + ")",
+                            "UnitPlayAnimationLooped(" + k1 + ", 71, -1)",
+                            "UnitFaceBuilding(" + k1 + ", DARK_FISSURE_4, false, false)",
+                            "UnitSetObjectDrop(" + k1 + ", 32)", "UnitBattleGearRemoveBattleGear(" + k1 + ", 212)",
+                            "UnitCreateAtExactWaypointLocation(272, 5, " + k2 + ", WP_FISSURES_KEEPER_2, false, true)",
+                            "UnitSetLevel(" + k2 + ", " + level + ")", "UnitFillOutSquad(" + k2 + ")",
+                            "UnitPlayAnimationLooped(" + k2 + ", 71, -1)",
+                            "UnitFaceBuilding(" + k2 + ", DARK_FISSURE_1, false, false)",
+                            "UnitBattleGearRemoveBattleGear(" + k2 + ", 212)"));
+
+    const Calls guards =
+        vtest::Matching(m.CallsOf(m.Fire(BSE_TRAP_DISARMED, m.Id("Statue - Eyebeams - Pair 2983"))), "UnitSetLevel(*");
+    EXPECT_EQ(guards.size(), 2u);
+    EXPECT_THAT(guards, Each(vtest::Line("UnitSetLevel(*, " + level + ")")));
 
     // The flyers: greeted, the four hives down, rewarded; three seconds
     // after the reward's line the ones the level made join player 0.
     at = m.PlayerNear("WP_ELEMENTAL_ALTAR", 40);
     const auto flyers = m.AllMade("UnitCreateAtExactWaypointLocation(227, 7, *", at);
     ASSERT_EQ(flyers.size(), l.flyers);
+    Calls made;
+    for (std::size_t n = 0; n < flyers.size(); ++n)
+        made.push_back("UnitCreateAtExactWaypointLocation(227, 7, " + flyers[n] + ", WP_ELEMENTAL_ALTAR_PTERADON_" +
+                       std::to_string(n + 1) + "_SPAWN, false, true)");
+    EXPECT_THAT(vtest::Matching(m.CallsOf(at), "UnitCreate*"), ::testing::ElementsAreArray(made));
     m.Fire(BSE_UNIT_IN_LOS, m.IdOf(flyers[0]), 0);
     m.RunTimer(8);
     m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ELEMENTAL_ALTAR_PTERADON_1_TARGET"), 20);

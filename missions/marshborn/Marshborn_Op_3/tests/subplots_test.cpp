@@ -234,6 +234,37 @@ TEST(MarshbornOp3ClanTrial, TalksAwayFromTheGroundRepeatTheThirdReminder)
     EXPECT_THAT(lines, ElementsAre(Lines({11310}), Lines({11315}), Lines({11320}), Lines({11320})));
 }
 
+// A wasp killed while the white stone is the choice and the trial is not
+// done: the first three wasps flee, the choice is undone, the spirit's talks
+// count one again and it waits in state 3. The escaped wasps are never armed
+// for a kill (and the fighters of the black stone come only with choice 2),
+// so the report is called directly.
+TEST(MarshbornOp3ClanTrial, AWaspKilledWhileTheWhiteStoneIsTheChoiceSendsTheWaspsFleeing)
+{
+    Mission m(kNormal, 234);
+    m.Start();
+    const std::string spirit = SummonClanSpirit(m, 234);
+    m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit); // away from the ground: a reminder
+    ChampionOnGround(m, "WP_TRIAL_WOWEN_TRIGGER", 234, true);
+    m.AwaitTag(6, m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 248), 2u) << "GreenSpiritTalks";
+    const std::size_t white = m.FireOn(BSE_OBJECT_CONTEXT_ACTION, "TRIAL_WOWEN_STONE_WHITE", 52);
+    const auto wasps = m.AllMade("UnitCreateAtExactWaypointLocation(99, 4, *", white);
+    ASSERT_EQ(wasps.size(), 5u);
+    const auto flee = [](const std::string& wasp) {
+        return "UnitMoveWaypoint(" + wasp + ", WP_TRIAL_WOWEN_WASP_FLEE, true, false, false, true)";
+    };
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.IdOf(wasps[1])),
+                ElementsAre(flee(wasps[0]), flee(wasps[1]), flee(wasps[2]), "UnitSetNPCDialogueState(" + spirit + ", 3)"));
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, at::StoneChoice), 0u) << "StoneChoice";
+    EXPECT_EQ(WordAt(block, 248), 1u) << "GreenSpiritTalks";
+    EXPECT_EQ(WordAt(block, 755), 0u) << "WaspsKilled";
+    EXPECT_EQ(block[729], 0u) << "TrialDone";
+    // The fourth and fifth wasps are not among the first three: nothing.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.IdOf(wasps[3])).empty());
+}
+
 TEST(MarshbornOp3ClanTrial, TheMonksChampionHasNoSpiritAndAStoneReportChangesOnlyTheChoice)
 {
     Mission m(kNormal, 233);
@@ -617,6 +648,13 @@ TEST(MarshbornOp3Monk, TheDoctrinesEnableObjective179AndTheItemCompletesIt)
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 115, kNone),
                 ElementsAre("MissionObjectiveEnable(179, -1, -1, true, false)", "MissionObjectiveMarkAsComplete(179, true)",
                             "MissionObjectiveEnable(180, -1, -1, true, false)"));
+
+    // The other order: the training doctrine alone enables nothing.
+    Mission other;
+    other.Start();
+    EXPECT_TRUE(other.FireAndCalls(BSE_OBJECT_DESTROYED, other.Id("Resource Item - Obsidian Doctrine - Training 0")).empty());
+    EXPECT_THAT(other.FireAndCalls(BSE_OBJECT_DESTROYED, other.Id("Resource Item - Obsidian Doctrine - Enemies 0")),
+                ElementsAre("MissionObjectiveEnable(179, -1, -1, true, false)"));
 }
 
 // ---- The war party, the bases, the statues and the tomb ------------------------
@@ -704,6 +742,25 @@ INSTANTIATE_TEST_SUITE_P(, MarshbornOp3Statues,
                          ::testing::Values(Order{"red_green_black", {3, 1, 2}}, Order{"black_red_green", {2, 3, 1}},
                                            Order{"green_black_red", {1, 2, 3}}),
                          [](const ::testing::TestParamInfo<Order>& i) { return std::string(i.param.name); });
+
+// Near the faerie ring's south-west half and the tomb entrance the player
+// gets a hint each; the ring's vines destroyed join its two halves.
+TEST(MarshbornOp3FaerieRing, ItsHalfAndTheTombEntranceGiveHintsAndItsVinesJoinIt)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, m.Id("FAERIE_RING_SW"), 10), ElementsAre("AddHint(87)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, m.Id("DARROC_TOMB_ENTRANCE"), 15), ElementsAre("AddHint(84)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("FAERIE_RING_NE_VINES")),
+                ElementsAre("ObjectConnectJumpLinks(FAERIE_RING_SW, FAERIE_RING_NE)",
+                            "ObjectPlayAnimation(FAERIE_RING_SW, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(654, Faerie_Ring_Ambient_1, 0.6, 1, -1, false)",
+                            "ObjectPlayAnimation(FAERIE_RING_NE, 0, -1, false)",
+                            "DecalKillDecal(Faerie Ring Vines Tainted 2)", "DecalKillDecal(Faerie Ring Vines Tainted 0)",
+                            "ObjectKillObject(Heart Root - Head 0, true)",
+                            "SoundPlaySoundAtWaypoint(559, Faerie_Ring_Ambient_1, 0.4, 1, -1, false)",
+                            "SoundPlaySoundAtWaypoint(559, Faerie_Ring_Ambient_2, 0.4, 1, -1, false)"));
+}
 
 TEST(MarshbornOp3Dispatch, ReachingTheTombWinsOnceAndTheLossEndsTheBattle)
 {
