@@ -36,6 +36,9 @@ TEST(MarshbornOp3Faults, TheTunnelTyrantsTriggerIsAWaypointOfItsOwn)
     EXPECT_THAT(made, NoLine("RegisterUnitKilled(" + tunnel[1] + ")"));
 
     m.FireOn(BSE_UNIT_KILLED, tunnel[0]);
+    // Tunnel tyrant 1 dead, 3 not: their bytes (952, 953) differ.
+    EXPECT_EQ(m.SaveBlock()[952], 1u) << "TunnelTyrant1Dead";
+    EXPECT_EQ(m.SaveBlock()[953], 0u) << "TunnelTyrant3Dead";
     m.FireOn(BSE_UNIT_KILLED, introTyrant);
     const std::size_t last = m.FireOn(BSE_UNIT_KILLED, tunnel[2]);
     EXPECT_THAT(m.CallsOf(last), vtest::ContainsInOrder({"MissionObjectiveEnable(206, -1, -1, false, false)",

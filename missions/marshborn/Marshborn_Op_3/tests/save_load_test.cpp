@@ -38,6 +38,8 @@ TEST(MarshbornOp3SaveLoad, TheBlockIsVersion7Of998BytesAndSavesAlikeTwice)
         {539, "TURTLE_POST_01"},     {559, "TURTLE_POST_06"},     {563, "TURTLE_WALL_01"},
         {579, "TURTLE_WALL_05"},     {685, "TRIAL_REDFANG_STONE_WHITE"}, {689, "TRIAL_REDFANG_STONE_BLACK"},
         {693, "TRIAL_WOWEN_STONE_WHITE"}, {697, "TRIAL_WOWEN_STONE_BLACK"},
+        {701, "TRIAL_BLACKCLAW_STONE_WHITE"}, {705, "TRIAL_BLACKCLAW_STONE_BLACK"},
+        {871, "Statue - Eyebeams - Pair 2983"}, {887, "TRIAL_SILVERBLADE_RACK"}, {895, "Spike 3866"},
     };
     for (const auto& [offset, name] : objects)
         EXPECT_EQ(WordAt(block, offset), m.Id(name)) << name << " at " << offset;

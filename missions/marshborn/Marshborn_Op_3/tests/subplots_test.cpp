@@ -43,6 +43,9 @@ struct Trial {
     std::uint32_t rewardTag;
     const char* reward; // ObjectCreateAroundWaypoint's object and waypoint
     std::uint32_t completes; // the task objective the reward completes (0: none)
+    // The spirits' talk counters once the reward is given: green, black,
+    // red away from the ground, red on it (offsets 248 to 260).
+    std::uint32_t talks[4];
 };
 
 void PrintTo(const Trial& t, std::ostream* os)
@@ -147,6 +150,10 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     } else {
         EXPECT_EQ(vtest::CountMatching(reward, "MissionObjectiveMarkAsComplete(*"), 1u);
     }
+    const Bytes block = m.SaveBlock();
+    const char* counters[] = {"GreenSpiritTalks", "BlackSpiritTalks", "RedSpiritFarTalks", "RedSpiritNearTalks"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(WordAt(block, 248 + 4 * i), t.talks[i]) << counters[i];
     m.ExpectNoAnomalies();
 }
 
@@ -154,17 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
     , MarshbornOp3ClanTrials,
     ::testing::Values(
         Trial{"green_white", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_WHITE", 52, 6, 19, 189, 7,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189, {2, 0, 0, 0}},
         Trial{"green_black", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_BLACK", 51, 6, 20, 190, 8,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190, {2, 0, 0, 0}},
         Trial{"red_white", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_WHITE", 52, 16, 14, 188, 17,
-              "1232, 0, WP_TRIAL_REDFANG_REWARD", 188},
+              "1232, 0, WP_TRIAL_REDFANG_REWARD", 188, {0, 0, 0, 2}},
         Trial{"red_black", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_BLACK", 51, 16, 15, 187, 18,
-              "1232, 0, WP_TRIAL_REDFANG_REWARD", 187},
+              "1232, 0, WP_TRIAL_REDFANG_REWARD", 187, {0, 0, 0, 2}},
         Trial{"black_white", 231, "WP_TRIAL_BLACKCLAW_TRIGGER", "TRIAL_BLACKCLAW_STONE_WHITE", 52, 23, 0, 0, 24,
-              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 0},
+              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 0, {0, 1, 0, 0}},
         Trial{"black_black", 231, "WP_TRIAL_BLACKCLAW_TRIGGER", "TRIAL_BLACKCLAW_STONE_BLACK", 51, 23, 22, 191, 25,
-              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 191}),
+              "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 191, {0, 1, 0, 0}}),
     [](const ::testing::TestParamInfo<Trial>& i) { return std::string(i.param.name); });
 
 // The black clan's trial up to its armed sacrifice.
@@ -225,6 +232,37 @@ TEST(MarshbornOp3ClanTrial, TalksAwayFromTheGroundRepeatTheThirdReminder)
             lines.push_back(l);
     }
     EXPECT_THAT(lines, ElementsAre(Lines({11310}), Lines({11315}), Lines({11320}), Lines({11320})));
+}
+
+// A wasp killed while the white stone is the choice and the trial is not
+// done: the first three wasps flee, the choice is undone, the spirit's talks
+// count one again and it waits in state 3. The escaped wasps are never armed
+// for a kill (and the fighters of the black stone come only with choice 2),
+// so the report is called directly.
+TEST(MarshbornOp3ClanTrial, AWaspKilledWhileTheWhiteStoneIsTheChoiceSendsTheWaspsFleeing)
+{
+    Mission m(kNormal, 234);
+    m.Start();
+    const std::string spirit = SummonClanSpirit(m, 234);
+    m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit); // away from the ground: a reminder
+    ChampionOnGround(m, "WP_TRIAL_WOWEN_TRIGGER", 234, true);
+    m.AwaitTag(6, m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit));
+    EXPECT_EQ(WordAt(m.SaveBlock(), 248), 2u) << "GreenSpiritTalks";
+    const std::size_t white = m.FireOn(BSE_OBJECT_CONTEXT_ACTION, "TRIAL_WOWEN_STONE_WHITE", 52);
+    const auto wasps = m.AllMade("UnitCreateAtExactWaypointLocation(99, 4, *", white);
+    ASSERT_EQ(wasps.size(), 5u);
+    const auto flee = [](const std::string& wasp) {
+        return "UnitMoveWaypoint(" + wasp + ", WP_TRIAL_WOWEN_WASP_FLEE, true, false, false, true)";
+    };
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.IdOf(wasps[1])),
+                ElementsAre(flee(wasps[0]), flee(wasps[1]), flee(wasps[2]), "UnitSetNPCDialogueState(" + spirit + ", 3)"));
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, at::StoneChoice), 0u) << "StoneChoice";
+    EXPECT_EQ(WordAt(block, 248), 1u) << "GreenSpiritTalks";
+    EXPECT_EQ(WordAt(block, 755), 0u) << "WaspsKilled";
+    EXPECT_EQ(block[729], 0u) << "TrialDone";
+    // The fourth and fifth wasps are not among the first three: nothing.
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_UNIT_KILLED, m.IdOf(wasps[3])).empty());
 }
 
 TEST(MarshbornOp3ClanTrial, TheMonksChampionHasNoSpiritAndAStoneReportChangesOnlyTheChoice)
@@ -323,6 +361,13 @@ std::string GreetFlyer(Mission& m)
     EXPECT_THAT(Started(m, greeting), ElementsAre(Lines({11200, 11205, 11210, 11215, 11220, 11225})));
     // The talk report the greeting causes is swallowed.
     EXPECT_TRUE(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(flyer)).empty());
+    // Greeted, the greeting's own talk no longer pending: the two bytes
+    // (619, 620) differ; one talk counted, no hive fallen (611, 615).
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[619], 1u) << "FlyerGreeted";
+    EXPECT_EQ(block[620], 0u) << "FlyerTalkPending";
+    EXPECT_EQ(WordAt(block, 611), 1u) << "FlyerTalks";
+    EXPECT_EQ(WordAt(block, 615), 0u) << "HivesFallen";
     EXPECT_THAT(m.CallsOf(m.AwaitTag(12, at)), ElementsAre("MissionObjectiveEnable(82, -1, -1, true, false)",
                                                              "RegisterDialogueWithNPC(" + flyer + ")"));
     return flyer;
@@ -403,6 +448,9 @@ TEST(MarshbornOp3Hermit, HisTalksFollowTheQuestAndEndWithHisReward)
     EXPECT_THAT(TalkTo(m, hermit), ElementsAre(Lines({11216})));
     m.Wait(10);
     EnemyEnds(m, 2);
+    // The marsh base down, no talk pending: the two bytes (536, 537) differ.
+    EXPECT_EQ(m.SaveBlock()[536], 0u) << "HermitTalkPending";
+    EXPECT_EQ(m.SaveBlock()[537], 1u) << "MarshBaseDestroyed";
     std::size_t last = 0;
     EXPECT_THAT(TalkTo(m, hermit, &last), ElementsAre(Lines({11220})));
     EXPECT_EQ(vtest::CountMatching(m.Since(0), "MissionObjectiveMarkAsComplete(81, *"), 1u);
@@ -447,6 +495,13 @@ TEST(MarshbornOp3Tunnels, AnEarlyEndClosesTheSceneAtOnceAndTheAnswerNeverComes)
     const std::size_t at = m.PlayerNear("WP_TUNNELS_INTRO", 10);
     const std::size_t done = m.Fire(BSE_SOFT_CINEMATIC_DONE, 0);
     EXPECT_THAT(m.CallsOf(done), ElementsAre("RegisterCountdownGameTimer(1, 0, 4)"));
+    // The 0 s close comes at the same game moment as the early end: no
+    // game is saved between them, both bytes (637, 638) are set. A game
+    // saved here still leaves the answer unsaid after a load.
+    const Bytes early = m.SaveBlock();
+    EXPECT_EQ(early[637], 1u) << "TunnelsSceneEnded";
+    EXPECT_EQ(early[638], 1u) << "TunnelsSceneClosed";
+    m.SaveAndLoad();
     // Timer 1 reports at once and closes the scene.
     m.Wait(0.1);
     EXPECT_THAT(m.Since(done), ContainsInOrder({"CinematicEndSoftCinematicMode()", "RegisterCountdownGameTimer(32, 7, -1)",
@@ -584,11 +639,22 @@ TEST(MarshbornOp3Monk, TheDoctrinesEnableObjective179AndTheItemCompletesIt)
     Mission m;
     m.Start();
     EXPECT_TRUE(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("Resource Item - Obsidian Doctrine - Enemies 0")).empty());
+    // One doctrine gone: its byte alone (908 enemies, 909 training).
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block[908], 1u) << "DoctrineEnemiesGone";
+    EXPECT_EQ(block[909], 0u) << "DoctrineTrainingGone";
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("Resource Item - Obsidian Doctrine - Training 0")),
                 ElementsAre("MissionObjectiveEnable(179, -1, -1, true, false)"));
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 115, kNone),
                 ElementsAre("MissionObjectiveEnable(179, -1, -1, true, false)", "MissionObjectiveMarkAsComplete(179, true)",
                             "MissionObjectiveEnable(180, -1, -1, true, false)"));
+
+    // The other order: the training doctrine alone enables nothing.
+    Mission other;
+    other.Start();
+    EXPECT_TRUE(other.FireAndCalls(BSE_OBJECT_DESTROYED, other.Id("Resource Item - Obsidian Doctrine - Training 0")).empty());
+    EXPECT_THAT(other.FireAndCalls(BSE_OBJECT_DESTROYED, other.Id("Resource Item - Obsidian Doctrine - Enemies 0")),
+                ElementsAre("MissionObjectiveEnable(179, -1, -1, true, false)"));
 }
 
 // ---- The war party, the bases, the statues and the tomb ------------------------
@@ -676,6 +742,25 @@ INSTANTIATE_TEST_SUITE_P(, MarshbornOp3Statues,
                          ::testing::Values(Order{"red_green_black", {3, 1, 2}}, Order{"black_red_green", {2, 3, 1}},
                                            Order{"green_black_red", {1, 2, 3}}),
                          [](const ::testing::TestParamInfo<Order>& i) { return std::string(i.param.name); });
+
+// Near the faerie ring's south-west half and the tomb entrance the player
+// gets a hint each; the ring's vines destroyed join its two halves.
+TEST(MarshbornOp3FaerieRing, ItsHalfAndTheTombEntranceGiveHintsAndItsVinesJoinIt)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, m.Id("FAERIE_RING_SW"), 10), ElementsAre("AddHint(87)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, m.Id("DARROC_TOMB_ENTRANCE"), 15), ElementsAre("AddHint(84)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("FAERIE_RING_NE_VINES")),
+                ElementsAre("ObjectConnectJumpLinks(FAERIE_RING_SW, FAERIE_RING_NE)",
+                            "ObjectPlayAnimation(FAERIE_RING_SW, 0, -1, false)",
+                            "SoundPlaySoundAtWaypoint(654, Faerie_Ring_Ambient_1, 0.6, 1, -1, false)",
+                            "ObjectPlayAnimation(FAERIE_RING_NE, 0, -1, false)",
+                            "DecalKillDecal(Faerie Ring Vines Tainted 2)", "DecalKillDecal(Faerie Ring Vines Tainted 0)",
+                            "ObjectKillObject(Heart Root - Head 0, true)",
+                            "SoundPlaySoundAtWaypoint(559, Faerie_Ring_Ambient_1, 0.4, 1, -1, false)",
+                            "SoundPlaySoundAtWaypoint(559, Faerie_Ring_Ambient_2, 0.4, 1, -1, false)"));
+}
 
 TEST(MarshbornOp3Dispatch, ReachingTheTombWinsOnceAndTheLossEndsTheBattle)
 {
@@ -835,6 +920,11 @@ TEST(MarshbornOp3Hives, AFallenHiveLeavesRubbleWhereItsFissureStood)
     m.b.AnswerFor("SoundPlaySoundAtWaypoint", {Value::U(2532), Value::U(m.Id("WP_HIVE_SOUND_2"))}, Value::U(m.Id("hum 2")));
     m.b.AnswerFor("SoundPlaySoundAtWaypoint", {Value::U(2532), Value::U(m.Id("WP_HIVE_SOUND_6"))}, Value::U(m.Id("hum 6")));
     m.Start();
+    // Slot 2's layer and angle (float bits) in their own words of the
+    // block: FissureLayers from 387, FissureAngles from 403.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 387 + 4), 1u) << "FissureLayers[2]";
+    EXPECT_EQ(WordAt(block, 403 + 4), 0x3FC00000u) << "FissureAngles[2], 1.5";
     m.SaveAndLoad(); // the position, layer, angle and sounds come through a saved game
     const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_4"), 1);
     EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(903, 0, 1, 120.5, 64, 3.25, 1.5)",
