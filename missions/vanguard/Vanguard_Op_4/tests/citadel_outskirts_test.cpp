@@ -75,6 +75,58 @@ TEST(VanguardOp4Waves, WavesEndAfterThreeTrackedKillsThenFiveFromTheThird)
     }
 }
 
+// Each wave brings the level's untracked extras after its three invaders
+// and, from the third wave on, again after the two escorts.
+struct WaveExtrasCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::vector<unsigned> firstWave, thirdWave;
+};
+
+void PrintTo(const WaveExtrasCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp4WaveExtras : public ::testing::TestWithParam<WaveExtrasCase> {};
+
+TEST_P(VanguardOp4WaveExtras, InvadersByLevel)
+{
+    const WaveExtrasCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const auto check = [](const Calls& calls, const std::vector<unsigned>& types, std::size_t tracked) {
+        const Calls made = vtest::Matching(calls, "UnitCreate(*, 7, *, WP_INVASION_SPAWN, false, true)");
+        std::vector<unsigned> got;
+        for (const std::string& line : made)
+            got.push_back(static_cast<unsigned>(std::stoul(vtest::ArgOf(line, 0))));
+        EXPECT_EQ(got, types);
+        // All of them march on the citadel; only the tracked ones are watched.
+        EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, WP_INVADERS_TARGET, false, false, false, false)"),
+                  types.size());
+        EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), tracked);
+    };
+    check(m.CallsOf(vtest::FindMatching(m.JournalSince(0), vtest::TimerReportLine(41))), c.firstWave, 3);
+    KillWave(m, false);
+    RestAndWarParty(m); // the second wave
+    KillWave(m, false);
+    m.RunTimer(2);
+    m.RunTimer(32);
+    for (int i = 0; i < 3; ++i)
+        m.Kill("g_GraveyardWarParty[" + std::to_string(i) + "]");
+    check(m.TimerCalls(2), c.thirdWave, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp4, VanguardOp4WaveExtras,
+    ::testing::Values(WaveExtrasCase{"Easy", kEasy, {224, 239, 239}, {224, 239, 239, 230, 236}},
+                      WaveExtrasCase{"Normal", kNormal, {224, 239, 239, 222}, {224, 239, 239, 222, 230, 236, 222}},
+                      WaveExtrasCase{"Hard",
+                                     kHard,
+                                     {224, 239, 239, 222, 228},
+                                     {224, 239, 239, 222, 228, 230, 236, 222, 228}}),
+    [](const ::testing::TestParamInfo<WaveExtrasCase>& info) { return std::string(info.param.name); });
+
 TEST(VanguardOp4Waves, FifteenWavesAtMost)
 {
     Mission m(kEasy);
