@@ -169,8 +169,12 @@ TEST(VanguardOp4Waves, FiveChameleonPartiesAtMostAndNoneOnceTheWavesStop)
         const Calls calls = m.TimerCalls(34);
         EXPECT_THAT(calls, ContainsInOrder({"UnitCreate(220, 3, *, WP_CHAMELEON_WARPARTY, true, true)",
                                             "UnitMoveWaypoint(*, WP_CHAMELEON_WARPARTY_TARGET, true, false, false, false)",
-                                            "UnitCreate(245, 3, *", "UnitMoveWaypoint(*", "UnitAddToSquad(*",
-                                            "UnitCreate(245, 3, *", "UnitMoveWaypoint(*", "UnitAddToSquad(*",
+                                            "UnitCreate(245, 3, *, WP_CHAMELEON_WARPARTY, true, true)",
+                                            "UnitMoveWaypoint(*, WP_CHAMELEON_WARPARTY_TARGET, true, false, false, false)",
+                                            "UnitAddToSquad(*",
+                                            "UnitCreate(245, 3, *, WP_CHAMELEON_WARPARTY, true, true)",
+                                            "UnitMoveWaypoint(*, WP_CHAMELEON_WARPARTY_TARGET, true, false, false, false)",
+                                            "UnitAddToSquad(*",
                                             "RegisterCountdownGameTimer(44, 150, -1)"}))
             << party;
         EXPECT_THAT(m.TimerCalls(44), testing::ElementsAre("RegisterCountdownGameTimer(34, 120, -1)"));
@@ -465,7 +469,17 @@ TEST(VanguardOp4Golem, FrogsCroakUntilAllThreeArrive)
 {
     Mission m;
     m.Start();
-    m.Near("WP_ZERTH_GOLEM", 20);
+    Calls away = {"RevealFogOfWarToPlayerAtWaypoint(0, WP_ZERTH_GOLEM, 8)", "SoundPlaySound(656, -1, 0, -1, false)",
+                  "RegisterCountdownGameTimer(3, 5, -1)"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string frog = m.SavedName("g_GolemFrogs[" + std::to_string(i) + "]");
+        const std::string flee = "WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1);
+        away.push_back("UnitMoveWaypoint(" + frog + ", " + flee + ", true, false, false, true)");
+        away.push_back("RegisterUnitNearWaypoint(" + frog + ", " + flee + ", 1)");
+    }
+    away.push_back("ObjectPlayAnimation(ZERTHGOLEM_PILE, 0, -1, false)");
+    away.push_back("RegisterNumUnitsNearWaypoint(0, 0, WP_ZERTH_GOLEM, 20, 1, 0, -1, false)");
+    EXPECT_THAT(m.Near("WP_ZERTH_GOLEM", 20), testing::ElementsAreArray(away));
     EXPECT_THAT(m.TimerCalls(3), testing::ElementsAre("SoundPlaySound(656, -1, 0, -1, false)",
                                                       "RegisterCountdownGameTimer(3, 5, -1)"));
     for (int i = 0; i < 3; ++i)
