@@ -517,11 +517,13 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
             // Each slot's toad comes back at its own waypoint, the fifth toad
             // the last.
             const Calls next = m.TimerCalls(6 + slot);
-            if (made < 5)
+            if (made < 5) {
                 EXPECT_THAT(next, testing::ElementsAreArray(vtest::LinesLike(
                                       toadAt("WP_BOG_TOAD_" + std::to_string(slot + 1)))))
                     << slot;
-            else
+                // ... and into its own slot.
+                EXPECT_EQ(m.SavedName(toad), vtest::ArgOf(next.front(), 2)) << slot;
+            } else
                 EXPECT_THAT(next, testing::IsEmpty()) << slot;
             made += CountMatching(next, "UnitCreate(16, 4, *");
         }
