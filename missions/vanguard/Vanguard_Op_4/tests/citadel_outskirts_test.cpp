@@ -75,6 +75,58 @@ TEST(VanguardOp4Waves, WavesEndAfterThreeTrackedKillsThenFiveFromTheThird)
     }
 }
 
+// Each wave brings the level's untracked extras after its three invaders
+// and, from the third wave on, again after the two escorts.
+struct WaveExtrasCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::vector<unsigned> firstWave, thirdWave;
+};
+
+void PrintTo(const WaveExtrasCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp4WaveExtras : public ::testing::TestWithParam<WaveExtrasCase> {};
+
+TEST_P(VanguardOp4WaveExtras, InvadersByLevel)
+{
+    const WaveExtrasCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const auto check = [](const Calls& calls, const std::vector<unsigned>& types, std::size_t tracked) {
+        const Calls made = vtest::Matching(calls, "UnitCreate(*, 7, *, WP_INVASION_SPAWN, false, true)");
+        std::vector<unsigned> got;
+        for (const std::string& line : made)
+            got.push_back(static_cast<unsigned>(std::stoul(vtest::ArgOf(line, 0))));
+        EXPECT_EQ(got, types);
+        // All of them march on the citadel; only the tracked ones are watched.
+        EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, WP_INVADERS_TARGET, false, false, false, false)"),
+                  types.size());
+        EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), tracked);
+    };
+    check(m.CallsOf(vtest::FindMatching(m.JournalSince(0), vtest::TimerReportLine(41))), c.firstWave, 3);
+    KillWave(m, false);
+    RestAndWarParty(m); // the second wave
+    KillWave(m, false);
+    m.RunTimer(2);
+    m.RunTimer(32);
+    for (int i = 0; i < 3; ++i)
+        m.Kill("g_GraveyardWarParty[" + std::to_string(i) + "]");
+    check(m.TimerCalls(2), c.thirdWave, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp4, VanguardOp4WaveExtras,
+    ::testing::Values(WaveExtrasCase{"Easy", kEasy, {224, 239, 239}, {224, 239, 239, 230, 236}},
+                      WaveExtrasCase{"Normal", kNormal, {224, 239, 239, 222}, {224, 239, 239, 222, 230, 236, 222}},
+                      WaveExtrasCase{"Hard",
+                                     kHard,
+                                     {224, 239, 239, 222, 228},
+                                     {224, 239, 239, 222, 228, 230, 236, 222, 228}}),
+    [](const ::testing::TestParamInfo<WaveExtrasCase>& info) { return std::string(info.param.name); });
+
 TEST(VanguardOp4Waves, FifteenWavesAtMost)
 {
     Mission m(kEasy);
@@ -117,8 +169,12 @@ TEST(VanguardOp4Waves, FiveChameleonPartiesAtMostAndNoneOnceTheWavesStop)
         const Calls calls = m.TimerCalls(34);
         EXPECT_THAT(calls, ContainsInOrder({"UnitCreate(220, 3, *, WP_CHAMELEON_WARPARTY, true, true)",
                                             "UnitMoveWaypoint(*, WP_CHAMELEON_WARPARTY_TARGET, true, false, false, false)",
-                                            "UnitCreate(245, 3, *", "UnitMoveWaypoint(*", "UnitAddToSquad(*",
-                                            "UnitCreate(245, 3, *", "UnitMoveWaypoint(*", "UnitAddToSquad(*",
+                                            "UnitCreate(245, 3, *, WP_CHAMELEON_WARPARTY, true, true)",
+                                            "UnitMoveWaypoint(*, WP_CHAMELEON_WARPARTY_TARGET, true, false, false, false)",
+                                            "UnitAddToSquad(*",
+                                            "UnitCreate(245, 3, *, WP_CHAMELEON_WARPARTY, true, true)",
+                                            "UnitMoveWaypoint(*, WP_CHAMELEON_WARPARTY_TARGET, true, false, false, false)",
+                                            "UnitAddToSquad(*",
                                             "RegisterCountdownGameTimer(44, 150, -1)"}))
             << party;
         EXPECT_THAT(m.TimerCalls(44), testing::ElementsAre("RegisterCountdownGameTimer(34, 120, -1)"));
@@ -413,7 +469,17 @@ TEST(VanguardOp4Golem, FrogsCroakUntilAllThreeArrive)
 {
     Mission m;
     m.Start();
-    m.Near("WP_ZERTH_GOLEM", 20);
+    Calls away = {"RevealFogOfWarToPlayerAtWaypoint(0, WP_ZERTH_GOLEM, 8)", "SoundPlaySound(656, -1, 0, -1, false)",
+                  "RegisterCountdownGameTimer(3, 5, -1)"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string frog = m.SavedName("g_GolemFrogs[" + std::to_string(i) + "]");
+        const std::string flee = "WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1);
+        away.push_back("UnitMoveWaypoint(" + frog + ", " + flee + ", true, false, false, true)");
+        away.push_back("RegisterUnitNearWaypoint(" + frog + ", " + flee + ", 1)");
+    }
+    away.push_back("ObjectPlayAnimation(ZERTHGOLEM_PILE, 0, -1, false)");
+    away.push_back("RegisterNumUnitsNearWaypoint(0, 0, WP_ZERTH_GOLEM, 20, 1, 0, -1, false)");
+    EXPECT_THAT(m.Near("WP_ZERTH_GOLEM", 20), testing::ElementsAreArray(away));
     EXPECT_THAT(m.TimerCalls(3), testing::ElementsAre("SoundPlaySound(656, -1, 0, -1, false)",
                                                       "RegisterCountdownGameTimer(3, 5, -1)"));
     for (int i = 0; i < 3; ++i)
@@ -451,11 +517,13 @@ TEST(VanguardOp4Bog, FiveToadsAtMostEachLeavingItem71)
             // Each slot's toad comes back at its own waypoint, the fifth toad
             // the last.
             const Calls next = m.TimerCalls(6 + slot);
-            if (made < 5)
+            if (made < 5) {
                 EXPECT_THAT(next, testing::ElementsAreArray(vtest::LinesLike(
                                       toadAt("WP_BOG_TOAD_" + std::to_string(slot + 1)))))
                     << slot;
-            else
+                // ... and into its own slot.
+                EXPECT_EQ(m.SavedName(toad), vtest::ArgOf(next.front(), 2)) << slot;
+            } else
                 EXPECT_THAT(next, testing::IsEmpty()) << slot;
             made += CountMatching(next, "UnitCreate(16, 4, *");
         }

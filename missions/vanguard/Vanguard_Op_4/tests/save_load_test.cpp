@@ -326,6 +326,53 @@ TEST(VanguardOp4SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
         EXPECT_EQ(L3().Get(block, field), value) << field;
 }
 
+// Further along, the units, sounds, counters and flags the quests set are
+// each saved at their own offset, beside neighbours that still hold
+// something else (the reserved slots, the flags not yet set).
+TEST(VanguardOp4SaveLoad, QuestProgressIsSavedBesideItsNeighbours)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t mage = m.Saved("g_AncientMages[1]");
+    m.Fire(BSE_DIALOGUE_WITH_NPC, mage);
+    m.AwaitTag(35, 0); // the shrine task
+    KillShrineGuards(m); // and the spirit rises
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("g_ShrineSpirit"));
+    m.AwaitTag(42, m.Mark()); // the vault opens, with its hint
+    m.Fire(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH); // the citadel's report
+    m.Near("WP_FORGOTTEN_SPIRITS_1", 15);
+    StartTrial2Fight(m);
+    m.Kill("g_Trial2Mages[0]");
+    m.Kill("g_Trial2Vampires[1]");
+
+    const Bytes block = m.SaveBlock();
+    const auto name = [&](const char* field) { return m.Name(L3().Get(block, field)); };
+    EXPECT_EQ(name("g_StartArtificer"), m.Made("UnitCreate(142, 0, *"));
+    EXPECT_EQ(name("g_StartPaladins[0]"), m.Made("UnitCreate(145, 0, *"));
+    EXPECT_EQ(name("g_StartRangers[0]"), m.Made("UnitCreate(146, 0, *"));
+    EXPECT_EQ(name("g_CitadelLeader"), m.Made("UnitCreate(259, 7, *"));
+    EXPECT_EQ(name("g_CitadelReportUnits[1]"), m.Made("UnitCreate(222, 7, *, WP_CITADEL_ARCHER_1, *"));
+    EXPECT_EQ(name("g_ShrineSpirit"), m.Made("UnitCreate(149, 5, *"));
+    EXPECT_EQ(name("g_ForgottenSpirit"), m.Made("UnitCreateWithStateAnimState(178, 5, *"));
+    EXPECT_EQ(name("g_TrialLoopSounds[0]"), m.ResultOf("SoundPlaySoundAtWaypoint(2598, WP_TEST2_DAIS, *"));
+    EXPECT_NE(L3().Get(block, "g_TrialLoopSounds[0]"), 0u);
+    for (const char* empty : {"g_ReserveUnitsA[1]", "g_StartPaladins[1]", "g_StartRangers[1]", "g_TrialFadeSounds[0]",
+                              "g_ReservedId", "g_Trial3Ghost"})
+        EXPECT_EQ(L3().Get(block, empty), 0u) << empty;
+    EXPECT_EQ(L3().Get(block, "g_Trial2Kills"), 2u);
+    EXPECT_EQ(L3().Get(block, "g_ShrineGuardKills"), 6u);
+    EXPECT_EQ(L3().Get(block, "g_ShrineGuardsDefeated"), 1u);
+    EXPECT_EQ(L3().Get(block, "g_WallsRepaired"), 1u);
+    EXPECT_EQ(L3().Get(block, "g_WavesRunning"), 0u);
+    const auto get = [](const Bytes& b, const char* field) { return L3().Get(b, field); };
+    vtest::ExpectOnlyFlagsSet(block, get,
+                              {"g_FrogsFled", "g_GolemWoken", "g_FrogsSettled", "g_MageTalkClosed", "g_ShrineQuestGiven",
+                               "g_SpiesSeen", "g_OutpostDestroyed", "g_ShrineSpiritFreed", "g_DuergarFreed",
+                               "g_WizardQuestGiven", "g_VaultHintGiven", "g_WizardDone", "g_WallsBonusChecked",
+                               "g_GraveyardBuildingDown", "g_GraveyardCleansed"},
+                              {"g_ShrineQuestGiven", "g_ShrineSpiritFreed", "g_VaultHintGiven", "g_WallsBonusChecked"});
+}
+
 // Every marked ID, each one distinct, goes to ValidateID in block order;
 // the statue's two copies both as the copy Load kept (the second), and the
 // trial-2 ghost, which no block holds, last.
