@@ -113,7 +113,7 @@ TEST_P(VanguardOp4WaveExtras, InvadersByLevel)
     m.RunTimer(2);
     m.RunTimer(32);
     for (int i = 0; i < 3; ++i)
-        m.Kill("g_GraveyardWarParty[" + std::to_string(i) + "]");
+        m.KillSaved("g_GraveyardWarParty[" + std::to_string(i) + "]");
     check(m.TimerCalls(2), c.thirdWave, 5);
 }
 

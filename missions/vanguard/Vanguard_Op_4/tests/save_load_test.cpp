@@ -342,8 +342,8 @@ TEST(VanguardOp4SaveLoad, QuestProgressIsSavedBesideItsNeighbours)
     m.Fire(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH); // the citadel's report
     m.Near("WP_FORGOTTEN_SPIRITS_1", 15);
     StartTrial2Fight(m);
-    m.Kill("g_Trial2Mages[0]");
-    m.Kill("g_Trial2Vampires[1]");
+    m.KillSaved("g_Trial2Mages[0]");
+    m.KillSaved("g_Trial2Vampires[1]");
 
     const Bytes block = m.SaveBlock();
     const auto name = [&](const char* field) { return m.Name(L3().Get(block, field)); };
