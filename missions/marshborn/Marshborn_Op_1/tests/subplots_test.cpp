@@ -363,18 +363,76 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
     }
 }
 
-TEST(MarshbornOp1Tomb, UndeadRiseWithTheSetsOfTheDifficulty)
+// What the difficulty chooses for the units made during play: the sets of
+// the tomb's and the crypt's undead, the level of the rogues placed or sent
+// later, and the second archer who joins on easy only.
+struct PlayDifficultyCase {
+    std::uint32_t difficulty;
+    std::uint32_t tombSets[5]; // slots 1 to 5 of the tomb's undead
+    std::uint32_t cryptSet;    // every undead of the crypt
+    std::uint32_t enemyLevel;
+    std::size_t archersJoining;
+};
+
+void PrintTo(const PlayDifficultyCase& c, std::ostream* os)
 {
-    Mission m(kNormal);
-    m.Start();
-    WakeTomb(m);
-    const Calls calls = m.Since(0);
-    const std::uint32_t sets[5] = {398, 25, 25, 398, 25}; // slots 1 to 5
-    for (std::uint32_t i = 0; i < 5; ++i)
-        EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(" + m.SavedName("TombZombies", i) + ", " +
-                                   std::to_string(sets[i]) + ")"));
-    EXPECT_EQ(m.Saved("TombAwakened"), 1u);
+    *os << vtest::DifficultyName(c.difficulty);
 }
+
+class MarshbornOp1PlayByDifficulty : public ::testing::TestWithParam<PlayDifficultyCase> {};
+
+TEST_P(MarshbornOp1PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysSetsAndLevel)
+{
+    const PlayDifficultyCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const std::string level = ", " + std::to_string(c.enemyLevel) + ")";
+
+    WakeTomb(m);
+    const Calls tomb = m.Since(0);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_THAT(tomb, HasLine("UnitSetOverrideParameters(" + m.SavedName("TombZombies", i) + ", " +
+                                  std::to_string(c.tombSets[i]) + ")"))
+            << "slot " << i + 1;
+    EXPECT_EQ(m.Saved("TombAwakened"), 1u);
+
+    std::size_t at = m.Mark();
+    OpenCrypt(m);
+    const Calls crypt = m.Since(at);
+    EXPECT_THAT(crypt, HasLine("UnitSetLevel(" + m.SavedName("CryptRogue") + level));
+    EXPECT_THAT(crypt, HasLine("UnitSetLevel(" + m.SavedName("MazeRogue") + level));
+    EXPECT_THAT(crypt, HasLine("UnitSetOverrideParameters(" + m.SavedName("LastCryptSpawn") + ", " +
+                               std::to_string(c.cryptSet) + ")"));
+    at = m.Mark();
+    RaiseNextCryptUndead(m);
+    EXPECT_THAT(m.Since(at), HasLine("UnitSetOverrideParameters(" + m.SavedName("LastCryptSpawn") + ", " +
+                                     std::to_string(c.cryptSet) + ")"));
+
+    BreakAllBaskets(m);
+    const Calls feud = m.Since(0);
+    EXPECT_THAT(feud, HasLine("UnitSetLevel(" + m.SavedName("FeudAmbusher1") + level));
+    EXPECT_THAT(feud, HasLine("UnitSetLevel(" + m.SavedName("FeudAmbusher2") + level));
+
+    at = m.Mark();
+    m.PlayerNear("WP_FORTIFIED_BRIDGE_TRIGGER", 10);
+    const Calls fight = m.CallsOf(m.AwaitTag(22, at));
+    EXPECT_EQ(CountMatching(fight, "UnitChangePlayer(*, 0)"), c.archersJoining);
+    EXPECT_THAT(fight, HasLine("UnitChangePlayer(" + m.SavedName("BridgeArcher1") + ", 0)"));
+
+    // The three rogues sent with the assault.
+    at = m.Mark();
+    BreakGate(m);
+    const Calls gate = m.Since(at);
+    EXPECT_EQ(CountMatching(gate, "UnitSetLevel(*)"), 3u);
+    EXPECT_EQ(CountMatching(gate, "UnitSetLevel(*" + level), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MarshbornOp1PlayByDifficulty,
+    ::testing::Values(PlayDifficultyCase{kEasy, {26, 26, 26, 26, 26}, 26, 1, 2},
+                      PlayDifficultyCase{kNormal, {398, 25, 25, 398, 25}, 398, 2, 1},
+                      PlayDifficultyCase{kHard, {25, 25, 25, 25, 25}, 25, 3, 1}),
+    [](const auto& info) { return vtest::DifficultyName(info.param.difficulty); });
 
 // Two of the six dying in one moment both find all six dead: the tomb is
 // cleared once, its objective and experience given once.
