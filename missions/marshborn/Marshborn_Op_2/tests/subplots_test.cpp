@@ -363,6 +363,87 @@ TEST(MarshbornOp2Gathering, TwentyPlacesCompleteObjective144)
     EXPECT_EQ(WordAt(m.SaveBlock(), 802), 20u) << "PlacesVisited";
 }
 
+// ---- What the difficulty chooses during play ----------------------------------------------
+
+// The units made after Setup: the order troops' and the raider's level, the
+// sets of the camp's giants (and of one come back), of the jumping vampires
+// and the swarm, and of the encounter's creature.
+struct PlayDifficultyCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::uint32_t unitLevel;
+    const char* giant;     // "" for no set
+    const char* vampire;   // "" for no set
+    const char* encounter;
+};
+
+void PrintTo(const PlayDifficultyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp2PlayByDifficulty : public testing::TestWithParam<PlayDifficultyCase> {};
+
+// Of `calls`, the count of override sets given, and the count given `set`.
+void ExpectSets(const Calls& calls, const char* set, std::size_t count, const char* what)
+{
+    EXPECT_EQ(CountMatching(calls, "UnitSetOverrideParameters(*"), *set ? count : 0u) << what;
+    if (*set) {
+        EXPECT_EQ(CountMatching(calls, std::string("UnitSetOverrideParameters(*, ") + set + ")"), count) << what;
+    }
+}
+
+TEST_P(MarshbornOp2PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysLevelAndSets)
+{
+    const PlayDifficultyCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Setup();
+    const std::string level = ", " + std::to_string(c.unitLevel) + ")";
+
+    // The start of play: seven order troops; two giants made, each given its
+    // set twice, and the three camp giants of the map.
+    const Calls start = m.CallsOf(m.RunTimer(0));
+    EXPECT_EQ(CountMatching(start, "UnitSetLevel(*)"), 7u);
+    EXPECT_EQ(CountMatching(start, "UnitSetLevel(*" + level), 7u);
+    ExpectSets(start, c.giant, 7, "camp giants");
+    ExpectSets(m.CallsOf(m.Kill(m.Id("Ettin 0"))), c.giant, 1, "giant come back");
+
+    std::size_t at = m.Mark();
+    m.PlayerNear("WP_FALLING_VAMPIRES_TRIGGER", 5);
+    m.b.Advance(6);
+    ExpectSets(m.CallsSince(at), c.vampire, 3, "jumping vampires");
+    at = m.Mark();
+    m.PlayerNear("WP_VAMPIRE_SWARM_TRIGGER", 8);
+    for (std::uint32_t timer : {26u, 27u, 28u})
+        m.RunTimer(timer);
+    ExpectSets(m.CallsSince(at), c.vampire, 3, "swarm");
+
+    m.PlayerNear("WP_UMBERHULK_SPAWN", 15);
+    m.RunTimer(25);
+    const std::size_t creature = m.RunTimer(328);
+    const std::string made = m.Made("UnitCreateWithStateAnimState(98, 3, *", creature);
+    EXPECT_THAT(m.CallsOf(creature),
+                HasLine("UnitSetOverrideParameters(" + made + ", " + std::string(c.encounter) + ")"));
+
+    m.PlayerNear("WP_SURVEYOR_TALK_WEST", 10);
+    m.RunTimer(69);
+    m.RunTimer(71);
+    const std::size_t raid = m.RunTimer(73);
+    EXPECT_THAT(m.CallsOf(raid), HasLine("UnitSetLevel(" + m.Made("UnitCreate(143, 7, *", raid) + level));
+}
+
+const PlayDifficultyCase kPlayDifficultyCases[] = {
+    {"Easy", kEasy, 1, "60", "54", "66"},
+    {"Normal", kNormal, 2, "405", "404", "11"},
+    {"Hard", kHard, 3, "61", "55", "67"},
+    {"Other", 7, 0, "", "", "11"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2PlayByDifficulty, testing::ValuesIn(kPlayDifficultyCases),
+                         [](const testing::TestParamInfo<PlayDifficultyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- The staged encounter ----------------------------------------------------------------
 
 class MarshbornOp2Encounter : public testing::TestWithParam<std::uint32_t> {};
