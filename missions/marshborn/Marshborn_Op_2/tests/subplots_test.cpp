@@ -219,6 +219,13 @@ TEST(MarshbornOp2PlayerNear, AmbushHintOnceThenEachGroupOnItsOwnReport)
     EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_3_SPAWN_1", 5)),
                 ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#17, 0, false)", "UnitAttackPlayerUnit(Unit#18, 0, false)",
                                             "UnitAttackPlayerUnit(Unit#19, 0, false)"})));
+    // The last report's group and the warning are saved in their own words,
+    // the reserved words beside them left 0.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 190), 0u) << "reserved word";
+    EXPECT_EQ(WordAt(block, 194), 3u) << "AmbushStage";
+    EXPECT_EQ(WordAt(block, 198), 0u) << "reserved word";
+    EXPECT_EQ(WordAt(block, 202), 1u) << "AmbushWarned";
     // A group's radius-5 report at its second waypoint attacks again.
     EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_2_SPAWN_1", 5)),
                 ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#15, 0, false)", "UnitAttackPlayerUnit(Unit#16, 0, false)"})));
