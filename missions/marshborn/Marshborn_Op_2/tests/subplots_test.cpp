@@ -382,6 +382,7 @@ struct PlayDifficultyCase {
     const char* giant;     // "" for no set
     const char* vampire;   // "" for no set
     const char* encounter;
+    const char* dwarf;     // the war scene's dwarf made anew, "" for no set
 };
 
 void PrintTo(const PlayDifficultyCase& c, std::ostream* os)
@@ -439,11 +440,56 @@ TEST_P(MarshbornOp2PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysLevelAndSe
     EXPECT_THAT(m.CallsOf(raid), HasLine("UnitSetLevel(" + m.Made("UnitCreate(143, 7, *", raid) + level));
 }
 
+// The war scene: on the dwarf's side ten giants come; on the giants' side
+// five giants and the four dwarf made anew for the dead slots.
+TEST_P(MarshbornOp2PlayByDifficulty, WarSceneReinforcementsTakeTheDifficultysSets)
+{
+    const PlayDifficultyCase& c = GetParam();
+    for (bool dwarfSide : {true, false}) {
+        SCOPED_TRACE(dwarfSide ? "dwarf side" : "giant side");
+        Mission m(c.difficulty);
+        m.Start();
+        if (dwarfSide) {
+            TakeDwarfQuest(m);
+            TalkToDwarf(m, true);
+        } else {
+            TalkToGiantLeader(m);
+            ClearCamp(m);
+        }
+        const std::size_t war = m.RunTimer(dwarfSide ? 64 : 63);
+        const Calls scene = m.CallsOf(war);
+        const std::vector<std::uint32_t> giants =
+            m.Units(std::string("UnitCreateWithScale(24, ") + (dwarfSide ? "4" : "3") + ", *, WP_ETTIN_REINFORCEMENT, *",
+                    war);
+        ASSERT_EQ(giants.size(), dwarfSide ? 10u : 5u);
+        for (std::uint32_t giant : giants) {
+            const std::string pattern = "UnitSetOverrideParameters(" + m.Name(giant) + ", *";
+            if (*c.giant) {
+                EXPECT_THAT(vtest::Matching(scene, pattern),
+                            ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + m.Name(giant) + ", " + c.giant + ")"})));
+            } else {
+                EXPECT_THAT(scene, NoLine(pattern));
+            }
+        }
+        const std::vector<std::uint32_t> dwarf = m.Units("UnitCreateWithScale(*, 4, *, WP_DUERGARS_SPAWN, *", war);
+        ASSERT_EQ(dwarf.size(), dwarfSide ? 0u : 4u);
+        for (std::uint32_t one : dwarf) {
+            const std::string pattern = "UnitSetOverrideParameters(" + m.Name(one) + ", *";
+            if (*c.dwarf) {
+                EXPECT_THAT(vtest::Matching(scene, pattern),
+                            ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + m.Name(one) + ", " + c.dwarf + ")"})));
+            } else {
+                EXPECT_THAT(scene, NoLine(pattern));
+            }
+        }
+    }
+}
+
 const PlayDifficultyCase kPlayDifficultyCases[] = {
-    {"Easy", kEasy, 1, "60", "54", "66"},
-    {"Normal", kNormal, 2, "405", "404", "11"},
-    {"Hard", kHard, 3, "61", "55", "67"},
-    {"Other", 7, 0, "", "", "11"},
+    {"Easy", kEasy, 1, "60", "54", "66", "58"},
+    {"Normal", kNormal, 2, "405", "404", "11", "403"},
+    {"Hard", kHard, 3, "61", "55", "67", "59"},
+    {"Other", 7, 0, "", "", "11", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2PlayByDifficulty, testing::ValuesIn(kPlayDifficultyCases),
