@@ -365,13 +365,15 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
 
 // What the difficulty chooses for the units made during play: the sets of
 // the tomb's and the crypt's undead, the level of the rogues placed or sent
-// later, and the second archer who joins on easy only.
+// later, the second archer who joins on easy only, and the shaman held
+// back at the shrine with the leader on easy only.
 struct PlayDifficultyCase {
     std::uint32_t difficulty;
     std::uint32_t tombSets[5]; // slots 1 to 5 of the tomb's undead
     std::uint32_t cryptSet;    // every undead of the crypt
     std::uint32_t enemyLevel;
     std::size_t archersJoining;
+    std::size_t shamansKept; // held back at the shrine when two shamans join
 };
 
 void PrintTo(const PlayDifficultyCase& c, std::ostream* os)
@@ -399,6 +401,8 @@ TEST_P(MarshbornOp1PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysSetsAndLev
     std::size_t at = m.Mark();
     OpenCrypt(m);
     const Calls crypt = m.Since(at);
+    EXPECT_EQ(CountMatching(crypt, "UnitSetNonInteractable(*, true)"), c.shamansKept);
+    EXPECT_THAT(crypt, HasLine("UnitSetNonInteractable(" + m.SavedName("Shaman") + ", true)"));
     EXPECT_THAT(crypt, HasLine("UnitSetLevel(" + m.SavedName("CryptRogue") + level));
     EXPECT_THAT(crypt, HasLine("UnitSetLevel(" + m.SavedName("MazeRogue") + level));
     EXPECT_THAT(crypt, HasLine("UnitSetOverrideParameters(" + m.SavedName("LastCryptSpawn") + ", " +
@@ -429,9 +433,9 @@ TEST_P(MarshbornOp1PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysSetsAndLev
 
 INSTANTIATE_TEST_SUITE_P(
     , MarshbornOp1PlayByDifficulty,
-    ::testing::Values(PlayDifficultyCase{kEasy, {26, 26, 26, 26, 26}, 26, 1, 2},
-                      PlayDifficultyCase{kNormal, {398, 25, 25, 398, 25}, 398, 2, 1},
-                      PlayDifficultyCase{kHard, {25, 25, 25, 25, 25}, 25, 3, 1}),
+    ::testing::Values(PlayDifficultyCase{kEasy, {26, 26, 26, 26, 26}, 26, 1, 2, 2},
+                      PlayDifficultyCase{kNormal, {398, 25, 25, 398, 25}, 398, 2, 1, 1},
+                      PlayDifficultyCase{kHard, {25, 25, 25, 25, 25}, 25, 3, 1, 1}),
     [](const auto& info) { return vtest::DifficultyName(info.param.difficulty); });
 
 // Two of the six dying in one moment both find all six dead: the tomb is
