@@ -472,6 +472,9 @@ TEST(MarshbornOp1Tomb, ObjectiveWaitsForTheCryptsTenthUndeadToDie)
         RaiseNextCryptUndead(m);
     ASSERT_EQ(m.Saved("CryptSpawnCount"), 10u);
     KillPikeCreatures(m);
+    // Each pike creature's death, the first's included, clears its entry.
+    for (std::uint32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(m.Saved("PikeCreatures", i), kNone) << "pike creature " << i + 1;
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u)
         << "the tenth undead still stands";
     // The byte after BurialGrounds (reserved in the layout) keeps objective
