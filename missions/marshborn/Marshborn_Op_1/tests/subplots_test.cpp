@@ -173,6 +173,10 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     const std::size_t at = m.Mark();
     const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
     const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
+    // Sprung, the rogues are set on the brothers: the first on the first.
+    EXPECT_THAT(m.Since(0), ContainsInOrder({"UnitChangePlayer(" + brother2 + ", 4)",
+                                             "UnitAttackUnit(" + brother1 + ", " + rogue1 + ", false)",
+                                             "UnitAttackUnit(" + brother2 + ", " + rogue2 + ", false)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),
                 ::testing::ElementsAre("UnitAttackUnit(" + brother1 + ", " + rogue2 + ", false)"));
     ExpectOnlySet(m, {"FeudAmbushSprung", "FeudAmbusher1Dead", "FeudAmbusher2Dead"},
@@ -346,6 +350,10 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         EXPECT_EQ(CountMatching(one, "AddHint(68)"), c.firstLine == 0 ? 1u : 0u);
         if (c.firstLine) {
             EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", *})"));
+        }
+        if (c.first == 231) {
+            EXPECT_THAT(one, ContainsInOrder({"SoundPlaySound(1259, 0.8, 0, -1, false)",
+                                              "SoundPlaySound(2181, 0.7, 0, -1, false)"}));
         }
         EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
         EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));

@@ -141,6 +141,19 @@ TEST(MarshbornOp2Setup, NecromancerSpawnPointsOffOnEasyOverriddenOnNormalAndHard
     }
 }
 
+// Setup looks the map up, then loads the speaking actors, then arms its
+// first triggers.
+TEST(MarshbornOp2Setup, ActorsLoadBetweenTheLookUpsAndTheFirstTriggers)
+{
+    Mission m;
+    const std::size_t mark = m.Mark();
+    m.Setup();
+    EXPECT_THAT(m.CallsSince(mark),
+                ContainsInOrder({"GetMapWaypointID(\"WP_NECROMANCER_SUMMON_4\")", "GetObjectID(*",
+                                 "DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(*",
+                                 "RegisterPlayerNearWaypoint(0, WP_NECROMANCER_SPAWN, 20)"}));
+}
+
 TEST(MarshbornOp2Setup, BuildListTurnsSevenDarkBuildingsOff)
 {
     Mission m;
