@@ -173,8 +173,10 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     const std::size_t at = m.Mark();
     const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
     const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
-    // Sprung, the rogues are set on the brothers: the first on the first.
-    EXPECT_THAT(m.Since(0), ContainsInOrder({"UnitChangePlayer(" + brother2 + ", 4)",
+    // Sprung, the rogues are watched and set on the brothers, the first on
+    // the first.
+    EXPECT_THAT(m.Since(0), ContainsInOrder({"RegisterUnitKilled(" + rogue1 + ")", "RegisterUnitKilled(" + rogue2 + ")",
+                                             "UnitChangePlayer(" + brother2 + ", 4)",
                                              "UnitAttackUnit(" + brother1 + ", " + rogue1 + ", false)",
                                              "UnitAttackUnit(" + brother2 + ", " + rogue2 + ", false)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),

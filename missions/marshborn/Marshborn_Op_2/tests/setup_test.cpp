@@ -141,15 +141,19 @@ TEST(MarshbornOp2Setup, NecromancerSpawnPointsOffOnEasyOverriddenOnNormalAndHard
     }
 }
 
-// Setup looks the map up, then loads the speaking actors, then arms its
-// first triggers.
+// Setup looks the map up (the pylons made untouchable one after the
+// other), then loads the speaking actors, then arms its first triggers.
 TEST(MarshbornOp2Setup, ActorsLoadBetweenTheLookUpsAndTheFirstTriggers)
 {
     Mission m;
     const std::size_t mark = m.Mark();
     m.Setup();
     EXPECT_THAT(m.CallsSince(mark),
-                ContainsInOrder({"GetMapWaypointID(\"WP_NECROMANCER_SUMMON_4\")", "GetObjectID(*",
+                ContainsInOrder({"GetMapWaypointID(\"WP_NECROMANCER_SUMMON_4\")",
+                                 "ObjectSetIsAttackable(BRIDGE_PYLON_1, false)",
+                                 "ObjectSetIsAttackable(BRIDGE_PYLON_2, false)",
+                                 "ObjectSetOverrideObjectIsNotSelectable(BRIDGE_PYLON_1, true)",
+                                 "ObjectSetOverrideObjectIsNotSelectable(BRIDGE_PYLON_2, true)", "GetObjectID(*",
                                  "DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(*",
                                  "RegisterPlayerNearWaypoint(0, WP_NECROMANCER_SPAWN, 20)"}));
 }
