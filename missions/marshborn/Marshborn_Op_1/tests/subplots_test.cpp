@@ -512,10 +512,22 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
     m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
-    m.RunTimer(48);
+    // Timer 49 (0.2 s) raises the third, timer 48 (0.3 s) the second.
+    EXPECT_THAT(m.CallsOf(m.RunTimer(49)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_3, false, true)"));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(48)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_2, false, true)"));
     EXPECT_EQ(m.Saved("HardZombiesSpawned"), 1u);
-    for (std::uint32_t i = 0; i < 3; ++i)
-        m.KillField("HardZombies", i);
+    // Each hard undead rises at its own place; the first one's death is
+    // the last watched, and completes the objective.
+    const Calls risen = m.Since(0);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_THAT(risen, HasLine("UnitCreate(85, 8, " + m.SavedName("HardZombies", i) + ", WP_HARD_ZOMBIE_" + n +
+                                   ", false, true)"));
+    }
+    m.KillField("HardZombies", 1);
+    m.KillField("HardZombies", 2);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
+    m.KillField("HardZombies", 0);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 1u);
 }
 

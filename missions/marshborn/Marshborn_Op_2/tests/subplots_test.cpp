@@ -699,6 +699,15 @@ TEST(MarshbornOp2End, VictoryAfterTheSecondPylonOnceWhateverComesAfter)
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_1"));
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(true, -1)"), 1u);
     EXPECT_TRUE(m.b.Ended());
+    // The ending's four characters walk off one after another, A first.
+    std::vector<std::string> walks;
+    for (const char* made : {"UnitCreate(259, 0, *, END_CINE_WOWEN_SPAWN, *", "UnitCreate(249, 0, *, END_CINE_REDFANG_SPAWN, *",
+                             "UnitCreate(186, 0, *, END_CINE_BLACKCLAW_SPAWN, *",
+                             "UnitCreate(183, 0, *, END_CINE_SILVERBLADE_SPAWN, *"})
+        walks.push_back("UnitMoveWaypoint(" + m.Made(made, mark) + ", END_CINE_ALL_WALK, false, false, false, true)");
+    walks.insert(walks.begin() + 1, "WaitGameTime(1.5)");
+    walks.push_back("WaitGameTime(4)");
+    EXPECT_THAT(m.CallsSince(mark), ContainsInOrder(walks));
     // Reports after the end (the game sends none: called directly) do
     // nothing: the victory's deletions reporting the loss, a pylon again,
     // the income and the next wave's timers.
