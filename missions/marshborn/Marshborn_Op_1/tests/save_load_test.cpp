@@ -256,6 +256,21 @@ TEST(MarshbornOp1SaveLoad, FailedWriteOrReadAtAnyPointFails)
 }
 
 // Load does not ask whether the player was taught: the lessons can come.
+// A game saved before the end and loaded after it is played on: the
+// loaded battle handles its reports again.
+TEST(MarshbornOp1SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    ASSERT_TRUE(m.b.Ended());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_SECONDARY_RESOURCE_BELOW_AMOUNT, 0).empty());
+    ASSERT_TRUE(m.b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SECONDARY_RESOURCE_BELOW_AMOUNT, 0),
+                HasLine("RegisterCountdownGameTimer(25, 5, -1)"));
+}
+
 TEST(MarshbornOp1SaveLoad, LoadClearsTheTaughtPlayersSilence)
 {
     Mission m(kNormal, 231, kTick, true);
