@@ -2,9 +2,12 @@
 // IDs the host validates, refused blocks and failing files.
 #include "Story.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
+#include "vhost/CampaignHost.h"
 #include "vhost/Player.h"
 #include "vhost/testing/MissionTest.h"
 
@@ -26,6 +29,10 @@ Bytes StartedBlock(Mission& m)
 TEST(MarshbornOp1SaveLoad, BlockAfterSetupHoldsEveryFieldInItsPlace)
 {
     Mission m(kHard);
+    // The game's four sound levels before the opening, distinct so that a
+    // level saved or given back in another's place shows.
+    const float gameLevels[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(gameLevels), std::end(gameLevels), vhost::Settings(m.b).soundLevels);
     const Bytes block = StartedBlock(m);
     ASSERT_EQ(block.size(), 841u);
     EXPECT_EQ(Get(block, "StateVersion"), 1u);
@@ -66,8 +73,12 @@ TEST(MarshbornOp1SaveLoad, BlockAfterSetupHoldsEveryFieldInItsPlace)
         EXPECT_EQ(Get(block, reserved), 0u) << reserved;
     for (std::uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(Get(block, "reserved@821", i), 0u);
-    // The sound levels the opening stored, as raw float bits.
-    EXPECT_EQ(Get(block, "SoundLevels"), 0x3F800000u);
+    // The sound levels the opening stored, as raw float bits, in the game's
+    // order; the opening's end gives them back in that order.
+    const std::uint32_t levelBits[4] = {0x3F400000u, 0x3F000000u, 0x3E800000u, 0x3E000000u};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Get(block, "SoundLevels", i), levelBits[i]) << "level " << i;
+    EXPECT_EQ(m.CountCalls("CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"), 1u);
 }
 
 // A save made right after a load writes the same bytes.
@@ -245,6 +256,21 @@ TEST(MarshbornOp1SaveLoad, FailedWriteOrReadAtAnyPointFails)
 }
 
 // Load does not ask whether the player was taught: the lessons can come.
+// A game saved before the end and loaded after it is played on: the
+// loaded battle handles its reports again.
+TEST(MarshbornOp1SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
+{
+    Mission m;
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    m.Fire(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0);
+    ASSERT_TRUE(m.b.Ended());
+    EXPECT_TRUE(m.CallEventOutsideHost(BSE_SECONDARY_RESOURCE_BELOW_AMOUNT, 0).empty());
+    ASSERT_TRUE(m.b.CallLoadOnBlock(block));
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_SECONDARY_RESOURCE_BELOW_AMOUNT, 0),
+                HasLine("RegisterCountdownGameTimer(25, 5, -1)"));
+}
+
 TEST(MarshbornOp1SaveLoad, LoadClearsTheTaughtPlayersSilence)
 {
     Mission m(kNormal, 231, kTick, true);

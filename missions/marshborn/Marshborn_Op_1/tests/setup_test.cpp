@@ -96,6 +96,26 @@ TEST(MarshbornOp1Setup, UnitsOfOneDifficultyOnly)
     }
 }
 
+// Setup loads the speaking actors before it looks the map up; the archers
+// and rangers of the bridge start at a quarter of their health.
+TEST(MarshbornOp1Setup, ActorsBeforeTheLookUpsAndTheBridgesWounded)
+{
+    for (std::uint32_t d : {kEasy, kNormal}) {
+        SCOPED_TRACE(vtest::DifficultyName(d));
+        Mission m(d);
+        m.Setup();
+        const Calls calls = m.Since(0);
+        EXPECT_THAT(calls, vtest::ContainsInOrder({"DialogueEnableSpeech()", "DialogueEnableSubtitles()",
+                                                   "DialogueLoadActor(25)", "DialogueLoadActor(36)",
+                                                   "GetMapWaypointID(\"WP_INTRO_INVADERS_WOWEN_SPAWN\", *",
+                                                   "GetObjectID(\"DARROC_TIKI_TORCH_1\", *"}));
+        EXPECT_THAT(calls, HasLine("UnitSetHealth(" + m.SavedName("BridgeArcher1") + ", 25)"));
+        EXPECT_EQ(CountMatching(calls, "UnitSetHealth(" + m.SavedName("BridgeArcher2") + ", 25)"), d == kEasy ? 1u : 0u);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            EXPECT_THAT(calls, HasLine("UnitSetHealth(" + m.SavedName("BridgeRangers", i) + ", 25)"));
+    }
+}
+
 // A player who won the first campaign's first mission is spared the lessons.
 TEST(MarshbornOp1Setup, TaughtPlayerStartsWithTheLessonFlagsSet)
 {

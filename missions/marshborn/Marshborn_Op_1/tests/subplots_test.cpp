@@ -173,6 +173,12 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     const std::size_t at = m.Mark();
     const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
     const std::string rogue1 = m.SavedName("FeudAmbusher1"), rogue2 = m.SavedName("FeudAmbusher2");
+    // Sprung, the rogues are watched and set on the brothers, the first on
+    // the first.
+    EXPECT_THAT(m.Since(0), ContainsInOrder({"RegisterUnitKilled(" + rogue1 + ")", "RegisterUnitKilled(" + rogue2 + ")",
+                                             "UnitChangePlayer(" + brother2 + ", 4)",
+                                             "UnitAttackUnit(" + brother1 + ", " + rogue1 + ", false)",
+                                             "UnitAttackUnit(" + brother2 + ", " + rogue2 + ", false)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(rogue1)),
                 ::testing::ElementsAre("UnitAttackUnit(" + brother1 + ", " + rogue2 + ", false)"));
     ExpectOnlySet(m, {"FeudAmbushSprung", "FeudAmbusher1Dead", "FeudAmbusher2Dead"},
@@ -347,6 +353,10 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         if (c.firstLine) {
             EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", *})"));
         }
+        if (c.first == 231) {
+            EXPECT_THAT(one, ContainsInOrder({"SoundPlaySound(1259, 0.8, 0, -1, false)",
+                                              "SoundPlaySound(2181, 0.7, 0, -1, false)"}));
+        }
         EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
         EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));
         // A reading sets the read flag; a reader who cannot read, the hint's.
@@ -363,18 +373,80 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
     }
 }
 
-TEST(MarshbornOp1Tomb, UndeadRiseWithTheSetsOfTheDifficulty)
+// What the difficulty chooses for the units made during play: the sets of
+// the tomb's and the crypt's undead, the level of the rogues placed or sent
+// later, the second archer who joins on easy only, and the shaman held
+// back at the shrine with the leader on easy only.
+struct PlayDifficultyCase {
+    std::uint32_t difficulty;
+    std::uint32_t tombSets[5]; // slots 1 to 5 of the tomb's undead
+    std::uint32_t cryptSet;    // every undead of the crypt
+    std::uint32_t enemyLevel;
+    std::size_t archersJoining;
+    std::size_t shamansKept; // held back at the shrine when two shamans join
+};
+
+void PrintTo(const PlayDifficultyCase& c, std::ostream* os)
 {
-    Mission m(kNormal);
-    m.Start();
-    WakeTomb(m);
-    const Calls calls = m.Since(0);
-    const std::uint32_t sets[5] = {398, 25, 25, 398, 25}; // slots 1 to 5
-    for (std::uint32_t i = 0; i < 5; ++i)
-        EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(" + m.SavedName("TombZombies", i) + ", " +
-                                   std::to_string(sets[i]) + ")"));
-    EXPECT_EQ(m.Saved("TombAwakened"), 1u);
+    *os << vtest::DifficultyName(c.difficulty);
 }
+
+class MarshbornOp1PlayByDifficulty : public ::testing::TestWithParam<PlayDifficultyCase> {};
+
+TEST_P(MarshbornOp1PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysSetsAndLevel)
+{
+    const PlayDifficultyCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const std::string level = ", " + std::to_string(c.enemyLevel) + ")";
+
+    WakeTomb(m);
+    const Calls tomb = m.Since(0);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_THAT(tomb, HasLine("UnitSetOverrideParameters(" + m.SavedName("TombZombies", i) + ", " +
+                                  std::to_string(c.tombSets[i]) + ")"))
+            << "slot " << i + 1;
+    EXPECT_EQ(m.Saved("TombAwakened"), 1u);
+
+    std::size_t at = m.Mark();
+    OpenCrypt(m);
+    const Calls crypt = m.Since(at);
+    EXPECT_EQ(CountMatching(crypt, "UnitSetNonInteractable(*, true)"), c.shamansKept);
+    EXPECT_THAT(crypt, HasLine("UnitSetNonInteractable(" + m.SavedName("Shaman") + ", true)"));
+    EXPECT_THAT(crypt, HasLine("UnitSetLevel(" + m.SavedName("CryptRogue") + level));
+    EXPECT_THAT(crypt, HasLine("UnitSetLevel(" + m.SavedName("MazeRogue") + level));
+    EXPECT_THAT(crypt, HasLine("UnitSetOverrideParameters(" + m.SavedName("LastCryptSpawn") + ", " +
+                               std::to_string(c.cryptSet) + ")"));
+    at = m.Mark();
+    RaiseNextCryptUndead(m);
+    EXPECT_THAT(m.Since(at), HasLine("UnitSetOverrideParameters(" + m.SavedName("LastCryptSpawn") + ", " +
+                                     std::to_string(c.cryptSet) + ")"));
+
+    BreakAllBaskets(m);
+    const Calls feud = m.Since(0);
+    EXPECT_THAT(feud, HasLine("UnitSetLevel(" + m.SavedName("FeudAmbusher1") + level));
+    EXPECT_THAT(feud, HasLine("UnitSetLevel(" + m.SavedName("FeudAmbusher2") + level));
+
+    at = m.Mark();
+    m.PlayerNear("WP_FORTIFIED_BRIDGE_TRIGGER", 10);
+    const Calls fight = m.CallsOf(m.AwaitTag(22, at));
+    EXPECT_EQ(CountMatching(fight, "UnitChangePlayer(*, 0)"), c.archersJoining);
+    EXPECT_THAT(fight, HasLine("UnitChangePlayer(" + m.SavedName("BridgeArcher1") + ", 0)"));
+
+    // The three rogues sent with the assault.
+    at = m.Mark();
+    BreakGate(m);
+    const Calls gate = m.Since(at);
+    EXPECT_EQ(CountMatching(gate, "UnitSetLevel(*)"), 3u);
+    EXPECT_EQ(CountMatching(gate, "UnitSetLevel(*" + level), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MarshbornOp1PlayByDifficulty,
+    ::testing::Values(PlayDifficultyCase{kEasy, {26, 26, 26, 26, 26}, 26, 1, 2, 2},
+                      PlayDifficultyCase{kNormal, {398, 25, 25, 398, 25}, 398, 2, 1, 1},
+                      PlayDifficultyCase{kHard, {25, 25, 25, 25, 25}, 25, 3, 1, 1}),
+    [](const auto& info) { return vtest::DifficultyName(info.param.difficulty); });
 
 // Two of the six dying in one moment both find all six dead: the tomb is
 // cleared once, its objective and experience given once.
@@ -410,6 +482,9 @@ TEST(MarshbornOp1Tomb, ObjectiveWaitsForTheCryptsTenthUndeadToDie)
         RaiseNextCryptUndead(m);
     ASSERT_EQ(m.Saved("CryptSpawnCount"), 10u);
     KillPikeCreatures(m);
+    // Each pike creature's death, the first's included, clears its entry.
+    for (std::uint32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(m.Saved("PikeCreatures", i), kNone) << "pike creature " << i + 1;
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u)
         << "the tenth undead still stands";
     // The byte after BurialGrounds (reserved in the layout) keeps objective
@@ -437,10 +512,22 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
     m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
-    m.RunTimer(48);
+    // Timer 49 (0.2 s) raises the third, timer 48 (0.3 s) the second.
+    EXPECT_THAT(m.CallsOf(m.RunTimer(49)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_3, false, true)"));
+    EXPECT_THAT(m.CallsOf(m.RunTimer(48)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_2, false, true)"));
     EXPECT_EQ(m.Saved("HardZombiesSpawned"), 1u);
-    for (std::uint32_t i = 0; i < 3; ++i)
-        m.KillField("HardZombies", i);
+    // Each hard undead rises at its own place; the first one's death is
+    // the last watched, and completes the objective.
+    const Calls risen = m.Since(0);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_THAT(risen, HasLine("UnitCreate(85, 8, " + m.SavedName("HardZombies", i) + ", WP_HARD_ZOMBIE_" + n +
+                                   ", false, true)"));
+    }
+    m.KillField("HardZombies", 1);
+    m.KillField("HardZombies", 2);
+    EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
+    m.KillField("HardZombies", 0);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 1u);
 }
 

@@ -77,6 +77,14 @@ TEST(MarshbornOp2SaveLoad, FreshBlockIs838BytesWithItsCountsAndFieldsInPlace)
     EXPECT_EQ(WordAt(block, 227), m.Id("BRIDGE_PYLON_2"));
     EXPECT_EQ(WordAt(block, 235), 24u);
     EXPECT_EQ(WordAt(block, 239), m.U(Rogue()));
+    // The four lights' effect instances, then four reserved words never set.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string light = "WP_LIGHT_" + std::to_string(i + 1);
+        const std::uint32_t effect = m.U(m.Made("EffectPlayWayPoint(1192, " + light + ", *"));
+        ASSERT_NE(effect, 0u) << light;
+        EXPECT_EQ(WordAt(block, 243 + 4 * i), effect) << "LightEffects[" << i << "]";
+        EXPECT_EQ(WordAt(block, 259 + 4 * i), 0u) << "reserved word " << i;
+    }
     EXPECT_EQ(WordAt(block, 280), m.Id("OBJECT_LIZARD_GRID"));
     EXPECT_EQ(WordAt(block, 284), m.Id("STASIS_CENTER"));
     EXPECT_EQ(WordAt(block, 360), m.U("Unit#1")) << "OpeningUnits[0]";

@@ -1,6 +1,8 @@
 // Marshborn_Op_2: Setup by difficulty, the build list, the start of play
 // by champion type, and the mission's own Skip.
 #include "Story.h"
+#include <algorithm>
+#include <iterator>
 
 using namespace m2;
 using testing::ElementsAreArray;
@@ -139,6 +141,23 @@ TEST(MarshbornOp2Setup, NecromancerSpawnPointsOffOnEasyOverriddenOnNormalAndHard
     }
 }
 
+// Setup looks the map up (the pylons made untouchable one after the
+// other), then loads the speaking actors, then arms its first triggers.
+TEST(MarshbornOp2Setup, ActorsLoadBetweenTheLookUpsAndTheFirstTriggers)
+{
+    Mission m;
+    const std::size_t mark = m.Mark();
+    m.Setup();
+    EXPECT_THAT(m.CallsSince(mark),
+                ContainsInOrder({"GetMapWaypointID(\"WP_NECROMANCER_SUMMON_4\")",
+                                 "ObjectSetIsAttackable(BRIDGE_PYLON_1, false)",
+                                 "ObjectSetIsAttackable(BRIDGE_PYLON_2, false)",
+                                 "ObjectSetOverrideObjectIsNotSelectable(BRIDGE_PYLON_1, true)",
+                                 "ObjectSetOverrideObjectIsNotSelectable(BRIDGE_PYLON_2, true)", "GetObjectID(*",
+                                 "DialogueEnableSpeech()", "DialogueEnableSubtitles()", "DialogueLoadActor(*",
+                                 "RegisterPlayerNearWaypoint(0, WP_NECROMANCER_SPAWN, 20)"}));
+}
+
 TEST(MarshbornOp2Setup, BuildListTurnsSevenDarkBuildingsOff)
 {
     Mission m;
@@ -199,14 +218,17 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2Champion, testing::Values(231
 TEST(MarshbornOp2Start, OpeningTroopsGetTheirOwnWaypointsAndSoundLevelsComeBack)
 {
     Mission m;
-    vhost::Settings(m.b).soundLevels[2] = 0.25f;
+    // The game's four levels before the opening, distinct so that one given
+    // back in another's place shows.
+    const float gameLevels[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(gameLevels), std::end(gameLevels), vhost::Settings(m.b).soundLevels);
     m.Setup();
     const Calls calls = m.CallsOf(m.RunTimer(0));
     EXPECT_THAT(calls, ContainsInOrder({
                            "UnitSetWaypoint(Unit#1, WP_OPEN_CIN_UNIT_1)", "UnitSetWaypoint(Unit#2, WP_OPEN_CIN_UNIT_2)",
                            "UnitSetWaypoint(Unit#3, WP_OPEN_CIN_UNIT_3)", "UnitSetWaypoint(Unit#4, WP_OPEN_CIN_UNIT_4)",
                            "MissionObjectiveEnable(106, *",
-                           "CinematicRestoreSound(1, 1, 0.25, 1, 0.5)",
+                           "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 0.5)",
                        }));
     // The opening's four characters are deleted at its end.
     EXPECT_THAT(calls, ContainsInOrder({"UnitDelete(Redfang_Overlook)", "UnitDelete(Wowen_Overlook)",

@@ -210,6 +210,13 @@ TEST(MarshbornOp2PlayerNear, AmbushHintOnceThenEachGroupOnItsOwnReport)
     EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_3_SPAWN_1", 5)),
                 ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#17, 0, false)", "UnitAttackPlayerUnit(Unit#18, 0, false)",
                                             "UnitAttackPlayerUnit(Unit#19, 0, false)"})));
+    // The last report's group and the warning are saved in their own words,
+    // the reserved words beside them left 0.
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(WordAt(block, 190), 0u) << "reserved word";
+    EXPECT_EQ(WordAt(block, 194), 3u) << "AmbushStage";
+    EXPECT_EQ(WordAt(block, 198), 0u) << "reserved word";
+    EXPECT_EQ(WordAt(block, 202), 1u) << "AmbushWarned";
     // A group's radius-5 report at its second waypoint attacks again.
     EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_ROGUE_AMBUSH_2_SPAWN_1", 5)),
                 ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#15, 0, false)", "UnitAttackPlayerUnit(Unit#16, 0, false)"})));
@@ -353,6 +360,133 @@ TEST(MarshbornOp2Gathering, TwentyPlacesCompleteObjective144)
     EXPECT_THAT(m.CallsSince(mark), HasLine("MissionObjectiveMarkAsComplete(144, true)"));
     EXPECT_EQ(WordAt(m.SaveBlock(), 802), 20u) << "PlacesVisited";
 }
+
+// ---- What the difficulty chooses during play ----------------------------------------------
+
+// The units made after Setup: the order troops' and the raider's level, the
+// sets of the camp's giants (and of one come back), of the jumping vampires
+// and the swarm, and of the encounter's creature.
+struct PlayDifficultyCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::uint32_t unitLevel;
+    const char* giant;     // "" for no set
+    const char* vampire;   // "" for no set
+    const char* encounter;
+    const char* dwarf;     // the war scene's dwarf made anew, "" for no set
+};
+
+void PrintTo(const PlayDifficultyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp2PlayByDifficulty : public testing::TestWithParam<PlayDifficultyCase> {};
+
+// Of `calls`, the count of override sets given, and the count given `set`.
+void ExpectSets(const Calls& calls, const char* set, std::size_t count, const char* what)
+{
+    EXPECT_EQ(CountMatching(calls, "UnitSetOverrideParameters(*"), *set ? count : 0u) << what;
+    if (*set) {
+        EXPECT_EQ(CountMatching(calls, std::string("UnitSetOverrideParameters(*, ") + set + ")"), count) << what;
+    }
+}
+
+TEST_P(MarshbornOp2PlayByDifficulty, UnitsMadeInPlayTakeTheDifficultysLevelAndSets)
+{
+    const PlayDifficultyCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Setup();
+    const std::string level = ", " + std::to_string(c.unitLevel) + ")";
+
+    // The start of play: seven order troops; two giants made, each given its
+    // set twice, and the three camp giants of the map.
+    const Calls start = m.CallsOf(m.RunTimer(0));
+    EXPECT_EQ(CountMatching(start, "UnitSetLevel(*)"), 7u);
+    EXPECT_EQ(CountMatching(start, "UnitSetLevel(*" + level), 7u);
+    ExpectSets(start, c.giant, 7, "camp giants");
+    ExpectSets(m.CallsOf(m.Kill(m.Id("Ettin 0"))), c.giant, 1, "giant come back");
+
+    std::size_t at = m.Mark();
+    m.PlayerNear("WP_FALLING_VAMPIRES_TRIGGER", 5);
+    m.b.Advance(6);
+    ExpectSets(m.CallsSince(at), c.vampire, 3, "jumping vampires");
+    at = m.Mark();
+    m.PlayerNear("WP_VAMPIRE_SWARM_TRIGGER", 8);
+    for (std::uint32_t timer : {26u, 27u, 28u})
+        m.RunTimer(timer);
+    ExpectSets(m.CallsSince(at), c.vampire, 3, "swarm");
+
+    m.PlayerNear("WP_UMBERHULK_SPAWN", 15);
+    m.RunTimer(25);
+    const std::size_t creature = m.RunTimer(328);
+    const std::string made = m.Made("UnitCreateWithStateAnimState(98, 3, *", creature);
+    EXPECT_THAT(m.CallsOf(creature),
+                HasLine("UnitSetOverrideParameters(" + made + ", " + std::string(c.encounter) + ")"));
+
+    m.PlayerNear("WP_SURVEYOR_TALK_WEST", 10);
+    m.RunTimer(69);
+    m.RunTimer(71);
+    const std::size_t raid = m.RunTimer(73);
+    EXPECT_THAT(m.CallsOf(raid), HasLine("UnitSetLevel(" + m.Made("UnitCreate(143, 7, *", raid) + level));
+}
+
+// The war scene: on the dwarf's side ten giants come; on the giants' side
+// five giants and the four dwarf made anew for the dead slots.
+TEST_P(MarshbornOp2PlayByDifficulty, WarSceneReinforcementsTakeTheDifficultysSets)
+{
+    const PlayDifficultyCase& c = GetParam();
+    for (bool dwarfSide : {true, false}) {
+        SCOPED_TRACE(dwarfSide ? "dwarf side" : "giant side");
+        Mission m(c.difficulty);
+        m.Start();
+        if (dwarfSide) {
+            TakeDwarfQuest(m);
+            TalkToDwarf(m, true);
+        } else {
+            TalkToGiantLeader(m);
+            ClearCamp(m);
+        }
+        const std::size_t war = m.RunTimer(dwarfSide ? 64 : 63);
+        const Calls scene = m.CallsOf(war);
+        const std::vector<std::uint32_t> giants =
+            m.Units(std::string("UnitCreateWithScale(24, ") + (dwarfSide ? "4" : "3") + ", *, WP_ETTIN_REINFORCEMENT, *",
+                    war);
+        ASSERT_EQ(giants.size(), dwarfSide ? 10u : 5u);
+        for (std::uint32_t giant : giants) {
+            const std::string pattern = "UnitSetOverrideParameters(" + m.Name(giant) + ", *";
+            if (*c.giant) {
+                EXPECT_THAT(vtest::Matching(scene, pattern),
+                            ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + m.Name(giant) + ", " + c.giant + ")"})));
+            } else {
+                EXPECT_THAT(scene, NoLine(pattern));
+            }
+        }
+        const std::vector<std::uint32_t> dwarf = m.Units("UnitCreateWithScale(*, 4, *, WP_DUERGARS_SPAWN, *", war);
+        ASSERT_EQ(dwarf.size(), dwarfSide ? 0u : 4u);
+        for (std::uint32_t one : dwarf) {
+            const std::string pattern = "UnitSetOverrideParameters(" + m.Name(one) + ", *";
+            if (*c.dwarf) {
+                EXPECT_THAT(vtest::Matching(scene, pattern),
+                            ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + m.Name(one) + ", " + c.dwarf + ")"})));
+            } else {
+                EXPECT_THAT(scene, NoLine(pattern));
+            }
+        }
+    }
+}
+
+const PlayDifficultyCase kPlayDifficultyCases[] = {
+    {"Easy", kEasy, 1, "60", "54", "66", "58"},
+    {"Normal", kNormal, 2, "405", "404", "11", "403"},
+    {"Hard", kHard, 3, "61", "55", "67", "59"},
+    {"Other", 7, 0, "", "", "11", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2PlayByDifficulty, testing::ValuesIn(kPlayDifficultyCases),
+                         [](const testing::TestParamInfo<PlayDifficultyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The staged encounter ----------------------------------------------------------------
 
@@ -556,6 +690,15 @@ TEST(MarshbornOp2End, VictoryAfterTheSecondPylonOnceWhateverComesAfter)
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_1"));
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(true, -1)"), 1u);
     EXPECT_TRUE(m.b.Ended());
+    // The ending's four characters walk off one after another, A first.
+    std::vector<std::string> walks;
+    for (const char* made : {"UnitCreate(259, 0, *, END_CINE_WOWEN_SPAWN, *", "UnitCreate(249, 0, *, END_CINE_REDFANG_SPAWN, *",
+                             "UnitCreate(186, 0, *, END_CINE_BLACKCLAW_SPAWN, *",
+                             "UnitCreate(183, 0, *, END_CINE_SILVERBLADE_SPAWN, *"})
+        walks.push_back("UnitMoveWaypoint(" + m.Made(made, mark) + ", END_CINE_ALL_WALK, false, false, false, true)");
+    walks.insert(walks.begin() + 1, "WaitGameTime(1.5)");
+    walks.push_back("WaitGameTime(4)");
+    EXPECT_THAT(m.CallsSince(mark), ContainsInOrder(walks));
     // Reports after the end (the game sends none: called directly) do
     // nothing: the victory's deletions reporting the loss, a pylon again,
     // the income and the next wave's timers.
