@@ -255,7 +255,6 @@ TEST(MarshbornOp1SaveLoad, FailedWriteOrReadAtAnyPointFails)
     EXPECT_GT(loaded - 1, 100u) << "every read before the last must fail the load";
 }
 
-// Load does not ask whether the player was taught: the lessons can come.
 // A game saved before the end and loaded after it is played on: the
 // loaded battle handles its reports again.
 TEST(MarshbornOp1SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
@@ -271,6 +270,7 @@ TEST(MarshbornOp1SaveLoad, ASaveLoadedAfterTheEndIsPlayedOn)
                 HasLine("RegisterCountdownGameTimer(25, 5, -1)"));
 }
 
+// Load does not ask whether the player was taught: the lessons can come.
 TEST(MarshbornOp1SaveLoad, LoadClearsTheTaughtPlayersSilence)
 {
     Mission m(kNormal, 231, kTick, true);
