@@ -487,9 +487,10 @@ TEST(VanguardOp3Spirit, RisesGreetsWalksToItsShrineGivesTheAltarObjectivesAndVan
                             "RegisterAnimationComplete(" + s + ", 84)", "SetRoadblockPassability(2, true)",
                             "ObjectDeleteObject(MEDUSA_WALL)"));
     EXPECT_EQ(m->SaveBlock()[AT_SPIRIT_SPOKE], 1u);
-    // The spirit in its own word, the excluded object's before it never set.
+    // The spirit in its own word; the excluded object's before it is never
+    // assigned and holds 0 as in every new game.
     EXPECT_EQ(WordAt(m->SaveBlock(), AT_SPIRIT), spirit);
-    EXPECT_NE(WordAt(m->SaveBlock(), AT_SPIRIT - 4), spirit);
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_SPIRIT - 4), 0u);
     EXPECT_THAT(m->FireAndCalls(BSE_ANIMATION_COMPLETE, spirit, 84), Contains("UnitDelete(" + s + ")"));
 }
 
