@@ -378,6 +378,21 @@ TEST(VanguardOp3SaveLoad, AGameSavedWithEveryGoalMetIsWonOnLoad)
 }
 
 
+// The unit slot that spell 308 is watched on is read from its own word: a
+// resumed game whose reserved words beside it hold something else still
+// withholds bonus 151 when the watched slot (0, never assigned) is struck.
+TEST(VanguardOp3SaveLoad, TheSpellWatchedSlotIsReadFromItsOwnWord)
+{
+    auto m = Started();
+    Bytes block = m->SaveBlock();
+    ASSERT_EQ(WordAt(block, AT_SPELL_WATCH_UNIT), 0u);
+    SetWordAt(block, AT_RESERVED_WORD_2, 0x5A0000BBu);
+    SetWordAt(block, AT_RESERVED_WORD_3, 0x5A0000C3u);
+    ASSERT_TRUE(m->LoadBlock(block));
+    m->Fire(BSE_SPELL_ACTIVATED_ON_UNIT, 0, 308);
+    EXPECT_EQ(m->SaveBlock()[AT_MEDUSA_SPELL], 1u);
+}
+
 // The levels the opening kept travel in the saved block, so timer 1 after
 // a load in the gap gives back the game's levels, in their order.
 TEST(VanguardOp3SaveLoad, ALoadBeforeTimerOneStillGivesBackTheKeptLevels)
