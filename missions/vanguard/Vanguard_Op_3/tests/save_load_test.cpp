@@ -158,6 +158,10 @@ TEST(VanguardOp3SaveLoad, LoadRepeatsOnlyTheLookUpsAndActorsAndArmsTheAfterLoadT
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "SetMissionType(2)");
     EXPECT_EQ(calls.back(), "RegisterCountdownGameTimer(2, 0.1, -1)");
+    // The waypoints first, to the last of them, then the actors.
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"GetMapWaypointID(\"WP_OPEN_CIN_MARRYN_SPAWN\")",
+                                               "GetMapWaypointID(\"WP_PALADIN_HORSE_1_SPAWN\")", "DialogueEnableSpeech()",
+                                               "DialogueEnableSubtitles()", "DialogueLoadActor(14)"}));
     EXPECT_EQ(vtest::CountMatching(calls, "GetMapWaypointID(*)"), 113u);
     EXPECT_EQ(vtest::CountMatching(calls, "DialogueLoadActor(*)"), 15u);
     // Neither the difficulty nor a seed is read again, and nothing else is set up.
