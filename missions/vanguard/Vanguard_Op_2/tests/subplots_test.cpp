@@ -112,7 +112,9 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
     EXPECT_EQ(m.SaveBlock()[Offset("techniqueUsed")], 0);
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_124), Lines{});
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_166), Lines{"AddHint(117)"});
+    EXPECT_EQ(m.SaveBlock()[Offset("event145Seen")], 0);
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_145), Lines{});
+    EXPECT_EQ(m.SaveBlock()[Offset("event145Seen")], 1) << "code 145 is only noted, in its byte";
 
     // The vale's hidden speaker, and timer 9's hints unless a technique was used.
     const Lines vale = m.Near("WP_VALE_INFO", 10);
@@ -270,9 +272,12 @@ TEST(VanguardOp2Crypt, TheMummyAndTwoVampiresRiseAndTurnOnThePlayer)
     EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, vampire, vampire),
               (Lines{"UnitGetType(" + v + ")", "UnitChangePlayer(" + v + ", 3)", "UnitAttackPlayerUnit(" + v + ", 0, false)"}));
 
+    // The third shake (1.81 s) comes before the mummy rises, the second after.
+    EXPECT_EQ(m.TimerCalls(16), Lines{"GameCameraJitterFull(1.5, 1)"});
     EXPECT_EQ(m.TimerCalls(11), (Lines{"UnitSetNonInteractable(MUMMY_1, false)", "UnitPlayAnimation(MUMMY_1, 84, -1, false)",
                                        "UnitSetNonInteractable(MUMMY_1, true)", "RegisterAnimationComplete(MUMMY_1, -1)",
                                        "ObjectPlayAnimation(SARCOPHAGUS_1, 0, -1, false)"}));
+    EXPECT_EQ(m.TimerCalls(15), Lines{"GameCameraJitterFull(0.8, 1)"});
     EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("MUMMY_1"), kNone),
               (Lines{"UnitChangePlayer(MUMMY_1, 7)", "UnitSetNonInteractable(MUMMY_1, false)",
                      "UnitAttackPlayerUnit(MUMMY_1, 0, false)", "UnitGetType(MUMMY_1)"}));
