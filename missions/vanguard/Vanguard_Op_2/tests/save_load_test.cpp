@@ -2,6 +2,7 @@
 // older versions with their defaults, refused versions, the reseed after
 // the fifth field, and failed reads and writes at every point.
 #include <algorithm>
+#include <iterator>
 
 #include "L_File.h"
 #include "BlockLayout.h"
@@ -241,12 +242,18 @@ TEST(VanguardOp2SaveLoad, BuildingTypeThirteenStaysOnOnlyAfterTheForge)
 
 TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne)
 {
+    // The game's four levels before the opening, distinct so that a swap
+    // of two of the player's settings shows.
     V2 m(vtest::kNormal, false);
+    const float game[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(game), std::end(game), vhost::Settings(m.b).soundLevels);
     m.StartPlay(); // the opening's launcher armed timer 1 and left the objectives pending
     m.SaveAndLoad();
     const Lines calls = m.TimerCalls(1);
-    EXPECT_THAT(calls, ::testing::ElementsAreArray(
-                           vtest::LinesLike({"PopObjectivesScreen()", "CinematicRestoreSound(1, 1, 1, 1, 3)"})));
+    EXPECT_THAT(calls, ::testing::ElementsAreArray(vtest::LinesLike(
+                           {"PopObjectivesScreen()", "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"})));
+    for (unsigned k = 0; k < 4; ++k)
+        EXPECT_EQ(vhost::Settings(m.b).soundLevels[k], game[k]) << "level " << k;
 
     // Levels the host gives apart are kept each in its own word, and the
     // opening's chime sound beside the statue it belongs to.
@@ -259,9 +266,60 @@ TEST(VanguardOp2SaveLoad, TheSoundLevelsAndPendingObjectivesSurviveUntilTimerOne
     for (unsigned k = 0; k < 4; ++k)
         EXPECT_EQ(vtest::FloatFromBits(WordAt(block, Offset("soundLevel" + std::to_string(k + 1)))), levels[k])
             << "soundLevel" << k + 1;
+    // Without a load in between, timer 1 gives them back in the same order.
+    EXPECT_THAT(apart.TimerCalls(1), Contains(vtest::Line("CinematicRestoreSound(0.25, 0.5, 0.75, 0.125, 3)")));
     EXPECT_EQ(WordAt(block, Offset("chimeStatue")), apart.Id("BLOOD_QUEEN_STATUE"));
     EXPECT_EQ(apart.b.NameOf(WordAt(block, Offset("chimeSound"))),
               apart.ResultOf("SoundPlaySoundAtWaypoint(553, WP_BLOOD_QUEEN_TRIGGER, *"));
+}
+
+// The eight sound words of the scenes, each holding its own handle when
+// saved: the opening's first two loops in the array, the ice cave's second
+// loop in the third slot until the vale fills all three slots, the rite's
+// two loops and its own sound, and the door demon's growl in the array's
+// fourth word.
+TEST(VanguardOp2SaveLoad, EverySceneSoundIsSavedInItsOwnWord)
+{
+    V2 m;
+    m.Near("WP_VALE_TRIGGER", 15);
+    std::size_t mark = m.Mark();
+    m.Near("WP_ANCIENT_SPIRIT", 24);
+    m.Near("WP_ANCIENT_SPIRIT", 9);
+    const std::uint32_t spirit = m.Created("UnitCreateWithScale(94, *)", mark);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, spirit);
+    m.AwaitTag(18, mark);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, spirit);
+    m.AwaitTag(16, mark);
+    m.RunTimer(21);
+    m.RunTimer(20); // the rite's own sound
+    m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("PORTCULLIS_SWITCH"), 6);
+    m.RunTimer(55); // the growl, not yet stopped
+    const Bytes block = m.SaveBlock();
+
+    struct Slot {
+        const char* field;
+        unsigned element;
+        const char* madeBy;
+    };
+    const Slot slots[] = {
+        {"riteSound", 0, "SoundPlaySoundAtWaypoint(549, WP_ANCIENT_SPIRIT, *"},
+        {"sceneSound1", 0, "SoundPlaySound(1219, *"},
+        {"sceneSound2", 0, "SoundPlaySound(1241, *"},
+        {"sceneSound3", 0, "SoundPlaySound(1239, *"},
+        {"sceneSounds", 0, "SoundPlaySound(1211, 0.5, 1, *"},
+        {"sceneSounds", 1, "SoundPlaySoundAtWaypoint(2521, WP_ANCIENT_SPIRIT, *"},
+        {"sceneSounds", 2, "SoundPlaySoundAtWaypoint(2520, WP_ANCIENT_SPIRIT, *"},
+        {"sceneSounds", 3, "SoundPlaySound(1206, 0.5, 6, *"},
+    };
+    std::vector<std::string> seen;
+    for (const Slot& slot : slots) {
+        const std::string handle = m.ResultOf(slot.madeBy);
+        ASSERT_THAT(handle, ::testing::StartsWith("Sound#")) << slot.madeBy;
+        EXPECT_THAT(seen, Not(Contains(handle))) << "the play gives each word a handle of its own";
+        seen.push_back(handle);
+        EXPECT_EQ(m.b.NameOf(WordAt(block, Offset(slot.field, slot.element))), handle)
+            << slot.field << "[" << slot.element << "]";
+    }
 }
 
 } // namespace

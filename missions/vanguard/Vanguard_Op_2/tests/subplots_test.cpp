@@ -112,7 +112,9 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
     EXPECT_EQ(m.SaveBlock()[Offset("techniqueUsed")], 0);
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_124), Lines{});
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_166), Lines{"AddHint(117)"});
+    EXPECT_EQ(m.SaveBlock()[Offset("event145Seen")], 0);
     EXPECT_EQ(m.FireAndCalls(BSE_HOST_EVENT_145), Lines{});
+    EXPECT_EQ(m.SaveBlock()[Offset("event145Seen")], 1) << "code 145 is only noted, in its byte";
 
     // The vale's hidden speaker, and timer 9's hints unless a technique was used.
     const Lines vale = m.Near("WP_VALE_INFO", 10);
@@ -270,9 +272,12 @@ TEST(VanguardOp2Crypt, TheMummyAndTwoVampiresRiseAndTurnOnThePlayer)
     EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, vampire, vampire),
               (Lines{"UnitGetType(" + v + ")", "UnitChangePlayer(" + v + ", 3)", "UnitAttackPlayerUnit(" + v + ", 0, false)"}));
 
+    // The third shake (1.81 s) comes before the mummy rises, the second after.
+    EXPECT_EQ(m.TimerCalls(16), Lines{"GameCameraJitterFull(1.5, 1)"});
     EXPECT_EQ(m.TimerCalls(11), (Lines{"UnitSetNonInteractable(MUMMY_1, false)", "UnitPlayAnimation(MUMMY_1, 84, -1, false)",
                                        "UnitSetNonInteractable(MUMMY_1, true)", "RegisterAnimationComplete(MUMMY_1, -1)",
                                        "ObjectPlayAnimation(SARCOPHAGUS_1, 0, -1, false)"}));
+    EXPECT_EQ(m.TimerCalls(15), Lines{"GameCameraJitterFull(0.8, 1)"});
     EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("MUMMY_1"), kNone),
               (Lines{"UnitChangePlayer(MUMMY_1, 7)", "UnitSetNonInteractable(MUMMY_1, false)",
                      "UnitAttackPlayerUnit(MUMMY_1, 0, false)", "UnitGetType(MUMMY_1)"}));
@@ -374,6 +379,22 @@ TEST_F(VanguardOp2Spirit, ASpiritSlainBeforeTheItemComesBackFailsTheQuestAndNoIt
     m.Fire(BSE_UNIT_KILLED, revenants[0]);
     m.Fire(BSE_UNIT_KILLED, revenants[1]);
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, revenants[2]), Not(Contains(vtest::Line("PlayerGiveMissionItem(*)"))));
+}
+
+// The massacre's report (the mission arms its first one nowhere): at step 0
+// it watches the three revenants' deaths and arms itself again; the next
+// one arms the rite's timer 20.
+TEST_F(VanguardOp2Spirit, TheMassacreWatchesTheRevenantsOnceThenStepsTheRite)
+{
+    const std::uint32_t massacre = m.Id("WP_ELVEN_MASSACRE");
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, massacre, 10),
+              (Lines{"RegisterUnitKilled(" + m.b.NameOf(revenants[0]) + ")",
+                     "RegisterUnitKilled(" + m.b.NameOf(revenants[1]) + ")",
+                     "RegisterUnitKilled(" + m.b.NameOf(revenants[2]) + ")",
+                     "RegisterPlayerNearWaypoint(0, WP_ELVEN_MASSACRE, 10)"}));
+    EXPECT_EQ(WordAt(m.SaveBlock(), Offset("spiritRiteStep")), 1u);
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, massacre, 10), Lines{"RegisterCountdownGameTimer(20, 3, -1)"});
+    EXPECT_EQ(WordAt(m.SaveBlock(), Offset("spiritRiteStep")), 2u);
 }
 
 // ---- Statue guards ------------------------------------------------------------------
@@ -521,6 +542,7 @@ TEST_F(VanguardOp2Wizard, AWizardOutOfViewAsksTheCameraFirst)
 
 struct TalkCase {
     const char* name;
+    bool questTaken; // else a game saved with the quest never accepted
     bool slayDemon;
     bool holdsItem;
     std::vector<std::string> expected;
@@ -539,10 +561,15 @@ TEST_P(VanguardOp2WizardTalk, TheTalkFollowsTheQuestTheDemonAndTheItem)
     Greet(); // tag 0: the quest is taken, the wizard can be talked to
     if (c.slayDemon)
         ReleaseAndSlayTheDemon();
-    // The quest taken, the demon slain or not, the item not yet gained: each
-    // flag in its own byte.
+    if (!c.questTaken) {
+        Bytes resumed = m.SaveBlock();
+        resumed[Offset("wizardQuestTaken")] = 0;
+        ASSERT_TRUE(m.LoadBlock(resumed));
+    }
+    // The quest taken or not, the demon slain or not, the item not yet
+    // gained: each flag in its own byte.
     const Bytes block = m.SaveBlock();
-    EXPECT_EQ(block[Offset("wizardQuestTaken")], 1);
+    EXPECT_EQ(block[Offset("wizardQuestTaken")], c.questTaken ? 1 : 0);
     EXPECT_EQ(block[Offset("demonSlain")], c.slayDemon ? 1 : 0);
     EXPECT_EQ(block[Offset("wizardItemGained")], 0);
     m.b.AnswerFor("PlayerHasPickupItem", {Value::U(0), Value::U(44)}, Value::B(c.holdsItem));
@@ -550,8 +577,8 @@ TEST_P(VanguardOp2WizardTalk, TheTalkFollowsTheQuestTheDemonAndTheItem)
     std::vector<std::string> patterns;
     for (const std::string& p : c.expected) {
         std::string q = p;
-        for (std::size_t at; (at = q.find("W")) != std::string::npos && q.compare(at, 2, "W)") == 0;)
-            q.replace(at, 1, W());
+        for (std::size_t at; (at = q.find("@W")) != std::string::npos;)
+            q.replace(at, 2, W()); // the wizard
         patterns.push_back(q);
     }
     EXPECT_THAT(talk, ContainsInOrder(patterns));
@@ -559,13 +586,22 @@ TEST_P(VanguardOp2WizardTalk, TheTalkFollowsTheQuestTheDemonAndTheItem)
 
 INSTANTIATE_TEST_SUITE_P(
     VanguardOp2, VanguardOp2WizardTalk,
-    ::testing::Values(TalkCase{"demon_alive_reminder", false, false,
-                               {"RegisterDialogueLine(10)", "RegisterDialogueLine(11)", "DialogueStartDialogueStream(*)"}},
-                      TalkCase{"demon_slain_no_item", true, false,
-                               {"DialogueStartDialogueStream(*)", "RegisterDialogueWithNPC(*)"}},
-                      TalkCase{"item_brought", true, true,
+    ::testing::Values(TalkCase{"demon_alive_reminder", true, false, false,
+                               {"DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(10)",
+                                "RegisterDialogueLine(11)", "DialogueAddNodeToDialogueStream(*, {10107, @W, -1, -1, 10, 11, *})",
+                                "DialogueStartDialogueStream(*)"}},
+                      TalkCase{"demon_slain_no_item", true, true, false,
+                               {"DialogueCreateMonologueStream(true, *, true, false, false)",
+                                "DialogueAddNodeToDialogueStream(*, {10135, @W, -1, -1, -1, -1, *})",
+                                "DialogueStartDialogueStream(*)", "RegisterDialogueWithNPC(@W)"}},
+                      TalkCase{"quest_never_taken_demon_slain", false, true, false,
+                               {"DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(10)",
+                                "RegisterDialogueLine(11)", "DialogueAddNodeToDialogueStream(*, {10130, @W, -1, -1, 10, 11, *})",
+                                "DialogueStartDialogueStream(*)"}},
+                      TalkCase{"item_brought", true, true, true,
                                {"UnitSetNPCDialogueState(*, -1)", "PlayerRemoveMissionItem(0, 44)",
-                                "UnitPlayAnimation(*, 74, -1, false)", "RegisterDialogueLine(5)",
+                                "UnitPlayAnimation(*, 74, -1, false)",
+                                "DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(5)",
                                 "DialogueStartDialogueStream(*)"}}),
     [](const ::testing::TestParamInfo<TalkCase>& info) { return std::string(info.param.name); });
 
@@ -666,6 +702,15 @@ TEST(VanguardOp2Graveyard, TheKeepersTalkFollowsTheQuestAndTheItem)
                                            "DialogueStartDialogueStream(*)"}));
     const std::size_t tag = m.AwaitTag(15, mark);
     EXPECT_EQ(m.CallsOf(tag), Lines{"RegisterDialogueWithNPC(" + m.b.NameOf(keeper) + ")"});
+    // The guardian, greeted once, replays his two lines in a stream of the
+    // same kind as his others, and can be talked to again.
+    m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    const std::string g = m.b.NameOf(guardian);
+    EXPECT_THAT(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, guardian),
+                ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, true, false)",
+                                 "DialogueAddNodeToDialogueStream(*, {10135, " + g + ", *})",
+                                 "DialogueAddNodeToDialogueStream(*, {10140, " + g + ", *})",
+                                 "DialogueStartDialogueStream(*)", "RegisterDialogueWithNPC(" + g + ")"}));
     // Ten undead rose during the quest, each turning to the player once risen.
     const Lines all = m.JournalSince(0);
     EXPECT_EQ(CountMatching(all, "UnitCreateWithStateAnimState(*, 2, *, WP_UNDEAD_SPAWN_*, 84, false, true)"), 10u);

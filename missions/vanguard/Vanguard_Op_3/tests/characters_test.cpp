@@ -428,6 +428,26 @@ TEST(VanguardOp3Adventurer, LosingHerItemSendsHerToTheArcheologist)
     EXPECT_THAT(m->FireAndCalls(BSE_UNIT_KILLED, adv), Contains("MissionObjectiveMarkAsFailed(26, true)"));
 }
 
+// The two guard slots are never filled by the mission, nor their deaths
+// watched; a resumed game whose slots hold two units shows what the reports
+// of their deaths do: the second sends her on to her last waypoint, once.
+TEST(VanguardOp3Adventurer, TheSecondDeathInTheGuardSlotsSendsHerOnOnce)
+{
+    auto m = Started();
+    Bytes block = m->SaveBlock();
+    const std::uint32_t guards[2] = {0x5A000141u, 0x5A000145u};
+    SetWordAt(block, AT_ADVENTURER_GUARDS, guards[0]);
+    SetWordAt(block, AT_ADVENTURER_GUARDS + 4, guards[1]);
+    ASSERT_TRUE(m->LoadBlock(block));
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_UNIT_KILLED, guards[1]), IsEmpty());
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_GUARD_KILLS), 1u);
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_UNIT_KILLED, guards[0]),
+                ElementsAre("UnitMoveWaypoint(Lost Adventurer 0, WP_ADVENTURER_GO_7, false, false, false, false)",
+                            "RegisterUnitNearWaypoint(Lost Adventurer 0, WP_ADVENTURER_GO_7, 5)"));
+    EXPECT_THAT(m->CallEventOutsideHost(BSE_UNIT_KILLED, guards[1]), IsEmpty()) << "a third death counts on, nothing more";
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_GUARD_KILLS), 3u);
+}
+
 TEST(VanguardOp3Adventurer, OutOfViewSheIsGreetedWhenTheCameraFindsHer)
 {
     auto m = Started();
@@ -487,9 +507,10 @@ TEST(VanguardOp3Spirit, RisesGreetsWalksToItsShrineGivesTheAltarObjectivesAndVan
                             "RegisterAnimationComplete(" + s + ", 84)", "SetRoadblockPassability(2, true)",
                             "ObjectDeleteObject(MEDUSA_WALL)"));
     EXPECT_EQ(m->SaveBlock()[AT_SPIRIT_SPOKE], 1u);
-    // The spirit in its own word, the excluded object's before it never set.
+    // The spirit in its own word; the excluded object's before it is never
+    // assigned and holds 0 as in every new game.
     EXPECT_EQ(WordAt(m->SaveBlock(), AT_SPIRIT), spirit);
-    EXPECT_NE(WordAt(m->SaveBlock(), AT_SPIRIT - 4), spirit);
+    EXPECT_EQ(WordAt(m->SaveBlock(), AT_SPIRIT - 4), 0u);
     EXPECT_THAT(m->FireAndCalls(BSE_ANIMATION_COMPLETE, spirit, 84), Contains("UnitDelete(" + s + ")"));
 }
 

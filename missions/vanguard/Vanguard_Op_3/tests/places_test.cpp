@@ -475,6 +475,44 @@ TEST(VanguardOp3Mummies, FeastThenAmbushGuardWhenHurtAndStopTheRevealWhenAllAreD
                             "StopRevealFogOfWarToPlayerAtWaypoint(0, WP_FEASTING_MUMMY_ATTACK, 10)"));
 }
 
+// The feast's three mummies take the level's override set; another level
+// value gives them none.
+struct MummyLevelCase {
+    const char* name;
+    std::uint32_t difficulty;
+    const char* set; // nullptr: no override
+};
+
+void PrintTo(const MummyLevelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp3MummyLevels : public ::testing::TestWithParam<MummyLevelCase> {};
+
+TEST_P(VanguardOp3MummyLevels, TheFeastsMummiesTakeTheLevelsSet)
+{
+    const MummyLevelCase& c = GetParam();
+    auto m = Started(c.difficulty);
+    const std::size_t from = m->Mark();
+    const Lines setup = m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_MUMMY_FEAST_SETUP"), 10);
+    std::vector<std::string> sets;
+    for (int i = 0; i < 3; ++i) {
+        const std::uint32_t mummy =
+            Created(*m, "UnitCreateWithScale(274, 8, *, WP_FEASTING_MUMMY_" + std::to_string(i + 1) + ", *)", from);
+        if (c.set)
+            sets.push_back("UnitSetOverrideParameters(" + m->b.NameOf(mummy) + ", " + c.set + ")");
+    }
+    EXPECT_THAT(vtest::Matching(setup, "UnitSetOverrideParameters(*)"), ElementsAreArray(LinesLike(sets)));
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3MummyLevels,
+                         ::testing::Values(MummyLevelCase{"easy", vtest::kEasy, "117"},
+                                           MummyLevelCase{"normal", vtest::kNormal, "118"},
+                                           MummyLevelCase{"hard", vtest::kHard, "119"},
+                                           MummyLevelCase{"other", 5, nullptr}),
+                         [](const ::testing::TestParamInfo<MummyLevelCase>& info) { return std::string(info.param.name); });
+
 // ---- The paladin's tome and horses ----------------------------------------------------------
 
 TEST(VanguardOp3Paladin, OnlyTheTomesFirstUseBringsTheScene)

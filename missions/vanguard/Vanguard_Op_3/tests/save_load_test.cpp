@@ -158,6 +158,10 @@ TEST(VanguardOp3SaveLoad, LoadRepeatsOnlyTheLookUpsAndActorsAndArmsTheAfterLoadT
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "SetMissionType(2)");
     EXPECT_EQ(calls.back(), "RegisterCountdownGameTimer(2, 0.1, -1)");
+    // The waypoints first, to the last of them, then the actors.
+    EXPECT_THAT(calls, vtest::ContainsInOrder({"GetMapWaypointID(\"WP_OPEN_CIN_MARRYN_SPAWN\")",
+                                               "GetMapWaypointID(\"WP_PALADIN_HORSE_1_SPAWN\")", "DialogueEnableSpeech()",
+                                               "DialogueEnableSubtitles()", "DialogueLoadActor(14)"}));
     EXPECT_EQ(vtest::CountMatching(calls, "GetMapWaypointID(*)"), 113u);
     EXPECT_EQ(vtest::CountMatching(calls, "DialogueLoadActor(*)"), 15u);
     // Neither the difficulty nor a seed is read again, and nothing else is set up.
@@ -377,6 +381,21 @@ TEST(VanguardOp3SaveLoad, AGameSavedWithEveryGoalMetIsWonOnLoad)
     EXPECT_TRUE(m->b.Won());
 }
 
+
+// The unit slot that spell 308 is watched on is read from its own word: a
+// resumed game whose reserved words beside it hold something else still
+// withholds bonus 151 when the watched slot (0, never assigned) is struck.
+TEST(VanguardOp3SaveLoad, TheSpellWatchedSlotIsReadFromItsOwnWord)
+{
+    auto m = Started();
+    Bytes block = m->SaveBlock();
+    ASSERT_EQ(WordAt(block, AT_SPELL_WATCH_UNIT), 0u);
+    SetWordAt(block, AT_RESERVED_WORD_2, 0x5A0000BBu);
+    SetWordAt(block, AT_RESERVED_WORD_3, 0x5A0000C3u);
+    ASSERT_TRUE(m->LoadBlock(block));
+    m->Fire(BSE_SPELL_ACTIVATED_ON_UNIT, 0, 308);
+    EXPECT_EQ(m->SaveBlock()[AT_MEDUSA_SPELL], 1u);
+}
 
 // The levels the opening kept travel in the saved block, so timer 1 after
 // a load in the gap gives back the game's levels, in their order.
