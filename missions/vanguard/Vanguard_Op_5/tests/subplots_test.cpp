@@ -1,8 +1,7 @@
 // Vanguard_Op_5's side plots through the replacement host: the torture
 // chamber and the password gate, the two tribes, the alchemy lab, the gong
 // and its warriors, the gate spirit, the shrine; the foes made in play by
-// difficulty; and the sound levels a
-// cinematic keeps across a load.
+// difficulty; and the sound levels a cinematic keeps across a load.
 #include "Story.h"
 
 #include <algorithm>
