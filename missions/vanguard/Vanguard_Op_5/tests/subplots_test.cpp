@@ -188,6 +188,22 @@ TEST(VanguardOp5Tribes, RedQuestFirstAlwaysFailsTheGreenQuestAndTurnsTheGreenTri
                                           "MissionObjectiveRemove(57)"}));
 }
 
+// The red speaker's grid talk, given once the dark grid has fallen, is kept
+// in its own byte, beside two spare ones that play never sets.
+TEST(VanguardOp5Tribes, TheRedGridTalkIsSavedInItsOwnByte)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_REDBLOODS", 10);
+    m.AwaitTag(16, from);
+    m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_DUSKBORN"));
+    const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Id("UNIT_REDBLOODS_SPEAKER"));
+    ASSERT_THAT(talk, HasLine("RegisterDialogueLine(17)"));
+    vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v5test::Get, {"SpareFlagD", "SpareFlagE", "RedGridTalkDone"},
+                              {"RedGridTalkDone"});
+}
+
 // ---- Alchemy lab --------------------------------------------------------------------
 
 struct BatchCase {
