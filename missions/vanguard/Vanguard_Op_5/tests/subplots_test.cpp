@@ -343,6 +343,14 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
                                        "UnitGuardLocation(" + leader + ", *, true, false)"}));
     EXPECT_EQ(CountMatching(turn, "UnitGuardLocation(*, true, false)"), 5u);
     EXPECT_EQ(m.Saved("GongRung"), 1u);
+    // The leader is saved in its own word, before the four followers' slots.
+    EXPECT_EQ(m.Saved("WarriorLeader"), m.IdOf(leader));
+    std::vector<std::uint32_t> slots, made;
+    for (int k = 0; k < 4; ++k)
+        slots.push_back(m.Saved("LesserWarriors[" + std::to_string(k) + "]"));
+    for (const std::string& unit : lesser)
+        made.push_back(m.IdOf(unit));
+    EXPECT_THAT(slots, ::testing::UnorderedElementsAreArray(made));
 
     m.Killed(leader);
     for (std::size_t i = 0; i + 1 < lesser.size(); ++i)
