@@ -95,6 +95,7 @@ TEST_P(VanguardOp7Setup, SpawnSetsWaveTimersAndRitualCap)
     r.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
     r.b.AnswerOut("UnitGetPosition", {Value::U(lizard)}, 2, Value::V(0.0f, 0.0f, 7.0f));
     const Calls raid = r.TimerCalls(16);
+    EXPECT_DOUBLE_EQ(r.TimerDelay(16), 300.0) << "the raid check comes again";
     ASSERT_EQ(CountMatching(raid, "ScriptGroupCreateGroup(*"), 1u);
     EXPECT_EQ(CountMatching(raid, "ScriptGroupAddUnit(*"), static_cast<std::size_t>(1 + c.raiders));
     EXPECT_EQ(CountMatching(raid, "UnitCreate(220, *"), 1u);
@@ -763,6 +764,33 @@ TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
 }
 
 // ---- The end of the battle --------------------------------------------------
+
+// The local player without units or resources loses 3 s later.
+TEST(VanguardOp7End, AllUnitsDeadArmsTheDefeatThreeSecondsLater)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
+                HasLine("RegisterCountdownGameTimer(30, 3, -1)"));
+    m.RunTimer(30);
+    EXPECT_TRUE(m.b.Ended());
+    EXPECT_FALSE(m.b.Won());
+}
+
+// A second battle in the plug-in already loaded starts with neither town
+// beaten.
+TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    ASSERT_EQ(m.Saved("Player1Beaten"), 1u);
+    ASSERT_EQ(m.Saved("Player3Beaten"), 1u);
+    m.Setup();
+    EXPECT_EQ(m.Saved("Player1Beaten"), 0u);
+    EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
+}
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
 {
