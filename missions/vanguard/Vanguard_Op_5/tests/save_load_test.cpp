@@ -267,6 +267,26 @@ TEST_P(VanguardOp5OlderBlocks, LoadWithTheDefaultsOfTheLaterFields)
         EXPECT_EQ(Get(now, "LairBossDead"), 0u);
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(Get(now, "Minions[" + std::to_string(i) + "]"), kNone) << i;
+        // Every field version 2 added (LabBatches to ShrineSpellCount) is 0,
+        // the minion slots aside, whatever the plug-in held before the load:
+        // also when the running plug-in, which holds the battle's look-ups,
+        // reads the block.
+        Mission running;
+        running.Start();
+        ASSERT_TRUE(running.b.CallLoadOnBlock(block));
+        const Bytes held = running.SaveBlock();
+        bool added = false;
+        for (const v5test::BlockField& f : v5test::BlockLayout()) {
+            const std::string name = f.name;
+            added = added || name == "LabBatches";
+            if (added && f.kind != 's') {
+                const std::uint32_t expected = name.rfind("Minions[", 0) == 0 ? kNone : 0u;
+                EXPECT_EQ(Get(now, name), expected) << name;
+                EXPECT_EQ(Get(held, name), expected) << name << " (running plug-in)";
+            }
+            if (name == "ShrineSpellCount")
+                break;
+        }
     } else {
         EXPECT_EQ(Get(now, "Difficulty"), Get(block, "Difficulty"));
         EXPECT_EQ(Get(now, "Minions[9]"), Get(block, "Minions[9]"));

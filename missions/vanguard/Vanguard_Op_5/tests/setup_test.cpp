@@ -23,6 +23,7 @@ struct LevelCase {
     std::uint32_t firstGuardSet;   // "UNIT_ELDER_BRAIN_ILLITHID_1" (0: none)
     std::uint32_t scorpionSet;
     std::vector<std::string> groupsOnAtStart;
+    std::uint32_t lateGuardSet;    // "UNIT_ELDER_BRAIN_ILLITHID_2" and brain guard 12 (0: none)
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os)
@@ -33,12 +34,12 @@ void PrintTo(const LevelCase& c, std::ostream* os)
 const LevelCase kLevels[] = {
     {"Easy", kEasy, "1200", "1000", 201, 0, 368,
      {"Cobra_Normal", "Bloodroot_Guards_Hard", "Bloodroot_Guards_Easy", "Lizard_Forces_Easy"}, 220, 182,
-     {"Bloodroot_Guards_Easy"}},
+     {"Bloodroot_Guards_Easy"}, 218},
     {"Normal", kNormal, "1000", "800", 202, 253, 262,
-     {"Bloodroot_Guards_Hard", "Bloodroot_Guards_Easy", "Lizard_Forces_Easy"}, 221, 7, {"Bloodroot_Guards_Easy"}},
+     {"Bloodroot_Guards_Hard", "Bloodroot_Guards_Easy", "Lizard_Forces_Easy"}, 221, 7, {"Bloodroot_Guards_Easy"}, 217},
     {"Hard", kHard, "800", "600", 203, 254, 261, {"Bloodroot_Guards_Hard", "Bloodroot_Guards_Easy"}, 222, 183,
-     {"Bloodroot_Guards_Easy", "Bloodroot_Guards_Hard"}},
-    {"Unknown", 3, "", "", 0, 0, 0, {}, 0, 0, {}},
+     {"Bloodroot_Guards_Easy", "Bloodroot_Guards_Hard"}, 219},
+    {"Unknown", 3, "", "", 0, 0, 0, {}, 0, 0, {}, 0},
 };
 
 class VanguardOp5SetupByLevel : public ::testing::TestWithParam<LevelCase> {};
@@ -99,6 +100,12 @@ TEST_P(VanguardOp5SetupByLevel, ResourcesTechniquesSpawnsGroupsAndGuards)
         EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(" + guard + ", " + std::to_string(c.firstGuardSet) + ")"));
     } else {
         EXPECT_THAT(calls, NoLine("UnitSetOverrideParameters(*"));
+    }
+    // The later guards' sets (218, 217, 219), which do not follow the level order.
+    if (c.lateGuardSet) {
+        for (const char* late : {"UNIT_ELDER_BRAIN_ILLITHID_2", "UNIT_ILLITHID_12"})
+            EXPECT_THAT(calls, HasLine(std::string("UnitSetOverrideParameters(") + late + ", " +
+                                       std::to_string(c.lateGuardSet) + ")"));
     }
     for (const char* extra : {"UNIT_ELDER_BRAIN_ILLITHID_1", "UNIT_ELDER_BRAIN_ILLITHID_2",
                               "UNIT_ELDER_BRAIN_ILLITHID_3", "UNIT_ELDER_BRAIN_ILLITHID_4"})

@@ -1,8 +1,11 @@
 // Vanguard_Op_5's side plots through the replacement host: the torture
 // chamber and the password gate, the two tribes, the alchemy lab, the gong
-// and its warriors, the gate spirit, the shrine; and the sound levels a
-// cinematic keeps across a load.
+// and its warriors, the gate spirit, the shrine; the foes made in play by
+// difficulty; and the sound levels a cinematic keeps across a load.
 #include "Story.h"
+
+#include <algorithm>
+#include <iterator>
 
 using namespace v5;
 using vtest::ContainsInOrder;
@@ -185,6 +188,22 @@ TEST(VanguardOp5Tribes, RedQuestFirstAlwaysFailsTheGreenQuestAndTurnsTheGreenTri
                                           "MissionObjectiveRemove(57)"}));
 }
 
+// The red speaker's grid talk, given once the dark grid has fallen, is kept
+// in its own byte, beside two spare ones that play never sets.
+TEST(VanguardOp5Tribes, TheRedGridTalkIsSavedInItsOwnByte)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_REDBLOODS", 10);
+    m.AwaitTag(16, from);
+    m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id("TOWN_GRID_DUSKBORN"));
+    const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Id("UNIT_REDBLOODS_SPEAKER"));
+    ASSERT_THAT(talk, HasLine("RegisterDialogueLine(17)"));
+    vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v5test::Get, {"SpareFlagD", "SpareFlagE", "RedGridTalkDone"},
+                              {"RedGridTalkDone"});
+}
+
 // ---- Alchemy lab --------------------------------------------------------------------
 
 struct BatchCase {
@@ -324,12 +343,75 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
                                        "UnitGuardLocation(" + leader + ", *, true, false)"}));
     EXPECT_EQ(CountMatching(turn, "UnitGuardLocation(*, true, false)"), 5u);
     EXPECT_EQ(m.Saved("GongRung"), 1u);
+    // The leader is saved in its own word, before the four followers' slots.
+    EXPECT_EQ(m.Saved("WarriorLeader"), m.IdOf(leader));
+    std::vector<std::uint32_t> slots, made;
+    for (int k = 0; k < 4; ++k)
+        slots.push_back(m.Saved("LesserWarriors[" + std::to_string(k) + "]"));
+    for (const std::string& unit : lesser)
+        made.push_back(m.IdOf(unit));
+    EXPECT_THAT(slots, ::testing::UnorderedElementsAreArray(made));
 
     m.KillCalls(leader);
     for (std::size_t i = 0; i + 1 < lesser.size(); ++i)
         EXPECT_THAT(m.KillCalls(lesser[i]), NoLine("MissionObjectiveMarkAsComplete(207, *")) << i;
     EXPECT_THAT(m.KillCalls(lesser.back()), HasLine("MissionObjectiveMarkAsComplete(207, true)"));
 }
+
+// ---- Foes made in play, by difficulty ----------------------------------------------------------
+
+struct FoesCase {
+    const char* name;
+    std::uint32_t difficulty;
+    // The override set of each foe (0: none on a level no table names).
+    std::uint32_t warrior, lesser, jailmaster, lairBoss, minion;
+};
+void PrintTo(const FoesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp5FoesByLevel : public ::testing::TestWithParam<FoesCase> {};
+
+// The gong's warriors, the jailmaster, the lair's boss and the summoner's
+// minions each take the set of the battle's level when they are made.
+TEST_P(VanguardOp5FoesByLevel, EachFoeMadeInPlayTakesTheSetOfItsLevel)
+{
+    const FoesCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const auto expectSet = [&](const std::string& unit, std::uint32_t set, const char* what) {
+        const Calls calls = m.CallsSince(0);
+        if (set)
+            EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(" + unit + ", " + std::to_string(set) + ")")) << what;
+        else
+            EXPECT_THAT(calls, NoLine("UnitSetOverrideParameters(" + unit + ", *")) << what;
+    };
+
+    const std::vector<std::string> warriors = WakeWarriors(m);
+    expectSet(warriors.at(0), c.warrior, "the warrior");
+    for (std::size_t i = 1; i < warriors.size(); ++i)
+        expectSet(warriors[i], c.lesser, "a lesser warrior");
+
+    MeetSpirit(m);
+    m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
+    std::size_t from = m.Mark();
+    m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    expectSet(m.Made("UnitCreateWithStateAnimState(118, 6, *", from), c.jailmaster, "the jailmaster");
+
+    from = m.Mark();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+    expectSet(m.Made("UnitCreateWithStateAnimState(77, 6, *", from), c.lairBoss, "the lair's boss");
+
+    for (const std::string& minion : SummonerWave(m))
+        expectSet(minion, c.minion, "a minion");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, VanguardOp5FoesByLevel,
+                         ::testing::Values(FoesCase{"Easy", kEasy, 184, 187, 512, 199, 458},
+                                           FoesCase{"Normal", kNormal, 185, 188, 513, 200, 459},
+                                           FoesCase{"Hard", kHard, 186, 189, 514, 201, 460},
+                                           FoesCase{"Unknown", 3, 0, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Gate spirit ----------------------------------------------------------------------------
 
@@ -470,12 +552,17 @@ TEST(VanguardOp5SoundLevels, TimerOneAfterALoadRestoresNoLevels)
     EXPECT_THAT(after, NoLine("CinematicRestoreSound(*"));
 }
 
+// The game's four levels, each its own, come back in the order the opening
+// kept them.
 TEST(VanguardOp5SoundLevels, TimerOneGivesBackTheLevelsTheOpeningKept)
 {
     Mission m;
+    const float game[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(game), std::end(game), vhost::Settings(m.b).soundLevels);
     m.Setup();
     m.RunTimer(0);
-    EXPECT_THAT(m.TimerCalls(1), ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(1, 1, 1, 1, 3)"}));
+    EXPECT_THAT(m.TimerCalls(1),
+                ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"}));
 }
 
 } // namespace

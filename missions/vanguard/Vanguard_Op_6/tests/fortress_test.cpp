@@ -126,14 +126,19 @@ TEST(VanguardOp6Fortress, TheFortressFallingLeavesTheVictoryObjectInItsPlace)
 }
 
 // In the closing, the seer's line 1425 earns its extra animation and real
-// wait only when it lasts more than 2400 ms.
-TEST(VanguardOp6Fortress, TheSeersLongLineAloneEarnsItsExtraAnimation)
+// wait only when it lasts more than 2400 ms; the army's line 1505 is padded
+// to 8 s by a game-time wait only while it lasts less than 8000 ms.
+TEST(VanguardOp6Fortress, TheClosingsTwoTimedLinesActOnlyPastTheirBounds)
 {
-    for (const std::uint32_t length : {2400u, 2401u}) {
-        SCOPED_TRACE(length);
+    struct Case {
+        std::uint32_t seer, army;
+    };
+    for (const Case c : {Case{2400u, 7999u}, Case{2401u, 8000u}}) {
+        SCOPED_TRACE(std::to_string(c.seer) + " " + std::to_string(c.army));
         Mission m;
         m.Start();
-        m.b.AnswerFor("DialoguePlayLine", {Value::U(11), Value::U(1425)}, Value::U(length));
+        m.b.AnswerFor("DialoguePlayLine", {Value::U(11), Value::U(1425)}, Value::U(c.seer));
+        m.b.AnswerFor("DialoguePlayLine", {Value::U(20), Value::U(1505)}, Value::U(c.army));
         m.DestroyTurrets();
         m.FortressFalls();
         m.PickUpItem36();
@@ -142,10 +147,17 @@ TEST(VanguardOp6Fortress, TheSeersLongLineAloneEarnsItsExtraAnimation)
         const std::size_t at = vtest::FindMatching(closing, "DialoguePlayLine(11, 1425, *");
         ASSERT_LT(at + 2, closing.size());
         EXPECT_EQ(closing[at + 1], "WaitSystemTime(2.4, false, 0)");
-        if (length > 2400) {
+        if (c.seer > 2400) {
             EXPECT_TRUE(vtest::LineMatches(closing[at + 2], "UnitPlayAnimationOnce(*, 76, 5)")) << closing[at + 2];
         } else {
             EXPECT_THAT(closing, NoLine("UnitPlayAnimationOnce(*, 76, 5)"));
+        }
+        const std::size_t army = vtest::FindMatching(closing, "DialoguePlayLine(20, 1505, *");
+        ASSERT_LT(army + 1, closing.size());
+        if (c.army < 8000) {
+            EXPECT_EQ(closing[army + 1], "WaitGameTime(0.001)");
+        } else {
+            EXPECT_EQ(closing[army + 1], "CameraMoveToCamWaypoint(\"CWP_END_AMATHOR_CLOSE_UP\", 0, true, true)");
         }
     }
 }

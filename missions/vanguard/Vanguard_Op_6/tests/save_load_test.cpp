@@ -6,6 +6,12 @@
 #include "vhost/testing/BlockFile.h"
 #include "vhost/testing/BlockVersions.h"
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
+#include "vhost/CampaignHost.h"
+
 
 
 using namespace v6;
@@ -367,21 +373,79 @@ TEST(VanguardOp6SaveLoad, EveryFailedWriteFailsTheSave)
     EXPECT_EQ(m.FirstHarmlessWriteFault(), writes + 1);
 }
 
+namespace {
+
+// A pending registration as the test compares it.
+std::string Describe(const vhost::Registration& r)
+{
+    std::ostringstream out;
+    out << r.seq << " " << r.code << " " << r.a[0] << " " << r.a[1] << " " << r.a[2] << " " << int(r.fixed) << " "
+        << r.timer << " " << r.due << " " << r.method;
+    return out.str();
+}
+
+std::vector<std::string> DescribePending(const Mission& m)
+{
+    std::vector<std::string> out;
+    for (const vhost::Registration& r : m.b.Pending())
+        out.push_back(Describe(r));
+    return out;
+}
+
+} // namespace
+
 TEST(VanguardOp6SaveLoad, EveryFailedReadFailsTheLoadAndLeavesTheStateAsItWas)
 {
-    Mission source;
-    source.Start();
-    source.DestroyTurrets();
+    // The game saved after the turrets fell; the battle then plays on, so
+    // that a load half done would show in what it saves next.
+    Mission m;
+    m.Start();
+    m.DestroyTurrets();
     std::string path;
-    ASSERT_TRUE(source.SaveGame(0, &path));
+    ASSERT_TRUE(m.SaveGame(0, &path));
+    m.FortressFalls();
+    m.Near("WP_DUSKBORN_COMPOUND_CINEMATIC_1", 10);
+    const Bytes played = m.SaveBlock();
+    ASSERT_EQ(L3().Get(played, "FortDestroyed"), 1u);
 
     unsigned int reads = 0;
     for (const auto& field : L3().Fields())
         if (field.name.rfind("SpareArrays[", 0) != 0)
             ++reads;
     reads += 5;
-    // Every read fails the load; past the last one the load succeeds.
-    EXPECT_EQ(source.FirstHarmlessReadFault(path), reads + 1);
+    // Every read fails the load, and the battle goes on as it was: the same
+    // journal, the same pending reports, the same state saved.
+    for (unsigned int k = 1; k <= reads; ++k) {
+        SCOPED_TRACE("read " + std::to_string(k));
+        const std::size_t journal = m.Mark();
+        const vtest::Lines before = m.JournalSince(0);
+        const std::vector<std::string> pending = DescribePending(m);
+        ASSERT_FALSE(m.LoadGame(path, k));
+        EXPECT_EQ(m.Mark(), journal);
+        EXPECT_EQ(m.JournalSince(0), before);
+        EXPECT_EQ(DescribePending(m), pending);
+        EXPECT_EQ(m.SaveBlock(), played);
+    }
+    // Past the last read the load succeeds, and the saved game comes back.
+    ASSERT_TRUE(m.LoadGame(path, reads + 1));
+    EXPECT_EQ(m.Saved("FortDestroyed"), 0u);
+    EXPECT_EQ(m.Saved("TurretsDestroyed"), 3u);
+}
+
+// The four levels the opening keeps, each its own, are saved in their
+// order; after a load the restore timer gives them back in that order.
+TEST(VanguardOp6SaveLoad, TheKeptSoundLevelsAreSavedAndGivenBackInOrder)
+{
+    Mission m;
+    const float game[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(game), std::end(game), vhost::Settings(m.b).soundLevels);
+    m.Start();
+    const Bytes block = m.SaveBlock();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(L3().GetFloat(block, "CinematicSoundLevels[" + std::to_string(i) + "]"), game[i]) << i;
+    m.SaveAndLoad();
+    EXPECT_THAT(m.TimerCalls(1),
+                ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"}));
 }
 
 TEST(VanguardOp6SaveLoad, AFailedLoadLeavesTheRecordUntouched)

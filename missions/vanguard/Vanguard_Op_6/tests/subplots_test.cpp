@@ -1,6 +1,7 @@
 // Vanguard_Op_6's side plots through the replacement host: the routing of
 // the reports, the graves and their guardians, the quest giver and the
-// spirit, the demon, the vampires, the two leaders and the potion maker.
+// spirit, the demon, the vampires, the two leaders and the potion maker,
+// and the foes made in play by difficulty.
 #include "Story.h"
 
 #include <algorithm>
@@ -394,6 +395,67 @@ TEST(VanguardOp6Vampires, TheSecondSpawnBelongsToPlayerEightAndTheFollowUpComesT
                 HasLine("UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_VAMP_SPAWN_4, 22, *, false, true)"));
     EXPECT_THAT(m.KillSaved("VampSpawn4Unit"), testing::ElementsAre(testing::StartsWith("ObjectCreateInFrontOfUnit(720, 0, ")));
 }
+
+// ---- Foes made in play, by difficulty --------------------------------------
+
+struct FoesCase {
+    const char* name;
+    std::uint32_t difficulty;
+    // The override set of each foe (0: none on a level no table names).
+    std::uint32_t demon, keeper, guardian, vampire, leader, watcher;
+};
+void PrintTo(const FoesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp6FoesByLevel : public ::testing::TestWithParam<FoesCase> {};
+
+// The demon, the grave keeper and a guardian, a vampire, both leaders and
+// the watcher each take the set of the battle's level when they are made.
+TEST_P(VanguardOp6FoesByLevel, EachFoeMadeInPlayTakesTheSetOfItsLevel)
+{
+    const FoesCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
+    m.Start();
+    const auto expectSet = [&](const char* field, std::uint32_t set) {
+        const std::uint32_t unit = m.Saved(field);
+        ASSERT_NE(unit, kNone) << field;
+        ASSERT_NE(unit, 0u) << field;
+        const std::string made = m.Name(unit);
+        const Calls calls = m.CallsSince(0);
+        if (set)
+            EXPECT_THAT(calls, HasLine("UnitSetOverrideParameters(" + made + ", " + std::to_string(set) + ")")) << field;
+        else
+            EXPECT_THAT(calls, NoLine("UnitSetOverrideParameters(" + made + ", *")) << field;
+    };
+
+    m.Near("WP_HORNED_DEVIL_TRIGGER", 12);
+    m.Near("WP_DEMON_MARKER", 8);
+    expectSet("DemonUnit", c.demon);
+
+    WatchGraves(m);
+    Cleanse(m, "Tainted Grave 2");
+    Taint(m, "Tainted Grave 2");
+    expectSet("GraveKeeperUnit", c.keeper);
+    expectSet("GuardianUnit2", c.guardian);
+
+    SpawnWatchedVampire(m);
+    expectSet("VampSpawn2Unit", c.vampire);
+
+    m.Near("WP_DUSKBORN_RITUAL_TRIGGER", 20);
+    expectSet("RitualLeaderUnit", c.leader);
+    m.Near("WP_UMBRASCARRED_TRIGGER", 12);
+    expectSet("SecondLeaderUnit", c.leader);
+    expectSet("WatcherUnit", c.watcher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, VanguardOp6FoesByLevel,
+                         ::testing::Values(FoesCase{"Easy", kEasy, 373, 385, 467, 470, 382, 377},
+                                           FoesCase{"Normal", kNormal, 8, 386, 469, 471, 383, 9},
+                                           FoesCase{"Hard", kHard, 374, 387, 468, 472, 384, 378},
+                                           FoesCase{"Unknown", 7, 0, 0, 0, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp6Leaders, TheEarlyMonologueHasNoSpeakerAndTheLeaderYieldsWithTheCameraOff)
 {

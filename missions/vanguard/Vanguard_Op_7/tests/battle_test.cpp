@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "BattleScriptInterface.h"
 #include "L_Vector.h"
+#include "vhost/CampaignHost.h"
 
 using namespace v7;
 using ::testing::Contains;
@@ -27,6 +29,7 @@ struct SetupCase {
     const char* minotaur; // to "MINOTAUR_LORD"
     bool waves;          // attack and caster waves armed
     int ritualGroups;    // groups ever raised
+    int raiders;         // units a raid takes beside its shaman
 };
 
 void PrintTo(const SetupCase& c, std::ostream* os)
@@ -80,18 +83,36 @@ TEST_P(VanguardOp7Setup, SpawnSetsWaveTimersAndRitualCap)
         EXPECT_NEAR(m.TimerDelay(10), 80.0, 0.01);
     }
     m.ExpectNoAnomalies();
+
+    // A raid on a relic far from the lizards: a shaman and the level's
+    // number of raiders (the index stays at normal's on an unknown level).
+    Mission r(c.difficulty);
+    r.Start();
+    const std::uint32_t relic = r.Relics().at(0);
+    const std::uint32_t lizard = r.LizardHero(0);
+    r.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+    r.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(60.0f, 0.0f, 0.0f));
+    r.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+    r.b.AnswerOut("UnitGetPosition", {Value::U(lizard)}, 2, Value::V(0.0f, 0.0f, 7.0f));
+    const Calls raid = r.TimerCalls(16);
+    EXPECT_DOUBLE_EQ(r.TimerDelay(16), 300.0) << "the raid check comes again";
+    ASSERT_EQ(CountMatching(raid, "ScriptGroupCreateGroup(*"), 1u);
+    EXPECT_EQ(CountMatching(raid, "ScriptGroupAddUnit(*"), static_cast<std::size_t>(1 + c.raiders));
+    EXPECT_EQ(CountMatching(raid, "UnitCreate(220, *"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, VanguardOp7Setup,
-                         ::testing::Values(SetupCase{"easy", kEasy, 36, "308", "321", "554", true, 1},
-                                           SetupCase{"normal", kNormal, 36, "447", "446", "555", true, 2},
-                                           SetupCase{"hard", kHard, 36, "309", "320", "556", true, 3},
-                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2}),
+                         ::testing::Values(SetupCase{"easy", kEasy, 36, "308", "321", "554", true, 1, 1},
+                                           SetupCase{"normal", kNormal, 36, "447", "446", "555", true, 2, 2},
+                                           SetupCase{"hard", kHard, 36, "309", "320", "556", true, 3, 3},
+                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Start, RelicsAtTheStartSealsAndTheHeroes)
 {
     Mission m;
+    const float game[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(game), std::end(game), vhost::Settings(m.b).soundLevels);
     m.Setup();
     const Calls calls = m.TimerCalls(0);
     EXPECT_THAT(calls, ContainsInOrder({
@@ -110,8 +131,10 @@ TEST(VanguardOp7Start, RelicsAtTheStartSealsAndTheHeroes)
                            "UnitCreate(231, 1, *, WP_SHAMAN_SPAWN, false, true)",
                            "UnitCreate(213, 3, *, WP_VAMPIRESS_SPAWN, false, true)",
                        }));
-    // The objectives screen is popped once, by the restore timer.
-    EXPECT_THAT(m.TimerCalls(1), HasLine("PopObjectivesScreen()"));
+    // The objectives screen is popped once, by the restore timer, which
+    // gives back the game's four levels (each its own) in their order.
+    EXPECT_THAT(m.TimerCalls(1),
+                ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"}));
 }
 
 // ---- Relics and pedestals ----------------------------------------------------
@@ -741,6 +764,33 @@ TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
 }
 
 // ---- The end of the battle --------------------------------------------------
+
+// The local player without units or resources loses 3 s later.
+TEST(VanguardOp7End, AllUnitsDeadArmsTheDefeatThreeSecondsLater)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0),
+                HasLine("RegisterCountdownGameTimer(30, 3, -1)"));
+    m.RunTimer(30);
+    EXPECT_TRUE(m.b.Ended());
+    EXPECT_FALSE(m.b.Won());
+}
+
+// A second battle in the plug-in already loaded starts with neither town
+// beaten.
+TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    ASSERT_EQ(m.Saved("Player1Beaten"), 1u);
+    ASSERT_EQ(m.Saved("Player3Beaten"), 1u);
+    m.Setup();
+    EXPECT_EQ(m.Saved("Player1Beaten"), 0u);
+    EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
+}
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
 {
