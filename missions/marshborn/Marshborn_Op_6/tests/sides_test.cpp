@@ -476,7 +476,10 @@ TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletes
                                                           "UnitSetObjectDrop(*, 128)"}));
     // The lair's boss in its own word, before the final boss's objects exist.
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairBoss"), drider);
-    EXPECT_NE(Layout().Get(m.SaveBlock(), "BossObjectA"), drider);
+    // The final boss's objects are made only when the spires fall: their
+    // words still hold the zero they start with.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "BossObjectA"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "BossObjectB"), 0u);
     EXPECT_EQ(m.CallsOf(m.Kill(drider)),
               (Calls{"UnitSpawnEnable(\"Drider_Spider_Spawn_1\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_2\", false)",
                      "UnitSpawnEnable(\"Drider_Spider_Spawn_3\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_4\", false)",
@@ -489,6 +492,7 @@ TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
     m.Start();
     const std::size_t mark = m.Mark();
     m.PlayerNear("WP_DRIDER_LAIR_TRIGGER", 40);
+    const std::uint32_t first = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_1, 0)", 2, mark);
     const std::uint32_t cocoon = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_2, 0)", 2, mark);
     m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, cocoon, kNone);
     const std::size_t swap = m.Mark();
@@ -497,7 +501,10 @@ TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
     // The swap saved: the cocoon's slot and its hatching one's, each in its own array.
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairCocoons[1]"), cocoon);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[1]"), hatching);
-    EXPECT_NE(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[0]"), Layout().Get(m.SaveBlock(), "LairCocoons[0]"));
+    // Cocoon 1 was never swapped: its own slot keeps it, its hatching slot
+    // still holds the zero it starts with.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairCocoons[0]"), first);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[0]"), 0u);
     m.Fire(BSE_OBJECT_DESTROYED, hatching, 0, 0);
     EXPECT_EQ(CountMatching(m.TimerCalls(22), "UnitCreate(*"), 0u);
 }
