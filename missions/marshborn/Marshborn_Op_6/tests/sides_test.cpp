@@ -762,3 +762,93 @@ TEST(MarshbornOp6Guardian, ThePulseGoesOnAfterTheGuardiansDeath)
 }
 
 } // namespace
+
+namespace {
+
+// ---- Parameter sets chosen by difficulty during play -------------------------
+
+struct PlaySetsCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::uint32_t spider;   // every spider of the nests and the lair
+    std::uint32_t lairBoss;
+    std::uint32_t golem;    // an armory golem woken
+    std::uint32_t headUnit; // a tomb head's unit
+    std::uint32_t soldier;  // a risen soldier
+    std::uint32_t captain;  // the risen captain
+    std::uint32_t lurker;   // the shrine's first lurker
+    std::uint32_t zombie;   // the two undead at the passage
+    std::uint32_t halfZombie;
+};
+
+void PrintTo(const PlaySetsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string SetOf(std::uint32_t set)
+{
+    return "UnitSetOverrideParameters(*, " + std::to_string(set) + ")";
+}
+
+class MarshbornOp6PlaySets : public testing::TestWithParam<PlaySetsCase> {};
+
+TEST_P(MarshbornOp6PlaySets, UnitsMadeInPlayTakeTheDifficultysSet)
+{
+    const PlaySetsCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    HoldLines(m);
+    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_SPIDERNEST_A_TRIGGER", 15)), SetOf(c.spider)), 2u);
+    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DRIDER_LAIR_TRIGGER", 40)), SetOf(c.spider)), 5u);
+    const std::size_t boss = m.Mark();
+    m.PlayerNear("WP_DRIDER_SPAWN_TRIGGER", 10);
+    const std::string drider = m.Made("UnitCreateWithStateAnimState(270, 8, *", boss);
+    EXPECT_EQ(CountMatching(m.CallsSince(boss), "UnitSetOverrideParameters(" + drider + ", " +
+                                                    std::to_string(c.lairBoss) + ")"),
+              1u);
+
+    const std::size_t armory = m.Mark();
+    m.PlayerNear("WP_ARMORY_TRIGGER", 20);
+    const std::vector<std::uint32_t> containers = m.AllCreatedBy("ObjectCreateObject(1039, 0, *", 2, armory);
+    ASSERT_EQ(containers.size(), 8u);
+    const std::string golem = m.Made("UnitCreate(25, 8, *, WP_ARMORY_GOLEM_GUARDS_1, *", armory);
+    EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, containers[0], 47, 0),
+                            "UnitSetOverrideParameters(" + golem + ", " + std::to_string(c.golem) + ")"),
+              1u);
+
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    m.RunTimer(28);
+    EXPECT_EQ(CountMatching(m.TimerCalls(30), SetOf(c.headUnit)), 1u);
+
+    EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 1))), SetOf(c.soldier)), 1u);
+    const Calls captain = m.CallsOf(Work(m, m.Id("GRAVEYARD_CAPTAIN_MOUND")));
+    EXPECT_EQ(CountMatching(captain, SetOf(c.captain)), 1u);
+    EXPECT_EQ(CountMatching(captain, SetOf(c.soldier)), 7u);
+
+    const std::size_t shrine = m.Mark();
+    m.PlayerNear("WP_SHRINE_TRIGGER", 20);
+    const std::string lurker = m.Made("UnitCreate(204, 1, *, WP_SHRINE_SKULK_1, *", shrine);
+    EXPECT_EQ(CountMatching(m.CallsSince(shrine), "UnitSetOverrideParameters(*"), 1u);
+    EXPECT_EQ(CountMatching(m.CallsSince(shrine),
+                            "UnitSetOverrideParameters(" + lurker + ", " + std::to_string(c.lurker) + ")"),
+              1u);
+
+    const std::size_t toy = m.Mark();
+    m.PlayerNear("WP_SHAMAN_TOY", 20);
+    const std::string zombie = m.Made("UnitCreate(85, 8, *, WP_PASSAGE_ZOMBIE_1, *", toy);
+    const std::string half = m.Made("UnitCreate(47, 8, *, WP_PASSAGE_ZOMBIE_HALF_1, *", toy);
+    EXPECT_THAT(m.CallsSince(toy),
+                ContainsInOrder(Calls{"UnitSetOverrideParameters(" + zombie + ", " + std::to_string(c.zombie) + ")",
+                                      "UnitSetOverrideParameters(" + half + ", " + std::to_string(c.halfZombie) +
+                                          ")"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Difficulties, MarshbornOp6PlaySets,
+    testing::Values(PlaySetsCase{"Easy", kEasy, 284, 281, 548, 287, 533, 530, 350, 536, 539},
+                    PlaySetsCase{"Normal", kNormal, 285, 282, 549, 288, 534, 531, 351, 537, 540},
+                    PlaySetsCase{"Hard", kHard, 286, 283, 550, 289, 535, 532, 352, 538, 541}),
+    [](const testing::TestParamInfo<PlaySetsCase>& info) { return std::string(info.param.name); });
+
+} // namespace
