@@ -770,7 +770,14 @@ TEST(VanguardOp1CampLeader, TheThirdCampKillBringsTheLeaderAndTheGuardsOfTheDiff
         Mission m(k.difficulty);
         m.Start();
         Camp c = ReleaseCrates(m);
+        const std::size_t called = m.Mark();
         CallBuildingBugbears(m, c);
+        // The two building bugbears before them take the bugbears' set too.
+        for (const std::string& b : {c.building1, c.building2})
+            EXPECT_EQ(CountMatching(m.CallsSince(called),
+                                    "UnitSetOverrideParameters(" + b + ", " + std::to_string(k.bugbearSet) + ")"),
+                      1u)
+                << b;
         EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(c.building2)), "UnitCreate(*"), 0u);
         EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(c.crate2)), "UnitCreate(*"), 0u);
 
