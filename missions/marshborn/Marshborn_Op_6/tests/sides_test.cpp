@@ -620,6 +620,8 @@ TEST_P(MarshbornOp6TombHeadRespawn, AHeadsUnitComesBackTwelveSecondsAfterItsDeat
 INSTANTIATE_TEST_SUITE_P(
     Heads, MarshbornOp6TombHeadRespawn,
     testing::Values(HeadCase{"SouthWest1", "WP_TOMB_TRIGGER", 30, 28, 30, "WP_DAIS_NW", 38, "TOMB_SW_VORM_HEAD_1", true},
+                    HeadCase{"NorthEast1", "WP_SHRINE_TRIGGER", 20, 29, 34, "WP_NE_HEAD_SPAWN_1", 42,
+                             "TOMB_NE_VORM_HEAD_1", false},
                     HeadCase{"NorthEast2", "WP_SHRINE_TRIGGER", 20, 29, 35, "WP_NE_HEAD_SPAWN_2", 43,
                              "TOMB_NE_VORM_HEAD_2", false},
                     HeadCase{"NorthEast4", "WP_SHRINE_TRIGGER", 20, 29, 37, "WP_NE_HEAD_SPAWN_4", 45,

@@ -877,7 +877,10 @@ TEST(VanguardOp1CampLeash, TheCaveBugbearsAreKeptNearTheCamp)
     Mission m;
     m.Start();
     Camp c = ReleaseCrates(m);
+    m.RunTimer(80); // the second crate bugbear sets off on its path
     CallBuildingBugbears(m, c);
+    // Once the cave bugbears are sent, the end of another unit's path leashes nothing.
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_FINISHED_SCRIPT_PATH, m.IdOf(c.crate2)), Calls{});
     BringLeader(m, c);
     const std::uint32_t cave0 = m.IdOf(c.cave0);
 
