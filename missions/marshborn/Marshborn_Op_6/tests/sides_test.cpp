@@ -215,9 +215,17 @@ TEST(MarshbornOp6Graveyard, TheCaptainRaisesEveryClosedMoundAndCutsTheSoldiersLi
     Mission m;
     m.Start();
     HoldLines(m);
+    const std::size_t rose = m.Mark();
     const Calls soldier = m.CallsOf(Work(m, Mound(m, 4)));
     const std::string line = Mission::StartedStreams(soldier).at(0);
+    // The soldier in his own word; the captain's still holds the zero it starts with.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LastRisenSoldier"),
+              m.CreatedBy("UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *", 2, rose));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GraveCaptain"), 0u);
+    const std::size_t called = m.Mark();
     const Calls captain = m.CallsOf(Work(m, m.Id("GRAVEYARD_CAPTAIN_MOUND")));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GraveCaptain"),
+              m.CreatedBy("UnitCreateWithStateAnimState(167, 8, *", 2, called));
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(167, 8, *, WP_GRAVEYARD_CAPTAIN, 84, false, true)"), 1u);
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *"), 7u);
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *"), 0u);
