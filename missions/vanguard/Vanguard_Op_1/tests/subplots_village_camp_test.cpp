@@ -993,6 +993,9 @@ TEST(VanguardOp1CampBeaten, TheLeadersDeathBeatsTheCamp)
         BringLeader(m, c);
         const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(c.leader));
         EXPECT_EQ(calls, CampBeatenCalls(m, c, progressed, progressed));
+        // Beaten, in its own byte; the reserved ones beside it stay clear.
+        vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v1test::Get,
+                                  {"g_CampDefeated", "g_ReservedFlag_A", "g_ReservedFlag_B"}, {"g_CampDefeated"});
     }
 }
 
