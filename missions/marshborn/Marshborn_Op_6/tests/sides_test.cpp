@@ -21,6 +21,7 @@ TEST(MarshbornOp6SealedRoom, FiguresWakeOnlyAfterTheItemAndTurnToPlayerEight)
     ASSERT_EQ(figures.size(), 4u);
     const Calls entered = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(entered, "UnitPlayAnimationLooped(*, 83, -1)"), 4u);
+    EXPECT_EQ(CountMatching(entered, "UnitCreate(47, 3, *, WP_SEALED_ROOM_ZOMBIE_HALF_*, false, true)"), 4u);
     EXPECT_EQ(CountMatching(entered, "UnitChangePlayer(*"), 0u);
     // No figure completes an animation it was never asked to play.
     EXPECT_FALSE(m.b.FindPending(BSE_ANIMATION_COMPLETE, figures[0]).has_value());
@@ -691,6 +692,22 @@ TEST(MarshbornOp6Tomb, AReadyTombGivesTheHintAndTheChampionsCinematicOnce)
                                             "CinematicEndSoftCinematicMode()"}));
     EXPECT_EQ(CountMatching(cine, "ObjectPlayAnimation(-1, *"), 0u);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombDone"), 1u);
+}
+
+// The last champion of the table lights the north-west dais.
+TEST(MarshbornOp6Tomb, TheFourthChampionsCinematicLightsTheNorthWestDais)
+{
+    Mission m(kNormal, 234);
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombReady", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    EXPECT_THAT(cine, ContainsInOrder(Calls{"CameraFollowPath(\"CINE_TOMB_COMPLETE_NW\")*",
+                                            "ObjectPlayAnimation(DAIS_NW, 1, -1, false)",
+                                            "ObjectCreateObject(825, 0, *, WP_DAIS_NW, 0)",
+                                            "ObjectPlayAnimation(DAIS_NW, 30, -1, false)"}));
 }
 
 } // namespace
