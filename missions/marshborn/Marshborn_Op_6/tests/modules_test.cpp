@@ -297,9 +297,15 @@ TEST(MarshbornOp6Districts, TheMarshIsHandedOverAfterItsScoutAndCinematic)
     m.Start();
     const std::size_t mark = m.Mark();
     m.PlayerNear("WP_DISTRICT_MARSH_TRIGGER", 30);
+    // The scout in its own word; the turtle's still holds the zero it starts with.
+    const std::uint32_t scout = m.CreatedBy("UnitCreate(220, 3, *, WP_DISTRICT_MARSH_CHAMELEON_1, *", 2, mark);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "MarshScout"), scout);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "MarshTurtle"), 0u);
     m.PlayerNear("WP_DISTRICT_MARSH_TRIGGER", 10);
     m.AwaitTag(25, mark);
     m.AwaitTag(24, mark);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "MarshTurtle"),
+              m.CreatedBy("UnitCreate(230, 3, *, WP_DISTRICT_MARSH_TURTLE_SPAWN, *", 2, mark));
     const Calls calls = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(calls, "UnitCreate(220, 0, *, WP_DISTRICT_MARSH_SPY_*"), 3u);
     EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(220, 3, *, WP_DISTRICT_MARSH_CHAMELEON_1, *",

@@ -21,6 +21,7 @@ TEST(MarshbornOp6SealedRoom, FiguresWakeOnlyAfterTheItemAndTurnToPlayerEight)
     ASSERT_EQ(figures.size(), 4u);
     const Calls entered = m.CallsSince(mark);
     EXPECT_EQ(CountMatching(entered, "UnitPlayAnimationLooped(*, 83, -1)"), 4u);
+    EXPECT_EQ(CountMatching(entered, "UnitCreate(47, 3, *, WP_SEALED_ROOM_ZOMBIE_HALF_*, false, true)"), 4u);
     EXPECT_EQ(CountMatching(entered, "UnitChangePlayer(*"), 0u);
     // No figure completes an animation it was never asked to play.
     EXPECT_FALSE(m.b.FindPending(BSE_ANIMATION_COMPLETE, figures[0]).has_value());
@@ -215,9 +216,17 @@ TEST(MarshbornOp6Graveyard, TheCaptainRaisesEveryClosedMoundAndCutsTheSoldiersLi
     Mission m;
     m.Start();
     HoldLines(m);
+    const std::size_t rose = m.Mark();
     const Calls soldier = m.CallsOf(Work(m, Mound(m, 4)));
     const std::string line = Mission::StartedStreams(soldier).at(0);
+    // The soldier in his own word; the captain's still holds the zero it starts with.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LastRisenSoldier"),
+              m.CreatedBy("UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *", 2, rose));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GraveCaptain"), 0u);
+    const std::size_t called = m.Mark();
     const Calls captain = m.CallsOf(Work(m, m.Id("GRAVEYARD_CAPTAIN_MOUND")));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "GraveCaptain"),
+              m.CreatedBy("UnitCreateWithStateAnimState(167, 8, *", 2, called));
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(167, 8, *, WP_GRAVEYARD_CAPTAIN, 84, false, true)"), 1u);
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *"), 7u);
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *"), 0u);
@@ -476,7 +485,10 @@ TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletes
                                                           "UnitSetObjectDrop(*, 128)"}));
     // The lair's boss in its own word, before the final boss's objects exist.
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairBoss"), drider);
-    EXPECT_NE(Layout().Get(m.SaveBlock(), "BossObjectA"), drider);
+    // The final boss's objects are made only when the spires fall: their
+    // words still hold the zero they start with.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "BossObjectA"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "BossObjectB"), 0u);
     EXPECT_EQ(m.CallsOf(m.Kill(drider)),
               (Calls{"UnitSpawnEnable(\"Drider_Spider_Spawn_1\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_2\", false)",
                      "UnitSpawnEnable(\"Drider_Spider_Spawn_3\", false)", "UnitSpawnEnable(\"Drider_Spider_Spawn_4\", false)",
@@ -489,6 +501,7 @@ TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
     m.Start();
     const std::size_t mark = m.Mark();
     m.PlayerNear("WP_DRIDER_LAIR_TRIGGER", 40);
+    const std::uint32_t first = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_1, 0)", 2, mark);
     const std::uint32_t cocoon = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_DRIDER_LAIR_COCOON_2, 0)", 2, mark);
     m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, cocoon, kNone);
     const std::size_t swap = m.Mark();
@@ -497,7 +510,10 @@ TEST(MarshbornOp6Lair, AHatchingCocoonDestroyedBeforeItBurstsGivesNoSpider)
     // The swap saved: the cocoon's slot and its hatching one's, each in its own array.
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairCocoons[1]"), cocoon);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[1]"), hatching);
-    EXPECT_NE(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[0]"), Layout().Get(m.SaveBlock(), "LairCocoons[0]"));
+    // Cocoon 1 was never swapped: its own slot keeps it, its hatching slot
+    // still holds the zero it starts with.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairCocoons[0]"), first);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "LairHatchingCocoons[0]"), 0u);
     m.Fire(BSE_OBJECT_DESTROYED, hatching, 0, 0);
     EXPECT_EQ(CountMatching(m.TimerCalls(22), "UnitCreate(*"), 0u);
 }
@@ -613,6 +629,8 @@ TEST_P(MarshbornOp6TombHeadRespawn, AHeadsUnitComesBackTwelveSecondsAfterItsDeat
 INSTANTIATE_TEST_SUITE_P(
     Heads, MarshbornOp6TombHeadRespawn,
     testing::Values(HeadCase{"SouthWest1", "WP_TOMB_TRIGGER", 30, 28, 30, "WP_DAIS_NW", 38, "TOMB_SW_VORM_HEAD_1", true},
+                    HeadCase{"NorthEast1", "WP_SHRINE_TRIGGER", 20, 29, 34, "WP_NE_HEAD_SPAWN_1", 42,
+                             "TOMB_NE_VORM_HEAD_1", false},
                     HeadCase{"NorthEast2", "WP_SHRINE_TRIGGER", 20, 29, 35, "WP_NE_HEAD_SPAWN_2", 43,
                              "TOMB_NE_VORM_HEAD_2", false},
                     HeadCase{"NorthEast4", "WP_SHRINE_TRIGGER", 20, 29, 37, "WP_NE_HEAD_SPAWN_4", 45,
@@ -674,6 +692,22 @@ TEST(MarshbornOp6Tomb, AReadyTombGivesTheHintAndTheChampionsCinematicOnce)
                                             "CinematicEndSoftCinematicMode()"}));
     EXPECT_EQ(CountMatching(cine, "ObjectPlayAnimation(-1, *"), 0u);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombDone"), 1u);
+}
+
+// The last champion of the table lights the north-west dais.
+TEST(MarshbornOp6Tomb, TheFourthChampionsCinematicLightsTheNorthWestDais)
+{
+    Mission m(kNormal, 234);
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombReady", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    EXPECT_THAT(cine, ContainsInOrder(Calls{"CameraFollowPath(\"CINE_TOMB_COMPLETE_NW\")*",
+                                            "ObjectPlayAnimation(DAIS_NW, 1, -1, false)",
+                                            "ObjectCreateObject(825, 0, *, WP_DAIS_NW, 0)",
+                                            "ObjectPlayAnimation(DAIS_NW, 30, -1, false)"}));
 }
 
 } // namespace
@@ -753,5 +787,95 @@ TEST(MarshbornOp6Guardian, ThePulseGoesOnAfterTheGuardiansDeath)
     EXPECT_EQ(CountMatching(pulse, "EffectSetScale(*"), 3u);
     EXPECT_TRUE(m.TimerArmed(48));
 }
+
+} // namespace
+
+namespace {
+
+// ---- Parameter sets chosen by difficulty during play -------------------------
+
+struct PlaySetsCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::uint32_t spider;   // every spider of the nests and the lair
+    std::uint32_t lairBoss;
+    std::uint32_t golem;    // an armory golem woken
+    std::uint32_t headUnit; // a tomb head's unit
+    std::uint32_t soldier;  // a risen soldier
+    std::uint32_t captain;  // the risen captain
+    std::uint32_t lurker;   // the shrine's first lurker
+    std::uint32_t zombie;   // the two undead at the passage
+    std::uint32_t halfZombie;
+};
+
+void PrintTo(const PlaySetsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string SetOf(std::uint32_t set)
+{
+    return "UnitSetOverrideParameters(*, " + std::to_string(set) + ")";
+}
+
+class MarshbornOp6PlaySets : public testing::TestWithParam<PlaySetsCase> {};
+
+TEST_P(MarshbornOp6PlaySets, UnitsMadeInPlayTakeTheDifficultysSet)
+{
+    const PlaySetsCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    HoldLines(m);
+    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_SPIDERNEST_A_TRIGGER", 15)), SetOf(c.spider)), 2u);
+    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DRIDER_LAIR_TRIGGER", 40)), SetOf(c.spider)), 5u);
+    const std::size_t boss = m.Mark();
+    m.PlayerNear("WP_DRIDER_SPAWN_TRIGGER", 10);
+    const std::string drider = m.Made("UnitCreateWithStateAnimState(270, 8, *", boss);
+    EXPECT_EQ(CountMatching(m.CallsSince(boss), "UnitSetOverrideParameters(" + drider + ", " +
+                                                    std::to_string(c.lairBoss) + ")"),
+              1u);
+
+    const std::size_t armory = m.Mark();
+    m.PlayerNear("WP_ARMORY_TRIGGER", 20);
+    const std::vector<std::uint32_t> containers = m.AllCreatedBy("ObjectCreateObject(1039, 0, *", 2, armory);
+    ASSERT_EQ(containers.size(), 8u);
+    const std::string golem = m.Made("UnitCreate(25, 8, *, WP_ARMORY_GOLEM_GUARDS_1, *", armory);
+    EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, containers[0], 47, 0),
+                            "UnitSetOverrideParameters(" + golem + ", " + std::to_string(c.golem) + ")"),
+              1u);
+
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    m.RunTimer(28);
+    EXPECT_EQ(CountMatching(m.TimerCalls(30), SetOf(c.headUnit)), 1u);
+
+    EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 1))), SetOf(c.soldier)), 1u);
+    const Calls captain = m.CallsOf(Work(m, m.Id("GRAVEYARD_CAPTAIN_MOUND")));
+    EXPECT_EQ(CountMatching(captain, SetOf(c.captain)), 1u);
+    EXPECT_EQ(CountMatching(captain, SetOf(c.soldier)), 7u);
+
+    const std::size_t shrine = m.Mark();
+    m.PlayerNear("WP_SHRINE_TRIGGER", 20);
+    const std::string lurker = m.Made("UnitCreate(204, 1, *, WP_SHRINE_SKULK_1, *", shrine);
+    EXPECT_EQ(CountMatching(m.CallsSince(shrine), "UnitSetOverrideParameters(*"), 1u);
+    EXPECT_EQ(CountMatching(m.CallsSince(shrine),
+                            "UnitSetOverrideParameters(" + lurker + ", " + std::to_string(c.lurker) + ")"),
+              1u);
+
+    const std::size_t toy = m.Mark();
+    m.PlayerNear("WP_SHAMAN_TOY", 20);
+    const std::string zombie = m.Made("UnitCreate(85, 8, *, WP_PASSAGE_ZOMBIE_1, *", toy);
+    const std::string half = m.Made("UnitCreate(47, 8, *, WP_PASSAGE_ZOMBIE_HALF_1, *", toy);
+    EXPECT_THAT(m.CallsSince(toy),
+                ContainsInOrder(Calls{"UnitSetOverrideParameters(" + zombie + ", " + std::to_string(c.zombie) + ")",
+                                      "UnitSetOverrideParameters(" + half + ", " + std::to_string(c.halfZombie) +
+                                          ")"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Difficulties, MarshbornOp6PlaySets,
+    testing::Values(PlaySetsCase{"Easy", kEasy, 284, 281, 548, 287, 533, 530, 350, 536, 539},
+                    PlaySetsCase{"Normal", kNormal, 285, 282, 549, 288, 534, 531, 351, 537, 540},
+                    PlaySetsCase{"Hard", kHard, 286, 283, 550, 289, 535, 532, 352, 538, 541}),
+    [](const testing::TestParamInfo<PlaySetsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

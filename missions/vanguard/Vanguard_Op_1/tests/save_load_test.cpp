@@ -33,6 +33,8 @@ TEST(VanguardOp1SaveLoad, FreshGameBlockHoldsTheFreshValuesInTheirPlaces)
 
     // Map things under their names, created things as fresh IDs.
     EXPECT_EQ(Get(block, "g_TownGrid"), m.Id("Nexus Grid 0"));
+    EXPECT_EQ(Get(block, "g_Barricade"), m.Id("Alliance Blockade 0"));
+    EXPECT_EQ(Get(block, "g_ReservedWord_F"), 0u) << "the word before the barricade's";
     EXPECT_EQ(Get(block, "g_VinesDecal1"), m.Id("VINES_DECAL"));
     EXPECT_EQ(Get(block, "g_VinesDecal2"), m.Id("VINES_DECAL_2"));
     EXPECT_EQ(Get(block, "g_FaerieRing1"), m.Id("Faerie Ring - Mushroom Ring 1"));

@@ -335,6 +335,14 @@ TEST(VanguardOp1ForestFaeries, TheFaerieMetFirstIsKeptAndTheOtherGoes)
                                         "DialogueStartDialogueStream(*"}));
             EXPECT_EQ(CountMatching(calls, "DialogueCreateMonologueStream(*"), 5u) << "the faerie's five streams";
             EXPECT_EQ(StartedLines(m, calls), std::vector<LineNos>{f.plea});
+            // Met, and which faerie was kept, each in its own byte.
+            if (f.kept == kSecond.kept)
+                vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v1test::Get,
+                                          {"g_FaerieMet", "g_ReservedFlag_N", "g_Faerie2Chosen"},
+                                          {"g_FaerieMet", "g_Faerie2Chosen"});
+            else
+                vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v1test::Get,
+                                          {"g_FaerieMet", "g_ReservedFlag_N", "g_Faerie2Chosen"}, {"g_FaerieMet"});
 
             // Met: the other trigger no longer does anything.
             const Faerie& g = f.kept == kFirst.kept ? kSecond : kFirst;

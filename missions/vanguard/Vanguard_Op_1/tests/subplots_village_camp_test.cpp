@@ -770,7 +770,14 @@ TEST(VanguardOp1CampLeader, TheThirdCampKillBringsTheLeaderAndTheGuardsOfTheDiff
         Mission m(k.difficulty);
         m.Start();
         Camp c = ReleaseCrates(m);
+        const std::size_t called = m.Mark();
         CallBuildingBugbears(m, c);
+        // The two building bugbears before them take the bugbears' set too.
+        for (const std::string& b : {c.building1, c.building2})
+            EXPECT_EQ(CountMatching(m.CallsSince(called),
+                                    "UnitSetOverrideParameters(" + b + ", " + std::to_string(k.bugbearSet) + ")"),
+                      1u)
+                << b;
         EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(c.building2)), "UnitCreate(*"), 0u);
         EXPECT_EQ(CountMatching(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(c.crate2)), "UnitCreate(*"), 0u);
 
@@ -870,7 +877,10 @@ TEST(VanguardOp1CampLeash, TheCaveBugbearsAreKeptNearTheCamp)
     Mission m;
     m.Start();
     Camp c = ReleaseCrates(m);
+    m.RunTimer(80); // the second crate bugbear sets off on its path
     CallBuildingBugbears(m, c);
+    // Once the cave bugbears are sent, the end of another unit's path leashes nothing.
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_FINISHED_SCRIPT_PATH, m.IdOf(c.crate2)), Calls{});
     BringLeader(m, c);
     const std::uint32_t cave0 = m.IdOf(c.cave0);
 
@@ -983,6 +993,9 @@ TEST(VanguardOp1CampBeaten, TheLeadersDeathBeatsTheCamp)
         BringLeader(m, c);
         const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(c.leader));
         EXPECT_EQ(calls, CampBeatenCalls(m, c, progressed, progressed));
+        // Beaten, in its own byte; the reserved ones beside it stay clear.
+        vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v1test::Get,
+                                  {"g_CampDefeated", "g_ReservedFlag_A", "g_ReservedFlag_B"}, {"g_CampDefeated"});
     }
 }
 
