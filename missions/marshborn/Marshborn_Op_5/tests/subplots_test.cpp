@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace m5;
 using vhost::Value;
@@ -674,5 +676,98 @@ TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
                                  "UnitChangePlayer(" + leader + ", 0)", "UnitSetInvincible(" + leader + ", false)",
                                  "UnitChangePlayer(" + ally + ", 0)"}));
 }
+
+// ---- Override sets chosen by difficulty during play -----------------------
+
+// The override sets of `calls`, in call order.
+std::vector<unsigned> OverrideSets(const Calls& calls)
+{
+    std::vector<unsigned> sets;
+    for (const std::string& call : calls)
+        if (vtest::LineMatches(call, "UnitSetOverrideParameters(*"))
+            sets.push_back(static_cast<unsigned>(std::stoul(call.substr(call.rfind(", ") + 2))));
+    return sets;
+}
+
+struct PlaySetsCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::vector<unsigned> mantisCamp;   // the five of the camp, in index order
+    unsigned patrol;                    // each patrol mantis
+    std::vector<unsigned> pass;         // the five pass minotaurs
+    std::vector<unsigned> strength;     // the trial's three monsters
+    unsigned genie;                     // the freed genie
+    std::vector<unsigned> portalAllies; // the foe, the leader, the second warrior
+    std::vector<unsigned> portalFight;  // the three enemies of a fight's start
+    unsigned wave59, wave58, wave62;    // a wave's units by type
+    unsigned summoner;
+    std::vector<unsigned> minion;       // easy only
+    std::vector<unsigned> captives;     // the captor, then the captive
+};
+void PrintTo(const PlaySetsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5PlaySets : public testing::TestWithParam<PlaySetsCase> {};
+
+TEST_P(MarshbornOp5PlaySets, UnitsMadeInPlayTakeTheSetsOfTheLevel)
+{
+    const PlaySetsCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const std::size_t trial = m.Mark();
+    PassStrengthTrial(m);
+    EXPECT_EQ(OverrideSets(m.CallsSince(trial)), c.strength);
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_THRIKREEN_1", 30))), c.mantisCamp);
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_PASS_MINO_1", 30))), c.pass);
+
+    const std::size_t greeting = m.PlayerNear("WP_GENIE", 30);
+    const std::uint32_t genie = m.CreatedBy("UnitCreateAtExactWaypointLocation(45, 5, *", 2, greeting);
+    m.PlayerNear("WP_GENIE", 10);
+    m.AwaitTag(1, greeting);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, genie, 170);
+    EXPECT_EQ(OverrideSets(m.FireAndCalls(BSE_ANIMATION_COMPLETE, genie, 30)), std::vector<unsigned>{c.genie});
+
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_YUAN_TI_1", 15))), c.portalAllies);
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35))), c.portalFight);
+    const std::map<std::string, unsigned> waveSet{{"59", c.wave59}, {"58", c.wave58}, {"62", c.wave62}};
+    for (int hit = 0; hit < 3; ++hit) {
+        m.Fire(BSE_ALL_UNITS_DEAD, 3);
+        m.Fire(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("OBJECT_PORTAL"));
+        const Calls next = m.TimerCalls(23);
+        if (hit < 2) {
+            // Each wave unit right after its creation, by its type.
+            std::vector<unsigned> expected;
+            for (const std::string& call : next)
+                if (vtest::LineMatches(call, "UnitCreateAtExactWaypointLocation(*, 3, *, WP_ILLITHID_SPAWN, *"))
+                    expected.push_back(waveSet.at(call.substr(call.find('(') + 1, 2)));
+            EXPECT_EQ(expected.size(), 6u);
+            EXPECT_EQ(OverrideSets(next), expected) << "wave " << hit;
+        } else {
+            EXPECT_EQ(OverrideSets(next), std::vector<unsigned>{c.summoner});
+        }
+    }
+    m.RunTimer(19);
+    EXPECT_EQ(OverrideSets(m.TimerCalls(20)), c.minion);
+
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_YUAN_SPAWN", 20))), c.captives);
+    m.PlayerNear("WP_MANTIS_RADIUS", 30);
+    EXPECT_EQ(OverrideSets(m.TimerCalls(27)), std::vector<unsigned>{c.patrol});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MarshbornOp5PlaySets,
+    testing::Values(PlaySetsCase{"Easy", kEasy, {158, 159, 160, 160, 159}, 160, {162, 162, 162, 162, 479},
+                                 {164, 165, 166}, 482, {176, 436, 436}, {176, 172, 174}, 176, 172, 174, 464,
+                                 {461}, {176, 436}},
+                    PlaySetsCase{"Normal", kNormal, {427, 428, 429, 429, 428}, 429, {434, 434, 434, 434, 480},
+                                 {430, 425, 424}, 483, {433, 437, 437}, {433, 431, 432}, 433, 431, 432, 465,
+                                 {}, {433, 437}},
+                    PlaySetsCase{"Hard", kHard, {167, 168, 169, 169, 168}, 169, {171, 171, 171, 171, 481},
+                                 {181, 179, 180}, 484, {177, 438, 438}, {177, 173, 175}, 177, 173, 175, 466,
+                                 {}, {177, 438}}),
+    [](const testing::TestParamInfo<PlaySetsCase>& info) { return std::string(info.param.name); });
 
 } // namespace
