@@ -239,6 +239,47 @@ TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
 }
 
 // ---------------------------------------------------------------------------
+// The raid wave by difficulty: the party's size and the next wave's delay.
+// On normal no raid wave is ever armed.
+
+struct RaidCase {
+    const char* name;
+    std::uint32_t difficulty;
+    bool raids;
+    unsigned raiders;
+    const char* next; // the wave's re-arm
+};
+void PrintTo(const RaidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class MarshbornOp7RaidSize : public ::testing::TestWithParam<RaidCase> {};
+
+TEST_P(MarshbornOp7RaidSize, EachWaveSendsThePartyOfTheLevelAndComesAgain)
+{
+    const RaidCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    ASSERT_EQ(m.TimerArmed(7), c.raids);
+    if (!c.raids)
+        return;
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        const Calls calls = m.TimerCalls(7);
+        EXPECT_EQ(CountMatching(calls, "UnitCreate(*, 2, *, WP_ORDER_SPAWN, false, true)"), c.raiders);
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnit(*"), c.raiders);
+        EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(7, *"), 1u);
+        EXPECT_THAT(calls, HasLine(c.next));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MarshbornOp7RaidSize,
+                         ::testing::Values(RaidCase{"Easy", kEasy, true, 1, "RegisterCountdownGameTimer(7, 240, -1)"},
+                                           RaidCase{"Normal", kNormal, false, 0, ""},
+                                           RaidCase{"Hard", kHard, true, 5, "RegisterCountdownGameTimer(7, 90, -1)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Raids on hard: parties of five, carriers and the pedestals.
 
 TEST(MarshbornOp7Raids, AHeldPedestalSendsTheCarrierOnAndAFreeOneTakesTheRelic)
