@@ -551,6 +551,13 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
         EXPECT_EQ(lines.back(), found ? 11637u : 11635u) << (found ? "item found" : "item not found");
         const std::vector<std::uint32_t> tags = m.StreamTags(started[0]);
         EXPECT_THAT(tags, testing::Contains(found ? 59u : 58u));
+        // Met and talked to, the quest not yet given: the item's flag in its
+        // own byte, beside the reserved one that play never sets.
+        const auto flags = {"NomadQuestGiven", "NomadItemFound", "Reserved17", "NomadsMet", "NomadLeaderTalked"};
+        if (found)
+            ExpectOnlySet(m, flags, {"NomadItemFound", "NomadsMet", "NomadLeaderTalked"});
+        else
+            ExpectOnlySet(m, flags, {"NomadsMet", "NomadLeaderTalked"});
     }
 }
 
@@ -626,6 +633,11 @@ TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClo
         m.RunTimer(23);
     }
     const std::uint32_t summoner = m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2);
+    // The summoner's word, after the hits and beside a reserved word that
+    // stays zero.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalHits"), 3u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "Reserved45"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "SummonerUnit"), summoner);
     m.RunTimer(19);
     const std::size_t at = m.RunTimer(20);
     const std::uint32_t minion = m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at);
