@@ -109,7 +109,8 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     // The heart's casting check begins the casting (message, sounds, the
     // first line's timer, battle music, the heart raised 0.15 points) and
     // turns the heart to its casting look.
-    const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+    const std::size_t casting = m.Mark();
+    const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", casting));
     EXPECT_THAT(begins, ::testing::ElementsAreArray(vtest::LinesLike(
                             {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "AddGameMessage(43, -1)",
                              "SoundPlaySound(2484, 1, 0, -1, false)",
@@ -132,6 +133,12 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m.Saved("CasterGroups[" + std::to_string(i) + "]"), kNone);
     EXPECT_EQ(m.Saved("ActiveGroupCount"), 0u);
+    // The first casting's two lines, the theme lowered for 7 s.
+    EXPECT_EQ(m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 21, *", casting)),
+              (Calls{"MusicSetThemeVolume(2, 0.5)", "DialoguePlayLine(44, 2105, false, 0, -1, -1, -1, true, -1, true)",
+                     "RegisterCountdownGameTimer(42, 7, -1)", "RegisterCountdownGameTimer(22, 4, -1)"}));
+    EXPECT_EQ(m.TimerCalls(22), (Calls{"DialoguePlayLine(44, 2110, false, 0, -1, -1, -1, true, -1, true)"}));
+    EXPECT_EQ(m.TimerCalls(42), (Calls{"MusicSetThemeVolume(2, 0.9)"}));
 }
 
 // Three caster waves fill the three slots, one group each; a fourth finds
@@ -758,9 +765,19 @@ TEST(MarshbornOp7Players, AnyPlayerWakesTheColumnsOnce)
 {
     Mission m;
     m.Start();
-    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::Not(::testing::IsEmpty()));
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4, m.Id("WP_COLUMN_TRIGGER"), 15),
+              (Calls{"UnitSetNonInteractable(CARYATID_COLUMN_STAFF, false)",
+                     "UnitPlayAnimationOnce(CARYATID_COLUMN_STAFF, 84, -1)",
+                     "RegisterAnimationComplete(CARYATID_COLUMN_STAFF, 84)",
+                     "UnitSetNonInteractable(CARYATID_COLUMN_AXE, false)",
+                     "UnitPlayAnimationOnce(CARYATID_COLUMN_AXE, 84, -1)",
+                     "RegisterAnimationComplete(CARYATID_COLUMN_AXE, 84)"}));
     EXPECT_EQ(m.Saved("ColumnsAwake"), 1u);
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::IsEmpty());
+    // Each column turns hostile when its own waking animation ends.
+    for (const char* column : {"CARYATID_COLUMN_STAFF", "CARYATID_COLUMN_AXE"})
+        EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id(column), 84),
+                  (Calls{"UnitChangePlayer(" + std::string(column) + ", 8)"}));
 }
 
 TEST(MarshbornOp7Players, AnyLastStandArmsTheDefeatButAnotherTownsFallDoesNothing)
