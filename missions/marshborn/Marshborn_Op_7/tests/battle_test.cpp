@@ -376,6 +376,13 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
                                           "ScriptGroupRemoveGroup(" + m.Name(group) + ")",
                                           "ObjectResetContextActionState(" + m.Name(pedestal) + ", true)",
                                           "RegisterObjectTypeContextAction(899, 49)"}));
+        if (party == 2) {
+            // The third restored pedestal calls every party home, each
+            // showing animation 30 once.
+            EXPECT_EQ(CountMatching(put, "ScriptGroupAllUnitsPlayAnimation(*, 30, -1, false)"), 3u);
+            EXPECT_EQ(CountMatching(put, "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)"), 4u)
+                << "the three parties, then the restoring party again";
+        }
         restored.insert(m.Name(pedestal));
         m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
         EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
@@ -438,6 +445,15 @@ TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
                                         "RegisterCountdownGameTimer(10, 1, -1)", "SoundStopSound(*, 0)",
                                         "SoundPlaySound(1160, -1, 0, -1, false)",
                                         "RegisterCountdownGameTimer(36, 3, -1)"}));
+    // Every caster group and raiding party stops its animation and goes
+    // home; the three raider slots are empty on normal.
+    EXPECT_THAT(calls, ContainsInOrder({"RegisterCountdownGameTimer(36, 3, -1)",
+                                        "ObjectPlayAnimation(SEAL_PEDESTAL_1, 30, -1, false)",
+                                        "ScriptGroupAllUnitsPlayAnimation(*, 30, -1, false)",
+                                        "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)",
+                                        "ScriptGroupAllUnitsPlayAnimation(-1, 30, -1, false)",
+                                        "ScriptGroupMoveToWaypoint(-1, WP_LIZARD_TOWN, true, false, false, false)"}));
+    EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsPlayAnimation(*, 30, -1, true)"));
     EXPECT_EQ(m.Saved("HeartFull"), 1u);
     // Checks are dropped: no heart update after the fill.
     mark = m.Mark();
@@ -738,6 +754,31 @@ TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
     EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
                                        "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", WP_DARK_RELIC_*, true, "
                                                                                      "false, false, false)"}));
+}
+
+// A group short of a morphed chanter and with a dead one, reinforced by up
+// to three: the dead one is replaced once in its place, then the missing
+// one is added.
+TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMissing)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::vector<std::uint32_t> chanters = m.AllCreatedBy("UnitCreate(206, 4, *", 2);
+    ASSERT_EQ(chanters.size(), 5u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    m.RunTimer(33);
+    m.b.MarkDead(chanters[1]);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "RitualRefillSize", 3);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(25);
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
 }
 
 } // namespace
