@@ -454,6 +454,8 @@ TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
                                         "ScriptGroupAllUnitsPlayAnimation(-1, 30, -1, false)",
                                         "ScriptGroupMoveToWaypoint(-1, WP_LIZARD_TOWN, true, false, false, false)"}));
     EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsPlayAnimation(*, 30, -1, true)"));
+    EXPECT_EQ(CountMatching(calls, "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)"), 6u)
+        << "three caster slots, then three raider slots";
     EXPECT_EQ(m.Saved("HeartFull"), 1u);
     // Checks are dropped: no heart update after the fill.
     mark = m.Mark();
