@@ -681,6 +681,34 @@ TEST(MarshbornOp7Casters, ARaisedRefillSizeReplacesTheDeadThenAddsTheMissing)
     EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
 }
 
+// The same group short of a morphed caster and a dead one, with five groups
+// active: it is not reinforced (no new member, no march order for the
+// group) but refilled in its places up to three living casters.
+TEST(MarshbornOp7Casters, AtTheCapAShortGroupIsRefilledNotReinforced)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
+    ASSERT_EQ(casters.size(), 3u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(144));
+    m.RunTimer(33);
+    m.b.MarkDead(casters[1]);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupAddUnit(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupMoveToWaypoint(*"));
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 2u);
+    EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_*, true, false, false, true)"), 2u);
+}
+
 // Three ritual waves fill the three dark relics' slots; each group is
 // placed at its own relic, faces it, chants and stops when weakened. With
 // every slot holding a group, a chanter lost from the first is made good.
