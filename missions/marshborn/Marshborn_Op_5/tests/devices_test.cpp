@@ -184,6 +184,9 @@ TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
     platform::SetTickCount(kTick);
     Mission m;
     m.Start();
+    // The player near the enemy's town: it fights and regenerates faster.
+    EXPECT_EQ(m.CallsOf(m.PlayerNear("WP_DUSKBORN_AI_TRIGGER", 30)),
+              (Calls{"EnableAIFighting(1, true)", "AISetRegenerationRateZerths(1, 2)", "AISetRenegerationRateGold(1, 2)"}));
     OpenNomadPassageUpToDelivery(m);
     DeliverNomadItem(m);
     platform::ClearTickCount();

@@ -211,6 +211,15 @@ TEST_P(MarshbornOp5Victory, WhicheverComesSecondArmsTheEnding)
         EXPECT_THAT(rite, ContainsInOrder({"ObjectPlayAnimation(OBJECT_BIRTHING_ALTAR, 0, -1, false)",
                                            "EnableBuildingType(39, true)", "MissionObjectiveMarkAsComplete(103, true)",
                                            "MissionObjectiveMarkAsComplete(101, true)", "PlayerRemoveMissionItem(0, 78)"}));
+        // The rite's four sounds stop in pairs: the first and third slowly,
+        // then the second and fourth as the scene ends.
+        const std::string slot[4] = {m.ResultOf("SoundPlaySound(1207, 0.7, 4, -1, false)"),
+                                     m.ResultOf("SoundPlaySound(1233, 0.3, 1, -1, false)"),
+                                     m.ResultOf("SoundPlaySound(1212, 0.2, 3, -1, false)"),
+                                     m.ResultOf("SoundPlaySound(1240, 0.25, 1, -1, false)")};
+        EXPECT_THAT(rite, ContainsInOrder({"SoundStopSound(" + slot[0] + ", 20)", "SoundStopSound(" + slot[2] + ", 20)",
+                                           "SoundStopSound(" + slot[1] + ", 1)", "SoundStopSound(" + slot[3] + ", 1)",
+                                           "CinematicEnd(2.5, true)"}));
         EXPECT_FALSE(m.TimerArmed(72));
         m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
     }
@@ -346,6 +355,20 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& l) { return l == "MissionObjectiveMarkAsComplete(203, true)"; }),
               1);
+
+    // The other order: the trial passed first, the fourth right pull opens
+    // the gate and completes the bonus objective.
+    Mission late;
+    late.Start();
+    TakeReward(late, PassWitsTrial(late), 54);
+    const std::uint32_t lateSad = late.Id("OBJECT_SAD_LEVER");
+    const std::uint32_t lateHappy = late.Id("OBJECT_HAPPY_LEVER");
+    for (std::uint32_t lever : {lateHappy, lateSad, lateHappy})
+        Pull(late, lever);
+    EXPECT_THAT(Pull(late, lateSad), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GATE, 0, -1, false)",
+                                                      "SetRoadblockPassability(0, true)",
+                                                      "MissionObjectiveEnable(203, *, -1, false, false)",
+                                                      "MissionObjectiveMarkAsComplete(203, true)"}));
 }
 
 // ---- The captives ----------------------------------------------------------
@@ -366,8 +389,10 @@ TEST(MarshbornOp5Captives, ObjectiveFailsOnceAndTheLocationClearsInvincibility)
     EXPECT_THAT(m.FireAndCalls(BSE_LOCATION_ON_SCREEN, 76),
                 testing::ElementsAre("UnitSetInvincible(" + m.Name(captives[0]) + ", false)",
                                      "UnitSetInvincible(" + m.Name(captors[0]) + ", false)"));
-    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captors[1]),
-                HasLine("UnitMoveWaypoint(" + m.Name(captives[1]) + ", WP_YUAN_TI_RALLY, true, false, false, true)"));
+    for (std::size_t g = 0; g < 2; ++g)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captors[g]),
+                    HasLine("UnitMoveWaypoint(" + m.Name(captives[g]) + ", WP_YUAN_TI_RALLY, true, false, false, true)"))
+            << "group " << g;
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captives[0]), HasLine("MissionObjectiveMarkAsFailed(204, true)"));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captives[1]), NoLine("MissionObjective*"));
 }
@@ -471,6 +496,7 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
     std::vector<std::uint32_t> minions;
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = m.RunTimer(20);
+        EXPECT_THAT(m.CallsOf(at), HasLine("UnitCreateAtLocationWithStateAnimState(256, 3, *, 1, *, 84, false, true)"));
         minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at));
     }
     EXPECT_FALSE(m.TimerArmed(20));
