@@ -142,6 +142,37 @@ TEST(MarshbornOp5Strength, LossDeletesTheLivingMonsterAndALaterKillArmsNothing)
     EXPECT_THAT(m.TimerCalls(41), HasLine("ObjectPlayAnimation(TRIAL_OF_STRENGTH_MEDUSA, 1, -1, false)"));
 }
 
+// Each monster replaces the trial's ambience: the second stops the first
+// pair of sounds in their order and starts its own, which timer 74 fades
+// 10 s later, again in their order.
+TEST(MarshbornOp5Strength, TheSecondMonsterTakesOverTheAmbienceAndTimer74FadesIt)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_1", 30);
+    m.PlayerNear("WP_SPIRIT_1", 10);
+    m.AwaitTag(38, from);
+    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
+    m.RunTimer(40);
+    m.RunTimer(41);
+    const std::size_t first = m.RunTimer(42);
+    const std::string slot0 = m.ResultOf("SoundPlaySound(1213, 0.5, 9, -1, false)");
+    const std::string slot1 = m.ResultOf("SoundPlaySound(1209, 0.5, 9, -1, false)");
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocation(*, 8, *, WP_TRIAL_1_SPAWN, *", 2, first));
+    m.RunTimer(43);
+    m.RunTimer(44);
+    const Calls second = m.TimerCalls(45);
+    const std::string slot2 = m.ResultOf("SoundPlaySound(1213, 0.5, 9, -1, false)");
+    const std::string slot3 = m.ResultOf("SoundPlaySound(1209, 0.6, 9, -1, false)");
+    ASSERT_NE(slot2, slot0);
+    EXPECT_THAT(second, ContainsInOrder({"SoundStopSound(" + slot0 + ", 5)", "SoundStopSound(" + slot1 + ", 5)",
+                                         "SoundPlaySound(1213, 0.5, 9, -1, false)*",
+                                         "SoundPlaySound(1209, 0.6, 9, -1, false)*",
+                                         "RegisterCountdownGameTimer(74, 10, -1)"}));
+    EXPECT_EQ(m.TimerCalls(74), (Calls{"SoundStopSound(" + slot2 + ", 20)", "SoundStopSound(" + slot3 + ", 20)"}));
+}
+
 TEST(MarshbornOp5Strength, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
 {
     Mission m;
