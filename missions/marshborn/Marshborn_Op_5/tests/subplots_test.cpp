@@ -153,6 +153,11 @@ TEST(MarshbornOp5Strength, TheSecondMonsterTakesOverTheAmbienceAndTimer74FadesIt
     m.PlayerNear("WP_SPIRIT_1", 30);
     m.PlayerNear("WP_SPIRIT_1", 10);
     m.AwaitTag(38, from);
+    // Offered and not yet entered: a talk plays the one-line reminder.
+    const std::string spirit = m.Made("UnitCreateAtExactWaypointLocation(104, 7, *", from);
+    const Calls started = Mission::StartedStreams(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.U(spirit)));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(m.StreamLines(started[0]), std::vector<std::uint32_t>{11610});
     m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
     m.RunTimer(40);
     m.RunTimer(41);
@@ -800,7 +805,9 @@ TEST_P(MarshbornOp5PlaySets, UnitsMadeInPlayTakeTheSetsOfTheLevel)
 
     m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
     EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_YUAN_TI_1", 15))), c.portalAllies);
-    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35))), c.portalFight);
+    const Calls fight = m.CallsOf(m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35));
+    EXPECT_EQ(OverrideSets(fight), c.portalFight);
+    EXPECT_THAT(fight, HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_PORTAL_UNITS_NEAR, 40, -1, 2, -1, true)"));
     const std::map<std::string, unsigned> waveSet{{"59", c.wave59}, {"58", c.wave58}, {"62", c.wave62}};
     for (int hit = 0; hit < 3; ++hit) {
         m.Fire(BSE_ALL_UNITS_DEAD, 3);
