@@ -363,6 +363,20 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
                                         "ObjectSetContextTargetable(OBJECT_SAD_LEVER, true)",
                                         "ObjectSetContextTargetable(OBJECT_HAPPY_LEVER, true)"}));
     EXPECT_THAT(reset, NoLine("ObjectPlayAnimation(OBJECT_SAD_LEVER, *"));
+    {
+        // Happy pulled twice: the second pull is wrong and both levers
+        // stand at 0, so the reset raises both to 19.
+        Mission twice;
+        twice.Start();
+        const std::uint32_t h = twice.Id("OBJECT_HAPPY_LEVER");
+        Pull(twice, h);
+        Pull(twice, h);
+        twice.b.Answer("ObjectGetAnimationState", Value::U(0));
+        EXPECT_THAT(twice.TimerCalls(37), ContainsInOrder({"ObjectGetAnimationState(OBJECT_SAD_LEVER)*",
+                                                          "ObjectPlayAnimation(OBJECT_SAD_LEVER, 19, -1, false)",
+                                                          "ObjectGetAnimationState(OBJECT_HAPPY_LEVER)*",
+                                                          "ObjectPlayAnimation(OBJECT_HAPPY_LEVER, 19, -1, false)"}));
+    }
     // From both at 19 the order is again happy, sad, happy, sad; the gate
     // opens but objective 203 stays failed even with the trial passed.
     const std::string spirit = PassWitsTrial(m);
