@@ -123,6 +123,7 @@ struct GroupCase {
     std::uint32_t difficulty;
     std::vector<std::string> units; // type at waypoint, in slot order
     unsigned level;
+    int leaderSet; // -1: no override for the leader
 };
 void PrintTo(const GroupCase& c, std::ostream* os)
 {
@@ -150,6 +151,16 @@ TEST_P(MarshbornOp4RitualGroup, FieldsItsUnitsAtTheirLevel)
     // Every slot, empty ones too, is ordered to the trigger; the leader too.
     EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, WP_RITUAL_TRIGGER, true, false, false, false)"), 9u);
     EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(-1, WP_RITUAL_TRIGGER, *"), 8u - c.units.size());
+    // The cinematic raises exactly the slots of the level, none empty.
+    EXPECT_EQ(CountMatching(calls, "UnitPlayAnimation(*, 8, -1, true)"), c.units.size());
+    EXPECT_THAT(calls, NoLine("UnitPlayAnimation(-1, *"));
+    const std::string leader = m.Name(m.Leader());
+    if (c.leaderSet < 0)
+        EXPECT_THAT(calls, NoLine("UnitSetOverrideParameters(" + leader + ", *"));
+    else
+        EXPECT_EQ(CountMatching(calls, "UnitSetOverrideParameters(" + leader + ", " + std::to_string(c.leaderSet) + ")"),
+                  1u);
+    EXPECT_EQ(CountMatching(calls, "UnitSetOverrideParameters(*"), c.leaderSet < 0 ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,21 +168,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GroupCase{"Easy", kEasy,
                               {"203, 4, *, WP_RITUAL_UNIT_01", "207, 4, *, WP_RITUAL_UNIT_02",
                                "206, 4, *, WP_RITUAL_UNIT_03", "203, 4, *, WP_RITUAL_UNIT_04"},
-                              2},
+                              2, 230},
                     GroupCase{"Normal", kNormal,
                               {"203, 4, *, WP_RITUAL_UNIT_01", "207, 4, *, WP_RITUAL_UNIT_02",
                                "206, 4, *, WP_RITUAL_UNIT_03", "203, 4, *, WP_RITUAL_UNIT_04",
                                "206, 4, *, WP_RITUAL_UNIT_05", "207, 4, *, WP_RITUAL_UNIT_06"},
-                              3},
+                              3, 412},
                     GroupCase{"Hard", kHard,
                               {"203, 4, *, WP_RITUAL_UNIT_01", "207, 4, *, WP_RITUAL_UNIT_02",
                                "206, 4, *, WP_RITUAL_UNIT_03", "203, 4, *, WP_RITUAL_UNIT_04",
                                "207, 4, *, WP_RITUAL_UNIT_07", "206, 4, *, WP_RITUAL_UNIT_08"},
-                              4},
+                              4, 231},
                     GroupCase{"Seven", 7,
                               {"203, 4, *, WP_RITUAL_UNIT_01", "207, 4, *, WP_RITUAL_UNIT_02",
                                "206, 4, *, WP_RITUAL_UNIT_03", "203, 4, *, WP_RITUAL_UNIT_04"},
-                              2}),
+                              2, -1}),
     [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 // The ritual broken after `stages` stages hands over 5 - stages drakes.

@@ -3,6 +3,9 @@
 // the opening's tidy-up when skipped.
 #include "Story.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace m4;
 using testing::ElementsAreArray;
 using vtest::ContainsInOrder;
@@ -138,11 +141,16 @@ TEST(MarshbornOp4Setup, StepsComeInTheirOrder)
     EXPECT_THAT(calls, NoLine("UnitPlay*")) << "Setup plays nothing";
 }
 
+// The game's levels when the opening begins: distinct, so that a swap of
+// two of them shows in what the mission gives back.
+constexpr float kGameLevels[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+
 TEST(MarshbornOp4Setup, SkippedOpeningDeletesItsSceneDrakeBeforeTheRest)
 {
     for (bool skipped : {false, true}) {
         SCOPED_TRACE(skipped ? "skipped" : "played");
         Mission m;
+        std::copy(std::begin(kGameLevels), std::end(kGameLevels), vhost::Settings(m.b).soundLevels);
         m.Setup();
         m.b.Answer("CinematicIsCinematicBeingSkipped", Value::B(skipped));
         const Calls opening = m.TimerCalls(0);
@@ -157,8 +165,13 @@ TEST(MarshbornOp4Setup, SkippedOpeningDeletesItsSceneDrakeBeforeTheRest)
                                               "CinematicEnd(2.5, false)",
                                               "RegisterCountdownGameTimer(3, 0.01, -1)",
                                               "GameCameraScrollToWayPoint(WP_GAME_CAMERA, 0)",
-                                              "CinematicRestoreSound(*, *, *, *, 3)",
+                                              "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)",
                                               "MissionObjectiveEnable(201, -1, -1, true, false)"}));
+        // The skirmish is heard at 40 % of the game's effect volume, then at
+        // the full level again.
+        EXPECT_THAT(opening, ContainsInOrder({"SoundSetSoundEffectSystemVolume(0.2)",
+                                              "SoundSetSoundEffectSystemVolume(0.5)"}));
+        EXPECT_EQ(m.TimerCalls(1), Calls{"CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"});
     }
 }
 

@@ -328,6 +328,14 @@ TEST_P(MarshbornOp4Shrine, GivesItsUnitsByDifficulty)
                                         "CinematicFadeInAfterCinematic(2.5, true)",
                                         "MissionObjectiveMarkAsComplete(98, true)", "EnableBuildingType(11, true)",
                                         "AddHint(76)", "AddLoreEntry(72, true)"}));
+    // The third sound fades during the scene, the first and second, in
+    // that order, once it has ended.
+    const std::string first = m.ResultOf("SoundPlaySound(1207, 1, 8, -1, false)");
+    const std::string second = m.ResultOf("SoundPlaySound(1212, 1, 5, -1, false)");
+    const std::string third = m.ResultOf("SoundPlaySound(2006, 0.8, 9, -1, false)");
+    EXPECT_THAT(calls, ContainsInOrder({"SoundStopSound(" + third + ", 5)", "CinematicEnd(2.5, true)",
+                                        "SoundStopSound(" + first + ", 5)", "SoundStopSound(" + second + ", 5)",
+                                        "MusicSetVolume(0.8, 20)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -178,12 +178,49 @@ TEST(MarshbornOp5Nomads, QuestObjectivesAndThePassage)
 
 // ---- War parties -----------------------------------------------------------
 
+// A portal wave's six units, each type and guard post drawn in turn from
+// the generator seeded as Setup seeds it (nothing draws before the wave);
+// the players' truce ends 2 s later, player 0's side first.
+TEST(MarshbornOp5PortalWave, TypesAndGuardPostsAreDrawnInTurn)
+{
+    constexpr std::uint32_t kTick = 4242;
+    platform::SetTickCount(kTick);
+    Mission m;
+    m.Start();
+    platform::ClearTickCount();
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+    m.PlayerNear("WP_YUAN_TI_1", 15);
+    m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35);
+    m.Fire(BSE_ALL_UNITS_DEAD, 3);
+    m.Fire(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("OBJECT_PORTAL"));
+    L_Random r;
+    r.Seed(kTick);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 6; ++i) {
+        const int type = r.Range(1, 3);
+        const char* made = type == 1 ? "59" : type == 2 ? "58" : "62";
+        const char* post = r.Range(1, 2) == 1 ? "WP_MIND_FLAYER_2" : "WP_MIND_FLAYER_3";
+        expected.push_back(std::string("UnitCreateAtExactWaypointLocation(") + made + ", 3, *, WP_ILLITHID_SPAWN, false, true)*");
+        expected.push_back(std::string("UnitGuardWaypoint(*, ") + post + ", false, false)");
+    }
+    const Calls wave = m.TimerCalls(23);
+    Calls drawn;
+    for (const std::string& call : wave)
+        if (vtest::LineMatches(call, "UnitCreateAtExactWaypointLocation(*") || vtest::LineMatches(call, "UnitGuardWaypoint(*"))
+            drawn.push_back(call);
+    EXPECT_THAT(drawn, testing::ElementsAreArray(vtest::LinesLike(expected)));
+    EXPECT_EQ(m.TimerCalls(25), (Calls{"SetPlayerNeutralOff(0, 3)", "SetPlayerNeutralOff(3, 0)"}));
+}
+
 TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
 {
     constexpr std::uint32_t kTick = 31337;
     platform::SetTickCount(kTick);
     Mission m;
     m.Start();
+    // The player near the enemy's town: it fights and regenerates faster.
+    EXPECT_EQ(m.CallsOf(m.PlayerNear("WP_DUSKBORN_AI_TRIGGER", 30)),
+              (Calls{"EnableAIFighting(1, true)", "AISetRegenerationRateZerths(1, 2)", "AISetRenegerationRateGold(1, 2)"}));
     OpenNomadPassageUpToDelivery(m);
     DeliverNomadItem(m);
     platform::ClearTickCount();

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace m5;
 using vhost::Value;
@@ -140,6 +142,42 @@ TEST(MarshbornOp5Strength, LossDeletesTheLivingMonsterAndALaterKillArmsNothing)
     EXPECT_THAT(m.TimerCalls(41), HasLine("ObjectPlayAnimation(TRIAL_OF_STRENGTH_MEDUSA, 1, -1, false)"));
 }
 
+// Each monster replaces the trial's ambience: the second stops the first
+// pair of sounds in their order and starts its own, which timer 74 fades
+// 10 s later, again in their order.
+TEST(MarshbornOp5Strength, TheSecondMonsterTakesOverTheAmbienceAndTimer74FadesIt)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_SPIRIT_1", 30);
+    m.PlayerNear("WP_SPIRIT_1", 10);
+    m.AwaitTag(38, from);
+    // Offered and not yet entered: a talk plays the one-line reminder.
+    const std::string spirit = m.Made("UnitCreateAtExactWaypointLocation(104, 7, *", from);
+    const Calls started = Mission::StartedStreams(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.U(spirit)));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(m.StreamLines(started[0]), std::vector<std::uint32_t>{11610});
+    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
+    m.RunTimer(40);
+    m.RunTimer(41);
+    const std::size_t first = m.RunTimer(42);
+    const std::string slot0 = m.ResultOf("SoundPlaySound(1213, 0.5, 9, -1, false)");
+    const std::string slot1 = m.ResultOf("SoundPlaySound(1209, 0.5, 9, -1, false)");
+    m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocation(*, 8, *, WP_TRIAL_1_SPAWN, *", 2, first));
+    m.RunTimer(43);
+    m.RunTimer(44);
+    const Calls second = m.TimerCalls(45);
+    const std::string slot2 = m.ResultOf("SoundPlaySound(1213, 0.5, 9, -1, false)");
+    const std::string slot3 = m.ResultOf("SoundPlaySound(1209, 0.6, 9, -1, false)");
+    ASSERT_NE(slot2, slot0);
+    EXPECT_THAT(second, ContainsInOrder({"SoundStopSound(" + slot0 + ", 5)", "SoundStopSound(" + slot1 + ", 5)",
+                                         "SoundPlaySound(1213, 0.5, 9, -1, false)*",
+                                         "SoundPlaySound(1209, 0.6, 9, -1, false)*",
+                                         "RegisterCountdownGameTimer(74, 10, -1)"}));
+    EXPECT_EQ(m.TimerCalls(74), (Calls{"SoundStopSound(" + slot2 + ", 20)", "SoundStopSound(" + slot3 + ", 20)"}));
+}
+
 TEST(MarshbornOp5Strength, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
 {
     Mission m;
@@ -209,6 +247,15 @@ TEST_P(MarshbornOp5Victory, WhicheverComesSecondArmsTheEnding)
         EXPECT_THAT(rite, ContainsInOrder({"ObjectPlayAnimation(OBJECT_BIRTHING_ALTAR, 0, -1, false)",
                                            "EnableBuildingType(39, true)", "MissionObjectiveMarkAsComplete(103, true)",
                                            "MissionObjectiveMarkAsComplete(101, true)", "PlayerRemoveMissionItem(0, 78)"}));
+        // The rite's four sounds stop in pairs: the first and third slowly,
+        // then the second and fourth as the scene ends.
+        const std::string slot[4] = {m.ResultOf("SoundPlaySound(1207, 0.7, 4, -1, false)"),
+                                     m.ResultOf("SoundPlaySound(1233, 0.3, 1, -1, false)"),
+                                     m.ResultOf("SoundPlaySound(1212, 0.2, 3, -1, false)"),
+                                     m.ResultOf("SoundPlaySound(1240, 0.25, 1, -1, false)")};
+        EXPECT_THAT(rite, ContainsInOrder({"SoundStopSound(" + slot[0] + ", 20)", "SoundStopSound(" + slot[2] + ", 20)",
+                                           "SoundStopSound(" + slot[1] + ", 1)", "SoundStopSound(" + slot[3] + ", 1)",
+                                           "CinematicEnd(2.5, true)"}));
         EXPECT_FALSE(m.TimerArmed(72));
         m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
     }
@@ -316,6 +363,20 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
                                         "ObjectSetContextTargetable(OBJECT_SAD_LEVER, true)",
                                         "ObjectSetContextTargetable(OBJECT_HAPPY_LEVER, true)"}));
     EXPECT_THAT(reset, NoLine("ObjectPlayAnimation(OBJECT_SAD_LEVER, *"));
+    {
+        // Happy pulled twice: the second pull is wrong and both levers
+        // stand at 0, so the reset raises both to 19.
+        Mission twice;
+        twice.Start();
+        const std::uint32_t h = twice.Id("OBJECT_HAPPY_LEVER");
+        Pull(twice, h);
+        Pull(twice, h);
+        twice.b.Answer("ObjectGetAnimationState", Value::U(0));
+        EXPECT_THAT(twice.TimerCalls(37), ContainsInOrder({"ObjectGetAnimationState(OBJECT_SAD_LEVER)*",
+                                                          "ObjectPlayAnimation(OBJECT_SAD_LEVER, 19, -1, false)",
+                                                          "ObjectGetAnimationState(OBJECT_HAPPY_LEVER)*",
+                                                          "ObjectPlayAnimation(OBJECT_HAPPY_LEVER, 19, -1, false)"}));
+    }
     // From both at 19 the order is again happy, sad, happy, sad; the gate
     // opens but objective 203 stays failed even with the trial passed.
     const std::string spirit = PassWitsTrial(m);
@@ -344,6 +405,20 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& l) { return l == "MissionObjectiveMarkAsComplete(203, true)"; }),
               1);
+
+    // The other order: the trial passed first, the fourth right pull opens
+    // the gate and completes the bonus objective.
+    Mission late;
+    late.Start();
+    TakeReward(late, PassWitsTrial(late), 54);
+    const std::uint32_t lateSad = late.Id("OBJECT_SAD_LEVER");
+    const std::uint32_t lateHappy = late.Id("OBJECT_HAPPY_LEVER");
+    for (std::uint32_t lever : {lateHappy, lateSad, lateHappy})
+        Pull(late, lever);
+    EXPECT_THAT(Pull(late, lateSad), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GATE, 0, -1, false)",
+                                                      "SetRoadblockPassability(0, true)",
+                                                      "MissionObjectiveEnable(203, *, -1, false, false)",
+                                                      "MissionObjectiveMarkAsComplete(203, true)"}));
 }
 
 // ---- The captives ----------------------------------------------------------
@@ -364,8 +439,10 @@ TEST(MarshbornOp5Captives, ObjectiveFailsOnceAndTheLocationClearsInvincibility)
     EXPECT_THAT(m.FireAndCalls(BSE_LOCATION_ON_SCREEN, 76),
                 testing::ElementsAre("UnitSetInvincible(" + m.Name(captives[0]) + ", false)",
                                      "UnitSetInvincible(" + m.Name(captors[0]) + ", false)"));
-    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captors[1]),
-                HasLine("UnitMoveWaypoint(" + m.Name(captives[1]) + ", WP_YUAN_TI_RALLY, true, false, false, true)"));
+    for (std::size_t g = 0; g < 2; ++g)
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captors[g]),
+                    HasLine("UnitMoveWaypoint(" + m.Name(captives[g]) + ", WP_YUAN_TI_RALLY, true, false, false, true)"))
+            << "group " << g;
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captives[0]), HasLine("MissionObjectiveMarkAsFailed(204, true)"));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, captives[1]), NoLine("MissionObjective*"));
 }
@@ -469,6 +546,7 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
     std::vector<std::uint32_t> minions;
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = m.RunTimer(20);
+        EXPECT_THAT(m.CallsOf(at), HasLine("UnitCreateAtLocationWithStateAnimState(256, 3, *, 1, *, 84, false, true)"));
         minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at));
     }
     EXPECT_FALSE(m.TimerArmed(20));
@@ -549,6 +627,13 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
         EXPECT_EQ(lines.back(), found ? 11637u : 11635u) << (found ? "item found" : "item not found");
         const std::vector<std::uint32_t> tags = m.StreamTags(started[0]);
         EXPECT_THAT(tags, testing::Contains(found ? 59u : 58u));
+        // Met and talked to, the quest not yet given: the item's flag in its
+        // own byte, beside the reserved one that play never sets.
+        const auto flags = {"NomadQuestGiven", "NomadItemFound", "Reserved17", "NomadsMet", "NomadLeaderTalked"};
+        if (found)
+            ExpectOnlySet(m, flags, {"NomadItemFound", "NomadsMet", "NomadLeaderTalked"});
+        else
+            ExpectOnlySet(m, flags, {"NomadsMet", "NomadLeaderTalked"});
     }
 }
 
@@ -624,6 +709,11 @@ TEST(MarshbornOp5Portal, TheSummonersDeathMakesThePortalDestroyableAndItsFallClo
         m.RunTimer(23);
     }
     const std::uint32_t summoner = m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2);
+    // The summoner's word, after the hits and beside a reserved word that
+    // stays zero.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PortalHits"), 3u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "Reserved45"), 0u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "SummonerUnit"), summoner);
     m.RunTimer(19);
     const std::size_t at = m.RunTimer(20);
     const std::uint32_t minion = m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at);
@@ -674,5 +764,100 @@ TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
                                  "UnitChangePlayer(" + leader + ", 0)", "UnitSetInvincible(" + leader + ", false)",
                                  "UnitChangePlayer(" + ally + ", 0)"}));
 }
+
+// ---- Override sets chosen by difficulty during play -----------------------
+
+// The override sets of `calls`, in call order.
+std::vector<unsigned> OverrideSets(const Calls& calls)
+{
+    std::vector<unsigned> sets;
+    for (const std::string& call : calls)
+        if (vtest::LineMatches(call, "UnitSetOverrideParameters(*"))
+            sets.push_back(static_cast<unsigned>(std::stoul(call.substr(call.rfind(", ") + 2))));
+    return sets;
+}
+
+struct PlaySetsCase {
+    const char* name;
+    std::uint32_t difficulty;
+    std::vector<unsigned> mantisCamp;   // the five of the camp, in index order
+    unsigned patrol;                    // each patrol mantis
+    std::vector<unsigned> pass;         // the five pass minotaurs
+    std::vector<unsigned> strength;     // the trial's three monsters
+    unsigned genie;                     // the freed genie
+    std::vector<unsigned> portalAllies; // the foe, the leader, the second warrior
+    std::vector<unsigned> portalFight;  // the three enemies of a fight's start
+    unsigned wave59, wave58, wave62;    // a wave's units by type
+    unsigned summoner;
+    std::vector<unsigned> minion;       // easy only
+    std::vector<unsigned> captives;     // the captor, then the captive
+};
+void PrintTo(const PlaySetsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5PlaySets : public testing::TestWithParam<PlaySetsCase> {};
+
+TEST_P(MarshbornOp5PlaySets, UnitsMadeInPlayTakeTheSetsOfTheLevel)
+{
+    const PlaySetsCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    const std::size_t trial = m.Mark();
+    PassStrengthTrial(m);
+    EXPECT_EQ(OverrideSets(m.CallsSince(trial)), c.strength);
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_THRIKREEN_1", 30))), c.mantisCamp);
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_PASS_MINO_1", 30))), c.pass);
+
+    const std::size_t greeting = m.PlayerNear("WP_GENIE", 30);
+    const std::uint32_t genie = m.CreatedBy("UnitCreateAtExactWaypointLocation(45, 5, *", 2, greeting);
+    m.PlayerNear("WP_GENIE", 10);
+    m.AwaitTag(1, greeting);
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, genie, 170);
+    EXPECT_EQ(OverrideSets(m.FireAndCalls(BSE_ANIMATION_COMPLETE, genie, 30)), std::vector<unsigned>{c.genie});
+
+    m.b.AnswerOut("UnitGetNumUnitsNearWaypoint", {}, 3, Value::U(2));
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_YUAN_TI_1", 15))), c.portalAllies);
+    const Calls fight = m.CallsOf(m.PlayerNear("WP_PORTAL_UNITS_NEAR", 35));
+    EXPECT_EQ(OverrideSets(fight), c.portalFight);
+    EXPECT_THAT(fight, HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_PORTAL_UNITS_NEAR, 40, -1, 2, -1, true)"));
+    const std::map<std::string, unsigned> waveSet{{"59", c.wave59}, {"58", c.wave58}, {"62", c.wave62}};
+    for (int hit = 0; hit < 3; ++hit) {
+        m.Fire(BSE_ALL_UNITS_DEAD, 3);
+        m.Fire(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("OBJECT_PORTAL"));
+        const Calls next = m.TimerCalls(23);
+        if (hit < 2) {
+            // Each wave unit right after its creation, by its type.
+            std::vector<unsigned> expected;
+            for (const std::string& call : next)
+                if (vtest::LineMatches(call, "UnitCreateAtExactWaypointLocation(*, 3, *, WP_ILLITHID_SPAWN, *"))
+                    expected.push_back(waveSet.at(call.substr(call.find('(') + 1, 2)));
+            EXPECT_EQ(expected.size(), 6u);
+            EXPECT_EQ(OverrideSets(next), expected) << "wave " << hit;
+        } else {
+            EXPECT_EQ(OverrideSets(next), std::vector<unsigned>{c.summoner});
+        }
+    }
+    m.RunTimer(19);
+    EXPECT_EQ(OverrideSets(m.TimerCalls(20)), c.minion);
+
+    EXPECT_EQ(OverrideSets(m.CallsOf(m.PlayerNear("WP_YUAN_SPAWN", 20))), c.captives);
+    m.PlayerNear("WP_MANTIS_RADIUS", 30);
+    EXPECT_EQ(OverrideSets(m.TimerCalls(27)), std::vector<unsigned>{c.patrol});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MarshbornOp5PlaySets,
+    testing::Values(PlaySetsCase{"Easy", kEasy, {158, 159, 160, 160, 159}, 160, {162, 162, 162, 162, 479},
+                                 {164, 165, 166}, 482, {176, 436, 436}, {176, 172, 174}, 176, 172, 174, 464,
+                                 {461}, {176, 436}},
+                    PlaySetsCase{"Normal", kNormal, {427, 428, 429, 429, 428}, 429, {434, 434, 434, 434, 480},
+                                 {430, 425, 424}, 483, {433, 437, 437}, {433, 431, 432}, 433, 431, 432, 465,
+                                 {}, {433, 437}},
+                    PlaySetsCase{"Hard", kHard, {167, 168, 169, 169, 168}, 169, {171, 171, 171, 171, 481},
+                                 {181, 179, 180}, 484, {177, 438, 438}, {177, 173, 175}, 177, 173, 175, 466,
+                                 {}, {177, 438}}),
+    [](const testing::TestParamInfo<PlaySetsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -109,7 +109,8 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     // The heart's casting check begins the casting (message, sounds, the
     // first line's timer, battle music, the heart raised 0.15 points) and
     // turns the heart to its casting look.
-    const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+    const std::size_t casting = m.Mark();
+    const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", casting));
     EXPECT_THAT(begins, ::testing::ElementsAreArray(vtest::LinesLike(
                             {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "AddGameMessage(43, -1)",
                              "SoundPlaySound(2484, 1, 0, -1, false)",
@@ -132,6 +133,12 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m.Saved("CasterGroups[" + std::to_string(i) + "]"), kNone);
     EXPECT_EQ(m.Saved("ActiveGroupCount"), 0u);
+    // The first casting's two lines, the theme lowered for 7 s.
+    EXPECT_EQ(m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 21, *", casting)),
+              (Calls{"MusicSetThemeVolume(2, 0.5)", "DialoguePlayLine(44, 2105, false, 0, -1, -1, -1, true, -1, true)",
+                     "RegisterCountdownGameTimer(42, 7, -1)", "RegisterCountdownGameTimer(22, 4, -1)"}));
+    EXPECT_EQ(m.TimerCalls(22), (Calls{"DialoguePlayLine(44, 2110, false, 0, -1, -1, -1, true, -1, true)"}));
+    EXPECT_EQ(m.TimerCalls(42), (Calls{"MusicSetThemeVolume(2, 0.9)"}));
 }
 
 // Three caster waves fill the three slots, one group each; a fourth finds
@@ -239,6 +246,47 @@ TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
 }
 
 // ---------------------------------------------------------------------------
+// The raid wave by difficulty: the party's size and the next wave's delay.
+// On normal no raid wave is ever armed.
+
+struct RaidCase {
+    const char* name;
+    std::uint32_t difficulty;
+    bool raids;
+    unsigned raiders;
+    const char* next; // the wave's re-arm
+};
+void PrintTo(const RaidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class MarshbornOp7RaidSize : public ::testing::TestWithParam<RaidCase> {};
+
+TEST_P(MarshbornOp7RaidSize, EachWaveSendsThePartyOfTheLevelAndComesAgain)
+{
+    const RaidCase& c = GetParam();
+    Mission m(c.difficulty);
+    m.Start();
+    ASSERT_EQ(m.TimerArmed(7), c.raids);
+    if (!c.raids)
+        return;
+    for (int wave = 0; wave < 2; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        const Calls calls = m.TimerCalls(7);
+        EXPECT_EQ(CountMatching(calls, "UnitCreate(*, 2, *, WP_ORDER_SPAWN, false, true)"), c.raiders);
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnit(*"), c.raiders);
+        EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(7, *"), 1u);
+        EXPECT_THAT(calls, HasLine(c.next));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MarshbornOp7RaidSize,
+                         ::testing::Values(RaidCase{"Easy", kEasy, true, 1, "RegisterCountdownGameTimer(7, 240, -1)"},
+                                           RaidCase{"Normal", kNormal, false, 0, ""},
+                                           RaidCase{"Hard", kHard, true, 5, "RegisterCountdownGameTimer(7, 90, -1)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Raids on hard: parties of five, carriers and the pedestals.
 
 TEST(MarshbornOp7Raids, AHeldPedestalSendsTheCarrierOnAndAFreeOneTakesTheRelic)
@@ -328,6 +376,13 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
                                           "ScriptGroupRemoveGroup(" + m.Name(group) + ")",
                                           "ObjectResetContextActionState(" + m.Name(pedestal) + ", true)",
                                           "RegisterObjectTypeContextAction(899, 49)"}));
+        if (party == 2) {
+            // The third restored pedestal calls every party home, each
+            // showing animation 30 once.
+            EXPECT_EQ(CountMatching(put, "ScriptGroupAllUnitsPlayAnimation(*, 30, -1, false)"), 3u);
+            EXPECT_EQ(CountMatching(put, "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)"), 4u)
+                << "the three parties, then the restoring party again";
+        }
         restored.insert(m.Name(pedestal));
         m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
         EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
@@ -390,6 +445,17 @@ TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
                                         "RegisterCountdownGameTimer(10, 1, -1)", "SoundStopSound(*, 0)",
                                         "SoundPlaySound(1160, -1, 0, -1, false)",
                                         "RegisterCountdownGameTimer(36, 3, -1)"}));
+    // Every caster group and raiding party stops its animation and goes
+    // home; the three raider slots are empty on normal.
+    EXPECT_THAT(calls, ContainsInOrder({"RegisterCountdownGameTimer(36, 3, -1)",
+                                        "ObjectPlayAnimation(SEAL_PEDESTAL_1, 30, -1, false)",
+                                        "ScriptGroupAllUnitsPlayAnimation(*, 30, -1, false)",
+                                        "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)",
+                                        "ScriptGroupAllUnitsPlayAnimation(-1, 30, -1, false)",
+                                        "ScriptGroupMoveToWaypoint(-1, WP_LIZARD_TOWN, true, false, false, false)"}));
+    EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsPlayAnimation(*, 30, -1, true)"));
+    EXPECT_EQ(CountMatching(calls, "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)"), 6u)
+        << "three caster slots, then three raider slots";
     EXPECT_EQ(m.Saved("HeartFull"), 1u);
     // Checks are dropped: no heart update after the fill.
     mark = m.Mark();
@@ -615,6 +681,34 @@ TEST(MarshbornOp7Casters, ARaisedRefillSizeReplacesTheDeadThenAddsTheMissing)
     EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
 }
 
+// The same group short of a morphed caster and a dead one, with five groups
+// active: it is not reinforced (no new member, no march order for the
+// group) but refilled in its places up to three living casters.
+TEST(MarshbornOp7Casters, AtTheCapAShortGroupIsRefilledNotReinforced)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = m.SendFirstCasterGroup();
+    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
+    ASSERT_EQ(casters.size(), 3u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(144));
+    m.RunTimer(33);
+    m.b.MarkDead(casters[1]);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupAddUnit(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupMoveToWaypoint(*"));
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 2u);
+    EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_*, true, false, false, true)"), 2u);
+}
+
 // Three ritual waves fill the three dark relics' slots; each group is
 // placed at its own relic, faces it, chants and stops when weakened. With
 // every slot holding a group, a chanter lost from the first is made good.
@@ -692,6 +786,31 @@ TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
                                                                                      "false, false, false)"}));
 }
 
+// A group short of a morphed chanter and with a dead one, reinforced by up
+// to three: the dead one is replaced once in its place, then the missing
+// one is added.
+TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMissing)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::vector<std::uint32_t> chanters = m.AllCreatedBy("UnitCreate(206, 4, *", 2);
+    ASSERT_EQ(chanters.size(), 5u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    m.RunTimer(33);
+    m.b.MarkDead(chanters[1]);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "RitualRefillSize", 3);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(25);
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 2u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
+}
+
 } // namespace
 
 namespace {
@@ -717,9 +836,19 @@ TEST(MarshbornOp7Players, AnyPlayerWakesTheColumnsOnce)
 {
     Mission m;
     m.Start();
-    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::Not(::testing::IsEmpty()));
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 4, m.Id("WP_COLUMN_TRIGGER"), 15),
+              (Calls{"UnitSetNonInteractable(CARYATID_COLUMN_STAFF, false)",
+                     "UnitPlayAnimationOnce(CARYATID_COLUMN_STAFF, 84, -1)",
+                     "RegisterAnimationComplete(CARYATID_COLUMN_STAFF, 84)",
+                     "UnitSetNonInteractable(CARYATID_COLUMN_AXE, false)",
+                     "UnitPlayAnimationOnce(CARYATID_COLUMN_AXE, 84, -1)",
+                     "RegisterAnimationComplete(CARYATID_COLUMN_AXE, 84)"}));
     EXPECT_EQ(m.Saved("ColumnsAwake"), 1u);
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_COLUMN_TRIGGER"), 15), ::testing::IsEmpty());
+    // Each column turns hostile when its own waking animation ends.
+    for (const char* column : {"CARYATID_COLUMN_STAFF", "CARYATID_COLUMN_AXE"})
+        EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id(column), 84),
+                  (Calls{"UnitChangePlayer(" + std::string(column) + ", 8)"}));
 }
 
 TEST(MarshbornOp7Players, AnyLastStandArmsTheDefeatButAnotherTownsFallDoesNothing)

@@ -3,6 +3,11 @@
 // screen popped once; the ending's actors removed before EndGame.
 #include "Story.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "vhost/CampaignHost.h"
+
 using namespace m7;
 
 namespace {
@@ -22,6 +27,9 @@ TEST_P(MarshbornOp7Opening, TheFirstShotFollowsTheOrderOnlyAfterALineLongerThanI
 {
     Mission m;
     m.b.SetLineLength(10, 2025, GetParam().seconds);
+    // The game's levels before the opening, distinct so that a swap shows.
+    const float levels[4] = {0.75f, 0.5f, 0.25f, 0.125f};
+    std::copy(std::begin(levels), std::end(levels), vhost::Settings(m.b).soundLevels);
     m.Setup();
     const Calls calls = m.TimerCalls(0);
     const bool path = CountMatching(calls, "CameraFollowPath(\"CP_INTRO_ORDER\")") == 1;
@@ -42,7 +50,7 @@ TEST_P(MarshbornOp7Opening, TheFirstShotFollowsTheOrderOnlyAfterALineLongerThanI
                                         "GameCameraScrollToWayPoint(WP_LIZARD_TOWN, 0)",
                                         "CinematicFadeInAfterCinematic(1, true)",
                                         "RegisterCountdownGameTimer(1, 1.1, -1)"}));
-    EXPECT_THAT(m.TimerCalls(1), ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(*, 3)"}));
+    EXPECT_EQ(m.TimerCalls(1), Calls({"PopObjectivesScreen()", "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLine, MarshbornOp7Opening,
