@@ -791,24 +791,39 @@ TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
 // one is added.
 TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMissing)
 {
-    Mission m;
-    m.Start();
-    const std::uint32_t group = m.RaiseFirstRitualGroup();
-    const std::vector<std::uint32_t> chanters = m.AllCreatedBy("UnitCreate(206, 4, *", 2);
-    ASSERT_EQ(chanters.size(), 5u);
-    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanters[0]));
-    m.b.Answer("UnitIsRegular", Value::B(false));
-    m.b.Answer("UnitGetUnitType", Value::U(206));
-    m.RunTimer(33);
-    m.b.MarkDead(chanters[1]);
-    Bytes block = m.SaveBlock();
-    Layout().Set(block, "RitualRefillSize", 3);
-    ASSERT_TRUE(m.LoadBlock(block));
-    const std::string g = m.Name(group);
-    const Calls wave = m.TimerCalls(25);
-    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 2u);
-    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
-    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
+    // The group where it was raised, and moved to the first slot: the slots
+    // are searched from the first on.
+    for (const bool firstSlot : {false, true}) {
+        SCOPED_TRACE(firstSlot ? "the group in the first slot" : "the group where it was raised");
+        Mission m;
+        m.Start();
+        const std::uint32_t group = m.RaiseFirstRitualGroup();
+        const std::vector<std::uint32_t> chanters = m.AllCreatedBy("UnitCreate(206, 4, *", 2);
+        ASSERT_EQ(chanters.size(), 5u);
+        m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanters[0]));
+        m.b.Answer("UnitIsRegular", Value::B(false));
+        m.b.Answer("UnitGetUnitType", Value::U(206));
+        m.RunTimer(33);
+        m.b.MarkDead(chanters[1]);
+        Bytes block = m.SaveBlock();
+        Layout().Set(block, "RitualRefillSize", 3);
+        if (firstSlot) {
+            for (int slot = 1; slot < 3; ++slot) {
+                const std::string at = "RitualGroups[" + std::to_string(slot) + "]";
+                if (Layout().Get(block, at) == group) {
+                    Layout().Set(block, at, Layout().Get(block, "RitualGroups[0]"));
+                    Layout().Set(block, "RitualGroups[0]", group);
+                }
+            }
+            ASSERT_EQ(Layout().Get(block, "RitualGroups[0]"), group);
+        }
+        ASSERT_TRUE(m.LoadBlock(block));
+        const std::string g = m.Name(group);
+        const Calls wave = m.TimerCalls(25);
+        EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 2u);
+        EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+        EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
+    }
 }
 
 } // namespace
