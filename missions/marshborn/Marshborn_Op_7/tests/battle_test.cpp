@@ -65,6 +65,22 @@ TEST(MarshbornOp7Endings, AReportForATownAlreadyCountedDoesNotStandInForTheOther
     EXPECT_TRUE(m.TimerArmed(37));
 }
 
+// A second battle in the plug-in already loaded starts with neither town
+// beaten.
+TEST(MarshbornOp7Endings, ASecondBattleStartsWithNeitherTownBeaten)
+{
+    Mission m;
+    m.Start();
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+    m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+    ASSERT_EQ(m.Saved("Player1Beaten"), 1u);
+    ASSERT_EQ(m.Saved("Player3Beaten"), 1u);
+    m.Setup();
+    EXPECT_EQ(m.Saved("Player1Beaten"), 0u);
+    EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
+    EXPECT_EQ(m.Saved("EnemyBasesDestroyed"), 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Caster groups and ritual groups: an empty slot is no group.
 
