@@ -671,6 +671,19 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
                                            ", true, false, false, false)"}));
 }
 
+// The first caster group sent since `mark` loses one caster to a morph
+// (timer 33's pick) and another to death.
+void LoseAMorphedAndADeadCaster(Mission& m, std::size_t mark)
+{
+    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
+    ASSERT_EQ(casters.size(), 3u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(144));
+    m.RunTimer(33);
+    m.b.MarkDead(casters[1]);
+}
+
 // With the reinforcement size at 2 (as a block saved after three groups had
 // losses holds it), a group of two, one of them dead, gets one caster in the
 // dead one's place and one more for the missing third.
@@ -683,13 +696,7 @@ TEST(MarshbornOp7Casters, ARaisedRefillSizeReplacesTheDeadThenAddsTheMissing)
     ASSERT_TRUE(m.LoadBlock(block));
     const std::size_t mark = m.Mark();
     const std::uint32_t group = m.SendFirstCasterGroup();
-    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
-    ASSERT_EQ(casters.size(), 3u);
-    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
-    m.b.Answer("UnitIsRegular", Value::B(false));
-    m.b.Answer("UnitGetUnitType", Value::U(144));
-    m.RunTimer(33);
-    m.b.MarkDead(casters[1]);
+    ASSERT_NO_FATAL_FAILURE(LoseAMorphedAndADeadCaster(m, mark));
     const std::string g = m.Name(group);
     const Calls wave = m.TimerCalls(8);
     EXPECT_EQ(CountMatching(wave, "UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)"), 2u);
@@ -706,13 +713,7 @@ TEST(MarshbornOp7Casters, AtTheCapAShortGroupIsRefilledNotReinforced)
     m.Start();
     const std::size_t mark = m.Mark();
     const std::uint32_t group = m.SendFirstCasterGroup();
-    const std::vector<std::uint32_t> casters = m.AllCreatedBy("UnitCreate(144, 2, *", 2, mark);
-    ASSERT_EQ(casters.size(), 3u);
-    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(casters[0]));
-    m.b.Answer("UnitIsRegular", Value::B(false));
-    m.b.Answer("UnitGetUnitType", Value::U(144));
-    m.RunTimer(33);
-    m.b.MarkDead(casters[1]);
+    ASSERT_NO_FATAL_FAILURE(LoseAMorphedAndADeadCaster(m, mark));
     Bytes block = m.SaveBlock();
     Layout().Set(block, "ActiveGroupCount", 5);
     ASSERT_TRUE(m.LoadBlock(block));
