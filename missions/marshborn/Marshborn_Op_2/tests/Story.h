@@ -40,6 +40,20 @@ inline std::string Rogue() { return "Unit#36"; }
 // The counted camp units, by map name.
 std::vector<std::string> CampMembers();
 
+// Of `calls`, the override sets given `unit` (as the journal names it):
+// exactly one, `set`, or none where `set` is empty.
+inline void ExpectOverrideSet(const Calls& calls, const std::string& unit, const char* set)
+{
+    const std::string pattern = "UnitSetOverrideParameters(" + unit + ", *";
+    if (*set) {
+        EXPECT_THAT(vtest::Matching(calls, pattern),
+                    ::testing::ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + unit + ", " + set + ")"})))
+            << unit;
+    } else {
+        EXPECT_THAT(calls, NoLine(pattern)) << unit;
+    }
+}
+
 // ---- The story ------------------------------------------------------------------
 
 // The giant leader's talk; his stream plays to its last line (tag 43).

@@ -87,16 +87,8 @@ TEST_P(MarshbornOp2SetupByDifficulty, LevelsOverridesAndSpawnPointsFollowTheTabl
     };
     for (const Unit& u : {Unit{"Unit#6", c.minotaur}, Unit{"Unit#8", c.minotaur}, Unit{"Unit#13", c.ambusher},
                           Unit{"Unit#19", c.ambusher}, Unit{"Unit#20", c.stasis}, Unit{"Unit#21", c.stasis},
-                          Unit{"UNIT_DUERGAR_LEADER", c.dwarf}, Unit{"UNIT_DUERGAR_7", c.dwarf}}) {
-        const std::string pattern = std::string("UnitSetOverrideParameters(") + u.unit + ", *";
-        if (*u.set) {
-            EXPECT_THAT(vtest::Matching(calls, pattern),
-                        ElementsAreArray(LinesLike({std::string("UnitSetOverrideParameters(") + u.unit + ", " + u.set + ")"})))
-                << u.unit;
-        } else {
-            EXPECT_THAT(calls, NoLine(pattern)) << u.unit;
-        }
-    }
+                          Unit{"UNIT_DUERGAR_LEADER", c.dwarf}, Unit{"UNIT_DUERGAR_7", c.dwarf}})
+        ExpectOverrideSet(calls, u.unit, u.set);
 
     // The starting resources are the same on every difficulty.
     EXPECT_THAT(calls, ContainsInOrder({"ResourceSetZerths(0, 500)", "ResourceSetSecondaryResource(0, 250)",

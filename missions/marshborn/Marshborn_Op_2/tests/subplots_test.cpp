@@ -453,26 +453,12 @@ TEST_P(MarshbornOp2PlayByDifficulty, WarSceneReinforcementsTakeTheDifficultysSet
             m.Units(std::string("UnitCreateWithScale(24, ") + (dwarfSide ? "4" : "3") + ", *, WP_ETTIN_REINFORCEMENT, *",
                     war);
         ASSERT_EQ(giants.size(), dwarfSide ? 10u : 5u);
-        for (std::uint32_t giant : giants) {
-            const std::string pattern = "UnitSetOverrideParameters(" + m.Name(giant) + ", *";
-            if (*c.giant) {
-                EXPECT_THAT(vtest::Matching(scene, pattern),
-                            ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + m.Name(giant) + ", " + c.giant + ")"})));
-            } else {
-                EXPECT_THAT(scene, NoLine(pattern));
-            }
-        }
+        for (std::uint32_t giant : giants)
+            ExpectOverrideSet(scene, m.Name(giant), c.giant);
         const std::vector<std::uint32_t> dwarf = m.Units("UnitCreateWithScale(*, 4, *, WP_DUERGARS_SPAWN, *", war);
         ASSERT_EQ(dwarf.size(), dwarfSide ? 0u : 4u);
-        for (std::uint32_t one : dwarf) {
-            const std::string pattern = "UnitSetOverrideParameters(" + m.Name(one) + ", *";
-            if (*c.dwarf) {
-                EXPECT_THAT(vtest::Matching(scene, pattern),
-                            ElementsAreArray(LinesLike({"UnitSetOverrideParameters(" + m.Name(one) + ", " + c.dwarf + ")"})));
-            } else {
-                EXPECT_THAT(scene, NoLine(pattern));
-            }
-        }
+        for (std::uint32_t one : dwarf)
+            ExpectOverrideSet(scene, m.Name(one), c.dwarf);
     }
 }
 
