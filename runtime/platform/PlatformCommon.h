@@ -198,16 +198,22 @@ bool CloseFile(FileHandle* file)
 namespace {
 constexpr const char* kLockObserverName = "VelquorRuntimeLockEvent";
 
-// The observer at the address the system's lookup gave (null when absent).
-template <typename Symbol>
-LockEventFn ToLockObserver(Symbol symbol)
+// The function at the address the system's lookup gave (null when absent).
+template <typename Fn, typename Symbol>
+Fn ToFunction(Symbol symbol)
 {
     if (symbol == nullptr)
         return nullptr;
-    LockEventFn fn;
+    Fn fn;
     static_assert(sizeof(fn) == sizeof(symbol));
     std::memcpy(&fn, &symbol, sizeof(fn));
     return fn;
+}
+
+template <typename Symbol>
+LockEventFn ToLockObserver(Symbol symbol)
+{
+    return ToFunction<LockEventFn>(symbol);
 }
 
 // Its address identifies this copy's module.

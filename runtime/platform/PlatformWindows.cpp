@@ -64,13 +64,9 @@ using FileCallFn = void (*)(int);
 
 void BeforeSystemCall(SystemFileCall call)
 {
-    const FARPROC symbol = ::GetProcAddress(::GetModuleHandleW(nullptr), kFileCallObserverName);
-    if (symbol == nullptr)
-        return;
-    FileCallFn fn;
-    static_assert(sizeof(fn) == sizeof(symbol));
-    std::memcpy(&fn, &symbol, sizeof(fn));
-    fn(static_cast<int>(call));
+    const auto fn = ToFunction<FileCallFn>(::GetProcAddress(::GetModuleHandleW(nullptr), kFileCallObserverName));
+    if (fn != nullptr)
+        fn(static_cast<int>(call));
 }
 #else
 void BeforeSystemCall(SystemFileCall) {}
