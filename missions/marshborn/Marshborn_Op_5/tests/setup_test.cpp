@@ -89,6 +89,15 @@ TEST_P(MarshbornOp5Setup, OverridesFollowTheDifficulty)
     }
     EXPECT_THAT(calls, ContainsInOrder({"UnitCreateWithScale(85, 6, Unit#15, WP_ZOMBIE_LORD, (1.5, 1.5, 1.5), false, true)",
                                         "UnitSetOverrideParameters(Unit#15, " + std::to_string(c.lord) + ")"}));
+    // The two golems stand asleep, facing the same way, out of reach.
+    for (const char* golem : {"Unit#13", "Unit#14"}) {
+        const std::string g = golem;
+        const std::string spot = g == "Unit#13" ? "WP_ZERTH_GOLEM_01" : "WP_ZERTH_GOLEM_02";
+        EXPECT_THAT(calls, ContainsInOrder({"UnitCreate(22, 7, " + g + ", " + spot + ", false, true)",
+                                            "UnitPlayAnimation(" + g + ", 83, -1, false)",
+                                            "UnitFaceWaypoint(" + g + ", WP_ZERTH_GOLEM_FACE, false, false)",
+                                            "UnitSetNonInteractable(" + g + ", true)"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, MarshbornOp5Setup, testing::ValuesIn(kSetupCases),
