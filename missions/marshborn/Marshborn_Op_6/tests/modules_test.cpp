@@ -211,6 +211,9 @@ TEST(MarshbornOp6Grove, FirstTalkThenLaterTalksThenTheToy)
                      "DialogueAddNodeToDialogueStream(*, {11835, " + e + ", 131, *, *, 14, [636, 419, 2883, 2886, 2150, 1968, -1, -1]})"})));
     m.AwaitTag(14, mark);
     const Calls done = m.CallsSince(mark);
+    EXPECT_THAT(done, ContainsInOrder({"MissionObjectiveMarkAsComplete(91, true)", "PlayerRemoveMissionItem(0, 79)",
+                                       "PlayerGiveGlobalExperience(0, 1000, false, -1, true)",
+                                       "ObjectCreateInFrontOfUnit(1063, 0, *"}));
     EXPECT_EQ(CountMatching(done, "MissionObjectiveMarkAsComplete(91, true)"), 1u);
     EXPECT_EQ(CountMatching(done, "PlayerRemoveMissionItem(0, 79)"), 1u);
     EXPECT_EQ(CountMatching(done, "ObjectCreateInFrontOfUnit(1063, 0, *"), 1u);
