@@ -368,12 +368,18 @@ TEST_P(VanguardOp3Archons, TheThirdSpellRaisesThePlaceOfPowerOnce)
         EXPECT_THAT(calls, ContainsInOrder({"ObjectPlayAnimation(" + object + ", 0, -1, false)",
                                             "ObjectSetOverrideObjectIsSelectable(" + object + ", false)",
                                             "SoundPlaySound(2482, 0.8, 0, -1, false)",
+                                            "SoundPlaySoundAtWaypoint(1137, WP_ORATORY, -1, 0, -1, false)",
+                                            "SoundPlaySoundAtWaypoint(678, WP_ORATORY, 1, 0, -1, false)",
+                                            "SoundPlaySoundAtWaypoint(2533, WP_ORATORY, 0.8, 0, -1, false)",
                                             "SoundPlaySound(1260, 0.7, 0, -1, false)"}))
             << "spell " << n + 1;
         if (n == 2)
             EXPECT_THAT(calls, ContainsInOrder({"ObjectPlayAnimation(OBJECT_ORATORY, 0, -1, false)",
                                                 "PlaceOfPowerCreateAtObject(57, OBJECT_ORATORY)",
                                                 "MissionObjectiveMarkAsComplete(30, true)", "AddHint(98)",
+                                                "SoundPlaySoundAtWaypoint(119, WP_ORATORY, -1, 0, -1, false)",
+                                                "SoundPlaySoundAtWaypoint(273, WP_ORATORY, -1, 0, -1, false)",
+                                                "SoundPlaySoundAtWaypoint(160, WP_ORATORY, -1, 1, -1, false)",
                                                 "SoundPlaySound(1257, -1, 0, -1, false)"}));
         else
             EXPECT_THAT(calls, Not(Contains(CallTo("PlaceOfPowerCreateAtObject"))));
