@@ -55,6 +55,48 @@ bool ReadHeader(L_File& file, std::string& snapshot)
     snapshot.resize(n);
     return file.Read(snapshot.data(), 1, n);
 }
+// Reads the whole of a file at `path` into `bytes`. A file of 4 GiB or more
+// is no saved game, and fails here like an unreadable one.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    L_File file;
+    std::uint64_t size = 0;
+    if (!file.OpenDisk(path.c_str(), false) || !file.GetSize64(size) || size > 0xFFFFFFFFu)
+        return false;
+    bytes.assign(static_cast<std::size_t>(size), 0);
+    return bytes.empty() || file.Read(bytes.data(), 1, static_cast<unsigned int>(size));
+}
+
+// The file one reading of a saved game hands to the mission's Load,
+// positioned where the block begins: the saved game's bytes in memory. A
+// load told to fail the mission's k-th read instead reads them from a
+// private copy on disk, since only a disk file carries a fault plan; the
+// copy goes with the reading.
+struct BlockReading {
+    L_File file;
+    std::string copy;
+
+    bool Open(const std::vector<unsigned char>& bytes, std::int64_t at, const std::string& path,
+              unsigned int failReadAt)
+    {
+        const auto size = static_cast<unsigned int>(bytes.size());
+        if (failReadAt == 0)
+            return file.AttachMemory(bytes.data(), size, false) && file.Seek(at);
+        copy = path + ".reading";
+        L_File out;
+        const bool written = out.OpenDisk(copy.c_str(), true) && out.Write(bytes.data(), 1, size);
+        if (!out.Close() || !written)
+            return false;
+        return file.OpenDisk(copy.c_str(), false) && file.Seek(at) && file.SetDiskFaults(failReadAt, 0);
+    }
+    ~BlockReading()
+    {
+        file.Close();
+        if (!copy.empty())
+            std::remove(copy.c_str());
+    }
+};
+
 // Puts the finished file at `path` in one step, so that `path` always holds
 // a whole saved game. An existing file is swapped out rather than renamed
 // over: on some file systems renaming over a file first writes the new one
@@ -150,15 +192,20 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_Loading};
-    // Opened once for both readings: a file removed or renamed over in
-    // between changes nothing. One rewritten in place is read as it then
-    // stands by the second reading, as by any open file.
-    L_File file;
-    std::string snapshot;
-    if (!file.OpenDisk(path.c_str(), false))
+    // The saved game is read from disk once, whole (a few kilobytes), and
+    // every reading of it below reads these bytes: nothing done to the file
+    // during the load (removed, renamed over, rewritten in place,
+    // truncated) changes what is resumed.
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes))
         return Fail(error, "cannot read " + path);
-    if (!ReadHeader(file, snapshot))
-        return Fail(error, path + " is not a saved game");
+    std::string snapshot;
+    {
+        L_File header;
+        if (bytes.empty() || !header.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) ||
+            !ReadHeader(header, snapshot))
+            return Fail(error, path + " is not a saved game");
+    }
     const std::int64_t blockStart = static_cast<std::int64_t>(sizeof kFileMagic + 4 + snapshot.size());
     HostState state;
     std::string why;
@@ -185,7 +232,8 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // applied, for `undo`); -1: the host state itself was refused (nothing
     // changed).
     auto read = [&](Plugin& plugin, HostState& applied) -> int {
-        if (!file.Seek(blockStart)) {
+        BlockReading file;
+        if (!file.Open(bytes, blockStart, path, failReadAt)) {
             why = "cannot read " + path;
             return -1;
         }
@@ -199,14 +247,13 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         m_Facade->m_Abort = plugin.abort;
         m_Facade->m_Save = plugin.save;
         m_Facade->m_Load = plugin.load;
-        file.SetDiskFaults(failReadAt, 0);
         // Entered by hand: `plugin` may not be the battle's yet, and a
         // stopped battle has none.
         if (m_Depth++ == 0)
             m_CallStart = m_GameTime;
         bool loaded = false;
         try {
-            loaded = m_Facade->m_Load(m_Facade.get(), file);
+            loaded = m_Facade->m_Load(m_Facade.get(), file.file);
         } catch (...) {
             --m_Depth;
             throw;

@@ -430,4 +430,70 @@ TEST(SavedGame, BothReadingsReadTheGameTheLoadOpened)
     }
 }
 
+// The saved file rewritten in place (the same file truncated and written
+// over, as a save over it does) while its first reading runs, by a game
+// whose host state is as long as the one loaded, or longer: every load
+// resumes the game it first read, host state and block, the loads that read
+// it twice too.
+TEST(SavedGame, AFileRewrittenInPlaceDuringTheLoadChangesNothingResumed)
+{
+    vtest::TempFiles files("vq_inplace");
+    const std::string path = files.Path("s.sav");
+    const std::string same = files.Path("same.sav"), longer = files.Path("longer.sav");
+    const auto headerLength = [](const std::string& bytes) {
+        return bytes.size() < 12 ? 0u : unsigned(static_cast<unsigned char>(bytes[8])) |
+                                            unsigned(static_cast<unsigned char>(bytes[9])) << 8;
+    };
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    // The other games: two Setups, the clock at 7 s; and that with a timer
+    // armed as well.
+    b.Setup();
+    b.Setup();
+    b.Advance(7);
+    ASSERT_TRUE(b.SaveGame(same));
+    b.Facade()->RegisterCountdownGameTimer(71, 600.0f, 1);
+    ASSERT_TRUE(b.SaveGame(longer));
+    // The game each load opens: five Setups, the clock at 3 s.
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    for (int n = 0; n < 5; ++n)
+        a.Setup();
+    a.Advance(3);
+    ASSERT_TRUE(a.SaveGame(path));
+    const std::string game = ReadFile(path);
+    ASSERT_EQ(headerLength(ReadFile(same)), headerLength(game)) << "the case needs host states of one length";
+    ASSERT_GT(headerLength(ReadFile(longer)), headerLength(game));
+    std::string error;
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    const std::string resumed = b.SaveSnapshot();
+    ASSERT_EQ(b.GameTime(), 3.0);
+
+    for (const std::string& other : {same, longer}) {
+        SCOPED_TRACE(other == same ? "host state of the same length" : "a longer host state");
+        const std::string otherBytes = ReadFile(other);
+        bool meddle = false;
+        b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) {
+            if (meddle && b.Loading()) {
+                meddle = false;
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << otherBytes;
+            }
+            return vhost::Value();
+        });
+        for (int n = 0; n < 16; ++n) {
+            WriteFile(path, game);
+            b.ClearJournal();
+            meddle = true;
+            ASSERT_TRUE(b.LoadGame(path, &error)) << "load " << n << ": " << error;
+            EXPECT_FALSE(meddle);
+            ASSERT_EQ(ReadFile(path), otherBytes) << "load " << n << ": the file was rewritten";
+            EXPECT_FALSE(b.Stopped()) << "load " << n;
+            EXPECT_TRUE(b.Anomalies().empty()) << "load " << n;
+            EXPECT_EQ(b.Calls(), V{"SetScriptStatus(5)"}) << "load " << n << ": the block";
+            EXPECT_EQ(b.GameTime(), 3.0) << "load " << n;
+            EXPECT_EQ(b.SaveSnapshot(), resumed) << "load " << n << ": the host state";
+        }
+    }
+}
+
 } // namespace
