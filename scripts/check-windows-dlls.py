@@ -42,9 +42,8 @@ IMPORT_LISTS = {
 FORMATS = {"i686-w64-mingw32": "32-bit", "x86_64-w64-mingw32": "64-bit"}
 PLUGINS_SECTION = "plug-ins"
 # What only a runtime built with its test hooks holds: the environment
-# variable of the fixed tick count and the names of the lock observer and
-# of the observer of system file calls.
-TEST_HOOK_MARKERS = (b"VELQUOR_TICK_COUNT", b"VelquorRuntimeLockEvent", b"VelquorRuntimeFileCall")
+# variable of the fixed tick count and the name of the lock observer.
+TEST_HOOK_MARKERS = (b"VELQUOR_TICK_COUNT", b"VelquorRuntimeLockEvent")
 
 
 def contract():

@@ -1,8 +1,9 @@
 // The Windows services behind the platform interface: file handles with
-// the system's message boxes suppressed around every open, read, write and
-// flush (SEM_NOOPENFILEERRORBOX, SEM_FAILCRITICALERRORS), a critical section, the ANSI code page's conversion, the current
-// directory, the running executable's file name and the system's tick
-// count.
+// the system's message boxes suppressed around every call on them (open,
+// read, write, flush, seek, size, close: SEM_NOOPENFILEERRORBOX,
+// SEM_FAILCRITICALERRORS), a critical section, the ANSI code page's
+// conversion, the current directory, the running executable's file name
+// and the system's tick count.
 #include "Platform.h"
 
 #ifdef _WIN32
@@ -37,8 +38,9 @@ HANDLE Sys(const FileHandle& file)
 // Adds SEM_NOOPENFILEERRORBOX and SEM_FAILCRITICALERRORS to the error mode
 // for the length of a scope, so that the system shows no message box when
 // it cannot find or open a file, nor the critical-error box of a failing
-// drive during a read, write or flush (the caller gets the error instead),
-// and gives the old mode back.
+// drive during any other call on a file (the caller gets the error
+// instead), and gives the old mode back, whichever way the scope is left.
+// Every system call on a file handle runs inside one.
 class NoErrorBoxes {
 public:
     NoErrorBoxes() : m_Old(::SetErrorMode(0))
@@ -53,32 +55,12 @@ private:
     UINT m_Old;
 };
 
-// Right before each system file call: with the test hooks, the observer the
-// executable exports (kFileCallObserverName) learns of it, so that a test
-// sees the error mode the call runs under.
-enum class SystemFileCall { Open = 0, Read = 1, Write = 2, Flush = 3 };
-
-#ifdef VELQUOR_TEST_HOOKS
-constexpr const char* kFileCallObserverName = "VelquorRuntimeFileCall";
-using FileCallFn = void (*)(int);
-
-void BeforeSystemCall(SystemFileCall call)
-{
-    const auto fn = ToFunction<FileCallFn>(::GetProcAddress(::GetModuleHandleW(nullptr), kFileCallObserverName));
-    if (fn != nullptr)
-        fn(static_cast<int>(call));
-}
-#else
-void BeforeSystemCall(SystemFileCall) {}
-#endif
-
 bool WriteOut(FileHandle& file, const unsigned char* in, std::uint32_t n, std::uint32_t& done)
 {
     NoErrorBoxes quiet;
     done = 0;
     while (done < n) {
         DWORD w = 0;
-        BeforeSystemCall(SystemFileCall::Write);
         if (!::WriteFile(Sys(file), in + done, n - done, &w, nullptr) || w == 0)
             return false;
         done += w;
@@ -90,14 +72,18 @@ long long ReadOnce(FileHandle& file, unsigned char* destination, std::uint32_t n
 {
     NoErrorBoxes quiet;
     DWORD r = 0;
-    BeforeSystemCall(SystemFileCall::Read);
     if (!::ReadFile(Sys(file), destination, n, &r, nullptr))
         return -1;
     return r;
 }
 
+// SetFilePointer and GetFileSize rather than their -Ex forms: the plug-ins
+// must load on the oldest Windows the game ran on. Both answer all ones
+// for a failure and for a value that happens to be all ones, told apart by
+// the last error.
 bool StepBack(FileHandle& file, std::uint32_t n)
 {
+    NoErrorBoxes quiet;
     const LONGLONG back = -static_cast<LONGLONG>(n);
     LONG high = static_cast<LONG>(back >> 32);
     ::SetLastError(NO_ERROR);
@@ -107,8 +93,7 @@ bool StepBack(FileHandle& file, std::uint32_t n)
 
 bool SeekTo(FileHandle& file, std::uint64_t offset, std::uint64_t& at)
 {
-    // SetFilePointer and GetFileSize rather than their -Ex forms: the
-    // plug-ins must load on the oldest Windows the game ran on.
+    NoErrorBoxes quiet;
     LONG high = static_cast<LONG>(offset >> 32);
     ::SetLastError(NO_ERROR);
     const DWORD low = ::SetFilePointer(Sys(file), static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
@@ -120,6 +105,7 @@ bool SeekTo(FileHandle& file, std::uint64_t offset, std::uint64_t& at)
 
 bool SizeOf(FileHandle& file, std::uint64_t& size)
 {
+    NoErrorBoxes quiet;
     DWORD high = 0;
     ::SetLastError(NO_ERROR);
     const DWORD low = ::GetFileSize(Sys(file), &high);
@@ -132,13 +118,18 @@ bool SizeOf(FileHandle& file, std::uint64_t& size)
 bool SyncToDisk(FileHandle& file)
 {
     NoErrorBoxes quiet;
-    BeforeSystemCall(SystemFileCall::Flush);
     return ::FlushFileBuffers(Sys(file)) != 0;
+}
+
+bool CloseHandleQuietly(HANDLE h)
+{
+    NoErrorBoxes quiet;
+    return ::CloseHandle(h) != 0;
 }
 
 bool CloseSystemFile(FileHandle& file)
 {
-    return ::CloseHandle(Sys(file)) != 0;
+    return CloseHandleQuietly(Sys(file));
 }
 
 // A narrow path of the host (ANSI code page) as UTF-16.
@@ -165,7 +156,6 @@ FileHandle* OpenFile(const char* path, bool writable)
     HANDLE h;
     {
         NoErrorBoxes quiet;
-        BeforeSystemCall(SystemFileCall::Open);
         h = ::CreateFileW(wide.c_str(), writable ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           writable ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -174,7 +164,7 @@ FileHandle* OpenFile(const char* path, bool writable)
         return nullptr;
     FileHandle* file = new (std::nothrow) FileHandle;
     if (file == nullptr) {
-        ::CloseHandle(h);
+        CloseHandleQuietly(h);
         return nullptr;
     }
     file->handle = h;

@@ -459,69 +459,272 @@ TEST(FileDiskBuffered, ReadsSeeHeldWritesAndWritesFollowReads)
 }
 
 #ifdef _WIN32
-// Every system file call the runtime makes, with the error mode it runs
-// under (the runtime reports each call right before making it).
+// The system calls on files, caught where the program makes them: the
+// program's import slots for them (the runtime is linked into it) point at
+// stand-ins that note the error mode each call runs under, can make the
+// next call of one kind fail, and otherwise pass it on to the system.
+enum CallKind { kOpen, kRead, kWrite, kFlush, kSeek, kSize, kClose };
+const char* const kCallNames[] = {"open", "read", "write", "flush", "seek", "size", "close"};
+
 struct SeenFileCall {
-    int call;
+    CallKind kind;
     UINT mode;
 };
 std::vector<SeenFileCall> g_SeenFileCalls;
+int g_FailNext = -1; // the kind of call to fail next, once
 
-extern "C" __declspec(dllexport) void VelquorRuntimeFileCall(int call)
+template <typename To, typename From>
+To Convert(From from)
 {
-    g_SeenFileCalls.push_back({call, ::GetErrorMode()});
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }
 
-TEST(FileDiskWindows, EveryOpenReadWriteAndFlushRunsWithNoErrorBoxesAndTheModeComesBack)
+// Notes a call of `kind`; true when it is to fail (the last error is set).
+bool Note(CallKind kind)
+{
+    g_SeenFileCalls.push_back({kind, ::GetErrorMode()});
+    if (g_FailNext != kind)
+        return false;
+    g_FailNext = -1;
+    ::SetLastError(ERROR_NOT_READY); // what a drive with no disk answers
+    return true;
+}
+
+decltype(&::CreateFileW) g_CreateFileW;
+decltype(&::ReadFile) g_ReadFile;
+decltype(&::WriteFile) g_WriteFile;
+decltype(&::FlushFileBuffers) g_FlushFileBuffers;
+decltype(&::SetFilePointer) g_SetFilePointer;
+decltype(&::GetFileSize) g_GetFileSize;
+decltype(&::CloseHandle) g_CloseHandle;
+
+HANDLE WINAPI StandInCreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                 DWORD disposition, DWORD flags, HANDLE model)
+{
+    if (Note(kOpen))
+        return INVALID_HANDLE_VALUE;
+    return g_CreateFileW(name, access, share, security, disposition, flags, model);
+}
+WINBOOL WINAPI StandInReadFile(HANDLE h, LPVOID to, DWORD n, LPDWORD done, LPOVERLAPPED o)
+{
+    return Note(kRead) ? FALSE : g_ReadFile(h, to, n, done, o);
+}
+WINBOOL WINAPI StandInWriteFile(HANDLE h, LPCVOID from, DWORD n, LPDWORD done, LPOVERLAPPED o)
+{
+    return Note(kWrite) ? FALSE : g_WriteFile(h, from, n, done, o);
+}
+WINBOOL WINAPI StandInFlushFileBuffers(HANDLE h)
+{
+    return Note(kFlush) ? FALSE : g_FlushFileBuffers(h);
+}
+DWORD WINAPI StandInSetFilePointer(HANDLE h, LONG low, PLONG high, DWORD method)
+{
+    return Note(kSeek) ? INVALID_SET_FILE_POINTER : g_SetFilePointer(h, low, high, method);
+}
+DWORD WINAPI StandInGetFileSize(HANDLE h, LPDWORD high)
+{
+    return Note(kSize) ? INVALID_FILE_SIZE : g_GetFileSize(h, high);
+}
+WINBOOL WINAPI StandInCloseHandle(HANDLE h)
+{
+    // A failing close still lets the handle go, as the system's does.
+    if (Note(kClose)) {
+        g_CloseHandle(h);
+        ::SetLastError(ERROR_NOT_READY);
+        return FALSE;
+    }
+    return g_CloseHandle(h);
+}
+
+// Points every import slot of the program for the function `name` at `to`;
+// the count of slots changed. What a slot held is stored in `was`.
+template <typename Fn>
+int Redirect(const char* name, Fn to, Fn& was)
+{
+    auto* base = reinterpret_cast<unsigned char*>(::GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    int changed = 0;
+    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name != 0;
+         ++dll) {
+        if (dll->OriginalFirstThunk == 0)
+            continue; // no names to find the slot by
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) != 0)
+                continue;
+            DWORD protect = 0;
+            if (!::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protect))
+                continue;
+            was = Convert<Fn>(slots->u1.Function);
+            slots->u1.Function = Convert<decltype(slots->u1.Function)>(to);
+            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protect, &protect);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+// The stand-ins for the length of a test.
+class FileCallsCaught {
+public:
+    FileCallsCaught() { Swap(); }
+    ~FileCallsCaught() { Swap(); }
+    FileCallsCaught(const FileCallsCaught&) = delete;
+    FileCallsCaught& operator=(const FileCallsCaught&) = delete;
+
+private:
+    // Puts the stand-ins in, or the system's functions back.
+    void Swap()
+    {
+        m_In = !m_In;
+        One("CreateFileW", g_CreateFileW, &StandInCreateFileW);
+        One("ReadFile", g_ReadFile, &StandInReadFile);
+        One("WriteFile", g_WriteFile, &StandInWriteFile);
+        One("FlushFileBuffers", g_FlushFileBuffers, &StandInFlushFileBuffers);
+        One("SetFilePointer", g_SetFilePointer, &StandInSetFilePointer);
+        One("GetFileSize", g_GetFileSize, &StandInGetFileSize);
+        One("CloseHandle", g_CloseHandle, &StandInCloseHandle);
+    }
+    template <typename Fn>
+    void One(const char* name, Fn& system, Fn standIn)
+    {
+        Fn was = nullptr;
+        const int slots = m_In ? Redirect(name, standIn, was) : Redirect(name, system, was);
+        EXPECT_EQ(slots, 1) << "the program's import slot for " << name;
+        if (m_In)
+            system = was;
+    }
+    bool m_In = false;
+};
+
+TEST(FileDiskWindows, EveryCallOnAFileRunsWithNoErrorBoxesAndTheModeComesBackWhateverItReturns)
 {
     // A failing drive must show neither the box for a file the system cannot
     // open nor the critical-error box: both flags are added to whatever mode
-    // the game had set, for the length of each call, and the game's mode is
-    // given back after it.
-    enum { kOpen = 0, kRead = 1, kWrite = 2, kFlush = 3 };
+    // the game had set, for the length of each system call on a file, and
+    // the game's mode is given back after it, whether it worked or failed.
     const UINT quiet = SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS;
     TempDir dir;
     const std::string path = dir.File("mode.bin");
+    const std::string missing = dir.File("absent.bin");
     const UINT before = ::GetErrorMode();
+    FileCallsCaught caught;
     for (const UINT game : {0u, static_cast<UINT>(SEM_NOGPFAULTERRORBOX), static_cast<UINT>(SEM_FAILCRITICALERRORS),
                             static_cast<UINT>(SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX)}) {
-        SCOPED_TRACE(game);
+        SCOPED_TRACE("the game's mode " + std::to_string(game));
         ::SetErrorMode(game);
-        g_SeenFileCalls.clear();
-        const auto expectCall = [&](int call) {
-            const auto it = std::find_if(g_SeenFileCalls.begin(), g_SeenFileCalls.end(),
-                                         [&](const SeenFileCall& seen) { return seen.call == call; });
-            EXPECT_NE(it, g_SeenFileCalls.end()) << "no system call of kind " << call;
-            for (const SeenFileCall& seen : g_SeenFileCalls)
-                EXPECT_EQ(seen.mode, game | quiet) << "during a system call of kind " << seen.call;
-            EXPECT_EQ(::GetErrorMode(), game) << "after a call of kind " << call;
+        // `what` made exactly the calls `kinds`, each under the game's mode
+        // plus both flags, and left the game's mode.
+        const auto expectCalls = [&](const char* what, std::vector<CallKind> kinds) {
+            std::vector<CallKind> made;
+            for (const SeenFileCall& seen : g_SeenFileCalls) {
+                made.push_back(seen.kind);
+                EXPECT_EQ(seen.mode, game | quiet) << what << ": during the system's " << kCallNames[seen.kind];
+            }
+            EXPECT_EQ(made, kinds) << what;
+            EXPECT_EQ(::GetErrorMode(), game) << what << ": after it";
+            EXPECT_EQ(g_FailNext, -1) << what << ": the call to fail was not made";
             g_SeenFileCalls.clear();
+            g_FailNext = -1;
         };
-
-        L_File f;
-        ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
-        expectCall(kOpen);
         const Bytes large(platform::kFileBufferSize, 3);
-        EXPECT_TRUE(f.Write(large.data(), 1, static_cast<unsigned int>(large.size())));
-        expectCall(kWrite);
-        EXPECT_TRUE(f.Write(large.data(), 1, 1, true));
-        expectCall(kFlush);
-        EXPECT_TRUE(f.Close());
+        const auto largeSize = static_cast<unsigned int>(large.size());
+        Bytes back(large.size());
+        std::uint64_t size = 0;
         g_SeenFileCalls.clear();
 
-        L_File g;
-        ASSERT_TRUE(g.OpenDisk(path.c_str(), false));
-        expectCall(kOpen);
-        Bytes back(large.size());
-        EXPECT_TRUE(g.Read(back.data(), 1, static_cast<unsigned int>(back.size())));
-        EXPECT_EQ(back, large);
-        expectCall(kRead);
-        EXPECT_TRUE(g.Close());
+        // Every call working.
+        {
+            L_File f;
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+            expectCalls("open to write", {kOpen});
+            EXPECT_TRUE(f.Write(large.data(), 1, largeSize));
+            expectCalls("a write", {kWrite});
+            EXPECT_TRUE(f.Write(large.data(), 1, 1, true));
+            expectCalls("a flushed write", {kWrite, kFlush});
+            EXPECT_TRUE(f.GetSize64(size));
+            EXPECT_EQ(size, large.size() + 1);
+            expectCalls("the size", {kSize});
+            EXPECT_TRUE(f.Seek(0));
+            expectCalls("a seek", {kSeek});
+            EXPECT_TRUE(f.Read(back.data(), 1, 1));
+            expectCalls("a read", {kRead});
+            EXPECT_TRUE(f.Write(large.data(), 1, 1));
+            expectCalls("a write after a read: the read-ahead given back", {kSeek});
+            EXPECT_TRUE(f.Close());
+            expectCalls("a close with a write held", {kWrite, kClose});
 
-        // A file the system cannot find: the open fails, quietly.
-        L_File missing;
-        EXPECT_FALSE(missing.OpenDisk(dir.File("absent.bin").c_str(), false));
-        expectCall(kOpen);
+            L_File g;
+            ASSERT_TRUE(g.OpenDisk(path.c_str(), false));
+            expectCalls("open to read", {kOpen});
+            EXPECT_TRUE(g.Read(back.data(), 1, largeSize));
+            EXPECT_EQ(back, large);
+            expectCalls("a large read", {kRead});
+            EXPECT_TRUE(g.Seek(1));
+            expectCalls("a seek in a file being read: its size first", {kSize, kSeek});
+            EXPECT_TRUE(g.Close());
+            expectCalls("a close", {kClose});
+
+            L_File absent;
+            EXPECT_FALSE(absent.OpenDisk(missing.c_str(), false));
+            expectCalls("open of a file the system cannot find", {kOpen});
+        }
+
+        // Each kind of call failing, as on a failing drive.
+        {
+            L_File f;
+            g_FailNext = kOpen;
+            EXPECT_FALSE(f.OpenDisk(path.c_str(), true));
+            expectCalls("a failed open", {kOpen});
+
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+            g_SeenFileCalls.clear();
+            g_FailNext = kWrite;
+            EXPECT_FALSE(f.Write(large.data(), 1, largeSize));
+            expectCalls("a failed write", {kWrite});
+            f.Close();
+            g_SeenFileCalls.clear();
+
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+            ASSERT_TRUE(f.Write(large.data(), 1, largeSize));
+            g_SeenFileCalls.clear();
+            g_FailNext = kFlush;
+            EXPECT_FALSE(f.Write(large.data(), 1, 1, true));
+            expectCalls("a failed flush", {kWrite, kFlush});
+            g_FailNext = kSize;
+            EXPECT_FALSE(f.GetSize64(size));
+            expectCalls("a failed size", {kSize});
+            g_FailNext = kSeek;
+            EXPECT_FALSE(f.Seek(0));
+            expectCalls("a failed seek", {kSeek});
+            ASSERT_TRUE(f.Seek(0));
+            ASSERT_TRUE(f.Read(back.data(), 1, 1));
+            g_SeenFileCalls.clear();
+            g_FailNext = kSeek;
+            EXPECT_FALSE(f.Write(large.data(), 1, 1));
+            expectCalls("a failed step back before a write", {kSeek});
+            g_FailNext = kClose;
+            EXPECT_FALSE(f.Close());
+            expectCalls("a failed close", {kClose});
+
+            L_File g;
+            ASSERT_TRUE(g.OpenDisk(path.c_str(), false));
+            g_SeenFileCalls.clear();
+            g_FailNext = kRead;
+            EXPECT_FALSE(g.Read(back.data(), 1, largeSize));
+            expectCalls("a failed read", {kRead});
+            EXPECT_TRUE(g.Close());
+            g_SeenFileCalls.clear();
+        }
     }
     ::SetErrorMode(before);
 }
