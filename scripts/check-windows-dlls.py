@@ -115,45 +115,96 @@ def missions_of(build):
     if not listed.is_file():
         raise Refused(f"{build}: no missions.txt, so not a build folder of this project configured by its "
                       "CMakeLists.txt (build one with: bash scripts/windows.sh win32)")
-    names = [line.strip() for line in listed.read_text().splitlines() if line.strip()]
+    try:
+        text = listed.read_text(encoding="utf-8")
+    except UnicodeDecodeError as e:
+        raise Refused(f"{listed}: not UTF-8 text (byte {e.start}); configure the build again to write it")
+    names = [line.strip() for line in text.splitlines() if line.strip()]
     if not names:
         raise Refused(f"{listed}: names no mission")
     return names
 
 
+def section_names(text):
+    """The section names objdump -h printed; Refused when it printed none."""
+    names = re.findall(r"^\s*\d+\s+(\S+)", text, re.M)
+    if not names:
+        raise Refused("objdump -h listed no section: its output is not in a form this check reads")
+    return names
+
+
 def debug_sections(objdump, path):
     """The names of the DLL's debug sections."""
-    out = objdump_output(objdump, "-h", path)
-    names = re.findall(r"^\s*\d+\s+(\S+)", out, re.M)
+    try:
+        names = section_names(objdump_output(objdump, "-h", path))
+    except Refused as refused:
+        raise Refused(f"{path}: {refused}")
     return [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
 
 
-def tables(objdump, path):
-    """(exported names, {imported DLL (lower case): [names]}) of a DLL."""
-    out = objdump_output(objdump, "-p", path)
-    exports, imports, current, in_exports = [], {}, None, False
-    for line in out.splitlines():
+def parse_tables(text):
+    """(exported names, {imported DLL (lower case): [names]}) from what
+    objdump -p printed. Import rows come in either form binutils prints
+    them, told apart by the block's column heading:
+        vma:  Hint/Ord Member-Name Bound-To                  (binutils 2.40)
+        4a440	  136  CloseHandle
+        vma:     Ordinal  Hint  Member-Name  Bound-To        (later ones)
+        0004a440  <none>  0088  CloseHandle
+    Refused where a DLL's block has a heading this check does not know or
+    no row read from it: a table read as empty would let every check of it
+    pass on nothing."""
+    exports, imports, in_exports = [], {}, False
+    dll, name_at, rows = None, None, 0
+
+    def end_block():
+        if dll is not None and rows == 0:
+            raise Refused(f"no import read for {dll}: objdump's rows are not in a form this check reads")
+
+    for line in text.splitlines():
         if line.startswith("[Ordinal/Name Pointer] Table"):
             in_exports = True
             continue
         if in_exports:
-            m = re.match(r"\s*\[\s*\d+\]\s+(\S+)", line)
-            if m:
-                exports.append(m.group(1))
+            # "[   0] Abort", or with the ordinal and hint between: the name
+            # comes last.
+            if re.match(r"\s*\[\s*\d+\]", line):
+                exports.append(line.split()[-1])
                 continue
             in_exports = False
         m = re.match(r"\s*DLL Name: (\S+)", line)
         if m:
-            current = imports.setdefault(m.group(1).lower(), [])
+            end_block()
+            dll, name_at, rows = m.group(1), None, 0
+            imports.setdefault(dll.lower(), [])
             continue
-        if current is not None:
-            m = re.match(r"\s*[0-9a-f]+\s+\d+\s+(\S+)", line)
+        if dll is None:
+            continue
+        if name_at is None:
+            m = re.match(r"\s*vma:\s*(.*)", line)
             if m:
-                current.append(m.group(1))
-            elif line.strip() == "" or "Hint/Ord" in line:
-                if line.strip() == "":
-                    current = None
+                columns = m.group(1).split()
+                if "Member-Name" not in columns:
+                    raise Refused(f"the import heading of {dll} is not one this check reads: {line.strip()!r}")
+                name_at = 1 + columns.index("Member-Name")
+            continue
+        if line.strip() == "":
+            end_block()
+            dll = None
+            continue
+        fields = line.split()
+        if len(fields) > name_at and re.fullmatch(r"[0-9a-fA-F]+", fields[0]):
+            imports[dll.lower()].append(fields[name_at])
+            rows += 1
+    end_block()
     return exports, imports
+
+
+def tables(objdump, path):
+    """(exported names, {imported DLL (lower case): [names]}) of a DLL."""
+    try:
+        return parse_tables(objdump_output(objdump, "-p", path))
+    except Refused as refused:
+        raise Refused(f"{path}: {refused}")
 
 
 def demangle(cxxfilt, names):
@@ -182,6 +233,9 @@ def check(build, triple):
         debug = debug_sections(objdump, dll)
         if debug:
             failures.append(f"{dll.name} carries debug sections: {debug}")
+        if not imports.get("kernel32.dll"):
+            failures.append(f"{dll.name} imports nothing from KERNEL32: every DLL the build makes does, so its "
+                            "import table was not read")
         for system, path in IMPORT_LISTS.items():
             got = set(imports.get(system.lower() + ".dll", []))
             imported[system][dll.name] = got
@@ -253,8 +307,11 @@ def check(build, triple):
         if unused:
             print(f"note: on {path.name} but imported by no DLL: {sorted(unused)}")
 
-    print(f"{len(plugins)} plug-ins ({len(missions)} missions built) and {HOST_DLL} checked "
-          f"(contract of {len(expected)} names, imports, KERNEL32 and msvcrt lists, debug sections, test hooks)")
+    host_checked = HOST_DLL in imported["KERNEL32"]
+    print(f"{len(plugins)} plug-ins ({len(missions)} missions built)"
+          + (f" and {HOST_DLL}" if host_checked else f"; {HOST_DLL} not checked (see the failures)")
+          + f" checked (contract of {len(expected)} names, imports, KERNEL32 and msvcrt lists, debug sections, "
+          "test hooks)")
     return failures
 
 

@@ -6,16 +6,21 @@
 #   bash scripts/wine-run.sh --start-server | --stop-server
 # The second form starts a wine server and the prefix's system processes
 # (services and their devices), all staying until stopped, their output
-# going nowhere; or stops them. Run many programs at once (CTest) with them
-# started: those one of the programs started would inherit that program's
-# output, which its reader (CTest) would then see open until every wine
-# program had ended.
+# going nowhere; or stops them and waits until they have ended. Run many
+# programs at once (CTest) with them started: those one of the programs
+# started would inherit that program's output, which its reader (CTest)
+# would then see open until every wine program had ended.
+#
+# The prefix is the checkout's own (build-wine/, unless WINEPREFIX names
+# another): a wine server serves one prefix, so starting or stopping this
+# checkout's never touches another checkout's wine programs.
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # Wine takes the ANSI code page from the locale: en_US's is 1252.
 export LANG=en_US.UTF-8
-export WINEPREFIX="${WINEPREFIX:-${HOME:-/tmp}/.wine-velquor}"
+export WINEPREFIX="${WINEPREFIX:-$root/build-wine}"
 case "${1:-}" in
   --start-server)
     # A server left by an earlier program (it lingers a few seconds) first.
@@ -23,6 +28,8 @@ case "${1:-}" in
     wineserver --wait >/dev/null 2>&1 || true
     wineserver --persistent </dev/null >/dev/null 2>&1
     exec env LC_ALL=en_US.UTF-8 wine wineboot </dev/null >/dev/null 2>&1 ;;
-  --stop-server) exec wineserver --kill ;;
+  --stop-server)
+    wineserver --kill >/dev/null 2>&1 || true
+    exec wineserver --wait ;;
 esac
 exec env LC_ALL=en_US.UTF-8 wine "$@"

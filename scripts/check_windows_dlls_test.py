@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Tests of check-windows-dlls.py's reading of objdump's output and of the
+failures it gives, on canned output in each form binutils prints and on a
+build folder of stand-in DLLs: no check may pass on a table it read as
+empty.
+
+    python3 scripts/check_windows_dlls_test.py
+"""
+import importlib.machinery
+import importlib.util
+import io
+import pathlib
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+HERE = pathlib.Path(__file__).resolve().parent
+_loader = importlib.machinery.SourceFileLoader("check_windows_dlls", str(HERE / "check-windows-dlls.py"))
+_spec = importlib.util.spec_from_loader(_loader.name, _loader)
+checker = importlib.util.module_from_spec(_spec)
+_loader.exec_module(checker)
+
+# objdump's import block headings and rows, in binutils 2.40's form (Debian
+# 12) and in the later one.
+FORMS = {
+    "binutils 2.40": ("\tvma:  Hint/Ord Member-Name Bound-To", lambda vma, hint, name: f"\t{vma:x}\t{hint:5d}  {name}"),
+    "later binutils": ("\tvma:     Ordinal  Hint  Member-Name  Bound-To",
+                       lambda vma, hint, name: f"\t{vma:08x}  <none>  {hint:04x}  {name}"),
+}
+EXPORT_ROWS = {
+    "binutils 2.40": lambda i, name: f"\t[{i:4d}] {name}",
+    "later binutils": lambda i, name: f"\t[{i:4d}] +base[{i + 1:4d}]  {i:04x} {name}",
+}
+
+
+def objdump_p(form, imports, exports=()):
+    """What objdump -p prints of a DLL with these imports ({DLL: [names]})
+    and exports, trimmed to what the check reads, in `form`."""
+    heading, row = FORMS[form]
+    lines = ["There is an import table in .idata at 0x4a000", "",
+             "The Import Tables (interpreted .idata section contents)",
+             " vma:            Hint    Time      Forward  DLL       First",
+             "                 Table   Stamp     Chain    Name      Thunk"]
+    vma = 0x4a440
+    for dll, names in imports.items():
+        lines += [" 0004a000\t0004a050 00000000 00000000 0004a800 0004a200", "", f"\tDLL Name: {dll}", heading]
+        for hint, name in enumerate(names):
+            lines.append(row(vma, 100 + hint, name))
+            vma += 0x10
+        lines.append("")
+    lines += [" 0004a028\t00000000 00000000 00000000 00000000 00000000", ""]
+    if exports:
+        lines += ["[Ordinal/Name Pointer] Table"]
+        lines += [EXPORT_ROWS[form](i, name) for i, name in enumerate(exports)]
+        lines.append("")
+    return "\n".join(lines) + "\n"
+
+
+OBJDUMP_H = """
+plugin.dll:     file format pei-i386
+
+Sections:
+Idx Name          Size      VMA       LMA       File off  Algn
+  0 .text         00032a64  6a381000  6a381000  00000400  2**4
+                  CONTENTS, ALLOC, LOAD, READONLY, CODE, DATA
+  1 .data         00000134  6a3b4000  6a3b4000  00032e00  2**5
+                  CONTENTS, ALLOC, LOAD, DATA
+"""
+
+
+def pe_dll(machine=0x14C, dll=True):
+    """The first bytes of a Windows DLL (or program) as dll_form reads them."""
+    data = bytearray(0x200)
+    data[:2] = b"MZ"
+    data[0x3C:0x40] = (0x80).to_bytes(4, "little")
+    data[0x80:0x84] = b"PE\0\0"
+    data[0x84:0x86] = machine.to_bytes(2, "little")
+    data[0x96:0x98] = (0x2102 if dll else 0x0102).to_bytes(2, "little")
+    return bytes(data)
+
+
+class ParseTables(unittest.TestCase):
+    def test_both_row_forms_read_alike(self):
+        imports = {"KERNEL32.dll": ["CloseHandle", "CreateFileW", "WriteFile"], "msvcrt.dll": ["free", "malloc"],
+                   "velquor_host.dll": ["_ZN21BattleScriptInterface7AddHintEj"]}
+        for form in FORMS:
+            with self.subTest(form):
+                exports, got = checker.parse_tables(objdump_p(form, imports, ["Abort", "Event", "Setup"]))
+                self.assertEqual(exports, ["Abort", "Event", "Setup"])
+                self.assertEqual(got, {dll.lower(): names for dll, names in imports.items()})
+
+    def test_a_block_with_no_row_read_is_refused(self):
+        # Rows in a form the check does not read, and a block with no rows.
+        unread = objdump_p("binutils 2.40", {"KERNEL32.dll": ["CloseHandle"]}).replace(
+            "\t4a440\t  100  CloseHandle", "\tCloseHandle @ 4a440")
+        empty = objdump_p("later binutils", {"msvcrt.dll": ["free"], "KERNEL32.dll": []})
+        for name, text, dll in (("unread rows", unread, "KERNEL32.dll"), ("no rows", empty, "KERNEL32.dll")):
+            with self.subTest(name):
+                with self.assertRaisesRegex(checker.Refused, "no import read for " + dll):
+                    checker.parse_tables(text)
+
+    def test_an_unknown_heading_is_refused(self):
+        text = objdump_p("binutils 2.40", {"KERNEL32.dll": ["CloseHandle"]}).replace(
+            "Hint/Ord Member-Name Bound-To", "Hint/Ord Function Bound-To")
+        with self.assertRaisesRegex(checker.Refused, "heading of KERNEL32.dll"):
+            checker.parse_tables(text)
+
+    def test_sections(self):
+        self.assertEqual(checker.section_names(OBJDUMP_H), [".text", ".data"])
+        with self.assertRaisesRegex(checker.Refused, "no section"):
+            checker.section_names("plugin.dll:     file format pei-i386\n\nSections:\n")
+
+
+class CheckBuild(unittest.TestCase):
+    """check() on a build folder of stand-in DLLs, objdump's output canned."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.build = pathlib.Path(self.dir.name)
+        (self.build / "plugins").mkdir()
+        (self.build / "bin").mkdir()
+        (self.build / "missions.txt").write_text("Primer_Op_1\n")
+        for dll in (self.build / "plugins" / "Primer_Op_1.dll", self.build / "bin" / "velquor_host.dll"):
+            dll.write_bytes(pe_dll())
+        self.form = "binutils 2.40"
+        self.imports = {
+            "Primer_Op_1.dll": {"KERNEL32.dll": ["CloseHandle"], "msvcrt.dll": ["free"],
+                                "velquor_host.dll": ["BattleScriptInterface::AddHint"]},
+            "velquor_host.dll": {"KERNEL32.dll": ["CloseHandle"], "msvcrt.dll": ["free"]},
+        }
+        self.sections = OBJDUMP_H
+        saved = checker.objdump_output, checker.demangle, checker.contract
+        self.addCleanup(lambda: setattr(checker, "objdump_output", saved[0]))
+        self.addCleanup(lambda: setattr(checker, "demangle", saved[1]))
+        self.addCleanup(lambda: setattr(checker, "contract", saved[2]))
+        checker.contract = lambda: {"Setup", "Event"}
+        checker.demangle = lambda cxxfilt, names: list(names)
+        checker.objdump_output = lambda objdump, flag, path: (
+            self.sections if flag == "-h" else
+            objdump_p(self.form, self.imports[path.name], ["Event", "Setup"] if path.parent.name == "plugins" else []))
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def check(self):
+        out = io.StringIO()
+        with redirect_stdout(out):
+            failures = checker.check(self.build, "i686-w64-mingw32")
+        return failures, out.getvalue()
+
+    def test_a_good_build_passes_in_either_form(self):
+        for form in FORMS:
+            with self.subTest(form):
+                self.form = form
+                failures, out = self.check()
+                self.assertEqual(failures, [])
+                self.assertIn("1 plug-ins (1 missions built) and velquor_host.dll checked", out)
+                self.assertRegex(out, r"CloseHandle\s+every plug-in, velquor_host.dll")
+
+    def test_a_dll_importing_nothing_from_kernel32_fails(self):
+        for dll in ("Primer_Op_1.dll", "velquor_host.dll"):
+            with self.subTest(dll):
+                self.setUp()
+                del self.imports[dll]["KERNEL32.dll"]
+                failures, _ = self.check()
+                self.assertTrue(any(f.startswith(dll + " imports nothing from KERNEL32") for f in failures), failures)
+
+    def test_an_empty_import_block_or_section_table_stops_the_check(self):
+        self.imports["Primer_Op_1.dll"]["velquor_host.dll"] = []
+        with self.assertRaisesRegex(checker.Refused, "Primer_Op_1.dll: no import read for velquor_host.dll"):
+            self.check()
+        self.setUp()
+        self.sections = "Sections:\nIdx Name          Size      VMA\n"
+        with self.assertRaisesRegex(checker.Refused, "listed no section"):
+            self.check()
+
+    def test_the_summary_does_not_count_a_missing_host(self):
+        (self.build / "bin" / "velquor_host.dll").unlink()
+        failures, out = self.check()
+        self.assertTrue(any("velquor_host.dll: missing" in f for f in failures), failures)
+        self.assertNotIn("and velquor_host.dll checked", out)
+        self.assertIn("velquor_host.dll not checked", out)
+
+    def test_a_missions_list_not_in_utf8_is_refused_plainly(self):
+        (self.build / "missions.txt").write_bytes(b"Primer_Op_1\n\xff\xfeM\n")
+        with self.assertRaisesRegex(checker.Refused, "missions.txt: not UTF-8"):
+            self.check()
+
+
+if __name__ == "__main__":
+    unittest.main()
