@@ -139,6 +139,11 @@ TEST_F(PrimerOp3Lessons, StageRemindersPromptUntilTheStageIsPassed)
     }
     EXPECT_EQ(NoisyReminders(9, reached), 0);
     EXPECT_FALSE(b.FindPending(BSE_COUNTDOWN_TIMER_EXPIRED, 10u));
+    // The handler still holds a prompt of its own for stage 10, which no
+    // step arms (called outside the host): the step's last line again,
+    // every 20 s.
+    EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 10, 0, 10),
+                ElementsAreArray(LinesLike({Said(4265), Reminder(10, "20")})));
     // A reminder value that no row names prompts nothing, even where the
     // stage has not passed it (no step arms one: called outside the host).
     ExpectNoCallsOutsideHost(m, {
