@@ -211,6 +211,12 @@ TEST_P(VanguardOp5LabBatch, ThirdLetterJudgesTheBatch)
     Calls last;
     for (const char* lever : GetParam().levers)
         last = m.Action(lever, 43);
+    // The third lever is re-armed and plays its pull before the batch is judged.
+    const std::string third = GetParam().levers.back();
+    EXPECT_THAT(last, ContainsInOrder({"ObjectResetContextActionState(" + third + ", false)",
+                                       "RegisterObjectContextAction(" + third + ", 43)",
+                                       "ObjectPlayAnimation(" + third + ", 0, -1, false)",
+                                       "SoundPlaySoundAtWaypoint(2527, WP_ALCHEMY_LAB, -1, 0, -1, false)"}));
     EXPECT_THAT(last, ContainsInOrder(GetParam().expected));
     EXPECT_EQ(m.Saved("LabBatches"), 1u);
 }
@@ -346,8 +352,12 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
     vhost::SetNearestUnit(m.b, m.IdOf(kFirstPlayerUnit));
     const Calls gong = m.Action("OBJECT_GONG", 47);
     EXPECT_THAT(gong, ContainsInOrder({"ObjectResetContextActionState(OBJECT_GONG, false)",
+                                       "ObjectSetContextTargetable(OBJECT_GONG, false)",
                                        "SoundPlaySound(1082, -1, 0, -1, false)", "SetRoadblockPassability(4, true)",
-                                       "SetRoadblockPassability(3, true)", "RegisterCountdownGameTimer(32, 1.5, -1)",
+                                       "SetRoadblockPassability(3, true)",
+                                       "ObjectPlayAnimation(OBJECT_GRAVE_GATE_1, 0, -1, false)",
+                                       "ObjectPlayAnimation(OBJECT_GRAVE_GATE_2, 0, -1, false)",
+                                       "RegisterCountdownGameTimer(32, 1.5, -1)",
                                        "MissionObjectiveEnable(207, -1, -1, true, false)"}));
     const std::size_t from = m.Mark();
     EXPECT_THAT(m.TimerCalls(32), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GONG, 30, -1, false)",
@@ -568,7 +578,8 @@ TEST(VanguardOp5Shrine, ThreeSpellsInAnyOrderFreeThePhoenix)
     m.AwaitTag(29, from);
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(wizard), 72),
                 ContainsInOrder({"UnitDelete(" + wizard + ")", "MissionObjectiveEnable(197, *, -1, false, false)",
-                                 "MissionObjectiveEnable(200, *", "MissionObjectiveEnable(198, *",
+                                 "MissionObjectiveEnable(200, *, -1, false, false)",
+                                 "MissionObjectiveEnable(198, *, -1, false, false)",
                                  "MissionObjectiveEnable(199, -1, -1, true, false)"}));
     const std::uint32_t shrine = m.Id("PHOENIX");
     EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, shrine, 536),
