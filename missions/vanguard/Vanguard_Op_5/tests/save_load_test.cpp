@@ -269,7 +269,11 @@ TEST(VanguardOp5SaveLoad, ThingsMadeInPlayAreSavedAtTheirOffsets)
     m.PlayerNear("WP_TORTURE_CHAMBER", 5);
     const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, *", from);
     const std::string chamber = m.Made("ObjectPlayAnimation(Object#*, 0, -1, false)", from, 0);
+    from = m.Mark();
     const std::vector<std::string> warriors = WakeWarriors(m);
+    // The warrior scene keeps its first two sounds; tag 26 stops them (20 s).
+    const Calls stops = vtest::Matching(m.CallsSince(from), "SoundStopSound(*, 20)");
+    ASSERT_EQ(stops.size(), 2u);
     from = m.Mark();
     m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
     const std::string lairBoss = m.Made("UnitCreateWithStateAnimState(77, *", from);
@@ -286,6 +290,8 @@ TEST(VanguardOp5SaveLoad, ThingsMadeInPlayAreSavedAtTheirOffsets)
         {"ShrineWizard", wizard}};
     for (int i = 0; i < 4; ++i)
         things.push_back({"LesserWarriors[" + std::to_string(i) + "]", warriors.at(i + 1)});
+    things.push_back({"CinematicSounds[0]", vtest::ArgOf(stops[0], 0)});
+    things.push_back({"CinematicSounds[1]", vtest::ArgOf(stops[1], 0)});
     const Bytes block = m.SaveBlock();
     for (const auto& [field, name] : things) {
         ASSERT_FALSE(name.empty()) << field;

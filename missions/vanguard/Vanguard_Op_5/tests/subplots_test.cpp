@@ -175,6 +175,22 @@ TEST(VanguardOp5Tribes, RedQuestFirstAlwaysFailsTheGreenQuestAndTurnsTheGreenTri
                                           "MissionObjectiveRemove(57)"}));
 }
 
+// The green tribe counts its dead like the red one: the ninth death marks
+// it dead and silences the red speaker, not the eighth.
+TEST(VanguardOp5Tribes, TheNinthGreenDeathMarksTheTribeDead)
+{
+    Mission m;
+    m.Start();
+    Calls kill;
+    for (int i = 1; i <= 8; ++i)
+        kill = m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_GREENBLOOD_" + std::to_string(i)));
+    EXPECT_THAT(kill, NoLine("UnitSetNPCDialogueState(*"));
+    EXPECT_EQ(m.Saved("GreenKills"), 8u);
+    EXPECT_EQ(m.Saved("GreenTribeDead"), 0u);
+    EXPECT_EQ(m.KillCalls("UNIT_GREENBLOODS_SPEAKER"), (Calls{"UnitSetNPCDialogueState(UNIT_REDBLOODS_SPEAKER, -1)"}));
+    EXPECT_EQ(m.Saved("GreenTribeDead"), 1u);
+}
+
 // The red speaker's grid talk, given once the dark grid has fallen, is kept
 // in its own byte, beside two spare ones that play never sets.
 TEST(VanguardOp5Tribes, TheRedGridTalkIsSavedInItsOwnByte)
