@@ -429,7 +429,8 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
     m.KillCalls(leader);
     for (std::size_t i = 0; i + 1 < lesser.size(); ++i)
         EXPECT_THAT(m.KillCalls(lesser[i]), NoLine("MissionObjectiveMarkAsComplete(207, *")) << i;
-    EXPECT_THAT(m.KillCalls(lesser.back()), HasLine("MissionObjectiveMarkAsComplete(207, true)"));
+    EXPECT_THAT(m.KillCalls(lesser.back()),
+                ContainsInOrder({"MissionObjectivesIsComplete(207)", "MissionObjectiveMarkAsComplete(207, true)"}));
 }
 
 // ---- Foes made in play, by difficulty ----------------------------------------------------------
