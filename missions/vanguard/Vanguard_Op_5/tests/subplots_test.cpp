@@ -269,7 +269,7 @@ TEST(VanguardOp5Lab, FifthBatchClosesTheLabAndFourPotionsEarnTheBonus)
     m.Action("OBJECT_LEVER_ASHROOT", 43);
     const Calls fifth = m.Action("OBJECT_LEVER_BLACKSEED", 43);
     EXPECT_THAT(fifth, NoLine("ObjectCreateObject(*"));
-    EXPECT_THAT(fifth, ContainsInOrder({"MissionObjectiveEnable(173, *, -1, false, false)",
+    EXPECT_THAT(fifth, ContainsInOrder({"GetPlayer(0)", "MissionObjectiveEnable(173, 0, -1, false, false)",
                                         "MissionObjectiveMarkAsComplete(173, false)", "AddGameMessage(29, -1)",
                                         "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)", "AddHint(142)",
                                         "ObjectSetContextTargetable(OBJECT_LEVER_ASHROOT, false)"}));
@@ -594,9 +594,9 @@ TEST(VanguardOp5Shrine, ThreeSpellsInAnyOrderFreeThePhoenix)
                      "DialogueStartDialogueStream(*)"})));
     m.AwaitTag(29, from);
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(wizard), 72),
-                ContainsInOrder({"UnitDelete(" + wizard + ")", "MissionObjectiveEnable(197, *, -1, false, false)",
-                                 "MissionObjectiveEnable(200, *, -1, false, false)",
-                                 "MissionObjectiveEnable(198, *, -1, false, false)",
+                ContainsInOrder({"UnitDelete(" + wizard + ")", "GetPlayer(0)", "MissionObjectiveEnable(197, 0, -1, false, false)",
+                                 "GetPlayer(0)", "MissionObjectiveEnable(200, 0, -1, false, false)", "GetPlayer(0)",
+                                 "MissionObjectiveEnable(198, 0, -1, false, false)",
                                  "MissionObjectiveEnable(199, -1, -1, true, false)"}));
     const std::uint32_t shrine = m.Id("PHOENIX");
     EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, shrine, 536),
