@@ -30,6 +30,17 @@ bool Mission::Armed(int code, std::uint32_t a1, std::uint32_t a2, std::uint32_t 
     return false;
 }
 
+std::string MeetSpirit(Mission& m)
+{
+    const std::size_t from = m.Mark();
+    m.Near("WP_TORTURED_SPIRIT", 15);
+    const std::string spirit = m.Made("UnitCreateWithStateAnimState(34, 6, *", from);
+    m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.IdOf(spirit))}, Value::B(true));
+    m.RunTimer(39);
+    m.AwaitTag(5, from);
+    return spirit;
+}
+
 void KillCampGuards(Mission& m)
 {
     for (const char* guard : {"Unit#19", "Unit#20", "Unit#21", "Unit#22"})

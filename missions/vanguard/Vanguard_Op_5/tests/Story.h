@@ -41,6 +41,9 @@ public:
 
 // ---- The story ----------------------------------------------------------------
 
+// The tortured spirit appears, is looked at (its monologue ends on tag 5)
+// and sends the player to the chamber; gives the spirit's journal name.
+std::string MeetSpirit(Mission& m);
 // The four guards of the first camp die.
 void KillCampGuards(Mission& m);
 // The twelve brain guards die; gives the calls of the twelfth kill.

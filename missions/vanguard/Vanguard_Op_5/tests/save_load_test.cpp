@@ -2,6 +2,8 @@
 // older blocks with their defaults, refused versions and failing files.
 #include "Story.h"
 
+#include <algorithm>
+
 #include "L_Random.h"
 #include "Platform.h"
 
@@ -178,6 +180,123 @@ TEST(VanguardOp5SaveLoad, PlayedCountersAndFlagsAreSavedAtTheirOffsets)
         {"Difficulty", 0},      {"LabLetterCount", 0},  {"MinionsKilled", 0},     {"GateSpiritCreated", 0}};
     for (const auto& [field, value] : values)
         EXPECT_EQ(Get(block, field), value) << field;
+}
+
+// Play sets one flag of a run of neighbouring flags and leaves the others
+// clear: the save then tells each flag's byte from the next one's.
+struct LoneFlagCase {
+    const char* name;
+    void (*play)(Mission&);
+    std::vector<const char*> group;
+    std::vector<const char*> set;
+};
+void PrintTo(const LoneFlagCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp5LoneFlags : public ::testing::TestWithParam<LoneFlagCase> {};
+
+TEST_P(VanguardOp5LoneFlags, OnlyThePlayedFlagsAreSaved)
+{
+    const LoneFlagCase& c = GetParam();
+    Mission m;
+    m.Start();
+    c.play(m);
+    const Bytes block = m.SaveBlock();
+    for (const char* flag : c.group) {
+        const bool set = std::find_if(c.set.begin(), c.set.end(), [&](const char* f) {
+                             return std::string(f) == flag;
+                         }) != c.set.end();
+        EXPECT_EQ(Get(block, flag), set ? 1u : 0u) << flag;
+    }
+}
+
+void KillTribe(Mission& m, const std::string& speaker, const std::string& warrior)
+{
+    m.Fire(BSE_UNIT_KILLED, m.Id(speaker));
+    for (int i = 1; i <= 8; ++i)
+        m.Fire(BSE_UNIT_KILLED, m.Id(warrior + std::to_string(i)));
+}
+
+void JailmasterKilled(Mission& m)
+{
+    MeetSpirit(m);
+    m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    m.KillCalls(m.Made("UnitCreateWithStateAnimState(118, *", from));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, VanguardOp5LoneFlags,
+    ::testing::Values(
+        LoneFlagCase{"GreenTribeKilled",
+                     [](Mission& m) { KillTribe(m, "UNIT_GREENBLOODS_SPEAKER", "UNIT_GREENBLOOD_"); },
+                     {"SpareFlagsA[0]", "SpareFlagsA[1]", "GreenTribeDead", "GreenQuestDone", "GreenFinalTalk"},
+                     {"GreenTribeDead"}},
+        LoneFlagCase{"RedTribeKilled", [](Mission& m) { KillTribe(m, "UNIT_REDBLOODS_SPEAKER", "UNIT_REDBLOOD_"); },
+                     {"SpareFlagsB[0]", "SpareFlagsB[1]", "RedTribeDead", "RedQuestDone", "RedFinalTalk",
+                      "DarkGridDestroyed"},
+                     {"RedTribeDead"}},
+        LoneFlagCase{"JailmasterKilled", JailmasterKilled, {"PasswordKnown", "JailmasterDead", "PasswordHintShown"},
+                     {"JailmasterDead"}},
+        LoneFlagCase{"PasswordHintShown", [](Mission& m) { m.PlayerNear("WP_PASSWORD_GATE", 7); },
+                     {"PasswordKnown", "JailmasterDead", "PasswordHintShown"},
+                     {"PasswordHintShown"}},
+        LoneFlagCase{"GreenLairTalk",
+                     [](Mission& m) {
+                         std::size_t from = m.Mark();
+                         m.PlayerNear("WP_GREENBLOODS", 10);
+                         m.AwaitTag(10, from);
+                         from = m.Mark();
+                         m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+                         m.KillCalls(m.Made("UnitCreateWithStateAnimState(77, *", from));
+                         m.Talk("UNIT_GREENBLOODS_SPEAKER");
+                     },
+                     {"LairBossDead", "SpareFlagC", "GreenItemTalkDone", "GreenLairTalkDone", "SpareFlagD",
+                      "SpareFlagE", "RedGridTalkDone"},
+                     {"LairBossDead", "GreenLairTalkDone"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The units and objects made in play are saved each at its own offset.
+TEST(VanguardOp5SaveLoad, ThingsMadeInPlayAreSavedAtTheirOffsets)
+{
+    Mission m;
+    m.Start();
+    const std::string spirit = MeetSpirit(m);
+    m.b.Answer("CinematicIsScriptCameraEnabled", Value::B(true));
+    std::size_t from = m.Mark();
+    m.PlayerNear("WP_TORTURE_CHAMBER", 5);
+    const std::string jailmaster = m.Made("UnitCreateWithStateAnimState(118, *", from);
+    const std::string chamber = m.Made("ObjectPlayAnimation(Object#*, 0, -1, false)", from, 0);
+    from = m.Mark();
+    const std::vector<std::string> warriors = WakeWarriors(m);
+    // The warrior scene keeps its first two sounds; tag 26 stops them (20 s).
+    const Calls stops = vtest::Matching(m.CallsSince(from), "SoundStopSound(*, 20)");
+    ASSERT_EQ(stops.size(), 2u);
+    from = m.Mark();
+    m.PlayerNear("WP_BEHOLDER_TRIGGER", 5);
+    const std::string lairBoss = m.Made("UnitCreateWithStateAnimState(77, *", from);
+    from = m.Mark();
+    GateSpiritTask(m);
+    const std::string gateSpirit = m.Made("UnitCreateWithStateAnimState(34, 6, *, WP_GATE_SPIRIT, *", from);
+    from = m.Mark();
+    m.PlayerNear("WP_PHOENIX_WIZARD_SPAWN", 10);
+    const std::string wizard = m.Made("UnitCreateWithStateAnimState(40, 6, *", from);
+
+    std::vector<std::pair<std::string, std::string>> things = {
+        {"TorturedSpirit", spirit}, {"Jailmaster", jailmaster},    {"ChamberObject", chamber},
+        {"WarriorLeader", warriors.at(0)}, {"LairBoss", lairBoss}, {"GateSpirit", gateSpirit},
+        {"ShrineWizard", wizard}};
+    for (int i = 0; i < 4; ++i)
+        things.push_back({"LesserWarriors[" + std::to_string(i) + "]", warriors.at(i + 1)});
+    things.push_back({"CinematicSounds[0]", vtest::ArgOf(stops[0], 0)});
+    things.push_back({"CinematicSounds[1]", vtest::ArgOf(stops[1], 0)});
+    const Bytes block = m.SaveBlock();
+    for (const auto& [field, name] : things) {
+        ASSERT_FALSE(name.empty()) << field;
+        EXPECT_EQ(Get(block, field), m.IdOf(name)) << field;
+    }
 }
 
 TEST(VanguardOp5SaveLoad, SaveThenLoadThenSaveWritesTheSameBytes)

@@ -126,6 +126,20 @@ TEST_P(VanguardOp5SetupByLevel, ResourcesTechniquesSpawnsGroupsAndGuards)
 INSTANTIATE_TEST_SUITE_P(Levels, VanguardOp5SetupByLevel, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Timer 21, a second after the start: the three objectives of the local
+// player, the third placed at the first shaman's guard post.
+TEST(VanguardOp5Setup, TimerTwentyOneEnablesTheThreeObjectivesOfThePlayer)
+{
+    Mission m;
+    m.Setup();
+    m.RunTimer(0);
+    EXPECT_THAT(m.CallsOf(m.RunTimer(21)),
+                ::testing::ElementsAreArray(vtest::LinesLike(
+                    {"GetPlayer(0)", "MissionObjectiveEnable(52, 0, -1, true, false)", "GetPlayer(0)",
+                     "MissionObjectiveEnable(53, 0, -1, false, false)", "GetPlayer(0)",
+                     "MissionObjectiveEnable(54, 0, WP_GUARD_SHAMAN_1, false, false)"})));
+}
+
 TEST(VanguardOp5Setup, BrainGuardSetsFollowTheirGroups)
 {
     Mission m(kHard);

@@ -16,19 +16,6 @@ namespace {
 
 // ---- Torture chamber and password gate ------------------------------------------
 
-// The spirit appears, is looked at (its monologue ends on tag 5) and sends
-// the player to the chamber; gives the spirit's journal name.
-std::string MeetSpirit(Mission& m)
-{
-    const std::size_t from = m.Mark();
-    m.Near("WP_TORTURED_SPIRIT", 15);
-    const std::string spirit = m.Made("UnitCreateWithStateAnimState(34, 6, *", from);
-    m.b.AnswerFor("GameCameraIsUnitInView", {Value::U(m.IdOf(spirit))}, Value::B(true));
-    m.RunTimer(39);
-    m.AwaitTag(5, from);
-    return spirit;
-}
-
 struct CameraCase {
     const char* name;
     bool scriptCamera;
@@ -188,6 +175,22 @@ TEST(VanguardOp5Tribes, RedQuestFirstAlwaysFailsTheGreenQuestAndTurnsTheGreenTri
                                           "MissionObjectiveRemove(57)"}));
 }
 
+// The green tribe counts its dead like the red one: the ninth death marks
+// it dead and silences the red speaker, not the eighth.
+TEST(VanguardOp5Tribes, TheNinthGreenDeathMarksTheTribeDead)
+{
+    Mission m;
+    m.Start();
+    Calls kill;
+    for (int i = 1; i <= 8; ++i)
+        kill = m.FireAndCalls(BSE_UNIT_KILLED, m.Id("UNIT_GREENBLOOD_" + std::to_string(i)));
+    EXPECT_THAT(kill, NoLine("UnitSetNPCDialogueState(*"));
+    EXPECT_EQ(m.Saved("GreenKills"), 8u);
+    EXPECT_EQ(m.Saved("GreenTribeDead"), 0u);
+    EXPECT_EQ(m.KillCalls("UNIT_GREENBLOODS_SPEAKER"), (Calls{"UnitSetNPCDialogueState(UNIT_REDBLOODS_SPEAKER, -1)"}));
+    EXPECT_EQ(m.Saved("GreenTribeDead"), 1u);
+}
+
 // The red speaker's grid talk, given once the dark grid has fallen, is kept
 // in its own byte, beside two spare ones that play never sets.
 TEST(VanguardOp5Tribes, TheRedGridTalkIsSavedInItsOwnByte)
@@ -224,6 +227,12 @@ TEST_P(VanguardOp5LabBatch, ThirdLetterJudgesTheBatch)
     Calls last;
     for (const char* lever : GetParam().levers)
         last = m.Action(lever, 43);
+    // The third lever is re-armed and plays its pull before the batch is judged.
+    const std::string third = GetParam().levers.back();
+    EXPECT_THAT(last, ContainsInOrder({"ObjectResetContextActionState(" + third + ", false)",
+                                       "RegisterObjectContextAction(" + third + ", 43)",
+                                       "ObjectPlayAnimation(" + third + ", 0, -1, false)",
+                                       "SoundPlaySoundAtWaypoint(2527, WP_ALCHEMY_LAB, -1, 0, -1, false)"}));
     EXPECT_THAT(last, ContainsInOrder(GetParam().expected));
     EXPECT_EQ(m.Saved("LabBatches"), 1u);
 }
@@ -260,7 +269,7 @@ TEST(VanguardOp5Lab, FifthBatchClosesTheLabAndFourPotionsEarnTheBonus)
     m.Action("OBJECT_LEVER_ASHROOT", 43);
     const Calls fifth = m.Action("OBJECT_LEVER_BLACKSEED", 43);
     EXPECT_THAT(fifth, NoLine("ObjectCreateObject(*"));
-    EXPECT_THAT(fifth, ContainsInOrder({"MissionObjectiveEnable(173, *, -1, false, false)",
+    EXPECT_THAT(fifth, ContainsInOrder({"GetPlayer(0)", "MissionObjectiveEnable(173, 0, -1, false, false)",
                                         "MissionObjectiveMarkAsComplete(173, false)", "AddGameMessage(29, -1)",
                                         "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)", "AddHint(142)",
                                         "ObjectSetContextTargetable(OBJECT_LEVER_ASHROOT, false)"}));
@@ -273,28 +282,63 @@ TEST(VanguardOp5Lab, FifthBatchClosesTheLabAndFourPotionsEarnTheBonus)
 }
 
 // A version-1 block has no batch count: the fifth batch then ends on the
-// fifteenth letter through the last-batch branch.
-TEST(VanguardOp5Lab, LastBatchBranchAfterAVersionOneLoad)
+// fifteenth letter through the last-batch branch, with each recipe's own
+// last message (none matching: message 29).
+struct LastBatchCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* third;
+    std::vector<std::string> expected; // after the letter's own calls
+};
+void PrintTo(const LastBatchCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+class VanguardOp5LabLastBatch : public ::testing::TestWithParam<LastBatchCase> {};
+
+TEST_P(VanguardOp5LabLastBatch, LastBatchBranchAfterAVersionOneLoad)
+{
+    const LastBatchCase& c = GetParam();
     Mission m;
     m.Start();
     for (int batch = 0; batch < 4; ++batch)
         for (const char* lever : {"OBJECT_LEVER_BLOOD", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED"})
             m.Action(lever, 43);
-    m.Action("OBJECT_LEVER_BLOOD", 43);
-    m.Action("OBJECT_LEVER_ASHROOT", 43);
+    m.Action(c.first, 43);
+    m.Action(c.second, 43);
     Bytes block = m.SaveBlock();
     // The same state as a version-1 block: cut after CinematicSounds.
-    const std::size_t v1end = v5test::OffsetOf("LabBatches") + 6; // the recipe holds "BA" and its terminator
+    const std::size_t v1end = v5test::OffsetOf("LabBatches") + 6; // two letters and the terminator
     block.resize(v1end);
     block[0] = 1;
     ASSERT_TRUE(m.LoadBlock(block));
-    const Calls last = m.Action("OBJECT_LEVER_BLACKSEED", 43);
-    EXPECT_THAT(last, ContainsInOrder({"ObjectCreateObject(938, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(21, -1)",
-                                       "SoundPlaySoundAtWaypoint(2539, *", "SoundPlaySoundAtWaypoint(2538, *",
-                                       "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)"}));
+    const Calls last = m.Action(c.third, 43);
+    std::vector<std::string> expected = {"SoundPlaySoundAtWaypoint(2527, WP_ALCHEMY_LAB, -1, 0, -1, false)"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    for (const char* tail : {"SoundPlaySoundAtWaypoint(2539, WP_ALCHEMY_LAB, -1, 0, -1, false)",
+                             "SoundPlaySoundAtWaypoint(2538, WP_ALCHEMY_LAB, -1, 0, -1, false)",
+                             "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)"})
+        expected.push_back(tail);
+    EXPECT_THAT(last, ContainsInOrder(expected));
+    EXPECT_EQ(CountMatching(last, "AddGameMessage(*"), 1u);
+    EXPECT_EQ(CountMatching(last, "ObjectCreateObject(*"), CountMatching(c.expected, "ObjectCreateObject(*"));
     EXPECT_EQ(m.Saved("LabFinished"), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, VanguardOp5LabLastBatch,
+    ::testing::Values(
+        LastBatchCase{"BloodAshrootBlackseed", "OBJECT_LEVER_BLOOD", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED",
+                      {"ObjectCreateObject(938, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(21, -1)"}},
+        LastBatchCase{"BloodBloodBlackseed", "OBJECT_LEVER_BLOOD", "OBJECT_LEVER_BLOOD", "OBJECT_LEVER_BLACKSEED",
+                      {"ObjectCreateObject(888, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(26, -1)"}},
+        LastBatchCase{"BlackseedBlackseedAshroot", "OBJECT_LEVER_BLACKSEED", "OBJECT_LEVER_BLACKSEED",
+                      "OBJECT_LEVER_ASHROOT",
+                      {"ObjectCreateObject(889, 0, *, WP_ALCHEMY_LAB, 0)", "AddGameMessage(22, -1)"}},
+        LastBatchCase{"AshrootBlackseedBlood", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED", "OBJECT_LEVER_BLOOD",
+                      {"AddGameMessage(29, -1)", "SoundPlaySoundAtWaypoint(2539, WP_ALCHEMY_LAB, -1, 0, -1, false)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp5Lab, LoreObjects)
 {
@@ -303,9 +347,13 @@ TEST(VanguardOp5Lab, LoreObjects)
     EXPECT_EQ(m.Action("OBJECT_LAB_LORE_ITEM", 46),
               (Calls{"AddLoreEntry(7, true)", "AddLoreEntry(8, false)", "AddLoreEntry(10, false)", "AddLoreEntry(9, false)"}));
     const std::size_t from = m.Mark();
+    // Line 10405 of actor 152, spoken by the unit found near the first spawn.
     EXPECT_THAT(m.Action("OBJECT_WAKE_DEAD_LORE", 46),
-                ContainsInOrder({"UnitGetFirstUnitNearWaypoint(WP_LESSER_WARRIOR_SPAWN_1, 0, 200, *, false, -1)",
-                                 "RegisterDialogueLine(33)", "DialogueStartDialogueStream(*)"}));
+                ::testing::ElementsAreArray(vtest::LinesLike(
+                    {"UnitGetFirstUnitNearWaypoint(WP_LESSER_WARRIOR_SPAWN_1, 0, 200, *, false, -1)",
+                     "DialogueCreateMonologueStream(true, *, true, true, false)", "RegisterDialogueLine(33)",
+                     "DialogueAddNodeToDialogueStream(*, {10405, *, 152, -1, -1, 33, [-1, -1, -1, -1, -1, -1, -1, 871]})",
+                     "DialogueStartDialogueStream(*)"})));
     EXPECT_THAT(m.CallsOf(m.AwaitTag(33, from)),
                 ContainsInOrder({"ObjectResetContextActionState(OBJECT_WAKE_DEAD_LORE, false)",
                                  "RegisterObjectContextAction(OBJECT_WAKE_DEAD_LORE, 46)"}));
@@ -320,8 +368,12 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
     vhost::SetNearestUnit(m.b, m.IdOf(kFirstPlayerUnit));
     const Calls gong = m.Action("OBJECT_GONG", 47);
     EXPECT_THAT(gong, ContainsInOrder({"ObjectResetContextActionState(OBJECT_GONG, false)",
+                                       "ObjectSetContextTargetable(OBJECT_GONG, false)",
                                        "SoundPlaySound(1082, -1, 0, -1, false)", "SetRoadblockPassability(4, true)",
-                                       "SetRoadblockPassability(3, true)", "RegisterCountdownGameTimer(32, 1.5, -1)",
+                                       "SetRoadblockPassability(3, true)",
+                                       "ObjectPlayAnimation(OBJECT_GRAVE_GATE_1, 0, -1, false)",
+                                       "ObjectPlayAnimation(OBJECT_GRAVE_GATE_2, 0, -1, false)",
+                                       "RegisterCountdownGameTimer(32, 1.5, -1)",
                                        "MissionObjectiveEnable(207, -1, -1, true, false)"}));
     const std::size_t from = m.Mark();
     EXPECT_THAT(m.TimerCalls(32), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GONG, 30, -1, false)",
@@ -333,14 +385,36 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
     EXPECT_THAT(tag, ContainsInOrder({"RegisterCountdownGameTimer(34, 2, -1)", "SoundStopSound(*, 20)",
                                       "SoundStopSound(*, 20)", "PlayerRevealLOSAtWaypoint(0, WP_ELDAVRIN_WARRIOR, 10, false)",
                                       "CinematicEndSoftCinematicMode()"}));
+    // Each of the four timers makes one lesser warrior at its own spawn
+    // point, with its own sound volume; in timer order.
+    struct Spawn {
+        std::uint32_t timer;
+        std::string waypoint;
+        const char* volume;
+    };
     std::vector<std::string> lesser;
-    for (std::uint32_t t : {38u, 36u, 35u, 37u})
-        lesser.push_back(m.Made("UnitCreateWithStateAnimState(70, 6, *", m.RunTimer(t)));
+    for (const Spawn& sp : {Spawn{38, "WP_LESSER_WARRIOR_SPAWN_1", "0.5"}, Spawn{36, "WP_LESSER_WARRIOR_SPAWN_3", "0.5"},
+                            Spawn{35, "WP_LESSER_WARRIOR_SPAWN_2", "0.6"}, Spawn{37, "WP_LESSER_WARRIOR_SPAWN_4", "0.6"}}) {
+        const std::size_t at = m.RunTimer(sp.timer);
+        EXPECT_THAT(m.CallsOf(at), ::testing::ElementsAreArray(vtest::LinesLike(
+                                       {"UnitCreateWithStateAnimState(70, 6, *, " + sp.waypoint + ", 84, false, true)",
+                                        "UnitSetOverrideParameters(*, 188)",
+                                        "SoundPlaySoundAtWaypoint(190, " + sp.waypoint + ", " + sp.volume + ", 0, -1, false)",
+                                        "RegisterUnitKilled(*)"})))
+            << "timer " << sp.timer;
+        lesser.push_back(m.Made("UnitCreateWithStateAnimState(70, 6, *", at));
+    }
+    // Timer 34 (2 s after tag 26) comes between timers 36 and 35: the leader
+    // and all four slots turn to player 3, the two warriors made so far (in
+    // the first and third slots) among them.
     const Calls turn = m.CallsOf(m.AwaitReport(vtest::TimerReportLine(34), from));
     EXPECT_THAT(turn, ContainsInOrder({"UnitChangePlayer(" + leader + ", 3)", "RegisterUnitKilled(" + leader + ")",
+                                       "UnitChangePlayer(" + lesser[0] + ", 3)", "UnitChangePlayer(*, 3)",
+                                       "UnitChangePlayer(" + lesser[1] + ", 3)", "UnitChangePlayer(*, 3)",
                                        "UnitGetNearestPlayerUnit(" + leader + ", 0, *",
                                        std::string("UnitGetPosition(") + kFirstPlayerUnit + ", *",
                                        "UnitGuardLocation(" + leader + ", *, true, false)"}));
+    EXPECT_EQ(CountMatching(turn, "UnitChangePlayer(*, 3)"), 5u);
     EXPECT_EQ(CountMatching(turn, "UnitGuardLocation(*, true, false)"), 5u);
     EXPECT_EQ(m.Saved("GongRung"), 1u);
     // The leader is saved in its own word, before the four followers' slots.
@@ -355,7 +429,8 @@ TEST(VanguardOp5Gong, StruckOnceWakesFiveWarriorsWhoseDeathsCompleteObjective207
     m.KillCalls(leader);
     for (std::size_t i = 0; i + 1 < lesser.size(); ++i)
         EXPECT_THAT(m.KillCalls(lesser[i]), NoLine("MissionObjectiveMarkAsComplete(207, *")) << i;
-    EXPECT_THAT(m.KillCalls(lesser.back()), HasLine("MissionObjectiveMarkAsComplete(207, true)"));
+    EXPECT_THAT(m.KillCalls(lesser.back()),
+                ContainsInOrder({"MissionObjectivesIsComplete(207)", "MissionObjectiveMarkAsComplete(207, true)"}));
 }
 
 // ---- Foes made in play, by difficulty ----------------------------------------------------------
@@ -504,11 +579,24 @@ TEST(VanguardOp5Shrine, ThreeSpellsInAnyOrderFreeThePhoenix)
     const std::size_t from = m.Mark();
     m.Near("WP_PHOENIX_WIZARD_SPAWN", 10);
     const std::string wizard = m.Made("UnitCreateWithStateAnimState(40, 6, *", from);
-    m.Talk(wizard);
+    // The wizard's five lines, its own actor left at the default; tag 29 is
+    // armed just before the last one.
+    const std::string node = ", " + wizard + ", -1, -1, -1, ";
+    const std::string none = "-1, [-1, -1, -1, -1, -1, -1, -1, -1]})";
+    EXPECT_THAT(m.Talk(wizard),
+                ::testing::ElementsAreArray(vtest::LinesLike(
+                    {"DialogueCreateMonologueStream(true, *, true, false, false)",
+                     "DialogueAddNodeToDialogueStream(*, {10400" + node + none,
+                     "DialogueAddNodeToDialogueStream(*, {10405" + node + none,
+                     "DialogueAddNodeToDialogueStream(*, {10410" + node + none,
+                     "DialogueAddNodeToDialogueStream(*, {10415" + node + none, "RegisterDialogueLine(29)",
+                     "DialogueAddNodeToDialogueStream(*, {10420" + node + "29, [-1, 635, -1, 2882, -1, 3586, -1, -1]})",
+                     "DialogueStartDialogueStream(*)"})));
     m.AwaitTag(29, from);
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.IdOf(wizard), 72),
-                ContainsInOrder({"UnitDelete(" + wizard + ")", "MissionObjectiveEnable(197, *, -1, false, false)",
-                                 "MissionObjectiveEnable(200, *", "MissionObjectiveEnable(198, *",
+                ContainsInOrder({"UnitDelete(" + wizard + ")", "GetPlayer(0)", "MissionObjectiveEnable(197, 0, -1, false, false)",
+                                 "GetPlayer(0)", "MissionObjectiveEnable(200, 0, -1, false, false)", "GetPlayer(0)",
+                                 "MissionObjectiveEnable(198, 0, -1, false, false)",
                                  "MissionObjectiveEnable(199, -1, -1, true, false)"}));
     const std::uint32_t shrine = m.Id("PHOENIX");
     EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, shrine, 536),

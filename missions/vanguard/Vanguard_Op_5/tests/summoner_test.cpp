@@ -86,7 +86,7 @@ TEST(VanguardOp5Summoner, FirstContactStartsAWaveOfTenTimedMinions)
     Mission m;
     m.Start();
     const Calls near = m.Near("WP_ELDER_BRAIN_ILLUSIONIST", 16);
-    EXPECT_THAT(near, ContainsInOrder({"MissionObjectiveEnable(56, *, -1, false, false)", "AddLoreEntry(64, true)",
+    EXPECT_THAT(near, ContainsInOrder({"GetPlayer(0)", "MissionObjectiveEnable(56, 0, -1, false, false)", "AddLoreEntry(64, true)",
                                        std::string("UnitPlayAnimationOnce(") + kSummoner + ", 12, -1)",
                                        "RegisterCountdownGameTimer(27, 0.3, 0)", "RegisterCountdownGameTimer(27, 0.6, 1)",
                                        "RegisterCountdownGameTimer(27, 2.9999998, 9)"})); // a float sum
@@ -211,7 +211,7 @@ TEST_P(VanguardOp5ClosingBonus, ComesOnlyForTheSummonerKilledWithoutAMinionKille
     const Calls seal = m.Near("WP_SEAL_EVENT", 5);
     if (c.bonus) {
         EXPECT_THAT(seal, ContainsInOrder({"DeleteAllUnits()", "RegisterCountdownGameTimer(1, 1.1, -1)",
-                                           "MissionObjectiveEnable(172, *, -1, false, false)",
+                                           "GetPlayer(0)", "MissionObjectiveEnable(172, 0, -1, false, false)",
                                            "MissionObjectiveMarkAsComplete(172, false)",
                                            "CinematicFadeInAfterCinematicWithoutWait(0, true)", "EndGame(true, -1)"}));
     } else {
