@@ -484,6 +484,38 @@ INSTANTIATE_TEST_SUITE_P(Ends, VanguardOp7HeartEdges,
                                            HeartEdgeCase{"RitualJustShort", false, 0.00150000025f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The tick that seals the heart lets the lizard side loose: every attack
+// group slot attacks the player and every caster slot goes over to player 1;
+// then every ritual slot stops its chant and its dark relic goes dark.
+TEST(VanguardOp7Heart, TheSealingTickReleasesTheAttackersAndStopsEveryChant)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // casters at every destroy point, raids out, two ritual groups
+    m.PlaceAllRelics();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+    const std::size_t at = m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 0)", m.Mark());
+    ASSERT_EQ(m.Saved("HeartSealed"), 1u);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        expected.push_back("ScriptGroupAttackPlayer(" + m.Name(m.Saved("AttackGroups[" + n + "]")) + ", 0)");
+        expected.push_back("UnitChangePlayer(" + m.Name(m.Saved("Casters[" + n + "].unit")) + ", 1)");
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string group = m.Name(m.Saved("RitualGroups[" + std::to_string(i) + "]"));
+        expected.push_back("ScriptGroupAllUnitsPlayAnimation(" + group + ", 30, -1, false)");
+        expected.push_back("ObjectPlayAnimation(DARK_RELIC_" + std::to_string(i + 1) + ", 30, -1, false)");
+    }
+    Calls released;
+    for (const std::string& line : m.CallsOf(at))
+        for (const char* kind : {"ScriptGroupAttackPlayer(*", "UnitChangePlayer(*", "ScriptGroupAllUnitsPlayAnimation(*",
+                                 "ObjectPlayAnimation(DARK_RELIC_*"})
+            if (vtest::LineMatches(line, kind))
+                released.push_back(line);
+    EXPECT_THAT(released, ::testing::ElementsAreArray(expected));
+}
+
 TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
 {
     Mission m;
