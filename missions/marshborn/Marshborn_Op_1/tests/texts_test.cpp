@@ -11,13 +11,15 @@ using vtest::HasLine;
 
 namespace {
 
-// The texts among some calls, in their order.
+// The texts among some calls (hints, lore entries, the lines of dialogue
+// nodes), in their order.
 Calls TextsOf(const Calls& calls)
 {
     Calls texts;
     for (const std::string& line : calls)
         if (vtest::LineMatches(line, "AddHint(*") || vtest::LineMatches(line, "AddLoreEntry(*") ||
-            vtest::LineMatches(line, "SelectLoreEntry(*"))
+            vtest::LineMatches(line, "SelectLoreEntry(*") ||
+            vtest::LineMatches(line, "DialogueAddNodeToDialogueStream(*"))
             texts.push_back(line);
     return texts;
 }
@@ -26,7 +28,7 @@ struct TextCase {
     const char* name;
     // Plays the battle up to the moment; gives that moment's calls.
     std::function<Calls(Mission&)> reach;
-    std::vector<std::string> texts; // exactly these, in this order
+    std::vector<std::string> texts; // exactly these, in this order ('*' for any text)
 };
 
 void PrintTo(const TextCase& c, std::ostream* os)
@@ -42,7 +44,7 @@ TEST_P(MarshbornOp1Texts, TheMomentGivesItsText)
     Mission m;
     m.Start();
     const Calls calls = c.reach(m);
-    EXPECT_THAT(TextsOf(calls), ::testing::ElementsAreArray(c.texts)) << ::testing::PrintToString(calls);
+    EXPECT_THAT(TextsOf(calls), ::testing::ElementsAreArray(vtest::LinesLike(c.texts))) << ::testing::PrintToString(calls);
     m.ExpectNoAnomalies();
 }
 
@@ -161,7 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                      MeetShaman(m);
                      return m.TimerCalls(54);
                  },
-                 {"AddLoreEntry(51, true)", "AddHint(69)"}}),
+                 {"AddLoreEntry(51, true)", "AddHint(69)"}},
+        // A skink of the player's at the graveyard speaks its one line.
+        TextCase{"GraveyardSkinkSpeaksLine11010",
+                 [](Mission& m) {
+                     m.b.Answer("UnitGetFirstUnitOfType", Value::U(m.Saved("Skinks", 0)));
+                     return m.FireAndCalls(BSE_UNIT_TYPE_NEAR_WAYPOINT, 226, m.Id("WP_GRAVEYARD_ACTIVATE"));
+                 },
+                 {"DialogueAddNodeToDialogueStream(*, {11010, *, 38, -1, 61, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
