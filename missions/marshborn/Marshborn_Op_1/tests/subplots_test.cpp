@@ -203,6 +203,25 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
 }
 
+// Whichever rogue falls first, the brother who fought him turns on the
+// other rogue (an ordinary attack order, not a forced one); only that
+// rogue's dead flag is set.
+TEST(MarshbornOp1Feud, TheFirstRogueKilledSendsItsBrotherAtTheOther)
+{
+    for (std::uint32_t first : {1u, 2u}) {
+        SCOPED_TRACE(first);
+        Mission m;
+        m.Start();
+        BreakAllBaskets(m);
+        const std::string n = std::to_string(first), other = std::to_string(3 - first);
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("FeudAmbusher" + n)),
+                    ::testing::ElementsAre("UnitAttackUnit(" + m.SavedName("FeudBrother" + n) + ", " +
+                                           m.SavedName("FeudAmbusher" + other) + ", false)"));
+        ExpectOnlySet(m, {"FeudAmbushSprung", "FeudAmbusher1Dead", "FeudAmbusher2Dead"},
+                      {"FeudAmbushSprung", first == 1 ? "FeudAmbusher1Dead" : "FeudAmbusher2Dead"});
+    }
+}
+
 TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
 {
     Mission m;
