@@ -371,6 +371,37 @@ TEST(VanguardOp7Ritual, AGroupKilledDuringStagingNeverChants)
     EXPECT_THAT(calls, NoLine("SoundPlaySoundAtWaypoint(2010, *"));
 }
 
+// Once the cap is reached the wave refills a weakened group in whichever
+// slot it stands, the first included: the missing casters go to that slot's
+// dark relic.
+TEST(VanguardOp7Ritual, AtTheCapTheWaveRefillsAWeakenedGroupInAnySlot)
+{
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        Mission m(kEasy); // a cap of one group
+        m.Setup();
+        m.RunTimer(19);
+        const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+        std::vector<std::pair<std::string, std::uint32_t>> slots;
+        for (int s = 0; s < 3; ++s)
+            slots.push_back({"RitualGroups[" + std::to_string(s) + "]", s == slot ? group : kNone});
+        m.LoadWith(slots);
+        // The loaded plug-in counts its groups from 0 again: the next wave
+        // raises the one group of the cap in another slot, at full strength.
+        m.RunTimer(19);
+        const std::uint32_t second = m.AllCreatedBy("ScriptGroupCreateGroup(*", 0).back();
+        ASSERT_NE(second, group);
+        m.b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {Value::U(second)}, 1, Value::U(5));
+        m.b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {Value::U(group)}, 1, Value::U(3));
+        const Calls calls = m.TimerCalls(19);
+        EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
+        const std::string relic = "WP_DARK_RELIC_" + std::to_string(slot + 1);
+        EXPECT_EQ(CountMatching(calls, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 2u);
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(group) + ")"), 2u);
+        EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, " + relic + ", true, false, false, true)"), 2u);
+    }
+}
+
 TEST(VanguardOp7Ritual, FirstChantPlaysLine1615AndEnablesObjective74)
 {
     Mission m;
@@ -433,8 +464,13 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     // A raid group's arrival is dropped; its reach of a relic (code 155) still runs.
     const std::uint32_t raid = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
     EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_NEAR_WAYPOINT, raid, m.Id("WP_SEAL_PEDESTAL_1")), ::testing::IsEmpty());
+    // Its shaman, alive and empty-handed, takes the relic: the pick-up action
+    // with the flags (true, false, true).
+    const std::string shaman = m.Made("UnitCreate(220, 2, *");
+    const std::string relic = m.Name(m.Relics().at(1));
     EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, raid, 0, m.Relics().at(1)),
-                HasLine("ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, *"));
+                ContainsInOrder({"ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, " + shaman + ")",
+                                 "UnitActivateObject(" + shaman + ", " + relic + ", 48, true, false, true)"}));
 }
 
 // The heart's two ends, at and just short of them: the seal wins at 100

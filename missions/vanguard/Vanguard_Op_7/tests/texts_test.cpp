@@ -75,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                      PlacedWithObjective75Unshown(m);
                      const std::uint32_t thief = m.LizardHero(0);
                      m.OnTeam(thief, 2);
-                     return m.ActOnPedestal(thief, 1);
+                     const Calls calls = m.ActOnPedestal(thief, 1);
+                     // The theme dips for the line and its end is timed.
+                     EXPECT_THAT(calls, vtest::ContainsInOrder(
+                                            {"MusicSetThemeVolume(2, 0.6)", "DialoguePlayLine(11, 1610, true, *",
+                                             "RegisterCountdownGameTimer(33, 9, -1)", "MusicSetThemeVolume(2, 0.8)"}));
+                     return calls;
                  },
                  {"DialoguePlayLine(11, 1610, true, 0, -1, -1, -1, true, -1, true)",
                   "MissionObjectiveEnable(75, -1, -1, true, false)"}},
