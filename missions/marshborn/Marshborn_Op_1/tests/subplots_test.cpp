@@ -376,7 +376,9 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
             EXPECT_THAT(one, ContainsInOrder({"SoundPlaySound(1259, 0.8, 0, -1, false)",
                                               "SoundPlaySound(2181, 0.7, 0, -1, false)"}));
         }
-        EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
+        // Offered again: its state reset before it is registered anew.
+        EXPECT_THAT(one, ContainsInOrder({"ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, true)",
+                                          "RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"}));
         EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));
         // A reading sets the read flag; a reader who cannot read, the hint's.
         if (c.firstLine)
