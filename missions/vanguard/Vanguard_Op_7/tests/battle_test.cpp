@@ -896,27 +896,40 @@ namespace {
 
 // ---- Guards the host never reaches ----------------------------------------------
 
-// Once the battle is lost no report acts, whatever it is.
+// Once the battle is lost, or won, no report acts, whatever it is.
 TEST(VanguardOp7Guards, AfterTheEndNoReportActs)
 {
-    Mission m;
-    m.Start();
-    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
-    m.Script({"wait 4"});
-    ASSERT_EQ(m.CountCalls("EndGame(false, 0)"), 1u);
-    struct Report {
-        int code;
-        std::uint32_t a1, a2, a3;
-    };
-    for (const Report& r : {Report{BSE_COUNTDOWN_TIMER_EXPIRED, 30, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 28, 0, kNone},
-                            Report{BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 22, 0, kNone},
-                            Report{BSE_ALL_BUILDINGS_DEAD, 0, 0, 0}, Report{BSE_ALL_BUILDINGS_DEAD, 3, 0, 0},
-                            Report{BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0},
-                            Report{BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0},
-                            Report{BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30}})
-        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty())
-            << "code " << r.code << " " << r.a1;
-    EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Mission m;
+        m.Start();
+        if (won) {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+            m.PlaceAllRelics();
+            m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+            m.RunTimer(4); // sealed: the seals complete 1 s later, the victory 3 s after
+            m.Script({"wait 5"});
+            ASSERT_EQ(m.CountCalls("EndGame(true, 0)"), 1u);
+        } else {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+            m.Script({"wait 4"});
+            ASSERT_EQ(m.CountCalls("EndGame(false, 0)"), 1u);
+        }
+        struct Report {
+            int code;
+            std::uint32_t a1, a2, a3;
+        };
+        for (const Report& r : {Report{BSE_COUNTDOWN_TIMER_EXPIRED, 30, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 28, 0, kNone},
+                                Report{BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 22, 0, kNone},
+                                Report{BSE_ALL_BUILDINGS_DEAD, 0, 0, 0}, Report{BSE_ALL_BUILDINGS_DEAD, 3, 0, 0},
+                                Report{BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0},
+                                Report{BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0},
+                                Report{BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30}})
+            EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty())
+                << "code " << r.code << " " << r.a1;
+        EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+    }
 }
 
 // A slot cookie past the three slots, a cookie the heart does not know, a
