@@ -532,7 +532,10 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
     m.KillField("LastCryptSpawn");
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
-    m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
+    EXPECT_THAT(m.Near("WP_HARD_ZOMBIE_SPAWN", 10),
+                ::testing::ElementsAre(vtest::Line("RegisterCountdownGameTimer(47, 0.1, -1)"),
+                                       vtest::Line("RegisterCountdownGameTimer(48, 0.3, -1)"),
+                                       vtest::Line("RegisterCountdownGameTimer(49, 0.2, -1)")));
     // Timer 49 (0.2 s) raises the third, timer 48 (0.3 s) the second.
     EXPECT_THAT(m.CallsOf(m.RunTimer(49)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_3, false, true)"));
     EXPECT_THAT(m.CallsOf(m.RunTimer(48)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_2, false, true)"));
