@@ -203,6 +203,25 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
 }
 
+// Whichever rogue falls first, the brother who fought him turns on the
+// other rogue (an ordinary attack order, not a forced one); only that
+// rogue's dead flag is set.
+TEST(MarshbornOp1Feud, TheFirstRogueKilledSendsItsBrotherAtTheOther)
+{
+    for (std::uint32_t first : {1u, 2u}) {
+        SCOPED_TRACE(first);
+        Mission m;
+        m.Start();
+        BreakAllBaskets(m);
+        const std::string n = std::to_string(first), other = std::to_string(3 - first);
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Saved("FeudAmbusher" + n)),
+                    ::testing::ElementsAre("UnitAttackUnit(" + m.SavedName("FeudBrother" + n) + ", " +
+                                           m.SavedName("FeudAmbusher" + other) + ", false)"));
+        ExpectOnlySet(m, {"FeudAmbushSprung", "FeudAmbusher1Dead", "FeudAmbusher2Dead"},
+                      {"FeudAmbushSprung", first == 1 ? "FeudAmbusher1Dead" : "FeudAmbusher2Dead"});
+    }
+}
+
 TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
 {
     Mission m;
@@ -357,7 +376,9 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
             EXPECT_THAT(one, ContainsInOrder({"SoundPlaySound(1259, 0.8, 0, -1, false)",
                                               "SoundPlaySound(2181, 0.7, 0, -1, false)"}));
         }
-        EXPECT_THAT(one, HasLine("RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"));
+        // Offered again: its state reset before it is registered anew.
+        EXPECT_THAT(one, ContainsInOrder({"ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, true)",
+                                          "RegisterObjectContextAction(MUMMY_TOMB_INSCRIPTION, 46)"}));
         EXPECT_THAT(one, HasLine("MissionObjectiveEnable(66, -1, -1, true, false)"));
         // A reading sets the read flag; a reader who cannot read, the hint's.
         if (c.firstLine)
@@ -511,7 +532,10 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
     m.KillField("LastCryptSpawn");
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
-    m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
+    EXPECT_THAT(m.Near("WP_HARD_ZOMBIE_SPAWN", 10),
+                ::testing::ElementsAre(vtest::Line("RegisterCountdownGameTimer(47, 0.1, -1)"),
+                                       vtest::Line("RegisterCountdownGameTimer(48, 0.3, -1)"),
+                                       vtest::Line("RegisterCountdownGameTimer(49, 0.2, -1)")));
     // Timer 49 (0.2 s) raises the third, timer 48 (0.3 s) the second.
     EXPECT_THAT(m.CallsOf(m.RunTimer(49)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_3, false, true)"));
     EXPECT_THAT(m.CallsOf(m.RunTimer(48)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_2, false, true)"));

@@ -371,6 +371,37 @@ TEST(VanguardOp7Ritual, AGroupKilledDuringStagingNeverChants)
     EXPECT_THAT(calls, NoLine("SoundPlaySoundAtWaypoint(2010, *"));
 }
 
+// Once the cap is reached the wave refills a weakened group in whichever
+// slot it stands, the first included: the missing casters go to that slot's
+// dark relic.
+TEST(VanguardOp7Ritual, AtTheCapTheWaveRefillsAWeakenedGroupInAnySlot)
+{
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        Mission m(kEasy); // a cap of one group
+        m.Setup();
+        m.RunTimer(19);
+        const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+        std::vector<std::pair<std::string, std::uint32_t>> slots;
+        for (int s = 0; s < 3; ++s)
+            slots.push_back({"RitualGroups[" + std::to_string(s) + "]", s == slot ? group : kNone});
+        m.LoadWith(slots);
+        // The loaded plug-in counts its groups from 0 again: the next wave
+        // raises the one group of the cap in another slot, at full strength.
+        m.RunTimer(19);
+        const std::uint32_t second = m.AllCreatedBy("ScriptGroupCreateGroup(*", 0).back();
+        ASSERT_NE(second, group);
+        m.b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {Value::U(second)}, 1, Value::U(5));
+        m.b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {Value::U(group)}, 1, Value::U(3));
+        const Calls calls = m.TimerCalls(19);
+        EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
+        const std::string relic = "WP_DARK_RELIC_" + std::to_string(slot + 1);
+        EXPECT_EQ(CountMatching(calls, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 2u);
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(group) + ")"), 2u);
+        EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, " + relic + ", true, false, false, true)"), 2u);
+    }
+}
+
 TEST(VanguardOp7Ritual, FirstChantPlaysLine1615AndEnablesObjective74)
 {
     Mission m;
@@ -433,8 +464,13 @@ TEST(VanguardOp7Heart, TheSealCrossesHundredThenOnlyTheDriftAndBeamsRun)
     // A raid group's arrival is dropped; its reach of a relic (code 155) still runs.
     const std::uint32_t raid = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
     EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_NEAR_WAYPOINT, raid, m.Id("WP_SEAL_PEDESTAL_1")), ::testing::IsEmpty());
+    // Its shaman, alive and empty-handed, takes the relic: the pick-up action
+    // with the flags (true, false, true).
+    const std::string shaman = m.Made("UnitCreate(220, 2, *");
+    const std::string relic = m.Name(m.Relics().at(1));
     EXPECT_THAT(m.FireAndCalls(BSE_SCRIPT_GROUP_MEMBER_NEAR_OBJECT_TYPE, raid, 0, m.Relics().at(1)),
-                HasLine("ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, *"));
+                ContainsInOrder({"ScriptGroupFindFirstUnitOfTypeInGroup(" + m.Name(raid) + ", 220, " + shaman + ")",
+                                 "UnitActivateObject(" + shaman + ", " + relic + ", 48, true, false, true)"}));
 }
 
 // The heart's two ends, at and just short of them: the seal wins at 100
@@ -483,6 +519,38 @@ INSTANTIATE_TEST_SUITE_P(Ends, VanguardOp7HeartEdges,
                                            HeartEdgeCase{"RitualAtZero", false, 0.0015f, true},
                                            HeartEdgeCase{"RitualJustShort", false, 0.00150000025f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The tick that seals the heart lets the lizard side loose: every attack
+// group slot attacks the player and every caster slot goes over to player 1;
+// then every ritual slot stops its chant and its dark relic goes dark.
+TEST(VanguardOp7Heart, TheSealingTickReleasesTheAttackersAndStopsEveryChant)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // casters at every destroy point, raids out, two ritual groups
+    m.PlaceAllRelics();
+    m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+    const std::size_t at = m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 0)", m.Mark());
+    ASSERT_EQ(m.Saved("HeartSealed"), 1u);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        expected.push_back("ScriptGroupAttackPlayer(" + m.Name(m.Saved("AttackGroups[" + n + "]")) + ", 0)");
+        expected.push_back("UnitChangePlayer(" + m.Name(m.Saved("Casters[" + n + "].unit")) + ", 1)");
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string group = m.Name(m.Saved("RitualGroups[" + std::to_string(i) + "]"));
+        expected.push_back("ScriptGroupAllUnitsPlayAnimation(" + group + ", 30, -1, false)");
+        expected.push_back("ObjectPlayAnimation(DARK_RELIC_" + std::to_string(i + 1) + ", 30, -1, false)");
+    }
+    Calls released;
+    for (const std::string& line : m.CallsOf(at))
+        for (const char* kind : {"ScriptGroupAttackPlayer(*", "UnitChangePlayer(*", "ScriptGroupAllUnitsPlayAnimation(*",
+                                 "ObjectPlayAnimation(DARK_RELIC_*"})
+            if (vtest::LineMatches(line, kind))
+                released.push_back(line);
+    EXPECT_THAT(released, ::testing::ElementsAreArray(expected));
+}
 
 TEST(VanguardOp7Heart, AHeartAtZeroArmsTheDefeatOnce)
 {
@@ -828,27 +896,40 @@ namespace {
 
 // ---- Guards the host never reaches ----------------------------------------------
 
-// Once the battle is lost no report acts, whatever it is.
+// Once the battle is lost, or won, no report acts, whatever it is.
 TEST(VanguardOp7Guards, AfterTheEndNoReportActs)
 {
-    Mission m;
-    m.Start();
-    m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
-    m.Script({"wait 4"});
-    ASSERT_EQ(m.CountCalls("EndGame(false, 0)"), 1u);
-    struct Report {
-        int code;
-        std::uint32_t a1, a2, a3;
-    };
-    for (const Report& r : {Report{BSE_COUNTDOWN_TIMER_EXPIRED, 30, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 28, 0, kNone},
-                            Report{BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 22, 0, kNone},
-                            Report{BSE_ALL_BUILDINGS_DEAD, 0, 0, 0}, Report{BSE_ALL_BUILDINGS_DEAD, 3, 0, 0},
-                            Report{BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0},
-                            Report{BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0},
-                            Report{BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30}})
-        EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty())
-            << "code " << r.code << " " << r.a1;
-    EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Mission m;
+        m.Start();
+        if (won) {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 1);
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
+            m.PlaceAllRelics();
+            m.b.Answer("ObjectGetHealthPercent", Value::F(0.999f));
+            m.RunTimer(4); // sealed: the seals complete 1 s later, the victory 3 s after
+            m.Script({"wait 5"});
+            ASSERT_EQ(m.CountCalls("EndGame(true, 0)"), 1u);
+        } else {
+            m.Fire(BSE_ALL_BUILDINGS_DEAD, 0);
+            m.Script({"wait 4"});
+            ASSERT_EQ(m.CountCalls("EndGame(false, 0)"), 1u);
+        }
+        struct Report {
+            int code;
+            std::uint32_t a1, a2, a3;
+        };
+        for (const Report& r : {Report{BSE_COUNTDOWN_TIMER_EXPIRED, 30, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 28, 0, kNone},
+                                Report{BSE_COUNTDOWN_TIMER_EXPIRED, 5, 0, kNone}, Report{BSE_COUNTDOWN_TIMER_EXPIRED, 22, 0, kNone},
+                                Report{BSE_ALL_BUILDINGS_DEAD, 0, 0, 0}, Report{BSE_ALL_BUILDINGS_DEAD, 3, 0, 0},
+                                Report{BSE_ALL_UNITS_DEAD_AND_NO_RESOURCES_FOR_MORE, 0, 0, 0},
+                                Report{BSE_SCRIPT_TIMER_COMPLETED, 1, 0, 0},
+                                Report{BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_MAP_CENTER"), 30}})
+            EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty())
+                << "code " << r.code << " " << r.a1;
+        EXPECT_EQ(m.CountCalls("EndGame(*"), 1u);
+    }
 }
 
 // A slot cookie past the three slots, a cookie the heart does not know, a
