@@ -540,6 +540,9 @@ TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
                             "SetScriptProgressBarTargetAlpha(0.498*)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
                             "RegisterCountdownGameTimer(4, 0.5, 1)", "ObjectGetAnimationState(DARK_RELIC_1)",
                             "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)"})));
+    // The first ritual's second line 4 s in; the theme back up at 7 s.
+    EXPECT_EQ(m.TimerCalls(40), (Calls{"DialoguePlayLine(34, 2125, false, 0, -1, -1, -1, true, -1, true)"}));
+    EXPECT_EQ(m.TimerCalls(43), (Calls{"MusicSetThemeVolume(2, 0.9)"}));
 
     const Bytes block = m.SaveBlock();
     std::vector<std::string> end = {"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
@@ -891,6 +894,19 @@ TEST(MarshbornOp7Players, AnyLastStandArmsTheDefeatButAnotherTownsFallDoesNothin
               (Calls{"RegisterCountdownGameTimer(36, 3, -1)"}));
     for (const std::uint32_t player : {2u, 4u})
         EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, player), ::testing::IsEmpty()) << player;
+}
+
+// ---------------------------------------------------------------------------
+// The two hints: the first a second into play, on its own timer; the map
+// centre's when the player's units come near it.
+
+TEST(MarshbornOp7Hints, TheFirstHintASecondIntoPlayAndTheCentresHintOnArrival)
+{
+    Mission m;
+    m.Start();
+    EXPECT_NEAR(m.TimerDelay(39), 1.0, 1e-3);
+    EXPECT_EQ(m.TimerCalls(39), (Calls{"AddHint(135)"}));
+    EXPECT_EQ(m.Near("WP_MAP_CENTER", 30), (Calls{"AddHint(143)"}));
 }
 
 // ---------------------------------------------------------------------------
