@@ -204,7 +204,9 @@ TEST(MarshbornOp6Graveyard, OneSoldierSpeaksAtATimeUntilHisLineEnds)
     const Calls streams = Mission::StartedStreams(first);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(m.StreamActor(streams[0]), 132u);
+    EXPECT_EQ(m.StreamLines(streams[0]), (std::vector<std::uint32_t>{11800}));
     EXPECT_EQ(m.StreamTags(streams[0]), (std::vector<std::uint32_t>{17}));
+    EXPECT_EQ(m.StreamSpeaker(streams[0]), m.Name(m.CreatedBy("UnitCreateWithStateAnimState(166, 8, *", 2)));
     // The second soldier is silent while the first speaks.
     EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 2))), "Dialogue*"), 0u);
     m.Fire(BSE_DIALOGUE_LINE, 17, 0, 0);
@@ -232,6 +234,13 @@ TEST(MarshbornOp6Graveyard, TheCaptainRaisesEveryClosedMoundAndCutsTheSoldiersLi
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *"), 0u);
     EXPECT_THAT(captain, ContainsInOrder(Calls{"DialogueStopDialogueStream(" + line + ")",
                                                "DialogueStartDialogueStream(*", "RegisterDialogueLine(18)"}));
+    // The captain's own line: his actor, the line, his tag; he speaks it.
+    const Calls captainsLine = Mission::StartedStreams(captain);
+    ASSERT_EQ(captainsLine.size(), 1u);
+    EXPECT_EQ(m.StreamActor(captainsLine[0]), 133u);
+    EXPECT_EQ(m.StreamLines(captainsLine[0]), (std::vector<std::uint32_t>{11800}));
+    EXPECT_EQ(m.StreamTags(captainsLine[0]), (std::vector<std::uint32_t>{18}));
+    EXPECT_EQ(m.StreamSpeaker(captainsLine[0]), m.Name(m.CreatedBy("UnitCreateWithStateAnimState(167, 8, *", 2, called)));
     // Every soldier mound is closed now: working one raises nobody.
     EXPECT_TRUE(m.CallsOf(Work(m, Mound(m, 5))).empty());
 }
