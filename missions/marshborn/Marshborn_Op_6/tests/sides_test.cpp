@@ -279,6 +279,17 @@ struct ShrineFixture {
     }
 };
 
+// Gaining the shrine's item, wherever the player is, shows objective 89
+// with the shrine's spot on the map; no other module takes the item.
+TEST(MarshbornOp6Shrine, GainingTheItemShowsObjectiveEightyNineAtTheShrine)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 53, kNone),
+                testing::ElementsAreArray(vtest::LinesLike(
+                    {"GetPlayer(0)*", "MissionObjectiveEnable(89, 0, WP_SHRINE_DARROC, true, false)"})));
+}
+
 TEST(MarshbornOp6Shrine, ApproachRaisesTwoLurkersAndAShadeAndWakesTheHeads)
 {
     ShrineFixture f;
