@@ -326,7 +326,8 @@ TEST(MarshbornOp7Raids, AHeldPedestalSendsTheCarrierOnAndAFreeOneTakesTheRelic)
                                                        ", LOOSE_RELIC, 48, true, false, true)")));
         m.b.Answer("UnitIsUnitOnTeam", Value::B(true));
         const Calls pick = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raider);
-        EXPECT_THAT(pick, ContainsInOrder({"UnitAttachSpellType(*, 370)", "ObjectDeleteObject(LOOSE_RELIC)",
+        EXPECT_THAT(pick, ContainsInOrder({"UnitAttachSpellType(*, 370)", "SoundPlaySound(64, 0.6, 0, -1, false)",
+                                           "ObjectDeleteObject(LOOSE_RELIC)",
                                            "UnitSetObjectDrop(*, 12)", "RegisterUnitKilled(*)",
                                            "RegisterUnitNearWaypoint(*, WP_SEAL_PEDESTAL_*, 10)",
                                            "RegisterObjectTypeContextAction(57, 48)"}));
@@ -652,15 +653,18 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
     m.b.Answer("UnitIsRegular", Value::B(false));
     m.b.Answer("UnitGetUnitType", Value::U(144));
+    // The caster keeps its side through the morph and back.
+    m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(2));
     const Calls morph = m.TimerCalls(33);
     const std::string u = m.Name(caster);
-    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + u + ", 9, *)", "SoundPlaySoundAtPosition(2213, *",
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + u + ", 9, 2)",
+                                        "SoundPlaySoundAtPosition(2213, *, -1, 0, -1, false)",
                                         "RegisterCountdownGameTimer(35, 15, " + u + ")",
                                         "UnitAttachSpellType(" + u + ", 574)", "UnitPlayAnimation(" + u + ", 30, -1, false)",
                                         "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + u + ")",
                                         "RegisterCountdownGameTimer(33, *, -1)"}));
     m.b.Answer("UnitIsUnitAlive", Value::B(true));
-    EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, *)",
+    EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, 2)",
                                                    "SoundPlaySound(1935, -1, 0, -1, false)"}));
     // Two casters left, both alive: the next wave adds one to the group and
     // sends it to its pedestal again.
