@@ -388,7 +388,10 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
     const Calls all = f.m.CallsSince(mark);
     EXPECT_EQ(CountMatching(all, "MissionObjectiveMarkAsComplete(89, true)"), 1u);
     EXPECT_EQ(CountMatching(all, "PlayerGiveGlobalExperience(0, 1000, false, -1, true)"), 1u);
-    EXPECT_THAT(all, ContainsInOrder(Calls{"ResourceAddSecondaryResource(0, 500)", "UnitDelete(*",
+    EXPECT_THAT(all, ContainsInOrder(Calls{"MissionObjectiveMarkAsComplete(89, true)",
+                                           "PlayerGiveGlobalExperience(0, 1000, false, -1, true)",
+                                           "ResourceAddSecondaryResource(0, 500)", "UnitDelete(*",
+                                           "SoundPlaySoundAtWaypoint(2600, WP_SHRINE_TRIGGER, 1, 0, -1, false)",
                                            "PlayerRemoveMissionItem(0, 53)", "PlayerGiveMissionItem(0, 165, true)"}));
 }
 
