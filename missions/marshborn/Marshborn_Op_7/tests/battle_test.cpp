@@ -603,6 +603,24 @@ TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSoun
     EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(19, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
                                         "MusicSetMusicPlayList(false, 19, 18, 22, 23, 24, 21, 20, -1, -1, -1)",
                                         "SoundStopSound(" + m.Name(castSound) + ", 5)"}));
+    // The casting check that ends it, call for call: all eight heart sounds
+    // and the cast sound faded; then the heart, with neither side acting,
+    // goes back to its idle look and fades the eight again.
+    std::vector<std::string> eight;
+    for (int k = 0; k < 8; ++k)
+        eight.push_back("SoundStopSound(" + m.Name(m.Saved("HeartSounds[" + std::to_string(k) + "]")) + ", 5)");
+    std::vector<std::string> ends = {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "MusicPlayMusic(19, 2, 0.9, 2, false, 0)",
+                                     "MusicLockTheme()",
+                                     "MusicSetMusicPlayList(false, 19, 18, 22, 23, 24, 21, 20, -1, -1, -1)"};
+    ends.insert(ends.end(), eight.begin(), eight.end());
+    ends.push_back("SoundStopSound(" + m.Name(castSound) + ", 5)");
+    for (const char* line : {"RegisterCountdownGameTimer(4, 0.5, 0)", "ObjectGetAnimationState(DARK_RELIC_1)",
+                             "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)",
+                             "ObjectPlayAnimation(HEART_OF_VELSARIS, 30, -1, false)"})
+        ends.push_back(line);
+    ends.insert(ends.end(), eight.begin(), eight.end());
+    EXPECT_THAT(m.CallsAfterReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", mark),
+                ::testing::ElementsAreArray(vtest::LinesLike(ends)));
     EXPECT_EQ(m.Saved("CastActive"), 0u);
     EXPECT_EQ(m.Saved("RitualMusicPlaying"), 0u);
 }
