@@ -401,6 +401,16 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
                 << "the three parties, then the restoring party again";
         }
         restored.insert(m.Name(pedestal));
+        // The saved game marks each restored pedestal in its own byte; the
+        // heart's byte just before them stays clear.
+        const Bytes block = m.SaveBlock();
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = "[" + std::to_string(i) + "]";
+            EXPECT_EQ(Layout().Get(block, "PedestalRestored" + n),
+                      restored.count(m.Name(Layout().Get(block, "PedestalObjects" + n))))
+                << i;
+        }
+        EXPECT_EQ(Layout().Get(block, "HeartFull"), 0u);
         m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
         EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
     }
