@@ -94,6 +94,15 @@ TEST(MarshbornOp6Armory, FillsOnceWithEightContainersAndFourSleepingGolems)
     ASSERT_EQ(f.containers.size(), 8u);
     const Calls calls = f.m.CallsSince(f.filled);
     EXPECT_EQ(CountMatching(calls, "UnitCreate(25, 8, *, *, true, true)"), 4u);
+    // Each golem sleeps: a looped animation 83, not to be worked.
+    const std::vector<std::uint32_t> golems = f.m.AllCreatedBy("UnitCreate(25, 8, *", 2, f.filled);
+    ASSERT_EQ(golems.size(), 4u);
+    for (const std::uint32_t golem : golems) {
+        const std::string g = f.m.Name(golem);
+        EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(25, 8, " + g + ", *", "UnitPlayAnimationLooped(" + g + ", 83, -1)",
+                                                 "UnitSetNonInteractable(" + g + ", true)"}))
+            << g;
+    }
     EXPECT_EQ(CountMatching(calls, "RegisterObjectContextAction(*, 47)"), 8u);
     EXPECT_THAT(calls, ContainsInOrder(Calls{"ObjectCreateObject(1039, 0, *, WP_ARMORY_GOLEM_GUARDS_1, 90)",
                                              "ObjectCreateObject(1039, 0, *, WP_ARMORY_GOLEM_3, 180)",
@@ -270,11 +279,12 @@ TEST(MarshbornOp6Graveyard, AfterALoadTheCaptainLeavesTheOldLineToEnd)
 struct ShrineFixture {
     Mission m;
     std::vector<std::uint32_t> guards;
+    Calls approach;
     explicit ShrineFixture(std::uint32_t champion = 231) : m(kNormal, champion)
     {
         m.Start();
         const std::size_t mark = m.Mark();
-        m.PlayerNear("WP_SHRINE_TRIGGER", 20);
+        approach = m.CallsOf(m.PlayerNear("WP_SHRINE_TRIGGER", 20));
         guards = m.AllCreatedBy("UnitCreate(20*, 1, *, WP_SHRINE_*", 2, mark);
     }
 };
@@ -294,10 +304,24 @@ TEST(MarshbornOp6Shrine, ApproachRaisesTwoLurkersAndAShadeAndWakesTheHeads)
 {
     ShrineFixture f;
     ASSERT_EQ(f.guards.size(), 3u);
+    // The two lurkers pray at their chests (the first with the normal
+    // set), looping animation 7; the shade faces the shrine; the heads' timer.
+    const std::string l1 = f.m.Name(f.guards[0]), l2 = f.m.Name(f.guards[1]), shade = f.m.Name(f.guards[2]);
+    EXPECT_EQ(f.approach,
+              (Calls{"UnitCreate(204, 1, " + l1 + ", WP_SHRINE_SKULK_1, false, true)",
+                     "UnitSetOverrideParameters(" + l1 + ", 351)", "UnitFaceObject(" + l1 + ", SHRINE_CHEST_1, false, false)",
+                     "UnitPlayAnimationLooped(" + l1 + ", 7, -1)", "RegisterUnitKilled(" + l1 + ")",
+                     "RegisterUnitHealthBelowPercentage(" + l1 + ", 99)", "UnitFillOutSquad(" + l1 + ")",
+                     "UnitCreate(204, 1, " + l2 + ", WP_SHRINE_SKULK_2, false, true)",
+                     "UnitFaceObject(" + l2 + ", SHRINE_CHEST_2, false, false)", "UnitPlayAnimationLooped(" + l2 + ", 7, -1)",
+                     "RegisterUnitKilled(" + l2 + ")", "RegisterUnitHealthBelowPercentage(" + l2 + ", 99)",
+                     "UnitFillOutSquad(" + l2 + ")", "UnitCreate(203, 1, " + shade + ", WP_SHRINE_UMBRA_1, false, true)",
+                     "UnitFaceWaypoint(" + shade + ", WP_SHRINE_TRIGGER, false, false)", "RegisterUnitKilled(" + shade + ")",
+                     "UnitSetLevel(" + shade + ", 5)", "UnitFillOutSquad(" + shade + ")",
+                     "RegisterCountdownGameTimer(29, 3, -1)"}));
     EXPECT_TRUE(f.m.TimerArmed(29));
     EXPECT_DOUBLE_EQ(f.m.TimerDelay(29), 3.0);
     // Damage sends only the lurker that took it.
-    const std::string l2 = f.m.Name(f.guards[1]);
     EXPECT_EQ(f.m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, f.guards[1], 99, 0),
               (Calls{"UnitSetNonInteractable(" + l2 + ", false)", "UnitAttackPlayerUnit(" + l2 + ", 0, false)"}));
     EXPECT_FALSE(f.m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, f.guards[2]).has_value());
