@@ -838,6 +838,32 @@ TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
                                                                                      "false, false, false)"}));
 }
 
+// The same group with the groups' cap reached (five active): the wave only
+// tops it up to five live chanters, each sent to its relic; no new group,
+// no reinforcement.
+TEST(MarshbornOp7Rituals, AtTheCapAShortGroupIsRefilledNotReinforced)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::uint32_t chanter = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanter));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    m.RunTimer(33);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupAddUnit(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupMoveToWaypoint(*"));
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 1u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+    EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_DARK_RELIC_*, true, false, false, true)"), 1u);
+}
+
 // A group short of a morphed chanter and with a dead one, reinforced by up
 // to three: the dead one is replaced once in its place, then the missing
 // one is added.
