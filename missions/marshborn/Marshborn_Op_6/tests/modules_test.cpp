@@ -105,9 +105,19 @@ TEST(MarshbornOp6Spires, HintsComeOnlyForSurfaceSpiresAndOnce)
 {
     Mission m;
     m.Start();
-    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SW_BELOW", 25)), "AddHint(*"), 0u);
-    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SE_ABOVE", 25)),
-                ContainsInOrder(Calls{"AddHint(137)", "AddHint(136)"}));
+    // The first spire reached, here an underground one: objective 86 and the
+    // four underground spires marked on the minimap, but no hint.
+    const Calls first = m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SW_BELOW", 25));
+    EXPECT_EQ(CountMatching(first, "AddHint(*"), 0u);
+    EXPECT_THAT(first, testing::ElementsAreArray(vtest::LinesLike(
+                           {"GetPlayer(0)*", "MissionObjectiveEnable(86, 0, -1, true, false)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0, true)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_SW_BELOW, 0, true)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_SE_BELOW, 0, true)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_NE_BELOW, 0, true)"})));
+    const Calls surface = m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SE_ABOVE", 25));
+    EXPECT_THAT(surface, ContainsInOrder(Calls{"AddHint(137)", "AddHint(136)"}));
+    EXPECT_EQ(surface, (Calls{"AddHint(137)", "AddHint(136)"})) << "the objective and the markers come once";
     EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_NE_ABOVE", 25)), "AddHint(*"), 0u);
 }
 
