@@ -864,6 +864,58 @@ TEST(MarshbornOp7Rituals, AtTheCapAShortGroupIsRefilledNotReinforced)
     EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_DARK_RELIC_*, true, false, false, true)"), 1u);
 }
 
+// Three ritual groups each short of a dead chanter: the next wave counts
+// three losses and raises the reinforcement size one step.
+struct RefillStepCase {
+    const char* name;
+    std::uint32_t before;
+    std::uint32_t after;
+};
+
+void PrintTo(const RefillStepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7RitualRefillStep : public ::testing::TestWithParam<RefillStepCase> {};
+
+TEST_P(MarshbornOp7RitualRefillStep, ThreeGroupsWithLossesRaiseTheReinforcementSizeOneStep)
+{
+    const RefillStepCase& c = GetParam();
+    Mission m;
+    m.Start();
+    for (int wave = 0; wave < 3; ++wave) {
+        m.RunTimer(25);
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+            if (casters != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, casters, 2);
+        }
+    }
+    // The timed steps (300 s, 600 s) out of the way first.
+    for (const std::uint32_t timer : {28u, 29u})
+        if (m.TimerArmed(timer))
+            m.RunTimer(timer);
+    const Calls all = m.CallsSince(0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::uint32_t group = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+        ASSERT_NE(group, kNone) << slot;
+        const Calls added = vtest::Matching(all, "ScriptGroupAddUnit(" + m.Name(group) + ", *)");
+        ASSERT_FALSE(added.empty()) << slot;
+        m.b.MarkDead(m.IdOf(vtest::ArgsOf(added.front()).at(1)));
+    }
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "RitualRefillSize", c.before);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.RunTimer(25);
+    EXPECT_EQ(m.Saved("RitualRefillSize"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MarshbornOp7RitualRefillStep,
+                         ::testing::Values(RefillStepCase{"OneToThree", 1, 3}, RefillStepCase{"ThreeToFive", 3, 5},
+                                           RefillStepCase{"FiveStays", 5, 5}),
+                         [](const ::testing::TestParamInfo<RefillStepCase>& info) { return std::string(info.param.name); });
+
 // A group short of a morphed chanter and with a dead one, reinforced by up
 // to three: the dead one is replaced once in its place, then the missing
 // one is added.
