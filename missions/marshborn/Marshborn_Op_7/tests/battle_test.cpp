@@ -81,6 +81,31 @@ TEST(MarshbornOp7Endings, ASecondBattleStartsWithNeitherTownBeaten)
     EXPECT_EQ(m.Saved("EnemyBasesDestroyed"), 0u);
 }
 
+// The same for the pedestals: a battle resumed with every pedestal restored
+// and cast at, and its line played; the next battle in the same plug-in
+// starts with none restored, none cast at and the line still to come.
+TEST(MarshbornOp7Endings, ASecondBattleStartsWithNoPedestalRestoredOrCastAt)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    for (int i = 0; i < 3; ++i) {
+        Layout().Set(block, "PedestalRestored[" + std::to_string(i) + "]", 1);
+        Layout().Set(block, "PedestalCasting[" + std::to_string(i) + "]", 1);
+    }
+    Layout().Set(block, "CastLinePlayed", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Setup();
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "[" + std::to_string(i) + "]";
+        EXPECT_EQ(m.Saved("PedestalRestored" + n), 0u) << i;
+        EXPECT_EQ(m.Saved("PedestalCasting" + n), 0u) << i;
+        EXPECT_EQ(m.Saved("CasterGroups" + n), kNone) << i;
+        EXPECT_EQ(m.Saved("RaiderGroups" + n), kNone) << i;
+    }
+    EXPECT_EQ(m.Saved("CastLinePlayed"), 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Caster groups and ritual groups: an empty slot is no group.
 
