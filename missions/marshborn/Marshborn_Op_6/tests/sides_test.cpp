@@ -757,6 +757,47 @@ TEST(MarshbornOp6Tomb, TheFourthChampionsCinematicLightsTheNorthWestDais)
                                             "ObjectPlayAnimation(DAIS_NW, 30, -1, false)"}));
 }
 
+// Each champion's kind lights its own dais, with its own camera path.
+struct TombDaisCase {
+    const char* name;
+    std::uint32_t champion;
+    const char* corner; // NE, SW, SE, NW
+};
+
+void PrintTo(const TombDaisCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6TombDais : public testing::TestWithParam<TombDaisCase> {};
+
+TEST_P(MarshbornOp6TombDais, TheChampionsKindLightsItsDais)
+{
+    const TombDaisCase& c = GetParam();
+    Mission m(kNormal, c.champion);
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombReady", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    const std::string k = c.corner;
+    EXPECT_THAT(cine, ContainsInOrder(Calls{"CameraFollowPath(\"CINE_TOMB_COMPLETE_" + k + "\")*",
+                                            "PlayerRevealLOSAtWaypoint(0, WP_DAIS_" + k + ", 10, true)",
+                                            "ObjectPlayAnimation(DAIS_" + k + ", 1, -1, false)",
+                                            "SoundPlaySoundAtWaypoint(1111, WP_DAIS_" + k + ", 0.4, 0, -1, false)",
+                                            "ObjectCreateObject(825, 0, *, WP_DAIS_" + k + ", 0)",
+                                            "SoundPlaySoundAtWaypoint(1137, WP_DAIS_" + k + ", -1, 0, -1, false)",
+                                            "PlayerRevealLOSAtWaypoint(0, WP_DAIS_" + k + ", 10, false)",
+                                            "ObjectPlayAnimation(DAIS_" + k + ", 30, -1, false)"}));
+    EXPECT_EQ(CountMatching(cine, "ObjectPlayAnimation(DAIS_*"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Champions, MarshbornOp6TombDais,
+                         testing::Values(TombDaisCase{"First231", 231, "NE"}, TombDaisCase{"Second232", 232, "SW"},
+                                         TombDaisCase{"Third233", 233, "SE"}, TombDaisCase{"Fourth234", 234, "NW"}),
+                         [](const testing::TestParamInfo<TombDaisCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {

@@ -133,6 +133,8 @@ TEST_P(MarshbornOp6GateWorker, OnlyTheFirstAndFourthChampionsWorkTheGate)
     EXPECT_THAT(calls, ContainsInOrder(Calls{"ObjectSetContextTargetable(MAIN_GATE, false)", "RegisterDialogueLine(9)",
                                              "AddHint(107)", "ObjectPlayAnimation(MAIN_GATE, 30, -1, false)"}));
     EXPECT_EQ(CountMatching(calls, "AddHint(70)"), 0u);
+    // Once a champion has begun to open it, the spell on the gate adds nothing.
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("MAIN_GATE"), 371), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Champions, MarshbornOp6GateWorker,
