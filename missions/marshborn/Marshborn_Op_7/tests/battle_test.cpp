@@ -214,6 +214,7 @@ TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens
     const Calls fourth = m.TimerCalls(8);
     EXPECT_THAT(fourth, NoLine("ScriptGroupCreateGroup(*")) << "every slot holds a full group";
     EXPECT_THAT(fourth, NoLine("UnitCreate(*"));
+    EXPECT_EQ(m.Saved("CasterRefillSize"), 1u) << "three full groups are no losses";
     wipeOutRituals();
 
     for (unsigned int slot = 0; slot < 3; ++slot) {
@@ -252,6 +253,17 @@ TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens
     EXPECT_THAT(refill, ContainsInOrder({"UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)",
                                          "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(second) + ")",
                                          "UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_2, true, false, false, true)"}));
+
+    // Each slot's group killed empties its own slot and frees its place
+    // under the cap.
+    const std::uint32_t active = m.Saved("ActiveGroupCount");
+    ASSERT_GE(active, 3u);
+    for (unsigned int slot = 0; slot < 3; ++slot) {
+        const std::string s = "CasterGroups[" + std::to_string(slot) + "]";
+        m.Fire(BSE_SCRIPT_GROUP_KILLED, m.Saved(s), 2);
+        EXPECT_EQ(m.Saved(s), kNone) << slot;
+        EXPECT_EQ(m.Saved("ActiveGroupCount"), active - slot - 1) << slot;
+    }
 }
 
 TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
@@ -729,6 +741,24 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
                                        "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + pedestal +
                                            ", true, false, false, false)"}));
+}
+
+// A unit of no group turned by the heart only morphs: no animation, no
+// group left.
+TEST(MarshbornOp7Beams, AMorphedUnitOfNoGroupLeavesNoGroup)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t unit = m.Id("A_LIZARD");
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(unit));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(224));
+    m.b.AnswerOut("UnitGetPlayerID", {Value::U(unit)}, 1, Value::U(0));
+    const Calls morph = m.TimerCalls(33);
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(A_LIZARD, 9, 0)", "RegisterCountdownGameTimer(35, 15, A_LIZARD)",
+                                        "UnitAttachSpellType(A_LIZARD, 574)", "RegisterCountdownGameTimer(33, *, -1)"}));
+    EXPECT_THAT(morph, NoLine("UnitPlayAnimation(*"));
+    EXPECT_THAT(morph, NoLine("ScriptGroupRemoveUnitFromGroup(*"));
 }
 
 // The first caster group sent since `mark` loses one caster to a morph
