@@ -632,6 +632,18 @@ TEST(MarshbornOp7Heart, AHeartBroughtToExactlyZeroLoses)
     EXPECT_THAT(empty, ContainsInOrder({"ObjectSetHealthPercent(HEART_OF_VELSARIS, 0)", "AddGameMessage(42, -1)",
                                         "RegisterCountdownGameTimer(36, 3, -1)", "SoundPlaySound(1161, -1, 0, -1, false)",
                                         "SoundStopSound(" + fourth + ", 2)", "SoundStopSound(" + fifth + ", 2)"}));
+    // Every chant ends with the defeat: the chanting group drops its chant,
+    // then its relic goes idle; all three relics go idle.
+    int slot = -1;
+    for (int i = 0; i < 3; ++i)
+        if (Layout().Get(block, "RitualGroups[" + std::to_string(i) + "]") == group)
+            slot = i;
+    ASSERT_GE(slot, 0);
+    EXPECT_THAT(empty, ContainsInOrder({"SoundPlaySound(1161, -1, 0, -1, false)",
+                                        "ScriptGroupAllUnitsPlayAnimation(" + m.Name(group) + ", 30, -1, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_" + std::to_string(slot + 1) + ", 30, -1, false)",
+                                        "SoundStopSound(" + fourth + ", 2)"}));
+    EXPECT_EQ(CountMatching(empty, "ObjectPlayAnimation(DARK_RELIC_*, 30, -1, false)"), 3u);
 }
 
 TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSounds)
