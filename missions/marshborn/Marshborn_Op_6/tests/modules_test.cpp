@@ -45,6 +45,27 @@ TEST(MarshbornOp6Opening, PlayedToItsEndItSwitchesTheCrystalsOn)
     EXPECT_FALSE(m.TimerArmed(3));
 }
 
+// Played to its end, the opening deletes the twelve crystals of the rain,
+// each by its own ID, once, when the great crystal strikes (1 to 5, 10 to
+// 12, then 6 to 9); the great crystal and the four launched after it stay.
+TEST(MarshbornOp6Opening, EachCrystalOfTheRainIsDeletedOnce)
+{
+    Mission m;
+    m.Setup();
+    std::uint32_t launched = 0;
+    m.b.SetBehaviour("ZerthFallLaunchZerth", [&launched](vhost::Call& c) {
+        c.SetOut(0, Value::U(0x7000 + ++launched));
+        return Value();
+    });
+    const std::size_t mark = m.Mark();
+    m.RunTimer(0);
+    ASSERT_EQ(launched, 17u) << "twelve crystals, the great one (13th), four more";
+    Calls expected;
+    for (const std::uint32_t k : {1u, 2u, 3u, 4u, 5u, 10u, 11u, 12u, 6u, 7u, 8u, 9u})
+        expected.push_back("ZerthDeleteZerth(" + m.Name(0x7000 + k) + ")");
+    EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "ZerthDeleteZerth(*"), expected);
+}
+
 // The ambient pair above ground: sound 1167 at a drawn volume, 4 s later
 // it stops and sound 116 plays at the same volume; the next pair in 15 to
 // 45 s. Looking below ground when it falls due ends it for the battle.
