@@ -614,6 +614,11 @@ TEST(MarshbornOp6Tomb, TheCloserApproachStripsTheLurkersAndSendsAllEight)
     EXPECT_EQ(CountMatching(closer, "UnitAttackPlayerUnit(*, 0, false)"), 8u);
     EXPECT_EQ(CountMatching(closer, "UnitCreate(*"), 0u);
     EXPECT_EQ(CountMatching(closer, "RegisterCountdownGameTimer(28, 1, -1)"), 1u);
+    // Each guard's death counts in the saved game.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombGuardKills"), 0u);
+    m.Kill(m.IdOf(lurkers[0]));
+    m.Kill(m.IdOf(lurkers[3]));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombGuardKills"), 2u);
 }
 
 // The flag that tells the first approach from the closer one is not in

@@ -151,6 +151,9 @@ TEST(MarshbornOp6Gate, TheKeepersDeathAfterTheInfiltrationStillSwingsTheGateOpen
     EXPECT_EQ(CountMatching(calls, "ObjectPlayAnimation(MAIN_GATE, 0, -1, false)"), 1u);
     EXPECT_EQ(CountMatching(calls, "SetRoadblockPassability(0, true)"), 1u);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(87, *"), 0u);
+    // The gate swung open can no longer be worked.
+    EXPECT_EQ(CountMatching(calls, "ObjectSetContextTargetable(MAIN_GATE, false)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "ObjectSetContextTargetable(MAIN_GATE, true)"), 0u);
 }
 
 TEST(MarshbornOp6Gate, AfterAWallTheKeepersDeathChangesNothingButItsFlag)
