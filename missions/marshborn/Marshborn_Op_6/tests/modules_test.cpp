@@ -45,6 +45,27 @@ TEST(MarshbornOp6Opening, PlayedToItsEndItSwitchesTheCrystalsOn)
     EXPECT_FALSE(m.TimerArmed(3));
 }
 
+// Played to its end, the opening deletes the twelve crystals of the rain,
+// each by its own ID, once, when the great crystal strikes (1 to 5, 10 to
+// 12, then 6 to 9); the great crystal and the four launched after it stay.
+TEST(MarshbornOp6Opening, EachCrystalOfTheRainIsDeletedOnce)
+{
+    Mission m;
+    m.Setup();
+    std::uint32_t launched = 0;
+    m.b.SetBehaviour("ZerthFallLaunchZerth", [&launched](vhost::Call& c) {
+        c.SetOut(0, Value::U(0x7000 + ++launched));
+        return Value();
+    });
+    const std::size_t mark = m.Mark();
+    m.RunTimer(0);
+    ASSERT_EQ(launched, 17u) << "twelve crystals, the great one (13th), four more";
+    Calls expected;
+    for (const std::uint32_t k : {1u, 2u, 3u, 4u, 5u, 10u, 11u, 12u, 6u, 7u, 8u, 9u})
+        expected.push_back("ZerthDeleteZerth(" + m.Name(0x7000 + k) + ")");
+    EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "ZerthDeleteZerth(*"), expected);
+}
+
 // The ambient pair above ground: sound 1167 at a drawn volume, 4 s later
 // it stops and sound 116 plays at the same volume; the next pair in 15 to
 // 45 s. Looking below ground when it falls due ends it for the battle.
@@ -105,9 +126,19 @@ TEST(MarshbornOp6Spires, HintsComeOnlyForSurfaceSpiresAndOnce)
 {
     Mission m;
     m.Start();
-    EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SW_BELOW", 25)), "AddHint(*"), 0u);
-    EXPECT_THAT(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SE_ABOVE", 25)),
-                ContainsInOrder(Calls{"AddHint(137)", "AddHint(136)"}));
+    // The first spire reached, here an underground one: objective 86 and the
+    // four underground spires marked on the minimap, but no hint.
+    const Calls first = m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SW_BELOW", 25));
+    EXPECT_EQ(CountMatching(first, "AddHint(*"), 0u);
+    EXPECT_THAT(first, testing::ElementsAreArray(vtest::LinesLike(
+                           {"GetPlayer(0)*", "MissionObjectiveEnable(86, 0, -1, true, false)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0, true)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_SW_BELOW, 0, true)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_SE_BELOW, 0, true)",
+                            "AddMinimapMarker(WP_DARK_SPIRE_NE_BELOW, 0, true)"})));
+    const Calls surface = m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_SE_ABOVE", 25));
+    EXPECT_THAT(surface, ContainsInOrder(Calls{"AddHint(137)", "AddHint(136)"}));
+    EXPECT_EQ(surface, (Calls{"AddHint(137)", "AddHint(136)"})) << "the objective and the markers come once";
     EXPECT_EQ(CountMatching(m.CallsOf(m.PlayerNear("WP_DARK_SPIRE_NE_ABOVE", 25)), "AddHint(*"), 0u);
 }
 

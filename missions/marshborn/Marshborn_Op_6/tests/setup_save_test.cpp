@@ -231,6 +231,19 @@ TEST(MarshbornOp6SaveLoad, EveryObjectLookedUpByNameLiesAtItsOffset)
             << k;
 }
 
+// A battle resumed after a district building was lost; the next battle in
+// the same plug-in starts with bonus 176 still to win.
+TEST(MarshbornOp6SaveLoad, ASecondBattleStartsWithNoDistrictBuildingLost)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "DistrictBuildingLost", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Setup();
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "DistrictBuildingLost"), 0u);
+}
+
 TEST(MarshbornOp6SaveLoad, ASaveRightAfterALoadWritesTheSameBytes)
 {
     Mission m(kEasy);

@@ -94,6 +94,15 @@ TEST(MarshbornOp6Armory, FillsOnceWithEightContainersAndFourSleepingGolems)
     ASSERT_EQ(f.containers.size(), 8u);
     const Calls calls = f.m.CallsSince(f.filled);
     EXPECT_EQ(CountMatching(calls, "UnitCreate(25, 8, *, *, true, true)"), 4u);
+    // Each golem sleeps: a looped animation 83, not to be worked.
+    const std::vector<std::uint32_t> golems = f.m.AllCreatedBy("UnitCreate(25, 8, *", 2, f.filled);
+    ASSERT_EQ(golems.size(), 4u);
+    for (const std::uint32_t golem : golems) {
+        const std::string g = f.m.Name(golem);
+        EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(25, 8, " + g + ", *", "UnitPlayAnimationLooped(" + g + ", 83, -1)",
+                                                 "UnitSetNonInteractable(" + g + ", true)"}))
+            << g;
+    }
     EXPECT_EQ(CountMatching(calls, "RegisterObjectContextAction(*, 47)"), 8u);
     EXPECT_THAT(calls, ContainsInOrder(Calls{"ObjectCreateObject(1039, 0, *, WP_ARMORY_GOLEM_GUARDS_1, 90)",
                                              "ObjectCreateObject(1039, 0, *, WP_ARMORY_GOLEM_3, 180)",
@@ -204,7 +213,9 @@ TEST(MarshbornOp6Graveyard, OneSoldierSpeaksAtATimeUntilHisLineEnds)
     const Calls streams = Mission::StartedStreams(first);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(m.StreamActor(streams[0]), 132u);
+    EXPECT_EQ(m.StreamLines(streams[0]), (std::vector<std::uint32_t>{11800}));
     EXPECT_EQ(m.StreamTags(streams[0]), (std::vector<std::uint32_t>{17}));
+    EXPECT_EQ(m.StreamSpeaker(streams[0]), m.Name(m.CreatedBy("UnitCreateWithStateAnimState(166, 8, *", 2)));
     // The second soldier is silent while the first speaks.
     EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 2))), "Dialogue*"), 0u);
     m.Fire(BSE_DIALOGUE_LINE, 17, 0, 0);
@@ -232,6 +243,13 @@ TEST(MarshbornOp6Graveyard, TheCaptainRaisesEveryClosedMoundAndCutsTheSoldiersLi
     EXPECT_EQ(CountMatching(captain, "UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_4, *"), 0u);
     EXPECT_THAT(captain, ContainsInOrder(Calls{"DialogueStopDialogueStream(" + line + ")",
                                                "DialogueStartDialogueStream(*", "RegisterDialogueLine(18)"}));
+    // The captain's own line: his actor, the line, his tag; he speaks it.
+    const Calls captainsLine = Mission::StartedStreams(captain);
+    ASSERT_EQ(captainsLine.size(), 1u);
+    EXPECT_EQ(m.StreamActor(captainsLine[0]), 133u);
+    EXPECT_EQ(m.StreamLines(captainsLine[0]), (std::vector<std::uint32_t>{11800}));
+    EXPECT_EQ(m.StreamTags(captainsLine[0]), (std::vector<std::uint32_t>{18}));
+    EXPECT_EQ(m.StreamSpeaker(captainsLine[0]), m.Name(m.CreatedBy("UnitCreateWithStateAnimState(167, 8, *", 2, called)));
     // Every soldier mound is closed now: working one raises nobody.
     EXPECT_TRUE(m.CallsOf(Work(m, Mound(m, 5))).empty());
 }
@@ -261,23 +279,49 @@ TEST(MarshbornOp6Graveyard, AfterALoadTheCaptainLeavesTheOldLineToEnd)
 struct ShrineFixture {
     Mission m;
     std::vector<std::uint32_t> guards;
+    Calls approach;
     explicit ShrineFixture(std::uint32_t champion = 231) : m(kNormal, champion)
     {
         m.Start();
         const std::size_t mark = m.Mark();
-        m.PlayerNear("WP_SHRINE_TRIGGER", 20);
+        approach = m.CallsOf(m.PlayerNear("WP_SHRINE_TRIGGER", 20));
         guards = m.AllCreatedBy("UnitCreate(20*, 1, *, WP_SHRINE_*", 2, mark);
     }
 };
+
+// Gaining the shrine's item, wherever the player is, shows objective 89
+// with the shrine's spot on the map; no other module takes the item.
+TEST(MarshbornOp6Shrine, GainingTheItemShowsObjectiveEightyNineAtTheShrine)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 53, kNone),
+                testing::ElementsAreArray(vtest::LinesLike(
+                    {"GetPlayer(0)*", "MissionObjectiveEnable(89, 0, WP_SHRINE_DARROC, true, false)"})));
+}
 
 TEST(MarshbornOp6Shrine, ApproachRaisesTwoLurkersAndAShadeAndWakesTheHeads)
 {
     ShrineFixture f;
     ASSERT_EQ(f.guards.size(), 3u);
+    // The two lurkers pray at their chests (the first with the normal
+    // set), looping animation 7; the shade faces the shrine; the heads' timer.
+    const std::string l1 = f.m.Name(f.guards[0]), l2 = f.m.Name(f.guards[1]), shade = f.m.Name(f.guards[2]);
+    EXPECT_EQ(f.approach,
+              (Calls{"UnitCreate(204, 1, " + l1 + ", WP_SHRINE_SKULK_1, false, true)",
+                     "UnitSetOverrideParameters(" + l1 + ", 351)", "UnitFaceObject(" + l1 + ", SHRINE_CHEST_1, false, false)",
+                     "UnitPlayAnimationLooped(" + l1 + ", 7, -1)", "RegisterUnitKilled(" + l1 + ")",
+                     "RegisterUnitHealthBelowPercentage(" + l1 + ", 99)", "UnitFillOutSquad(" + l1 + ")",
+                     "UnitCreate(204, 1, " + l2 + ", WP_SHRINE_SKULK_2, false, true)",
+                     "UnitFaceObject(" + l2 + ", SHRINE_CHEST_2, false, false)", "UnitPlayAnimationLooped(" + l2 + ", 7, -1)",
+                     "RegisterUnitKilled(" + l2 + ")", "RegisterUnitHealthBelowPercentage(" + l2 + ", 99)",
+                     "UnitFillOutSquad(" + l2 + ")", "UnitCreate(203, 1, " + shade + ", WP_SHRINE_UMBRA_1, false, true)",
+                     "UnitFaceWaypoint(" + shade + ", WP_SHRINE_TRIGGER, false, false)", "RegisterUnitKilled(" + shade + ")",
+                     "UnitSetLevel(" + shade + ", 5)", "UnitFillOutSquad(" + shade + ")",
+                     "RegisterCountdownGameTimer(29, 3, -1)"}));
     EXPECT_TRUE(f.m.TimerArmed(29));
     EXPECT_DOUBLE_EQ(f.m.TimerDelay(29), 3.0);
     // Damage sends only the lurker that took it.
-    const std::string l2 = f.m.Name(f.guards[1]);
     EXPECT_EQ(f.m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, f.guards[1], 99, 0),
               (Calls{"UnitSetNonInteractable(" + l2 + ", false)", "UnitAttackPlayerUnit(" + l2 + ", 0, false)"}));
     EXPECT_FALSE(f.m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, f.guards[2]).has_value());
@@ -368,7 +412,10 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
     const Calls all = f.m.CallsSince(mark);
     EXPECT_EQ(CountMatching(all, "MissionObjectiveMarkAsComplete(89, true)"), 1u);
     EXPECT_EQ(CountMatching(all, "PlayerGiveGlobalExperience(0, 1000, false, -1, true)"), 1u);
-    EXPECT_THAT(all, ContainsInOrder(Calls{"ResourceAddSecondaryResource(0, 500)", "UnitDelete(*",
+    EXPECT_THAT(all, ContainsInOrder(Calls{"MissionObjectiveMarkAsComplete(89, true)",
+                                           "PlayerGiveGlobalExperience(0, 1000, false, -1, true)",
+                                           "ResourceAddSecondaryResource(0, 500)", "UnitDelete(*",
+                                           "SoundPlaySoundAtWaypoint(2600, WP_SHRINE_TRIGGER, 1, 0, -1, false)",
                                            "PlayerRemoveMissionItem(0, 53)", "PlayerGiveMissionItem(0, 165, true)"}));
 }
 
@@ -567,6 +614,11 @@ TEST(MarshbornOp6Tomb, TheCloserApproachStripsTheLurkersAndSendsAllEight)
     EXPECT_EQ(CountMatching(closer, "UnitAttackPlayerUnit(*, 0, false)"), 8u);
     EXPECT_EQ(CountMatching(closer, "UnitCreate(*"), 0u);
     EXPECT_EQ(CountMatching(closer, "RegisterCountdownGameTimer(28, 1, -1)"), 1u);
+    // Each guard's death counts in the saved game.
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombGuardKills"), 0u);
+    m.Kill(m.IdOf(lurkers[0]));
+    m.Kill(m.IdOf(lurkers[3]));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "TombGuardKills"), 2u);
 }
 
 // The flag that tells the first approach from the closer one is not in
@@ -709,6 +761,47 @@ TEST(MarshbornOp6Tomb, TheFourthChampionsCinematicLightsTheNorthWestDais)
                                             "ObjectCreateObject(825, 0, *, WP_DAIS_NW, 0)",
                                             "ObjectPlayAnimation(DAIS_NW, 30, -1, false)"}));
 }
+
+// Each champion's kind lights its own dais, with its own camera path.
+struct TombDaisCase {
+    const char* name;
+    std::uint32_t champion;
+    const char* corner; // NE, SW, SE, NW
+};
+
+void PrintTo(const TombDaisCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6TombDais : public testing::TestWithParam<TombDaisCase> {};
+
+TEST_P(MarshbornOp6TombDais, TheChampionsKindLightsItsDais)
+{
+    const TombDaisCase& c = GetParam();
+    Mission m(kNormal, c.champion);
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombReady", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.PlayerNear("WP_TOMB_TRIGGER", 30);
+    const Calls cine = m.CallsOf(m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Champion(), m.Id("WP_TOMB_TRIGGER"), 4));
+    const std::string k = c.corner;
+    EXPECT_THAT(cine, ContainsInOrder(Calls{"CameraFollowPath(\"CINE_TOMB_COMPLETE_" + k + "\")*",
+                                            "PlayerRevealLOSAtWaypoint(0, WP_DAIS_" + k + ", 10, true)",
+                                            "ObjectPlayAnimation(DAIS_" + k + ", 1, -1, false)",
+                                            "SoundPlaySoundAtWaypoint(1111, WP_DAIS_" + k + ", 0.4, 0, -1, false)",
+                                            "ObjectCreateObject(825, 0, *, WP_DAIS_" + k + ", 0)",
+                                            "SoundPlaySoundAtWaypoint(1137, WP_DAIS_" + k + ", -1, 0, -1, false)",
+                                            "PlayerRevealLOSAtWaypoint(0, WP_DAIS_" + k + ", 10, false)",
+                                            "ObjectPlayAnimation(DAIS_" + k + ", 30, -1, false)"}));
+    EXPECT_EQ(CountMatching(cine, "ObjectPlayAnimation(DAIS_*"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Champions, MarshbornOp6TombDais,
+                         testing::Values(TombDaisCase{"First231", 231, "NE"}, TombDaisCase{"Second232", 232, "SW"},
+                                         TombDaisCase{"Third233", 233, "SE"}, TombDaisCase{"Fourth234", 234, "NW"}),
+                         [](const testing::TestParamInfo<TombDaisCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

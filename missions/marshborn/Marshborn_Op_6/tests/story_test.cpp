@@ -95,6 +95,53 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(RoadName(info.param.first)) + "Then" + RoadName(info.param.second);
     });
 
+// Who may work the gate: the first and the fourth champion speak their
+// two lines (each with its own actor) and get hint 107; the second and the
+// third are refused with hint 70, and the gate can be worked again.
+struct GateWorkerCase {
+    const char* name;
+    std::uint32_t champion;
+    std::uint32_t actor; // 0: refused
+};
+
+void PrintTo(const GateWorkerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6GateWorker : public testing::TestWithParam<GateWorkerCase> {};
+
+TEST_P(MarshbornOp6GateWorker, OnlyTheFirstAndFourthChampionsWorkTheGate)
+{
+    const GateWorkerCase& c = GetParam();
+    Mission m(kNormal, c.champion);
+    m.Start();
+    const std::string champion = m.Name(m.Champion());
+    const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("MAIN_GATE"), 47, m.Champion());
+    if (c.actor == 0) {
+        EXPECT_THAT(calls, testing::ElementsAreArray(vtest::LinesLike(
+                               {"UnitGetUnitType(" + champion + ")*", "AddHint(70)",
+                                "ObjectResetContextActionState(MAIN_GATE, true)", "RegisterObjectContextAction(MAIN_GATE, 47)",
+                                "ObjectPlayAnimation(MAIN_GATE, 30, -1, false)"})));
+        return;
+    }
+    const Calls streams = Mission::StartedStreams(calls);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(m.StreamLines(streams[0]), (std::vector<std::uint32_t>{11800, 11805}));
+    EXPECT_EQ(m.StreamActor(streams[0]), c.actor);
+    EXPECT_EQ(m.StreamSpeaker(streams[0]), champion);
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"ObjectSetContextTargetable(MAIN_GATE, false)", "RegisterDialogueLine(9)",
+                                             "AddHint(107)", "ObjectPlayAnimation(MAIN_GATE, 30, -1, false)"}));
+    EXPECT_EQ(CountMatching(calls, "AddHint(70)"), 0u);
+    // Once a champion has begun to open it, the spell on the gate adds nothing.
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("MAIN_GATE"), 371), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Champions, MarshbornOp6GateWorker,
+                         testing::Values(GateWorkerCase{"First231", 231, 34}, GateWorkerCase{"Second232", 232, 0},
+                                         GateWorkerCase{"Third233", 233, 0}, GateWorkerCase{"Fourth234", 234, 51}),
+                         [](const testing::TestParamInfo<GateWorkerCase>& info) { return std::string(info.param.name); });
+
 TEST(MarshbornOp6Gate, TheKeepersDeathAfterTheInfiltrationStillSwingsTheGateOpen)
 {
     Mission m;
@@ -104,6 +151,9 @@ TEST(MarshbornOp6Gate, TheKeepersDeathAfterTheInfiltrationStillSwingsTheGateOpen
     EXPECT_EQ(CountMatching(calls, "ObjectPlayAnimation(MAIN_GATE, 0, -1, false)"), 1u);
     EXPECT_EQ(CountMatching(calls, "SetRoadblockPassability(0, true)"), 1u);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(87, *"), 0u);
+    // The gate swung open can no longer be worked.
+    EXPECT_EQ(CountMatching(calls, "ObjectSetContextTargetable(MAIN_GATE, false)"), 1u);
+    EXPECT_EQ(CountMatching(calls, "ObjectSetContextTargetable(MAIN_GATE, true)"), 0u);
 }
 
 TEST(MarshbornOp6Gate, AfterAWallTheKeepersDeathChangesNothingButItsFlag)

@@ -81,6 +81,31 @@ TEST(MarshbornOp7Endings, ASecondBattleStartsWithNeitherTownBeaten)
     EXPECT_EQ(m.Saved("EnemyBasesDestroyed"), 0u);
 }
 
+// The same for the pedestals: a battle resumed with every pedestal restored
+// and cast at, and its line played; the next battle in the same plug-in
+// starts with none restored, none cast at and the line still to come.
+TEST(MarshbornOp7Endings, ASecondBattleStartsWithNoPedestalRestoredOrCastAt)
+{
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    for (int i = 0; i < 3; ++i) {
+        Layout().Set(block, "PedestalRestored[" + std::to_string(i) + "]", 1);
+        Layout().Set(block, "PedestalCasting[" + std::to_string(i) + "]", 1);
+    }
+    Layout().Set(block, "CastLinePlayed", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Setup();
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "[" + std::to_string(i) + "]";
+        EXPECT_EQ(m.Saved("PedestalRestored" + n), 0u) << i;
+        EXPECT_EQ(m.Saved("PedestalCasting" + n), 0u) << i;
+        EXPECT_EQ(m.Saved("CasterGroups" + n), kNone) << i;
+        EXPECT_EQ(m.Saved("RaiderGroups" + n), kNone) << i;
+    }
+    EXPECT_EQ(m.Saved("CastLinePlayed"), 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Caster groups and ritual groups: an empty slot is no group.
 
@@ -189,6 +214,7 @@ TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens
     const Calls fourth = m.TimerCalls(8);
     EXPECT_THAT(fourth, NoLine("ScriptGroupCreateGroup(*")) << "every slot holds a full group";
     EXPECT_THAT(fourth, NoLine("UnitCreate(*"));
+    EXPECT_EQ(m.Saved("CasterRefillSize"), 1u) << "three full groups are no losses";
     wipeOutRituals();
 
     for (unsigned int slot = 0; slot < 3; ++slot) {
@@ -227,6 +253,17 @@ TEST(MarshbornOp7Casters, ThreeWavesFillTheThreeSlotsAndEachGroupCastsAndWeakens
     EXPECT_THAT(refill, ContainsInOrder({"UnitCreate(144, 2, *, WP_ORDER_SPAWN, false, true)",
                                          "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(second) + ")",
                                          "UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_2, true, false, false, true)"}));
+
+    // Each slot's group killed empties its own slot and frees its place
+    // under the cap.
+    const std::uint32_t active = m.Saved("ActiveGroupCount");
+    ASSERT_GE(active, 3u);
+    for (unsigned int slot = 0; slot < 3; ++slot) {
+        const std::string s = "CasterGroups[" + std::to_string(slot) + "]";
+        m.Fire(BSE_SCRIPT_GROUP_KILLED, m.Saved(s), 2);
+        EXPECT_EQ(m.Saved(s), kNone) << slot;
+        EXPECT_EQ(m.Saved("ActiveGroupCount"), active - slot - 1) << slot;
+    }
 }
 
 TEST(MarshbornOp7Rituals, EmptySlotGetsAFullGroupThatChantsAndWeakens)
@@ -326,7 +363,8 @@ TEST(MarshbornOp7Raids, AHeldPedestalSendsTheCarrierOnAndAFreeOneTakesTheRelic)
                                                        ", LOOSE_RELIC, 48, true, false, true)")));
         m.b.Answer("UnitIsUnitOnTeam", Value::B(true));
         const Calls pick = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raider);
-        EXPECT_THAT(pick, ContainsInOrder({"UnitAttachSpellType(*, 370)", "ObjectDeleteObject(LOOSE_RELIC)",
+        EXPECT_THAT(pick, ContainsInOrder({"UnitAttachSpellType(*, 370)", "SoundPlaySound(64, 0.6, 0, -1, false)",
+                                           "ObjectDeleteObject(LOOSE_RELIC)",
                                            "UnitSetObjectDrop(*, 12)", "RegisterUnitKilled(*)",
                                            "RegisterUnitNearWaypoint(*, WP_SEAL_PEDESTAL_*, 10)",
                                            "RegisterObjectTypeContextAction(57, 48)"}));
@@ -400,6 +438,16 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
                 << "the three parties, then the restoring party again";
         }
         restored.insert(m.Name(pedestal));
+        // The saved game marks each restored pedestal in its own byte; the
+        // heart's byte just before them stays clear.
+        const Bytes block = m.SaveBlock();
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = "[" + std::to_string(i) + "]";
+            EXPECT_EQ(Layout().Get(block, "PedestalRestored" + n),
+                      restored.count(m.Name(Layout().Get(block, "PedestalObjects" + n))))
+                << i;
+        }
+        EXPECT_EQ(Layout().Get(block, "HeartFull"), 0u);
         m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
         EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
     }
@@ -540,6 +588,9 @@ TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
                             "SetScriptProgressBarTargetAlpha(0.498*)", "ObjectGetHealthPercent(HEART_OF_VELSARIS)",
                             "RegisterCountdownGameTimer(4, 0.5, 1)", "ObjectGetAnimationState(DARK_RELIC_1)",
                             "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)"})));
+    // The first ritual's second line 4 s in; the theme back up at 7 s.
+    EXPECT_EQ(m.TimerCalls(40), (Calls{"DialoguePlayLine(34, 2125, false, 0, -1, -1, -1, true, -1, true)"}));
+    EXPECT_EQ(m.TimerCalls(43), (Calls{"MusicSetThemeVolume(2, 0.9)"}));
 
     const Bytes block = m.SaveBlock();
     std::vector<std::string> end = {"ObjectGetAnimationState(DARK_RELIC_1)", "ObjectGetAnimationState(DARK_RELIC_2)",
@@ -581,6 +632,18 @@ TEST(MarshbornOp7Heart, AHeartBroughtToExactlyZeroLoses)
     EXPECT_THAT(empty, ContainsInOrder({"ObjectSetHealthPercent(HEART_OF_VELSARIS, 0)", "AddGameMessage(42, -1)",
                                         "RegisterCountdownGameTimer(36, 3, -1)", "SoundPlaySound(1161, -1, 0, -1, false)",
                                         "SoundStopSound(" + fourth + ", 2)", "SoundStopSound(" + fifth + ", 2)"}));
+    // Every chant ends with the defeat: the chanting group drops its chant,
+    // then its relic goes idle; all three relics go idle.
+    int slot = -1;
+    for (int i = 0; i < 3; ++i)
+        if (Layout().Get(block, "RitualGroups[" + std::to_string(i) + "]") == group)
+            slot = i;
+    ASSERT_GE(slot, 0);
+    EXPECT_THAT(empty, ContainsInOrder({"SoundPlaySound(1161, -1, 0, -1, false)",
+                                        "ScriptGroupAllUnitsPlayAnimation(" + m.Name(group) + ", 30, -1, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_" + std::to_string(slot + 1) + ", 30, -1, false)",
+                                        "SoundStopSound(" + fourth + ", 2)"}));
+    EXPECT_EQ(CountMatching(empty, "ObjectPlayAnimation(DARK_RELIC_*, 30, -1, false)"), 3u);
 }
 
 TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSounds)
@@ -599,6 +662,24 @@ TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSoun
     EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(19, 2, 0.9, 2, false, 0)", "MusicLockTheme()",
                                         "MusicSetMusicPlayList(false, 19, 18, 22, 23, 24, 21, 20, -1, -1, -1)",
                                         "SoundStopSound(" + m.Name(castSound) + ", 5)"}));
+    // The casting check that ends it, call for call: all eight heart sounds
+    // and the cast sound faded; then the heart, with neither side acting,
+    // goes back to its idle look and fades the eight again.
+    std::vector<std::string> eight;
+    for (int k = 0; k < 8; ++k)
+        eight.push_back("SoundStopSound(" + m.Name(m.Saved("HeartSounds[" + std::to_string(k) + "]")) + ", 5)");
+    std::vector<std::string> ends = {"ObjectGetHealthPercent(HEART_OF_VELSARIS)", "MusicPlayMusic(19, 2, 0.9, 2, false, 0)",
+                                     "MusicLockTheme()",
+                                     "MusicSetMusicPlayList(false, 19, 18, 22, 23, 24, 21, 20, -1, -1, -1)"};
+    ends.insert(ends.end(), eight.begin(), eight.end());
+    ends.push_back("SoundStopSound(" + m.Name(castSound) + ", 5)");
+    for (const char* line : {"RegisterCountdownGameTimer(4, 0.5, 0)", "ObjectGetAnimationState(DARK_RELIC_1)",
+                             "ObjectGetAnimationState(DARK_RELIC_2)", "ObjectGetAnimationState(DARK_RELIC_3)",
+                             "ObjectPlayAnimation(HEART_OF_VELSARIS, 30, -1, false)"})
+        ends.push_back(line);
+    ends.insert(ends.end(), eight.begin(), eight.end());
+    EXPECT_THAT(m.CallsAfterReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", mark),
+                ::testing::ElementsAreArray(vtest::LinesLike(ends)));
     EXPECT_EQ(m.Saved("CastActive"), 0u);
     EXPECT_EQ(m.Saved("RitualMusicPlaying"), 0u);
 }
@@ -649,15 +730,18 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
     m.b.Answer("UnitIsRegular", Value::B(false));
     m.b.Answer("UnitGetUnitType", Value::U(144));
+    // The caster keeps its side through the morph and back.
+    m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(2));
     const Calls morph = m.TimerCalls(33);
     const std::string u = m.Name(caster);
-    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + u + ", 9, *)", "SoundPlaySoundAtPosition(2213, *",
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(" + u + ", 9, 2)",
+                                        "SoundPlaySoundAtPosition(2213, *, -1, 0, -1, false)",
                                         "RegisterCountdownGameTimer(35, 15, " + u + ")",
                                         "UnitAttachSpellType(" + u + ", 574)", "UnitPlayAnimation(" + u + ", 30, -1, false)",
                                         "ScriptGroupRemoveUnitFromGroup(" + m.Name(group) + ", " + u + ")",
                                         "RegisterCountdownGameTimer(33, *, -1)"}));
     m.b.Answer("UnitIsUnitAlive", Value::B(true));
-    EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, *)",
+    EXPECT_THAT(m.TimerCalls(35), ContainsInOrder({"UnitMorphUnit(" + u + ", 144, 2)",
                                                    "SoundPlaySound(1935, -1, 0, -1, false)"}));
     // Two casters left, both alive: the next wave adds one to the group and
     // sends it to its pedestal again.
@@ -669,6 +753,24 @@ TEST(MarshbornOp7Beams, AMorphedCasterLeavesItsGroupAndTurnsBackAfter15Seconds)
     EXPECT_THAT(wave, ContainsInOrder({"ScriptGroupAddUnit(" + m.Name(group) + ", *)",
                                        "ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + pedestal +
                                            ", true, false, false, false)"}));
+}
+
+// A unit of no group turned by the heart only morphs: no animation, no
+// group left.
+TEST(MarshbornOp7Beams, AMorphedUnitOfNoGroupLeavesNoGroup)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t unit = m.Id("A_LIZARD");
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(unit));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(224));
+    m.b.AnswerOut("UnitGetPlayerID", {Value::U(unit)}, 1, Value::U(0));
+    const Calls morph = m.TimerCalls(33);
+    EXPECT_THAT(morph, ContainsInOrder({"UnitMorphUnit(A_LIZARD, 9, 0)", "RegisterCountdownGameTimer(35, 15, A_LIZARD)",
+                                        "UnitAttachSpellType(A_LIZARD, 574)", "RegisterCountdownGameTimer(33, *, -1)"}));
+    EXPECT_THAT(morph, NoLine("UnitPlayAnimation(*"));
+    EXPECT_THAT(morph, NoLine("ScriptGroupRemoveUnitFromGroup(*"));
 }
 
 // The first caster group sent since `mark` loses one caster to a morph
@@ -803,6 +905,84 @@ TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
                                                                                      "false, false, false)"}));
 }
 
+// The same group with the groups' cap reached (five active): the wave only
+// tops it up to five live chanters, each sent to its relic; no new group,
+// no reinforcement.
+TEST(MarshbornOp7Rituals, AtTheCapAShortGroupIsRefilledNotReinforced)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    const std::uint32_t chanter = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(chanter));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(206));
+    m.RunTimer(33);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", 5);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupAddUnit(*"));
+    EXPECT_THAT(wave, NoLine("ScriptGroupMoveToWaypoint(*"));
+    EXPECT_EQ(CountMatching(wave, "UnitCreate(206, 4, *, WP_VAMPIRESS_SPAWN, false, true)"), 1u);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
+    EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_DARK_RELIC_*, true, false, false, true)"), 1u);
+}
+
+// Three ritual groups each short of a dead chanter: the next wave counts
+// three losses and raises the reinforcement size one step.
+struct RefillStepCase {
+    const char* name;
+    std::uint32_t before;
+    std::uint32_t after;
+};
+
+void PrintTo(const RefillStepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7RitualRefillStep : public ::testing::TestWithParam<RefillStepCase> {};
+
+TEST_P(MarshbornOp7RitualRefillStep, ThreeGroupsWithLossesRaiseTheReinforcementSizeOneStep)
+{
+    const RefillStepCase& c = GetParam();
+    Mission m;
+    m.Start();
+    for (int wave = 0; wave < 3; ++wave) {
+        m.RunTimer(25);
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
+            if (casters != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, casters, 2);
+        }
+    }
+    // The timed steps (300 s, 600 s) out of the way first.
+    for (const std::uint32_t timer : {28u, 29u})
+        if (m.TimerArmed(timer))
+            m.RunTimer(timer);
+    const Calls all = m.CallsSince(0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::uint32_t group = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+        ASSERT_NE(group, kNone) << slot;
+        const Calls added = vtest::Matching(all, "ScriptGroupAddUnit(" + m.Name(group) + ", *)");
+        ASSERT_FALSE(added.empty()) << slot;
+        m.b.MarkDead(m.IdOf(vtest::ArgsOf(added.front()).at(1)));
+    }
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "RitualRefillSize", c.before);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.RunTimer(25);
+    EXPECT_EQ(m.Saved("RitualRefillSize"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MarshbornOp7RitualRefillStep,
+                         ::testing::Values(RefillStepCase{"OneToThree", 1, 3}, RefillStepCase{"ThreeToFive", 3, 5},
+                                           RefillStepCase{"FiveStays", 5, 5}),
+                         [](const ::testing::TestParamInfo<RefillStepCase>& info) { return std::string(info.param.name); });
+
 // A group short of a morphed chanter and with a dead one, reinforced by up
 // to three: the dead one is replaced once in its place, then the missing
 // one is added.
@@ -891,6 +1071,19 @@ TEST(MarshbornOp7Players, AnyLastStandArmsTheDefeatButAnotherTownsFallDoesNothin
               (Calls{"RegisterCountdownGameTimer(36, 3, -1)"}));
     for (const std::uint32_t player : {2u, 4u})
         EXPECT_THAT(m.CallEventOutsideHost(BSE_ALL_BUILDINGS_DEAD, player), ::testing::IsEmpty()) << player;
+}
+
+// ---------------------------------------------------------------------------
+// The two hints: the first a second into play, on its own timer; the map
+// centre's when the player's units come near it.
+
+TEST(MarshbornOp7Hints, TheFirstHintASecondIntoPlayAndTheCentresHintOnArrival)
+{
+    Mission m;
+    m.Start();
+    EXPECT_NEAR(m.TimerDelay(39), 1.0, 1e-3);
+    EXPECT_EQ(m.TimerCalls(39), (Calls{"AddHint(135)"}));
+    EXPECT_EQ(m.Near("WP_MAP_CENTER", 30), (Calls{"AddHint(143)"}));
 }
 
 // ---------------------------------------------------------------------------
