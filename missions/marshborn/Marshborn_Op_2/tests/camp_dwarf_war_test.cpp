@@ -174,6 +174,14 @@ TEST(MarshbornOp2GiantCamp, EachGiantSitsDownOnce)
     EXPECT_THAT(calls, ContainsInOrder({"UnitPlayAnimation(Ettin 0, 74, 0, false)", "UnitPlayAnimation(Ettin 1, 74, 1, false)",
                                         "UnitPlayAnimation(Ettin 2, 74, 0, false)", "UnitPlayAnimation(Unit#34, 74, 1, false)",
                                         "UnitPlayAnimation(Unit#35, 74, 0, false)"}));
+    // Then each giant's resting loop, once, with its own animation (the
+    // loops 3.333 s after their sit-downs come before those after 5 s).
+    EXPECT_THAT(vtest::Matching(calls, "UnitPlayAnimationLooped(*"),
+                testing::UnorderedElementsAreArray(LinesLike({"UnitPlayAnimationLooped(Ettin 0, 83, -1)",
+                                            "UnitPlayAnimationLooped(Ettin 1, 75, -1)",
+                                            "UnitPlayAnimationLooped(Ettin 2, 83, -1)",
+                                            "UnitPlayAnimationLooped(Unit#34, 75, -1)",
+                                            "UnitPlayAnimationLooped(Unit#35, 83, -1)"})));
 }
 
 // Only a loaded block can halt the camp: then its handler ignores every
