@@ -517,6 +517,14 @@ TEST_P(MarshbornOp2Encounter, FourStagesAndTheDropByChampion)
                                         "MusicPlayMusic(5, 1, 1, 2, false, 53)", "SoundPlaySound(1207, 0.4, 8, -1, false)",
                                         "SoundPlaySoundAtWaypoint(2520, WP_UMBERHULK_SPAWN, 0.3, 1, -1, false)",
                                         "RegisterCountdownGameTimer(328, 1.5, -1)"}));
+    // A game saved now holds the running encounter and its three sounds in
+    // their order, the ones the last stage stops.
+    const std::string sounds[3] = {m.ResultOf("SoundPlaySound(1207, *"), m.ResultOf("SoundPlaySound(1209, *"),
+                                   m.ResultOf("SoundPlaySound(1225, *")};
+    const Bytes during = m.SaveBlock();
+    EXPECT_EQ(WordAt(during, 276), 1u) << "EncounterRunning";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(WordAt(during, 780 + 4 * i), m.IdOf(sounds[i])) << "AmbientSounds[" << i << "]";
     const std::size_t creature = m.RunTimer(328);
     EXPECT_NEAR(m.b.GameTime() - t0, 3.6, 1e-3);
     const Calls second = m.CallsOf(creature);
@@ -538,8 +546,10 @@ TEST_P(MarshbornOp2Encounter, FourStagesAndTheDropByChampion)
                                                              "UnitAttackUnit(" + c + ", -1, false)",
                                                              "CameraMoveToCamWaypoint(\"CWP_UMBERHULK_FIXED_ENDING\", 2, 3, true, true)",
                                                              "RegisterCountdownGameTimer(379, 2, -1)"}));
-    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), ContainsInOrder({"UnitChangePlayer(" + c + ", 2)", "SoundStopSound(*, 2)",
-                                                             "SoundStopSound(*, 20)", "SoundStopSound(*, 10)",
+    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), ContainsInOrder({"UnitChangePlayer(" + c + ", 2)",
+                                                             "SoundStopSound(" + sounds[0] + ", 2)",
+                                                             "SoundStopSound(" + sounds[1] + ", 20)",
+                                                             "SoundStopSound(" + sounds[2] + ", 10)",
                                                              "CinematicEndSoftCinematicMode()",
                                                              "UnitAttackPlayerUnit(" + c + ", 0, false)"}));
     EXPECT_EQ(WordAt(m.SaveBlock(), 276), 0u) << "EncounterRunning";
