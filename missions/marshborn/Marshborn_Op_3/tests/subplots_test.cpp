@@ -199,6 +199,11 @@ TEST(MarshbornOp3ClanTrial, ASacrificeWithThreeUnitsAtThePointLeavesTheStoneArme
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(WordAt(block, 709), 1u); // still armed
     EXPECT_EQ(block.at(729), 0u);      // the trial not done
+    // The effect at the point in its own word (713), the three reserved
+    // words after it (717 to 725) untouched: a loaded game kills that effect.
+    EXPECT_EQ(WordAt(block, 713), m.CreatedBy("EffectPlayWayPoint(1541, *", 3)) << "SacrificeEffect";
+    for (std::size_t at : {717u, 721u, 725u})
+        EXPECT_EQ(WordAt(block, at), 0u) << "reserved word at " << at;
 }
 
 TEST(MarshbornOp3ClanTrial, TheWhiteStoneOfTheBlackClanWeakensTheChampionFor300Seconds)
@@ -925,6 +930,10 @@ TEST(MarshbornOp3Hives, AFallenHiveLeavesRubbleWhereItsFissureStood)
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(WordAt(block, 387 + 4), 1u) << "FissureLayers[2]";
     EXPECT_EQ(WordAt(block, 403 + 4), 0x3FC00000u) << "FissureAngles[2], 1.5";
+    // Its position: x, y and z as float bits in the second 16 bytes from 323.
+    EXPECT_EQ(WordAt(block, 323 + 16), vtest::FloatBits(120.5f)) << "FissurePositions[2].x";
+    EXPECT_EQ(WordAt(block, 323 + 20), vtest::FloatBits(64.0f)) << "FissurePositions[2].y";
+    EXPECT_EQ(WordAt(block, 323 + 24), vtest::FloatBits(3.25f)) << "FissurePositions[2].z";
     m.SaveAndLoad(); // the position, layer, angle and sounds come through a saved game
     const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_4"), 1);
     EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(903, 0, 1, 120.5, 64, 3.25, 1.5)",
