@@ -519,7 +519,11 @@ TEST(MarshbornOp3Tunnels, AnEarlyEndClosesTheSceneAtOnceAndTheAnswerNeverComes)
     EXPECT_FALSE(m.TimerArmed(1));
     // The intro's tyrant, handed over, dies: its byte alone of the three
     // tyrants' (951 to 953).
-    m.Fire(BSE_UNIT_KILLED, m.CreatedBy("UnitCreateAtExactWaypointLocation(23, 4, *", 2, at));
+    // Its two thralls join the player, the second one first.
+    const auto introThralls = m.AllMade("UnitCreateAtExactWaypointLocation(228, 4, *", at);
+    ASSERT_EQ(introThralls.size(), 2u);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.CreatedBy("UnitCreateAtExactWaypointLocation(23, 4, *", 2, at)),
+                ElementsAre("UnitChangePlayer(" + introThralls[1] + ", 0)", "UnitChangePlayer(" + introThralls[0] + ", 0)"));
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(block[951], 1u) << "IntroTyrantDead";
     EXPECT_EQ(block[952], 0u) << "TunnelTyrant1Dead";
@@ -539,6 +543,9 @@ TEST(MarshbornOp3Tunnels, AThrallKilledBeforeItsMasterFailsObjective206AndOneAft
                                     "MissionObjectiveMarkAsFailed(206, true)"));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(tyrants[0])), ElementsAre("UnitChangePlayer(" + thralls[0] + ", 0)"));
     EXPECT_TRUE(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(thralls[0])).empty());
+    // The third tyrant's two thralls join the player, the dead one too.
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(tyrants[2])),
+                ElementsAre("UnitChangePlayer(" + thralls[1] + ", 0)", "UnitChangePlayer(" + thralls[2] + ", 0)"));
 }
 
 TEST(MarshbornOp3Tunnels, TheFourthLairTyrantOpensTheTombWall)
