@@ -258,6 +258,12 @@ TEST_P(MarshbornOp2DwarfQuest, StreamsFollowTheOrderAndTheRewardComesOnce)
                                         "TimerStartScriptTimer(120, 2907, -1)", "RegisterCountdownGameTimer(64, 120, -1)",
                                         "UnitSetNPCDialogueState(Unit#34, -1)"}));
     EXPECT_THAT(calls, NoLine("UnitKill(Ettin 0)")) << "the giants survive";
+    // Held at the very first talk: objective 110 is handed out for the
+    // player right before it is complete.
+    if (c.talksWithItem.front()) {
+        EXPECT_THAT(calls, ContainsInOrder({"GetPlayer(0)", "MissionObjectiveEnable(110, 0, WP_LOST_DUERGAR_ITEM, true, false)",
+                                            "MissionObjectiveMarkAsComplete(110, true)"}));
+    }
     EXPECT_EQ(ByteAt(m.SaveBlock(), 769), 1u) << "SidedWithDwarf";
     // The quest's bytes as play left them: asked for the item only when a
     // talk came without it, the war counting down but not decided.
