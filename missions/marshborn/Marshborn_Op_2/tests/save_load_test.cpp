@@ -85,6 +85,17 @@ TEST(MarshbornOp2SaveLoad, FreshBlockIs838BytesWithItsCountsAndFieldsInPlace)
         EXPECT_EQ(WordAt(block, 243 + 4 * i), effect) << "LightEffects[" << i << "]";
         EXPECT_EQ(WordAt(block, 259 + 4 * i), 0u) << "reserved word " << i;
     }
+    // The kept streams by slot (words from 292): Setup builds the dwarf's
+    // slots 5, 6, 13, 7, 8 and the necromancer's 4, the start of play the
+    // surveyors' 14, 15 and the giant leader's 0, 9, 2, 10; 1, 3, 11 and 12
+    // stay unset.
+    const auto streams = m.AllCreatedBy("DialogueCreateMonologueStream(*", 1);
+    const std::uint32_t builtSlots[] = {5, 6, 13, 7, 8, 4, 14, 15, 0, 9, 2, 10};
+    ASSERT_EQ(streams.size(), std::size(builtSlots));
+    for (std::size_t i = 0; i < streams.size(); ++i)
+        EXPECT_EQ(WordAt(block, 292 + 4 * builtSlots[i]), streams[i]) << "DialogueStreams[" << builtSlots[i] << "]";
+    for (std::uint32_t slot : {1u, 3u, 11u, 12u})
+        EXPECT_EQ(WordAt(block, 292 + 4 * slot), 0u) << "DialogueStreams[" << slot << "]";
     EXPECT_EQ(WordAt(block, 280), m.Id("OBJECT_LIZARD_GRID"));
     EXPECT_EQ(WordAt(block, 284), m.Id("STASIS_CENTER"));
     EXPECT_EQ(WordAt(block, 360), m.U("Unit#1")) << "OpeningUnits[0]";
