@@ -219,6 +219,10 @@ TEST(MarshbornOp3ClanTrial, TheWhiteStoneOfTheBlackClanWeakensTheChampionFor300S
                                         "RegisterCountdownGameTimer(31, 300, -1)",
                                         "UnitSetCanRegenerateHealth(the champion, false)",
                                         "RegisterCountdownGameTimer(24, 2, -1)"}));
+    // The trial is done at the touch, its outcome not yet told (729, 730).
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block.at(729), 1u) << "TrialDone";
+    EXPECT_EQ(block.at(730), 0u) << "TrialOutcomeTold";
     EXPECT_THAT(m.TimerCalls(31), ElementsAre("UnitGetFirstUnitOfType(0, 231, the champion)",
                                               "UnitSetCanRegenerateHealth(the champion, true)"));
 }
