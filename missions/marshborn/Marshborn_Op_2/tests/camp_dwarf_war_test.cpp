@@ -86,6 +86,7 @@ TEST(MarshbornOp2GiantCamp, FightClearedRestsAndTheWarCountdown)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(m.StreamSpeaker(started[0]), GiantFollower()) << "the last giant slot speaks";
     EXPECT_THAT(m.StreamTags(started[0]), ElementsAreArray({11u}));
+    EXPECT_THAT(m.StreamLines(started[0]), ElementsAreArray({11125u}));
     EXPECT_EQ(ByteAt(m.SaveBlock(), 608), 1u) << "CampCleared";
     // Further kills of the camp do nothing there.
     EXPECT_THAT(m.CallsOf(m.Kill(m.Id("Ettin 1"))), NoLine("UnitCreate(*"));
