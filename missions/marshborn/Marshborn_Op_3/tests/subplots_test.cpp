@@ -74,6 +74,7 @@ void DoTask(Mission& m, const Trial& t, std::size_t taskAt)
         // A talk sends a wasp home; one that comes back untalked still counts.
         const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(wasps[0]));
         EXPECT_THAT(talk, HasLine("UnitMoveWaypoint(" + wasps[0] + ", WP_TRIAL_WOWEN_TRIGGER, false, false, false, true)"));
+        EXPECT_THAT(Started(m, talk), ElementsAre(Lines({11200}))) << "the wasp's first stream";
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(wasps[i]), m.Id("WP_TRIAL_WOWEN_TRIGGER")),
                         NoLine("UnitDelete(*"));
