@@ -135,6 +135,11 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
         EXPECT_EQ(m.SaveBlock().at(709), 1u);
     }
     DoTask(m, t, taskAt);
+    if (t.champion == 234) { // the green spirit, the task done, the champion away: its third reminder
+        ChampionOnGround(m, t.ground, t.champion, false);
+        EXPECT_THAT(Started(m, m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(spirit))), ElementsAre(Lines({11210})));
+        ChampionOnGround(m, t.ground, t.champion, true);
+    }
 
     // The green and red spirits name the outcome at the next talk on the
     // ground; the black one by its timer.
@@ -162,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     , MarshbornOp3ClanTrials,
     ::testing::Values(
         Trial{"green_white", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_WHITE", 52, 6, 19, 189, 7,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189, {2, 0, 0, 0}},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189, {3, 0, 0, 0}},
         Trial{"green_black", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_BLACK", 51, 6, 20, 190, 8,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190, {2, 0, 0, 0}},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190, {3, 0, 0, 0}},
         Trial{"red_white", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_WHITE", 52, 16, 14, 188, 17,
               "1232, 0, WP_TRIAL_REDFANG_REWARD", 188, {0, 0, 0, 2}},
         Trial{"red_black", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_BLACK", 51, 16, 15, 187, 18,
