@@ -86,6 +86,7 @@ TEST(MarshbornOp2GiantCamp, FightClearedRestsAndTheWarCountdown)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(m.StreamSpeaker(started[0]), GiantFollower()) << "the last giant slot speaks";
     EXPECT_THAT(m.StreamTags(started[0]), ElementsAreArray({11u}));
+    EXPECT_THAT(m.StreamLines(started[0]), ElementsAreArray({11125u}));
     EXPECT_EQ(ByteAt(m.SaveBlock(), 608), 1u) << "CampCleared";
     // Further kills of the camp do nothing there.
     EXPECT_THAT(m.CallsOf(m.Kill(m.Id("Ettin 1"))), NoLine("UnitCreate(*"));
@@ -174,6 +175,14 @@ TEST(MarshbornOp2GiantCamp, EachGiantSitsDownOnce)
     EXPECT_THAT(calls, ContainsInOrder({"UnitPlayAnimation(Ettin 0, 74, 0, false)", "UnitPlayAnimation(Ettin 1, 74, 1, false)",
                                         "UnitPlayAnimation(Ettin 2, 74, 0, false)", "UnitPlayAnimation(Unit#34, 74, 1, false)",
                                         "UnitPlayAnimation(Unit#35, 74, 0, false)"}));
+    // Then each giant's resting loop, once, with its own animation (the
+    // loops 3.333 s after their sit-downs come before those after 5 s).
+    EXPECT_THAT(vtest::Matching(calls, "UnitPlayAnimationLooped(*"),
+                testing::UnorderedElementsAreArray(LinesLike({"UnitPlayAnimationLooped(Ettin 0, 83, -1)",
+                                            "UnitPlayAnimationLooped(Ettin 1, 75, -1)",
+                                            "UnitPlayAnimationLooped(Ettin 2, 83, -1)",
+                                            "UnitPlayAnimationLooped(Unit#34, 75, -1)",
+                                            "UnitPlayAnimationLooped(Unit#35, 83, -1)"})));
 }
 
 // Only a loaded block can halt the camp: then its handler ignores every
@@ -250,6 +259,12 @@ TEST_P(MarshbornOp2DwarfQuest, StreamsFollowTheOrderAndTheRewardComesOnce)
                                         "TimerStartScriptTimer(120, 2907, -1)", "RegisterCountdownGameTimer(64, 120, -1)",
                                         "UnitSetNPCDialogueState(Unit#34, -1)"}));
     EXPECT_THAT(calls, NoLine("UnitKill(Ettin 0)")) << "the giants survive";
+    // Held at the very first talk: objective 110 is handed out for the
+    // player right before it is complete.
+    if (c.talksWithItem.front()) {
+        EXPECT_THAT(calls, ContainsInOrder({"GetPlayer(0)", "MissionObjectiveEnable(110, 0, WP_LOST_DUERGAR_ITEM, true, false)",
+                                            "MissionObjectiveMarkAsComplete(110, true)"}));
+    }
     EXPECT_EQ(ByteAt(m.SaveBlock(), 769), 1u) << "SidedWithDwarf";
     // The quest's bytes as play left them: asked for the item only when a
     // talk came without it, the war counting down but not decided.

@@ -85,6 +85,17 @@ TEST(MarshbornOp2SaveLoad, FreshBlockIs838BytesWithItsCountsAndFieldsInPlace)
         EXPECT_EQ(WordAt(block, 243 + 4 * i), effect) << "LightEffects[" << i << "]";
         EXPECT_EQ(WordAt(block, 259 + 4 * i), 0u) << "reserved word " << i;
     }
+    // The kept streams by slot (words from 292): Setup builds the dwarf's
+    // slots 5, 6, 13, 7, 8 and the necromancer's 4, the start of play the
+    // surveyors' 14, 15 and the giant leader's 0, 9, 2, 10; 1, 3, 11 and 12
+    // stay unset.
+    const auto streams = m.AllCreatedBy("DialogueCreateMonologueStream(*", 1);
+    const std::uint32_t builtSlots[] = {5, 6, 13, 7, 8, 4, 14, 15, 0, 9, 2, 10};
+    ASSERT_EQ(streams.size(), std::size(builtSlots));
+    for (std::size_t i = 0; i < streams.size(); ++i)
+        EXPECT_EQ(WordAt(block, 292 + 4 * builtSlots[i]), streams[i]) << "DialogueStreams[" << builtSlots[i] << "]";
+    for (std::uint32_t slot : {1u, 3u, 11u, 12u})
+        EXPECT_EQ(WordAt(block, 292 + 4 * slot), 0u) << "DialogueStreams[" << slot << "]";
     EXPECT_EQ(WordAt(block, 280), m.Id("OBJECT_LIZARD_GRID"));
     EXPECT_EQ(WordAt(block, 284), m.Id("STASIS_CENTER"));
     EXPECT_EQ(WordAt(block, 360), m.U("Unit#1")) << "OpeningUnits[0]";
@@ -285,6 +296,53 @@ TEST(MarshbornOp2SaveLoad, LoadRestartsTheMusicAndLooksUpAgain)
                 ElementsAreArray(LinesLike({"MusicStopMusic(1)", "MusicClearPlaylist()",
                                             "MusicSetMusicPlayList(true, 13, 14, 0, 2, 3, 4, -1, -1, -1, -1)",
                                             "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"})));
+}
+
+// A game saved midway through several sub-plots: each flag, state word and
+// counter that play has set holds its value at its own offset, and its
+// neighbours that play left alone hold theirs, so no two of them can trade
+// places in the block.
+TEST(MarshbornOp2SaveLoad, StoryFieldsSetByPlayLandAtTheirOwnOffsets)
+{
+    Mission m;
+    m.Start();
+    TalkToGiantLeader(m);
+    m.AwaitReport(vtest::TimerReportLine(3), 0); // objective 107 handed out
+    m.Kill(m.U(Necromancer()));
+    const std::uint32_t minotaur1 = m.U(Minotaur(1));
+    const auto touch = m.b.FindPending(BSE_UNIT_NEAR_PLAYER_UNIT, minotaur1);
+    ASSERT_TRUE(touch.has_value());
+    m.Fire(BSE_UNIT_NEAR_PLAYER_UNIT, touch->a[0], touch->a[1], touch->a[2]);
+    const auto animation = m.b.FindPending(BSE_ANIMATION_COMPLETE, minotaur1);
+    ASSERT_TRUE(animation.has_value());
+    m.Fire(BSE_ANIMATION_COMPLETE, animation->a[0], animation->a[1], animation->a[2]); // turns hostile
+    m.Kill(m.U("Unit#10"));                                                        // UndeadMinotaur2
+    m.PlayerNear("WP_SURVEYOR_TALK_WEST", 10);
+    BreakTownGrid(m);
+    m.Fire(BSE_OBJECT_DESTROYED, m.Id("BRIDGE_PYLON_1"));
+
+    const Bytes block = m.SaveBlock();
+    struct Field {
+        std::size_t offset;
+        bool byte;
+        std::uint32_t value;
+        const char* name;
+    };
+    const Field fields[] = {
+        {46, true, 1, "GiantLeaderHeard"},     {47, false, 0, "reserved word"},
+        {51, true, 0, "reserved byte"},        {52, true, 0, "GiantCampHalted"},
+        {57, true, 0, "DwarfQuestTaken"},      {65, true, 1, "NecromancerDead"},
+        {66, false, 2, "NecromancerState"},    {74, false, 2, "Minotaur1State"},
+        {78, true, 1, "Minotaur1Done"},        {83, false, kNone, "Minotaur2State"},
+        {87, true, 0, "Minotaur2Done"},        {92, false, kNone, "Minotaur3State"},
+        {96, true, 0, "Minotaur3Done"},        {97, false, kNone, "VampireDropStage"},
+        {101, false, 0, "reserved word"},      {105, true, 1, "NecromancerObjectiveGiven"},
+        {114, false, 2, "UndeadMinotaurKilled"}, {118, false, 0, "reserved word"},
+        {218, true, 0, "MissionWon"},          {231, false, 1, "PylonsDestroyed"},
+        {235, false, 24, "reserved word"},     {822, false, 1, "SurveyorHeard"},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.byte ? ByteAt(block, f.offset) : WordAt(block, f.offset), f.value) << f.name << " at " << f.offset;
 }
 
 TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)

@@ -170,6 +170,10 @@ TEST(MarshbornOp2Vampires, JumpersAtZeroTwoAndFiveSecondsOnlyTheFirstDrops)
     (void)t0;
 }
 
+// Each timer of the swarm and the stasis device in the order they run out,
+// with the seconds since the trigger and exactly what it does: the device's
+// open and close animations play once, each creature is shown before it
+// changes sides.
 TEST(MarshbornOp2Vampires, SwarmAndStasisReleaseOnTime)
 {
     Mission m;
@@ -181,20 +185,39 @@ TEST(MarshbornOp2Vampires, SwarmAndStasisReleaseOnTime)
     };
     for (const Due& d : {Due{26, 0.5}, Due{27, 1.5}, Due{28, 2.5}, Due{29, 6.5}, Due{33, 10.5}})
         EXPECT_NEAR(m.TimerDelay(d.timer), d.delay, 1e-3) << d.timer;
+    const std::string swarm = "UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_VAMPIRE_SWARM_SPAWN_";
+    struct Step {
+        std::uint32_t timer;
+        double at;
+        std::vector<std::string> calls;
+    };
+    const Step steps[] = {
+        {26, 0.5, {swarm + "1, 22, (1.5, 1.5, 1.5), false, true)", "UnitSetOverrideParameters(*, 404)"}},
+        {27, 1.5, {swarm + "2, 22, (1.5, 1.5, 1.5), false, true)", "UnitSetOverrideParameters(*, 404)"}},
+        {28, 2.5, {swarm + "3, 22, (1.5, 1.5, 1.5), false, true)", "UnitSetOverrideParameters(*, 404)"}},
+        {29, 6.5,
+         {"ObjectPlayAnimation(STASIS_CENTER, 72, -1, false)", "RegisterCountdownGameTimer(30, 0.25, -1)",
+          "RegisterCountdownGameTimer(32, 3.333, -1)"}},
+        {30, 6.75,
+         {"UnitHide(Unit#20, false, false)", "UnitPlayAnimationOnce(Unit#20, 9, -1)",
+          "RegisterCountdownGameTimer(31, 2.5, -1)"}},
+        {31, 9.25, {"UnitChangePlayer(Unit#20, 1)"}},
+        {32, 9.833, {"ObjectPlayAnimation(STASIS_CENTER, 73, -1, false)"}},
+        {33, 10.5,
+         {"ObjectPlayAnimation(STASIS_CENTER, 74, -1, false)", "RegisterCountdownGameTimer(34, 0.25, -1)",
+          "RegisterCountdownGameTimer(36, 3.333, -1)"}},
+        {34, 10.75,
+         {"UnitHide(Unit#21, false, false)", "UnitPlayAnimationOnce(Unit#21, 10, -1)",
+          "RegisterCountdownGameTimer(35, 2.5, -1)"}},
+        {35, 13.25, {"UnitChangePlayer(Unit#21, 1)"}},
+        {36, 13.833, {"ObjectPlayAnimation(STASIS_CENTER, 75, -1, false)"}},
+    };
     const double start = m.b.GameTime();
-    m.RunTimer(29);
-    const std::size_t reveal = m.RunTimer(30);
-    EXPECT_NEAR(m.b.GameTime() - start, 6.75, 1e-3);
-    EXPECT_THAT(m.CallsOf(reveal), ElementsAreArray(LinesLike({"UnitHide(Unit#20, false, false)",
-                                                               "UnitPlayAnimationOnce(Unit#20, 9, -1)",
-                                                               "RegisterCountdownGameTimer(31, 2.5, -1)"})));
-    EXPECT_THAT(m.CallsOf(m.RunTimer(31)), ElementsAreArray(LinesLike({"UnitChangePlayer(Unit#20, 1)"})));
-    EXPECT_NEAR(m.b.GameTime() - start, 9.25, 1e-3);
-    m.RunTimer(33);
-    m.RunTimer(34);
-    m.RunTimer(35);
-    EXPECT_NEAR(m.b.GameTime() - start, 13.25, 1e-3);
-    EXPECT_THAT(m.CallsSince(reveal), HasLine("UnitChangePlayer(Unit#21, 1)"));
+    for (const Step& s : steps) {
+        const Calls calls = m.CallsOf(m.RunTimer(s.timer));
+        EXPECT_THAT(calls, ElementsAreArray(LinesLike(s.calls))) << "timer " << s.timer;
+        EXPECT_NEAR(m.b.GameTime() - start, s.at, 1e-2) << "timer " << s.timer;
+    }
 }
 
 // ---- The player-near table: the first row that matches wins ----------------------------------
@@ -494,6 +517,14 @@ TEST_P(MarshbornOp2Encounter, FourStagesAndTheDropByChampion)
                                         "MusicPlayMusic(5, 1, 1, 2, false, 53)", "SoundPlaySound(1207, 0.4, 8, -1, false)",
                                         "SoundPlaySoundAtWaypoint(2520, WP_UMBERHULK_SPAWN, 0.3, 1, -1, false)",
                                         "RegisterCountdownGameTimer(328, 1.5, -1)"}));
+    // A game saved now holds the running encounter and its three sounds in
+    // their order, the ones the last stage stops.
+    const std::string sounds[3] = {m.ResultOf("SoundPlaySound(1207, *"), m.ResultOf("SoundPlaySound(1209, *"),
+                                   m.ResultOf("SoundPlaySound(1225, *")};
+    const Bytes during = m.SaveBlock();
+    EXPECT_EQ(WordAt(during, 276), 1u) << "EncounterRunning";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(WordAt(during, 780 + 4 * i), m.IdOf(sounds[i])) << "AmbientSounds[" << i << "]";
     const std::size_t creature = m.RunTimer(328);
     EXPECT_NEAR(m.b.GameTime() - t0, 3.6, 1e-3);
     const Calls second = m.CallsOf(creature);
@@ -515,8 +546,10 @@ TEST_P(MarshbornOp2Encounter, FourStagesAndTheDropByChampion)
                                                              "UnitAttackUnit(" + c + ", -1, false)",
                                                              "CameraMoveToCamWaypoint(\"CWP_UMBERHULK_FIXED_ENDING\", 2, 3, true, true)",
                                                              "RegisterCountdownGameTimer(379, 2, -1)"}));
-    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), ContainsInOrder({"UnitChangePlayer(" + c + ", 2)", "SoundStopSound(*, 2)",
-                                                             "SoundStopSound(*, 20)", "SoundStopSound(*, 10)",
+    EXPECT_THAT(m.CallsOf(m.RunTimer(379)), ContainsInOrder({"UnitChangePlayer(" + c + ", 2)",
+                                                             "SoundStopSound(" + sounds[0] + ", 2)",
+                                                             "SoundStopSound(" + sounds[1] + ", 20)",
+                                                             "SoundStopSound(" + sounds[2] + ", 10)",
                                                              "CinematicEndSoftCinematicMode()",
                                                              "UnitAttackPlayerUnit(" + c + ", 0, false)"}));
     EXPECT_EQ(WordAt(m.SaveBlock(), 276), 0u) << "EncounterRunning";
@@ -608,6 +641,51 @@ TEST(MarshbornOp2Invasion, WaveSizeByDifficultyAndTheNextWaveAfterTheLast)
                   wave.size());
     }
 }
+
+// The invasion cinematic: the living champion comments in his clan's
+// line; a dead champion, or one of no clan, says nothing.
+struct InvasionLineCase {
+    const char* name;
+    std::uint32_t champion;
+    bool alive;
+    const char* line; // "" none
+};
+
+void PrintTo(const InvasionLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp2InvasionLine : public testing::TestWithParam<InvasionLineCase> {};
+
+TEST_P(MarshbornOp2InvasionLine, TheChampionsClanSpeaks)
+{
+    const InvasionLineCase& c = GetParam();
+    Mission m(kNormal, c.champion);
+    m.Start();
+    if (!c.alive)
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U("Unit#33"))}, Value::B(false));
+    m.Fire(BSE_TOWN_GRID_DESTROYED, m.Id("OBJECT_ALLIANCE_GRID"));
+    m.RunTimer(38);
+    const Calls lines = vtest::Matching(m.CallsOf(m.RunTimer(37)), "DialoguePlayLine(*");
+    if (*c.line) {
+        EXPECT_THAT(lines, ElementsAreArray(LinesLike({c.line})));
+    } else {
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
+const InvasionLineCase kInvasionLineCases[] = {
+    {"Black231", 231, true, "DialoguePlayLine(34, 2035, true, 0, -1, -1, -1, true, -1, true)"},
+    {"Red232", 232, true, "DialoguePlayLine(1, 2030, true, 0, -1, -1, -1, true, -1, true)"},
+    {"Fourth233", 233, true, "DialoguePlayLine(44, 2025, true, 0, -1, -1, -1, true, -1, true)"},
+    {"Green234", 234, true, "DialoguePlayLine(51, 2065, true, 0, -1, -1, -1, true, -1, true)"},
+    {"Red232Dead", 232, false, ""},
+    {"NoClan137", 137, true, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2InvasionLine, testing::ValuesIn(kInvasionLineCases),
+                         [](const testing::TestParamInfo<InvasionLineCase>& info) { return std::string(info.param.name); });
 
 // Two units of a wave dead in one tick: both kills find the wave dead, but
 // only one next wave is called.

@@ -43,6 +43,14 @@ TEST(MarshbornOp3SaveLoad, TheBlockIsVersion7Of998BytesAndSavesAlikeTwice)
     };
     for (const auto& [offset, name] : objects)
         EXPECT_EQ(WordAt(block, offset), m.Id(name)) << name << " at " << offset;
+    // The cinematics' four sounds in their order (911 to 923): the green
+    // scene played the first three last, the opening the fourth; then the
+    // turtle posts' sound (954), each the instance the host handed back.
+    const char* sounds[] = {"SoundPlaySound(1224, *", "SoundPlaySound(1239, *", "SoundPlaySound(1241, *",
+                            "SoundPlaySound(214, *"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(WordAt(block, 911 + 4 * i), m.IdOf(m.ResultOf(sounds[i]))) << "CinematicSounds[" << i << "]";
+    EXPECT_EQ(WordAt(block, 954), m.IdOf(m.ResultOf("SoundPlaySoundAtWaypoint(2603, *"))) << "TurtlePostSound";
 
     // One statue raised: its byte alone of the three (green 264, red 265, black 266).
     Mission black;

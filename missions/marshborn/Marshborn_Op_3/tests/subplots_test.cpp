@@ -74,6 +74,7 @@ void DoTask(Mission& m, const Trial& t, std::size_t taskAt)
         // A talk sends a wasp home; one that comes back untalked still counts.
         const Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(wasps[0]));
         EXPECT_THAT(talk, HasLine("UnitMoveWaypoint(" + wasps[0] + ", WP_TRIAL_WOWEN_TRIGGER, false, false, false, true)"));
+        EXPECT_THAT(Started(m, talk), ElementsAre(Lines({11200}))) << "the wasp's first stream";
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(wasps[i]), m.Id("WP_TRIAL_WOWEN_TRIGGER")),
                         NoLine("UnitDelete(*"));
@@ -134,6 +135,11 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
         EXPECT_EQ(m.SaveBlock().at(709), 1u);
     }
     DoTask(m, t, taskAt);
+    if (t.champion == 234) { // the green spirit, the task done, the champion away: its third reminder
+        ChampionOnGround(m, t.ground, t.champion, false);
+        EXPECT_THAT(Started(m, m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.IdOf(spirit))), ElementsAre(Lines({11210})));
+        ChampionOnGround(m, t.ground, t.champion, true);
+    }
 
     // The green and red spirits name the outcome at the next talk on the
     // ground; the black one by its timer.
@@ -161,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     , MarshbornOp3ClanTrials,
     ::testing::Values(
         Trial{"green_white", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_WHITE", 52, 6, 19, 189, 7,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189, {2, 0, 0, 0}},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 189, {3, 0, 0, 0}},
         Trial{"green_black", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_BLACK", 51, 6, 20, 190, 8,
-              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190, {2, 0, 0, 0}},
+              "1233, 0, WP_TRIAL_WOWEN_REWARD", 190, {3, 0, 0, 0}},
         Trial{"red_white", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_WHITE", 52, 16, 14, 188, 17,
               "1232, 0, WP_TRIAL_REDFANG_REWARD", 188, {0, 0, 0, 2}},
         Trial{"red_black", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_BLACK", 51, 16, 15, 187, 18,
@@ -199,6 +205,11 @@ TEST(MarshbornOp3ClanTrial, ASacrificeWithThreeUnitsAtThePointLeavesTheStoneArme
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(WordAt(block, 709), 1u); // still armed
     EXPECT_EQ(block.at(729), 0u);      // the trial not done
+    // The effect at the point in its own word (713), the three reserved
+    // words after it (717 to 725) untouched: a loaded game kills that effect.
+    EXPECT_EQ(WordAt(block, 713), m.CreatedBy("EffectPlayWayPoint(1541, *", 3)) << "SacrificeEffect";
+    for (std::size_t at : {717u, 721u, 725u})
+        EXPECT_EQ(WordAt(block, at), 0u) << "reserved word at " << at;
 }
 
 TEST(MarshbornOp3ClanTrial, TheWhiteStoneOfTheBlackClanWeakensTheChampionFor300Seconds)
@@ -214,6 +225,10 @@ TEST(MarshbornOp3ClanTrial, TheWhiteStoneOfTheBlackClanWeakensTheChampionFor300S
                                         "RegisterCountdownGameTimer(31, 300, -1)",
                                         "UnitSetCanRegenerateHealth(the champion, false)",
                                         "RegisterCountdownGameTimer(24, 2, -1)"}));
+    // The trial is done at the touch, its outcome not yet told (729, 730).
+    const Bytes block = m.SaveBlock();
+    EXPECT_EQ(block.at(729), 1u) << "TrialDone";
+    EXPECT_EQ(block.at(730), 0u) << "TrialOutcomeTold";
     EXPECT_THAT(m.TimerCalls(31), ElementsAre("UnitGetFirstUnitOfType(0, 231, the champion)",
                                               "UnitSetCanRegenerateHealth(the champion, true)"));
 }
@@ -514,7 +529,11 @@ TEST(MarshbornOp3Tunnels, AnEarlyEndClosesTheSceneAtOnceAndTheAnswerNeverComes)
     EXPECT_FALSE(m.TimerArmed(1));
     // The intro's tyrant, handed over, dies: its byte alone of the three
     // tyrants' (951 to 953).
-    m.Fire(BSE_UNIT_KILLED, m.CreatedBy("UnitCreateAtExactWaypointLocation(23, 4, *", 2, at));
+    // Its two thralls join the player, the second one first.
+    const auto introThralls = m.AllMade("UnitCreateAtExactWaypointLocation(228, 4, *", at);
+    ASSERT_EQ(introThralls.size(), 2u);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.CreatedBy("UnitCreateAtExactWaypointLocation(23, 4, *", 2, at)),
+                ElementsAre("UnitChangePlayer(" + introThralls[1] + ", 0)", "UnitChangePlayer(" + introThralls[0] + ", 0)"));
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(block[951], 1u) << "IntroTyrantDead";
     EXPECT_EQ(block[952], 0u) << "TunnelTyrant1Dead";
@@ -534,6 +553,9 @@ TEST(MarshbornOp3Tunnels, AThrallKilledBeforeItsMasterFailsObjective206AndOneAft
                                     "MissionObjectiveMarkAsFailed(206, true)"));
     EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(tyrants[0])), ElementsAre("UnitChangePlayer(" + thralls[0] + ", 0)"));
     EXPECT_TRUE(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(thralls[0])).empty());
+    // The third tyrant's two thralls join the player, the dead one too.
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(tyrants[2])),
+                ElementsAre("UnitChangePlayer(" + thralls[1] + ", 0)", "UnitChangePlayer(" + thralls[2] + ", 0)"));
 }
 
 TEST(MarshbornOp3Tunnels, TheFourthLairTyrantOpensTheTombWall)
@@ -925,6 +947,10 @@ TEST(MarshbornOp3Hives, AFallenHiveLeavesRubbleWhereItsFissureStood)
     const Bytes block = m.SaveBlock();
     EXPECT_EQ(WordAt(block, 387 + 4), 1u) << "FissureLayers[2]";
     EXPECT_EQ(WordAt(block, 403 + 4), 0x3FC00000u) << "FissureAngles[2], 1.5";
+    // Its position: x, y and z as float bits in the second 16 bytes from 323.
+    EXPECT_EQ(WordAt(block, 323 + 16), vtest::FloatBits(120.5f)) << "FissurePositions[2].x";
+    EXPECT_EQ(WordAt(block, 323 + 20), vtest::FloatBits(64.0f)) << "FissurePositions[2].y";
+    EXPECT_EQ(WordAt(block, 323 + 24), vtest::FloatBits(3.25f)) << "FissurePositions[2].z";
     m.SaveAndLoad(); // the position, layer, angle and sounds come through a saved game
     const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_4"), 1);
     EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(903, 0, 1, 120.5, 64, 3.25, 1.5)",
