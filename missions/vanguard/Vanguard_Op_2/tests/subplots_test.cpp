@@ -744,6 +744,23 @@ TEST(VanguardOp2Graveyard, TheArchersRouteOpensTheGateAndTheArcherGetsNoFacingTi
     EXPECT_THAT(scene, Not(Contains(vtest::Line("UnitCreate(30, *)"))));
 }
 
+// The keeper's gesture when he takes the item ends in his idle animation;
+// the one when the spell strikes him ends in a dying animation that loops.
+TEST(VanguardOp2Graveyard, TheKeepersAnimationsAfterTheItemAndAfterTheSpell)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    m.ToArcher(keeper, guardian);
+    const std::string k = m.b.NameOf(keeper);
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, keeper, kNone),
+              (Lines{"UnitPlayAnimation(" + k + ", 30, -1, false)", "UnitGetType(" + k + ")"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458),
+                ContainsInOrder({"UnitPlayAnimationOnce(" + k + ", 72, -1)", "RegisterAnimationComplete(" + k + ", 72)"}));
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, keeper, 72),
+              (Lines{"UnitPlayAnimationLooped(" + k + ", 73, -1)", "UnitGetType(" + k + ")"}));
+}
+
 TEST(VanguardOp2Graveyard, TheDevilAttacksSoonerWhenItsSceneIsAlreadyDone)
 {
     V2 m;
@@ -914,6 +931,19 @@ TEST(VanguardOp2Vale, TheSpikeTrapSceneAndItsDisarming)
     EXPECT_EQ(m.TimerCalls(74), (Lines{"AddHint(91)", "EnableBuildingType(2, true)"}));
     EXPECT_EQ(m.FireAndCalls(BSE_TRAP_DISARMED, m.Id("Wall Crusher - Spikes 12343")),
               (Lines{"MissionObjectiveMarkAsComplete(141, true)", "AddHint(116)"}));
+}
+
+// A sprung trap (a report the mission never asks for) teaches traps in five
+// hints, 5 s apart: 35 at once, then 36 to 39 from timers 66 to 69.
+TEST(VanguardOp2Vale, ASprungTrapGivesTheTrapHintsInTurn)
+{
+    V2 m;
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_TRAP_ACTIVATION, m.Id("Wall Crusher - Spikes 12343")),
+              (Lines{"AddHint(35)", "RegisterCountdownGameTimer(66, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(66), (Lines{"AddHint(36)", "RegisterCountdownGameTimer(67, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(67), (Lines{"AddHint(37)", "RegisterCountdownGameTimer(68, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(68), (Lines{"AddHint(38)", "RegisterCountdownGameTimer(69, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(69), Lines{"AddHint(39)"});
 }
 
 class VanguardOp2Temple : public ::testing::TestWithParam<std::uint32_t> {};
