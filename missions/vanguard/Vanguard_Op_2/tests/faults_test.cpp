@@ -101,11 +101,15 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
             << "no second cast while the draw of use " << use << " waits";
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveEnable(149, 0, -1, false, false)"), use == 4 ? 1u : 0u);
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
-        const Lines handOver = m.TimerCalls(53);
-        ASSERT_FALSE(handOver.empty());
-        EXPECT_EQ(handOver.front(), "PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)");
-        EXPECT_EQ(vtest::CountMatching(handOver, "RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)"),
-                  use < 4 ? 1u : 0u);
+        EXPECT_THAT(cast, Contains(vtest::Line("ObjectPlayAnimation(POTION_ANALYZER, 0, -1, false)")));
+        // The hand-over: the item, the analyzer's closing animation and its
+        // one-shot sound, then the next cast is taken (not after the fourth).
+        Lines handOver = {"PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)",
+                          "ObjectPlayAnimation(POTION_ANALYZER, 30, -1, false)",
+                          "SoundPlaySoundAtWaypoint(519, WP_POTION_SPAWN, -1, 0, -1, false)"};
+        if (use < 4)
+            handOver.push_back("RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)");
+        EXPECT_EQ(m.TimerCalls(53), handOver);
     }
     EXPECT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 0u) << "disarmed after the fourth use";
 }
