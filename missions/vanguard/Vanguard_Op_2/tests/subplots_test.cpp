@@ -221,6 +221,15 @@ TEST_F(VanguardOp2GolemRoom, TheGolemWalksBowsAndJoinsThePlayerAndThePadsStayDow
     EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2")));
 }
 
+// A dead golem wakes no more: its pads stay down and their eyes unwatched.
+TEST_F(VanguardOp2GolemRoom, ADeadGolemsPadsStayDown)
+{
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(golem)}, Value::B(false));
+    Eye(3);
+    EXPECT_EQ(m.TimerCalls(7), Lines{"UnitIsUnitAlive(Unit#1)"});
+    EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_3")));
+}
+
 // A map where the first eye and the horned devil's lore entry are one place:
 // a player there is taken by the lore entry's row, which comes first and
 // does nothing; the eye's pad stays up.
@@ -449,8 +458,13 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
     std::uint32_t keeper = 0, guardian = 0;
     m.ToGuardian(keeper, guardian);
     const Lines drum = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRUM_OF_WAR"), 47);
-    EXPECT_THAT(drum, ContainsInOrder({"UnitChangePlayer(" + m.b.NameOf(guardian) + ", 1)",
+    const std::string g = m.b.NameOf(guardian);
+    EXPECT_THAT(drum, ContainsInOrder({"UnitChangePlayer(" + g + ", 1)", "SoundPlaySound(2522, -1, 0, -1, false)",
+                                       "SoundPlaySound(2461, 1, 0, -1, false)", "SoundPlaySound(1259, -1, 0, -1, false)",
+                                       "UnitSetNPCDialogueState(" + g + ", -1)",
                                        "ObjectSetContextTargetable(DRUM_OF_WAR, false)", "MissionObjectiveRemove(145)",
+                                       "MissionObjectiveSetActive(145, false)",
+                                       "DialogueAddNodeToDialogueStream(*, {10115, " + g + ", *})",
                                        "ObjectSetIsAttackable(VORM_STATUE_3, true)", "RegisterObjectDestroyed(VORM_STATUE_3)",
                                        "ObjectSetIsAttackable(VORM_STATUE_4, true)", "RegisterObjectDestroyed(VORM_STATUE_4)",
                                        "ObjectPlayAnimation(VORM_STATUE_3, 0, -1, false)",
@@ -886,9 +900,14 @@ TEST(VanguardOp2Vale, ThreeForgePiecesUnlockTheBuilding)
 {
     V2 m;
     const std::uint32_t statue = m.Id("BLOOD_QUEEN_STATUE");
-    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, statue),
-                ContainsInOrder({"ObjectPlayAnimation(BLOOD_QUEEN_STATUE, 0, -1, false)", "SoundStopSound(*, 0.5)",
-                                 "SoundPlaySoundAtWaypoint(552, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)"}));
+    // The opening's chime loop gives way to the statue's sounds.
+    const std::string chime = m.ResultOf("SoundPlaySoundAtWaypoint(553, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)");
+    ASSERT_THAT(chime, ::testing::StartsWith("Sound#"));
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, statue),
+              (Lines{"ObjectPlayAnimation(BLOOD_QUEEN_STATUE, 0, -1, false)", "SoundStopSound(" + chime + ", 0.5)",
+                     "SoundPlaySoundAtWaypoint(551, WP_BLOOD_QUEEN_TRIGGER, 1, 0, -1, false)",
+                     "SoundPlaySoundAtWaypoint(2471, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)",
+                     "SoundPlaySoundAtWaypoint(552, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)"}));
     EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("STEELFORGE_PIECE_2"), 45),
               (Lines{"AddHint(32)", "RegisterCountdownGameTimer(63, 2, -1)",
                      "ObjectPlayAnimation(STEELFORGE_PIECE_2, 1, -1, false)",
