@@ -123,6 +123,10 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
                                        "RegisterDialogueLine(19)", "DialogueAddNodeToDialogueStream(*)",
                                        "DialogueStartDialogueStream(*)"}));
     const std::uint32_t speaker = m.Created("UnitCreate(147, *)");
+    // The speaker made is the one hidden, and speaks line 10100.
+    const std::string s = m.b.NameOf(speaker);
+    EXPECT_THAT(vale, ContainsInOrder({"UnitCreate(147, 0, " + s + ", WP_VALE_INFO, false, true)", "UnitHide(" + s + ", true, false)",
+                                       "DialogueAddNodeToDialogueStream(*, {10100, " + s + ", *})"}));
     const std::size_t tag = m.AwaitTag(19, 0);
     EXPECT_EQ(m.CallsOf(tag), Lines{"UnitDelete(" + m.b.NameOf(speaker) + ")"});
     EXPECT_EQ(m.TimerCalls(9), (Lines{"AddHint(19)", "RegisterCountdownGameTimer(10, 7, -1)"}));
