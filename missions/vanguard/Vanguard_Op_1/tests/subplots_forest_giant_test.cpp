@@ -1105,6 +1105,9 @@ TEST(VanguardOp1WizardsGuide, WalksAheadStopByStopWaitingForThePlayer)
         } else {
             EXPECT_EQ(calls, Calls{}) << "at the last stop he stays";
         }
+        // Sent on from the fourth stop to the last, in its own byte.
+        EXPECT_EQ(m.Saved("g_WizardGuideAtLastStop"), k >= 2 ? 1u : 0u);
+        EXPECT_EQ(m.Saved("g_ReservedFlag_H"), 0u);
     }
 }
 
