@@ -225,6 +225,16 @@ TEST_F(VanguardOp2GolemRoom, TheGolemWalksBowsAndJoinsThePlayerAndThePadsStayDow
     EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2")));
 }
 
+// A unit reported at the golem's place (a report the mission never asks
+// for) bows there 2 s later; at another place nothing happens.
+TEST_F(VanguardOp2GolemRoom, AUnitReportedAtTheGolemsPlaceBowsThere)
+{
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, golem, m.Id("WP_VALE_INFO")), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, golem, m.Id("WP_GOLEM_FACING")),
+              Lines{"RegisterCountdownGameTimer(75, 2, Unit#1)"});
+    EXPECT_EQ(m.TimerCalls(75), (Lines{"UnitPlayAnimationOnce(Unit#1, 30, 2)", "RegisterAnimationComplete(Unit#1, 30)"}));
+}
+
 // A dead golem wakes no more: its pads stay down and their eyes unwatched.
 TEST_F(VanguardOp2GolemRoom, ADeadGolemsPadsStayDown)
 {
