@@ -1091,6 +1091,29 @@ TEST(VanguardOp1CampMine, WithNobodyFledTheMineCollapses15SecondsAfterTheLeaders
                                 "RegisterCountdownGameTimer(91, 1, -1)"}));
 }
 
+// Timer 87 sends the fleeing bugbears to the mine again and again while
+// fewer than four have escaped; from the fourth on it stops.
+TEST(VanguardOp1CampMine, FleeingBugbearsAreSentToTheMineUntilFourHaveEscaped)
+{
+    for (std::uint32_t escaped : {3u, 4u}) {
+        SCOPED_TRACE(escaped);
+        Mission m;
+        m.Start();
+        Camp c = ReleaseCrates(m);
+        CallBuildingBugbears(m, c);
+        BringLeader(m, c);
+        m.Fire(BSE_UNIT_KILLED, m.IdOf(c.leader));
+        // A game saved with that many escaped, resumed.
+        std::vector<unsigned char> block = m.SaveBlock();
+        v1test::Set(block, "g_CaveBugbearsEscaped", escaped);
+        ASSERT_TRUE(m.LoadBlock(block));
+        EXPECT_EQ(m.TimerCalls(87),
+                  escaped < 4 ? (Calls{"UnitMoveAllUnitsInRadiusWaypoint(6, WP_BUGBEARS_GO, 20, WP_CRATE_BUGBEAR_1, true, true)",
+                                       "RegisterCountdownGameTimer(87, 3, -1)"})
+                              : Calls{});
+    }
+}
+
 TEST(VanguardOp1CampResourceTask, StoringTheResourceCompletesObjective5OnlyAfterAGreeting)
 {
     for (bool greeted : {false, true}) {
