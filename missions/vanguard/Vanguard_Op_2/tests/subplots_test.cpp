@@ -493,6 +493,11 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
                                          "UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_4, false, true)",
                                          "UnitSetOverrideParameters(*, 42)"}));
     std::uint32_t guard4 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_4, *)", mark);
+    // Guard 3 falls: its statue stirs 1 s later (user value 7) and he is back.
+    const std::uint32_t guard3 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_3, *)", mark);
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, guard3), Lines{"RegisterCountdownGameTimer(85, 1, 7)"});
+    EXPECT_EQ(m.TimerCalls(85), (Lines{"ObjectPlayAnimation(VORM_STATUE_3, 0, -1, false)", "RegisterCountdownGameTimer(88, 2, -1)"}));
+    EXPECT_THAT(m.TimerCalls(88), Contains(vtest::Line("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_3, false, true)")));
     for (int respawn = 1; respawn <= 6; ++respawn) {
         mark = m.Mark();
         EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, guard4), Lines{"RegisterCountdownGameTimer(85, 1, 8)"});
