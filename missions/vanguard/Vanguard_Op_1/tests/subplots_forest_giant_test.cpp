@@ -251,6 +251,8 @@ TEST(VanguardOp1ForestRangers, SeenTheyGreetAndAskForHealing)
         // Its third line carries tag 107: the healing objective.
         EXPECT_EQ(m.TagCalls(107, mark), (Calls{"GetPlayer(0)", "MissionObjectiveEnable(9, 0, WP_RANGERS, true, false)",
                                                 "MissionObjectiveSelect(9)"}));
+        // Still wounded 30 s later: the healing hint.
+        EXPECT_EQ(m.TimerCalls(17), (Calls{"AddHint(9)"}));
     }
 }
 
@@ -291,8 +293,26 @@ TEST(VanguardOp1ForestRangers, HealedTheyJoinThePlayer)
                          "UnitSetInvincible(Ranger 3, false)",
                          "AddLoreEntry(47, true)",
                      }));
+    // 10 s after they join, at one moment: the rangers' hint, then the
+    // training hint.
+    const std::size_t joined = m.Mark();
+    EXPECT_EQ(m.TimerCalls(20), (Calls{"AddHint(11)"}));
+    EXPECT_EQ(m.CallsOf(m.AwaitReport(vtest::TimerReportLine(19), joined)), (Calls{"AddHint(10)"}));
     // Healed within the 30 s: no reminder.
     EXPECT_EQ(m.TimerCalls(17), Calls{});
+}
+
+TEST(VanguardOp1ForestRangers, NoTrainingHintOnceARangerIsInTraining)
+{
+    Mission m;
+    m.Start();
+    m.b.Answer("GameCameraIsUnitInView", Value::B(true));
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_RANGERS"), 10);
+    m.Fire(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, m.Id("Ranger 1"));
+    m.Fire(BSE_UNIT_TRAINING_STARTED_FOR_TYPE, 0, 146);
+    const std::size_t trained = m.Mark();
+    EXPECT_EQ(m.TimerCalls(20), Calls{});
+    EXPECT_EQ(m.CallsOf(m.AwaitReport(vtest::TimerReportLine(19), trained)), (Calls{"AddHint(10)"}));
 }
 
 // ---- The faeries and the heart -------------------------------------------------
@@ -449,9 +469,19 @@ TEST(VanguardOp1ForestHeart, TheHeartsFallOpensTheRingForTheFaerieKept)
                              "UnitPatrolToWaypoint(" + k + ", WP_FAERIE_B_PATROL_3, true, true, true)",
                              "UnitPatrolToWaypoint(" + k + ", WP_FAERIE_B_PATROL_4, true, true, true)"}));
         }
-        // Using the ring counts as the context action of the hint of timer 21.
-        m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("Faerie Ring - Mushroom Ring 0"), 5);
-        EXPECT_EQ(m.TimerCalls(21), Calls{});
+        // Using the ring counts as the context action of the hint of timer 21;
+        // a ring not used within the second gets the hint.
+        for (bool used : {true, false}) {
+            SCOPED_TRACE(used ? "ring used" : "ring not used");
+            Mission n;
+            n.Start();
+            if (c.met)
+                MeetFaerie(n, *c.met);
+            n.Fire(BSE_OBJECT_DESTROYED, n.Id("HEART_BODY"));
+            if (used)
+                n.Fire(BSE_OBJECT_CONTEXT_ACTION, n.Id("Faerie Ring - Mushroom Ring 0"), 5);
+            EXPECT_EQ(n.TimerCalls(21), used ? Calls{} : Calls{"AddHint(13)"});
+        }
     }
 }
 
@@ -1075,6 +1105,9 @@ TEST(VanguardOp1WizardsGuide, WalksAheadStopByStopWaitingForThePlayer)
         } else {
             EXPECT_EQ(calls, Calls{}) << "at the last stop he stays";
         }
+        // Sent on from the fourth stop to the last, in its own byte.
+        EXPECT_EQ(m.Saved("g_WizardGuideAtLastStop"), k >= 2 ? 1u : 0u);
+        EXPECT_EQ(m.Saved("g_ReservedFlag_H"), 0u);
     }
 }
 

@@ -46,7 +46,8 @@ void ExpectVillageFlags(Mission& m, std::initializer_list<const char*> set)
                               {"g_VillageCleared", "g_MayorQuestGivenLater", "g_MayorQuestGivenFirst",
                                "g_MayorQuestGiven", "g_VillageRewardGiven", "g_JumpLinkOpened",
                                "g_BarricadeSceneDone", "g_WizardGuideAtLastStop", "g_MayorGreeted",
-                               "g_VillageFreed"},
+                               "g_VillageFreed", "g_ReservedFlag_A", "g_ReservedFlag_B", "g_ReservedFlag_C",
+                               "g_ReservedFlag_H"},
                               set);
 }
 
@@ -451,6 +452,13 @@ TEST(VanguardOp1VillageMayorTags, EachHandOverLineTakesAHundred)
         EXPECT_EQ(m.TagCalls(way->resourceTag, talk), expected);
         m.TagCalls(way->lastTag, talk);
         EXPECT_EQ(TagReports(m, way->resourceTag, talk), 1u);
+        // Freed and rewarded, each in its own byte; the task flags only on
+        // the way that gave the task at the first talk after the camp fell.
+        if (way == &kStream8)
+            ExpectVillageFlags(m, {"g_VillageCleared", "g_MayorGreeted", "g_MayorQuestGivenFirst", "g_MayorQuestGiven",
+                                   "g_VillageRewardGiven", "g_VillageFreed"});
+        else
+            ExpectVillageFlags(m, {"g_VillageCleared", "g_MayorGreeted", "g_VillageRewardGiven", "g_VillageFreed"});
     }
 }
 
@@ -667,6 +675,11 @@ TEST(VanguardOp1CampCrates, OnceTheSceneIsOverTheCrateDropsWithoutTheirTalk)
     Camp c = ReleaseCrates(m);
     const auto [s33, s34] = CrateStreams(m);
     m.Fire(BSE_SOFT_CINEMATIC_DONE, 76);
+    // The scene's end is kept in its own byte among its neighbours.
+    vtest::ExpectOnlyFlagsSet(m.SaveBlock(), v1test::Get,
+                              {"g_ReservedFlag_K", "g_Hint0Shown", "g_Hint8Shown", "g_ReservedFlag_L", "g_ReservedFlag_M",
+                               "g_CampSceneDone", "g_VillageReached"},
+                              {"g_CampSceneDone"});
     EXPECT_EQ(m.StartedStreams(m.TimerCalls(73)), std::vector<std::string>{}) << "stream 33 waits for a running scene";
     m.Fire(BSE_UNIT_FINISHED_SCRIPT_PATH, m.IdOf(c.crate1));
     EXPECT_EQ(m.TimerCalls(74),
@@ -1076,6 +1089,29 @@ TEST(VanguardOp1CampMine, WithNobodyFledTheMineCollapses15SecondsAfterTheLeaders
     EXPECT_THAT(calls, ContainsInOrder({"UnitChangePlayer(" + c.cave0 + ", 1)", "UnitChangePlayer(" + c.cave1 + ", 1)",
                                 "ObjectPlayAnimation(OBJECT_MINE, 0, -1, false)", "SetRoadblockPassability(1, false)",
                                 "RegisterCountdownGameTimer(91, 1, -1)"}));
+}
+
+// Timer 87 sends the fleeing bugbears to the mine again and again while
+// fewer than four have escaped; from the fourth on it stops.
+TEST(VanguardOp1CampMine, FleeingBugbearsAreSentToTheMineUntilFourHaveEscaped)
+{
+    for (std::uint32_t escaped : {3u, 4u}) {
+        SCOPED_TRACE(escaped);
+        Mission m;
+        m.Start();
+        Camp c = ReleaseCrates(m);
+        CallBuildingBugbears(m, c);
+        BringLeader(m, c);
+        m.Fire(BSE_UNIT_KILLED, m.IdOf(c.leader));
+        // A game saved with that many escaped, resumed.
+        std::vector<unsigned char> block = m.SaveBlock();
+        v1test::Set(block, "g_CaveBugbearsEscaped", escaped);
+        ASSERT_TRUE(m.LoadBlock(block));
+        EXPECT_EQ(m.TimerCalls(87),
+                  escaped < 4 ? (Calls{"UnitMoveAllUnitsInRadiusWaypoint(6, WP_BUGBEARS_GO, 20, WP_CRATE_BUGBEAR_1, true, true)",
+                                       "RegisterCountdownGameTimer(87, 3, -1)"})
+                              : Calls{});
+    }
 }
 
 TEST(VanguardOp1CampResourceTask, StoringTheResourceCompletesObjective5OnlyAfterAGreeting)

@@ -26,10 +26,22 @@ TEST_P(VanguardOp2ColumnDeath, TheBattleEndsOnceWhenTheSecondColumnDiesLast)
     const std::uint32_t column2 = m.Id("CARYATID_COLUMN_2");
 
     m.Near("WP_COLUMN_TRIGGER", 10);
-    m.Fire(BSE_ANIMATION_COMPLETE, column1, kNone);
-    m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, column1, 90);
+    // Each column, awake, goes to player 7 and closes its own road block:
+    // the first 8, the second 7.
+    const std::string c1 = m.b.NameOf(column1), c2 = "CARYATID_COLUMN_2";
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, column1, kNone),
+              (Lines{"UnitChangePlayer(" + c1 + ", 7)", "UnitSetNonInteractable(" + c1 + ", false)",
+                     "UnitAttackPlayerUnit(" + c1 + ", 0, false)", "SetRoadblockPassability(8, false)",
+                     "UnitGetType(" + c1 + ")"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, column1, 90),
+                vtest::ContainsInOrder({"UnitSetNonInteractable(" + c2 + ", false)", "UnitPlayAnimationOnce(" + c2 + ", 84, -1)",
+                                 "UnitSetNonInteractable(" + c2 + ", true)", "RegisterAnimationComplete(" + c2 + ", -1)",
+                                 "RevealFogOfWarToPlayerAtWaypoint(0, WP_CARYATID_COLUMN_DESTINATION, 15)"}));
     EXPECT_EQ(m.PendingFor(BSE_UNIT_KILLED, column2), 1u) << "the second column's death is watched once";
-    m.Fire(BSE_ANIMATION_COMPLETE, column2, kNone);
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, column2, kNone),
+              (Lines{"UnitChangePlayer(" + c2 + ", 7)", "UnitSetNonInteractable(" + c2 + ", false)",
+                     "UnitAttackPlayerUnit(" + c2 + ", 0, false)", "SetRoadblockPassability(7, false)",
+                     "UnitGetType(" + c2 + ")"}));
 
     m.Fire(BSE_UNIT_KILLED, column1);
     EXPECT_FALSE(m.TimerArmed(77)) << "the second column still stands";
@@ -89,11 +101,15 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
             << "no second cast while the draw of use " << use << " waits";
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveEnable(149, 0, -1, false, false)"), use == 4 ? 1u : 0u);
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
-        const Lines handOver = m.TimerCalls(53);
-        ASSERT_FALSE(handOver.empty());
-        EXPECT_EQ(handOver.front(), "PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)");
-        EXPECT_EQ(vtest::CountMatching(handOver, "RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)"),
-                  use < 4 ? 1u : 0u);
+        EXPECT_THAT(cast, Contains(vtest::Line("ObjectPlayAnimation(POTION_ANALYZER, 0, -1, false)")));
+        // The hand-over: the item, the analyzer's closing animation and its
+        // one-shot sound, then the next cast is taken (not after the fourth).
+        Lines handOver = {"PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)",
+                          "ObjectPlayAnimation(POTION_ANALYZER, 30, -1, false)",
+                          "SoundPlaySoundAtWaypoint(519, WP_POTION_SPAWN, -1, 0, -1, false)"};
+        if (use < 4)
+            handOver.push_back("RegisterSpellActivatedOnObject(POTION_ANALYZER, 369)");
+        EXPECT_EQ(m.TimerCalls(53), handOver);
     }
     EXPECT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 0u) << "disarmed after the fourth use";
 }

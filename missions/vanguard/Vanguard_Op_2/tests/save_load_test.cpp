@@ -59,6 +59,23 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     EXPECT_EQ(WordAt(block, Offset("portcullisSwitch")), m.Id("PORTCULLIS_SWITCH"));
     EXPECT_EQ(WordAt(block, Offset("portcullisDoor")), m.Id("PORTCULLIS_DOOR"));
     EXPECT_EQ(WordAt(block, Offset("libraryPlaceOfPower")), m.Id("POP_SECRET_LIBRARY"));
+    EXPECT_EQ(WordAt(block, Offset("pillar")), m.Id("DESTRUCTABLE_PILLAR_1"));
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_EQ(WordAt(block, Offset("braziers", i)), m.Id("Brazier " + std::to_string(i + 4)));
+        EXPECT_EQ(WordAt(block, Offset("forgePieces", i)), m.Id("STEELFORGE_PIECE_" + std::to_string(i + 1)));
+    }
+    EXPECT_EQ(WordAt(block, Offset("chimeStatue")), m.Id("BLOOD_QUEEN_STATUE"));
+    EXPECT_EQ(WordAt(block, Offset("ambientSound")),
+              m.IdOf(m.ResultOf("SoundPlaySoundAtWaypoint(2472, WP_LORE_GUARDS_SPAWN_2, -1, 0, -1, false)")));
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(WordAt(block, Offset("statues", i)), m.Id("VORM_STATUE_" + std::to_string(i + 1)));
+    EXPECT_EQ(WordAt(block, Offset("townGrid")), m.Id("Nexus Grid 0"));
+    EXPECT_EQ(WordAt(block, Offset("portcullisGate")), m.Id("Portcullis 0"));
+    EXPECT_EQ(WordAt(block, Offset("drumOfWar")), m.Id("DRUM_OF_WAR"));
+    // Counters Setup clears, beside the IDs above.
+    for (const char* counter : {"spiritRiteStep", "revenantsSlain", "vampiresSlain", "ambushSpawned", "forgePiecesUsed",
+                                "guardsSlain", "analyzerUses"})
+        EXPECT_EQ(WordAt(block, Offset(counter)), 0u) << counter;
     EXPECT_EQ(block[Offset("golemAwakened")], 0);
     // Every flag of a new game is clear.
     for (const Field& f : Layout()) {

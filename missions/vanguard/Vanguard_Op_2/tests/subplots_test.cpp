@@ -123,6 +123,10 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
                                        "RegisterDialogueLine(19)", "DialogueAddNodeToDialogueStream(*)",
                                        "DialogueStartDialogueStream(*)"}));
     const std::uint32_t speaker = m.Created("UnitCreate(147, *)");
+    // The speaker made is the one hidden, and speaks line 10100.
+    const std::string s = m.b.NameOf(speaker);
+    EXPECT_THAT(vale, ContainsInOrder({"UnitCreate(147, 0, " + s + ", WP_VALE_INFO, false, true)", "UnitHide(" + s + ", true, false)",
+                                       "DialogueAddNodeToDialogueStream(*, {10100, " + s + ", *})"}));
     const std::size_t tag = m.AwaitTag(19, 0);
     EXPECT_EQ(m.CallsOf(tag), Lines{"UnitDelete(" + m.b.NameOf(speaker) + ")"});
     EXPECT_EQ(m.TimerCalls(9), (Lines{"AddHint(19)", "RegisterCountdownGameTimer(10, 7, -1)"}));
@@ -219,6 +223,25 @@ TEST_F(VanguardOp2GolemRoom, TheGolemWalksBowsAndJoinsThePlayerAndThePadsStayDow
     Eye(2);
     EXPECT_EQ(m.TimerCalls(6), (Lines{"UnitIsUnitAlive(Unit#1)", "UnitIsUnitOnTeam(Unit#1, 0)"}));
     EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_2")));
+}
+
+// A unit reported at the golem's place (a report the mission never asks
+// for) bows there 2 s later; at another place nothing happens.
+TEST_F(VanguardOp2GolemRoom, AUnitReportedAtTheGolemsPlaceBowsThere)
+{
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, golem, m.Id("WP_VALE_INFO")), Lines{});
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, golem, m.Id("WP_GOLEM_FACING")),
+              Lines{"RegisterCountdownGameTimer(75, 2, Unit#1)"});
+    EXPECT_EQ(m.TimerCalls(75), (Lines{"UnitPlayAnimationOnce(Unit#1, 30, 2)", "RegisterAnimationComplete(Unit#1, 30)"}));
+}
+
+// A dead golem wakes no more: its pads stay down and their eyes unwatched.
+TEST_F(VanguardOp2GolemRoom, ADeadGolemsPadsStayDown)
+{
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(golem)}, Value::B(false));
+    Eye(3);
+    EXPECT_EQ(m.TimerCalls(7), Lines{"UnitIsUnitAlive(Unit#1)"});
+    EXPECT_FALSE(m.b.FindPending(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_EYE_3")));
 }
 
 // A map where the first eye and the horned devil's lore entry are one place:
@@ -449,8 +472,13 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
     std::uint32_t keeper = 0, guardian = 0;
     m.ToGuardian(keeper, guardian);
     const Lines drum = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRUM_OF_WAR"), 47);
-    EXPECT_THAT(drum, ContainsInOrder({"UnitChangePlayer(" + m.b.NameOf(guardian) + ", 1)",
+    const std::string g = m.b.NameOf(guardian);
+    EXPECT_THAT(drum, ContainsInOrder({"UnitChangePlayer(" + g + ", 1)", "SoundPlaySound(2522, -1, 0, -1, false)",
+                                       "SoundPlaySound(2461, 1, 0, -1, false)", "SoundPlaySound(1259, -1, 0, -1, false)",
+                                       "UnitSetNPCDialogueState(" + g + ", -1)",
                                        "ObjectSetContextTargetable(DRUM_OF_WAR, false)", "MissionObjectiveRemove(145)",
+                                       "MissionObjectiveSetActive(145, false)",
+                                       "DialogueAddNodeToDialogueStream(*, {10115, " + g + ", *})",
                                        "ObjectSetIsAttackable(VORM_STATUE_3, true)", "RegisterObjectDestroyed(VORM_STATUE_3)",
                                        "ObjectSetIsAttackable(VORM_STATUE_4, true)", "RegisterObjectDestroyed(VORM_STATUE_4)",
                                        "ObjectPlayAnimation(VORM_STATUE_3, 0, -1, false)",
@@ -465,6 +493,11 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
                                          "UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_4, false, true)",
                                          "UnitSetOverrideParameters(*, 42)"}));
     std::uint32_t guard4 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_4, *)", mark);
+    // Guard 3 falls: its statue stirs 1 s later (user value 7) and he is back.
+    const std::uint32_t guard3 = m.Created("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_3, *)", mark);
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, guard3), Lines{"RegisterCountdownGameTimer(85, 1, 7)"});
+    EXPECT_EQ(m.TimerCalls(85), (Lines{"ObjectPlayAnimation(VORM_STATUE_3, 0, -1, false)", "RegisterCountdownGameTimer(88, 2, -1)"}));
+    EXPECT_THAT(m.TimerCalls(88), Contains(vtest::Line("UnitCreate(30, 7, *, WP_WARRIOR_SPAWN_3, false, true)")));
     for (int respawn = 1; respawn <= 6; ++respawn) {
         mark = m.Mark();
         EXPECT_EQ(m.FireAndCalls(BSE_UNIT_KILLED, guard4), Lines{"RegisterCountdownGameTimer(85, 1, 8)"});
@@ -744,6 +777,23 @@ TEST(VanguardOp2Graveyard, TheArchersRouteOpensTheGateAndTheArcherGetsNoFacingTi
     EXPECT_THAT(scene, Not(Contains(vtest::Line("UnitCreate(30, *)"))));
 }
 
+// The keeper's gesture when he takes the item ends in his idle animation;
+// the one when the spell strikes him ends in a dying animation that loops.
+TEST(VanguardOp2Graveyard, TheKeepersAnimationsAfterTheItemAndAfterTheSpell)
+{
+    V2 m;
+    std::uint32_t keeper = 0, guardian = 0;
+    m.ToGuardian(keeper, guardian);
+    m.ToArcher(keeper, guardian);
+    const std::string k = m.b.NameOf(keeper);
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, keeper, kNone),
+              (Lines{"UnitPlayAnimation(" + k + ", 30, -1, false)", "UnitGetType(" + k + ")"}));
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_UNIT, keeper, 458),
+                ContainsInOrder({"UnitPlayAnimationOnce(" + k + ", 72, -1)", "RegisterAnimationComplete(" + k + ", 72)"}));
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, keeper, 72),
+              (Lines{"UnitPlayAnimationLooped(" + k + ", 73, -1)", "UnitGetType(" + k + ")"}));
+}
+
 TEST(VanguardOp2Graveyard, TheDevilAttacksSoonerWhenItsSceneIsAlreadyDone)
 {
     V2 m;
@@ -869,9 +919,14 @@ TEST(VanguardOp2Vale, ThreeForgePiecesUnlockTheBuilding)
 {
     V2 m;
     const std::uint32_t statue = m.Id("BLOOD_QUEEN_STATUE");
-    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, statue),
-                ContainsInOrder({"ObjectPlayAnimation(BLOOD_QUEEN_STATUE, 0, -1, false)", "SoundStopSound(*, 0.5)",
-                                 "SoundPlaySoundAtWaypoint(552, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)"}));
+    // The opening's chime loop gives way to the statue's sounds.
+    const std::string chime = m.ResultOf("SoundPlaySoundAtWaypoint(553, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)");
+    ASSERT_THAT(chime, ::testing::StartsWith("Sound#"));
+    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_OBJECT, 0, statue),
+              (Lines{"ObjectPlayAnimation(BLOOD_QUEEN_STATUE, 0, -1, false)", "SoundStopSound(" + chime + ", 0.5)",
+                     "SoundPlaySoundAtWaypoint(551, WP_BLOOD_QUEEN_TRIGGER, 1, 0, -1, false)",
+                     "SoundPlaySoundAtWaypoint(2471, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)",
+                     "SoundPlaySoundAtWaypoint(552, WP_BLOOD_QUEEN_TRIGGER, -1, 0, -1, false)"}));
     EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("STEELFORGE_PIECE_2"), 45),
               (Lines{"AddHint(32)", "RegisterCountdownGameTimer(63, 2, -1)",
                      "ObjectPlayAnimation(STEELFORGE_PIECE_2, 1, -1, false)",
@@ -914,6 +969,19 @@ TEST(VanguardOp2Vale, TheSpikeTrapSceneAndItsDisarming)
     EXPECT_EQ(m.TimerCalls(74), (Lines{"AddHint(91)", "EnableBuildingType(2, true)"}));
     EXPECT_EQ(m.FireAndCalls(BSE_TRAP_DISARMED, m.Id("Wall Crusher - Spikes 12343")),
               (Lines{"MissionObjectiveMarkAsComplete(141, true)", "AddHint(116)"}));
+}
+
+// A sprung trap (a report the mission never asks for) teaches traps in five
+// hints, 5 s apart: 35 at once, then 36 to 39 from timers 66 to 69.
+TEST(VanguardOp2Vale, ASprungTrapGivesTheTrapHintsInTurn)
+{
+    V2 m;
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_TRAP_ACTIVATION, m.Id("Wall Crusher - Spikes 12343")),
+              (Lines{"AddHint(35)", "RegisterCountdownGameTimer(66, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(66), (Lines{"AddHint(36)", "RegisterCountdownGameTimer(67, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(67), (Lines{"AddHint(37)", "RegisterCountdownGameTimer(68, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(68), (Lines{"AddHint(38)", "RegisterCountdownGameTimer(69, 5, -1)"}));
+    EXPECT_EQ(m.TimerCalls(69), Lines{"AddHint(39)"});
 }
 
 class VanguardOp2Temple : public ::testing::TestWithParam<std::uint32_t> {};
