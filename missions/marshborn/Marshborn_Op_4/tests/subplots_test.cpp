@@ -113,25 +113,54 @@ TEST(MarshbornOp4Guardian, TalkAfterTheBreakPlaysBWhoseTagArmsTheSpirits)
     EXPECT_EQ(CountMatching(tag6, "RegisterPlayerNearWaypoint(0, WP_TRAPPED_SPIRIT_0*, 20)"), 5u);
 }
 
-TEST(MarshbornOp4Guardian, SpiritAwakensOnceAttacksAndOpensItsRoadblock)
+// Each spirit, approached after the break, awakens once and attacks; the
+// third and the fourth also set the roadblock each of them guards.
+struct SpiritCase {
+    int spirit; // 1 to 5
+    std::vector<std::string> nearRoadblock;   // after the approach's animation call
+    std::vector<std::string> awakeRoadblock;  // after the attack order
+};
+void PrintTo(const SpiritCase& c, std::ostream* os)
 {
+    *os << "spirit " << c.spirit;
+}
+
+class MarshbornOp4Spirit : public testing::TestWithParam<SpiritCase> {};
+
+TEST_P(MarshbornOp4Spirit, AwakensOnceAttacksAndSetsItsRoadblock)
+{
+    const SpiritCase& c = GetParam();
     Mission m;
     m.Start();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Guardian());
     m.Discover();
     m.BreakRitual(false);
     const auto spirits = m.Spirits();
-    const Calls near = m.CallsOf(m.PlayerNear("WP_TRAPPED_SPIRIT_04", 20));
-    EXPECT_THAT(near, ElementsAreArray(LinesLike({"UnitSetNonInteractable(FREE_SPIRIT_4, false)",
-                                                  "UnitPlayAnimationOnce(FREE_SPIRIT_4, 84, -1)",
-                                                  "RegisterAnimationComplete(FREE_SPIRIT_4, -1)",
-                                                  "SetRoadblockPassability(2, true)"})));
-    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, spirits[3], kNone),
-                ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(FREE_SPIRIT_4, 0, false)",
-                                            "SetRoadblockPassability(2, false)"})));
+    const std::string n = std::to_string(c.spirit);
+    const std::string name = "FREE_SPIRIT_" + n;
+    const std::string waypoint = "WP_TRAPPED_SPIRIT_0" + n;
+    std::vector<std::string> near = {"UnitSetNonInteractable(" + name + ", false)",
+                                     "UnitPlayAnimationOnce(" + name + ", 84, -1)",
+                                     "RegisterAnimationComplete(" + name + ", -1)"};
+    near.insert(near.end(), c.nearRoadblock.begin(), c.nearRoadblock.end());
+    EXPECT_THAT(m.CallsOf(m.PlayerNear(waypoint, 20)), ElementsAreArray(LinesLike(near)));
+    std::vector<std::string> awake = {"UnitAttackPlayerUnit(" + name + ", 0, false)"};
+    awake.insert(awake.end(), c.awakeRoadblock.begin(), c.awakeRoadblock.end());
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, spirits[c.spirit - 1], kNone),
+                ElementsAreArray(LinesLike(awake)));
     // The waypoint is armed once: nothing left to report.
-    EXPECT_EQ(m.b.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_TRAPPED_SPIRIT_04"), 20), 0u);
+    EXPECT_EQ(m.b.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(waypoint), 20), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Spirit,
+                         testing::Values(SpiritCase{1, {}, {}}, SpiritCase{2, {}, {}},
+                                         SpiritCase{3, {}, {"SetRoadblockPassability(1, false)"}},
+                                         SpiritCase{4, {"SetRoadblockPassability(2, true)"},
+                                                    {"SetRoadblockPassability(2, false)"}},
+                                         SpiritCase{5, {}, {}}),
+                         [](const testing::TestParamInfo<SpiritCase>& info) {
+                             return "Spirit" + std::to_string(info.param.spirit);
+                         });
 
 TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlacesScrolls)
 {
