@@ -98,6 +98,55 @@ TEST(MarshbornOp5Hints, ASecondHintStopsTheFirstMonologueAndCode3ClearsIt)
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, spear, 47, reader), NoLine("DialogueStopDialogueStream(*"));
 }
 
+// Each hint object makes the acting unit speak its own line, and stays usable.
+struct HintObjectCase {
+    const char* object;
+    unsigned line;
+};
+void PrintTo(const HintObjectCase& c, std::ostream* os)
+{
+    *os << c.object;
+}
+
+class MarshbornOp5HintObject : public testing::TestWithParam<HintObjectCase> {};
+
+TEST_P(MarshbornOp5HintObject, SpeaksItsLineAndCanBeUsedAgain)
+{
+    const HintObjectCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::string object = c.object;
+    const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id(object), 47, m.U("Unit#21"));
+    EXPECT_THAT(calls, ContainsInOrder({"DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.line) +
+                                            ", Unit#21, 4, -1, -1, 3, [-1, -1, -1, -1, -1, -1, -1, 871]})",
+                                        "DialogueStartDialogueStream(*", "RegisterDialogueLine(3)",
+                                        "ObjectResetContextActionState(" + object + ", false)",
+                                        "RegisterObjectContextAction(" + object + ", 47)"}));
+    EXPECT_EQ(vtest::CountMatching(calls, "DialogueAddNodeToDialogueStream(*"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, MarshbornOp5HintObject,
+                         testing::Values(HintObjectCase{"OBJECT_SPEAR_HINT", 11630},
+                                         HintObjectCase{"OBJECT_CLUB_HINT", 11625},
+                                         HintObjectCase{"OBJECT_FANG_HINT", 11620}),
+                         [](const testing::TestParamInfo<HintObjectCase>& info) {
+                             std::string name = info.param.object;
+                             return name.substr(7, name.size() - 12); // SPEAR, CLUB, FANG
+                         });
+
+// The two lore entries of the map: the Vorm lore object read once, and the
+// illithid lore at its waypoint.
+TEST(MarshbornOp5Lore, TheVormLoreIsReadOnceAndTheIllithidTriggerAddsItsEntry)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t vorm = m.Id("OBJECT_VORM_LORE");
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, vorm, 46, m.U("Unit#21")),
+                testing::ElementsAre("AddLoreEntry(17, true)"));
+    EXPECT_FALSE(m.b.FindPending(BSE_OBJECT_CONTEXT_ACTION, vorm).has_value()) << "not armed again";
+    EXPECT_THAT(m.Near("WP_ILLITHID_LORE_TRIGGER", 15), testing::ElementsAre("AddLoreEntry(77, true)"));
+}
+
 TEST(MarshbornOp5Hints, GateLoreCanBeReadAgainOnlyAfterTag2)
 {
     Mission m;
