@@ -62,6 +62,9 @@ TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedesta
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_SPIRIT_2", 10);
     m.AwaitTag(53, from);
+    // The trial's hint three seconds after it was accepted.
+    EXPECT_DOUBLE_EQ(m.TimerDelay(35), 3.0);
+    EXPECT_THAT(m.TimerCalls(35), testing::ElementsAre("AddHint(133)"));
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
     const std::size_t wrong = m.Mark();
@@ -753,16 +756,27 @@ TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
     }
     m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2));
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL"));
+    // Two captive groups are out; the first group's captive lives, the
+    // third group's has died.
+    std::vector<std::string> captives;
+    for (const char* wp : {"WP_YUAN_SPAWN", "WP_MIND_SPAWN_03"})
+        captives.push_back(m.Made("UnitCreate(101, 2, *", m.PlayerNear(wp, 20)));
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(leader))}, Value::B(true));
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(ally))}, Value::B(true));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(captives[0]))}, Value::B(true));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(captives[1]))}, Value::B(false));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(0)}, Value::B(false)); // the second group never came
     const std::size_t talk = m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(leader));
     EXPECT_THAT(m.CallsOf(talk), HasLine("DialogueStartDialogueStream(*"));
-    EXPECT_THAT(m.CallsOf(m.AwaitTag(17, talk)),
+    const Calls rewarded = m.CallsOf(m.AwaitTag(17, talk));
+    EXPECT_THAT(rewarded,
                 ContainsInOrder({"PlayerGiveGlobalExperience(0, 500, true, -1, true)",
                                  "MissionObjectiveMarkAsComplete(29, true)", "MissionObjectiveMarkAsComplete(159, true)",
                                  "PlayerGiveMissionItem(0, 82, true)", "UnitSetNPCDialogueState(" + leader + ", -1)",
                                  "UnitChangePlayer(" + leader + ", 0)", "UnitSetInvincible(" + leader + ", false)",
-                                 "UnitChangePlayer(" + ally + ", 0)"}));
+                                 "UnitChangePlayer(" + ally + ", 0)", "UnitChangePlayer(" + captives[0] + ", 0)"}));
+    // Only the living change sides: the leader, the ally and one captive.
+    EXPECT_EQ(vtest::CountMatching(rewarded, "UnitChangePlayer(*"), 3u);
 }
 
 // ---- Override sets chosen by difficulty during play -----------------------
