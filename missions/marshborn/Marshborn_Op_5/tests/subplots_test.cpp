@@ -78,6 +78,13 @@ TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedesta
     m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 333);
     EXPECT_THAT(m.CallsSince(right), HasLine("ObjectPlayAnimation(OBJECT_MOON_PEDESTAL, 0, -1, false)"));
     EXPECT_THAT(m.CallsSince(right), NoLine("ActivateTrap(*"));
+    // The sun on its pedestal too: two of three placed, the trial still
+    // running, each flag in its own byte.
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_SUN_PEDESTAL"), 334);
+    ExpectOnlySet(m,
+                  {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialPassed", "WitsTrialRunning", "WitsTrialFailed",
+                   "WitsRetryOffered", "SunPlaced", "MoonPlaced", "SwordPlaced"},
+                  {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning", "SunPlaced", "MoonPlaced"});
 }
 
 TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried)
@@ -437,6 +444,11 @@ TEST(MarshbornOp5Captives, ObjectiveFailsOnceAndTheLocationClearsInvincibility)
         captives.push_back(m.CreatedBy("UnitCreate(101, 2, *", 2, at));
         captors.push_back(m.CreatedBy("UnitCreate(59, 4, *", 2, at));
     }
+    // The first two groups out, each in its own byte after the reserved one.
+    ExpectOnlySet(m,
+                  {"PortalQuestGiven", "Reserved57", "CaptiveGroupSpawned[0]", "CaptiveGroupSpawned[1]",
+                   "CaptiveGroupSpawned[2]"},
+                  {"CaptiveGroupSpawned[0]", "CaptiveGroupSpawned[1]"});
     // The group's other waypoint creates nothing more.
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_YUAN_SPAWN"), 20), NoLine("UnitCreate*"));
     EXPECT_THAT(m.FireAndCalls(BSE_LOCATION_ON_SCREEN, 76),
@@ -622,6 +634,12 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
         if (found)
             m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
         m.PlayerNear("WP_NOMAD_1", 15);
+        const auto flags = {"NomadQuestGiven", "NomadItemFound", "Reserved17", "NomadsMet", "NomadLeaderTalked"};
+        // Met, not yet talked to: the two flags in their own bytes.
+        if (found)
+            ExpectOnlySet(m, flags, {"NomadItemFound", "NomadsMet"});
+        else
+            ExpectOnlySet(m, flags, {"NomadsMet"});
         const Calls talk = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30);
         const Calls started = Mission::StartedStreams(talk);
         ASSERT_EQ(started.size(), 1u);
@@ -632,7 +650,6 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
         EXPECT_THAT(tags, testing::Contains(found ? 59u : 58u));
         // Met and talked to, the quest not yet given: the item's flag in its
         // own byte, beside the reserved one that play never sets.
-        const auto flags = {"NomadQuestGiven", "NomadItemFound", "Reserved17", "NomadsMet", "NomadLeaderTalked"};
         if (found)
             ExpectOnlySet(m, flags, {"NomadItemFound", "NomadsMet", "NomadLeaderTalked"});
         else
