@@ -64,6 +64,10 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
                                             "RegisterDialogueLine(28)", "UnitSetObjectDrop(*, 30)",
                                             "UnitSetOverrideParameters(*, 483)"}));
     const std::uint32_t freed = m.CreatedBy("UnitCreateAtLocationWithScale(273, 2, *", 2);
+    // The freed creature plays its appearance once, then speaks.
+    EXPECT_THAT(transform, ContainsInOrder({"UnitPlayAnimation(" + m.Name(freed) + ", 63, -1, false)",
+                                            "RegisterAnimationComplete(" + m.Name(freed) + ", 29)",
+                                            "RegisterUnitKilled(" + m.Name(freed) + ")"}));
     const std::size_t talk = m.Mark();
     m.Fire(BSE_ANIMATION_COMPLETE, freed, 29);
     m.AwaitTag(28, talk);

@@ -99,6 +99,14 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning"});
+    // The door closes behind the player a second later; the soft mode ends
+    // and the roadblock closes a further 2 s on.
+    EXPECT_THAT(m.TimerCalls(14),
+                testing::ElementsAre(vtest::Line("SoundPlaySound(1259, -1, 0, -1, false)*"),
+                                     vtest::Line("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 19, -1, false)"),
+                                     vtest::Line("RegisterCountdownGameTimer(15, 2, -1)")));
+    EXPECT_THAT(m.TimerCalls(15), testing::ElementsAre(vtest::Line("CinematicEndSoftCinematicMode()"),
+                                                       vtest::Line("SetRoadblockPassability(3, false)")));
     const Calls lost = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_TRIAL_2"), 56);
     // Failed, and no retry offered until the spirit is talked to.
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialFailed"});
@@ -118,6 +126,58 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     m.PlayerNear("WP_TRIAL_2", 12);
     EXPECT_THAT(m.TimerCalls(55), HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_TRIAL_2, 18, 56, 0, -1, true)"));
 }
+
+// The reward stream's tag: the spirit leaves the egg's half, plays its
+// farewell once and is deleted when that animation ends.
+struct RewardCase {
+    const char* name;
+    bool strength;
+    std::uint32_t tag;
+    std::uint32_t animationCookie;
+    std::vector<std::string> calls; // with SPIRIT for the spirit
+};
+void PrintTo(const RewardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5Reward : public testing::TestWithParam<RewardCase> {};
+
+TEST_P(MarshbornOp5Reward, LeavesTheHalfAndTheSpiritGoes)
+{
+    const RewardCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::string spirit = c.strength ? PassStrengthTrial(m) : PassWitsTrial(m);
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(spirit));
+    const Calls calls = m.CallsOf(m.AwaitTag(c.tag, from));
+    std::vector<std::string> expected;
+    for (std::string line : c.calls) {
+        const std::size_t at = line.find("SPIRIT");
+        if (at != std::string::npos)
+            line.replace(at, 6, spirit);
+        expected.push_back(line);
+    }
+    EXPECT_THAT(calls, ContainsInOrder(expected));
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.U(spirit), c.animationCookie),
+                testing::ElementsAre("UnitDelete(" + spirit + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trials, MarshbornOp5Reward,
+    testing::Values(RewardCase{"Strength", true, 39, 52,
+                               {"UnitSetNPCDialogueState(SPIRIT, -1)", "ObjectCreateObject(1113, 0, *, WP_EGG_HALF_2, 0)",
+                                "RegisterPlayerGainedPickupItem(0, 119, -1)", "ObjectGetPosition(*",
+                                "UnitPlayAnimation(SPIRIT, 71, -1, false)", "RegisterAnimationComplete(SPIRIT, 52)",
+                                "PlayerRevealLOSAtWaypoint(0, WP_CHAMBER_1_CENTER, 30, false)",
+                                "MissionObjectiveMarkAsComplete(162, true)"}},
+                    RewardCase{"Wits", false, 54, 57,
+                               {"UnitSetNPCDialogueState(SPIRIT, -1)", "MissionObjectiveMarkAsComplete(161, true)",
+                                "ObjectCreateObject(1021, 0, *, WP_EGG_HALF_1, 0)",
+                                "RegisterPlayerGainedPickupItem(0, 111, -1)", "ObjectGetPosition(*",
+                                "UnitPlayAnimation(SPIRIT, 71, -1, false)", "RegisterAnimationComplete(SPIRIT, 57)"}}),
+    [](const testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
 
 // ---- The trial of strength -------------------------------------------------
 
@@ -518,9 +578,26 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
     Mission m;
     m.Start();
     Portal p(m);
+    const std::size_t start = m.Mark();
     p.Start();
+    // The fight starts with the portal shut and its sounds: three once, two
+    // looping ones kept for later.
+    EXPECT_THAT(m.CallsSince(start),
+                ContainsInOrder({"ObjectSetHealthPercent(OBJECT_PORTAL, 100)",
+                                 "ObjectPlayAnimation(OBJECT_PORTAL, 0, -1, false)",
+                                 "ObjectSetIsAttackable(OBJECT_PORTAL, false)", "ObjectSetInvincible(OBJECT_PORTAL, true)",
+                                 "SoundPlaySoundAtWaypoint(1111, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(2530, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(331, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(606, WP_ILLITHID_SPAWN, 0.6, 1, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(552, WP_ILLITHID_SPAWN, 0.8, 1, -1, false)*",
+                                 "RegisterAllUnitsDead(3)"}));
     for (const char* threshold : {"70", "40", "10"}) {
+        // Wiped out: the portal opens to attack.
         EXPECT_THAT(p.Wipe(), ContainsInOrder({"ObjectFlash(OBJECT_PORTAL, 1, 0xFFFFFFFF, 2, 1)",
+                                               "ObjectSetInvincible(OBJECT_PORTAL, false)",
+                                               "ObjectSetIsAttackable(OBJECT_PORTAL, true)",
+                                               "ObjectPlayAnimation(OBJECT_PORTAL, 19, -1, false)",
                                                "RegisterObjectHealthBelowPercentage(OBJECT_PORTAL, " +
                                                    std::string(threshold) + ")"}));
         // Hit: the portal closes again, unhurt, at its new health.
@@ -528,6 +605,8 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
                                               "ObjectPlayAnimation(OBJECT_PORTAL, 0, -1, false)",
                                               "ObjectSetInvincible(OBJECT_PORTAL, true)",
                                               "ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")",
+                                              "EffectPlayWayPoint(1469, WP_PORTAL_KNOCKBACK_SOURCE, 0, *",
+                                              "SoundPlaySound(2093, 1, 0, -1, false)*",
                                               "SetPlayerNeutralOn(0, 3)", "SetPlayerNeutralOn(3, 0)",
                                               "RegisterCountdownGameTimer(23, 1, -1)"}));
         const Calls next = m.TimerCalls(23);
