@@ -459,6 +459,51 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
     EXPECT_THAT(m.CallsSince(from), NoLine("MissionObjectiveMarkAsComplete(203, true)"));
 }
 
+// From both levers at rest, pulls in the order of `pulls` (H happy, S sad):
+// the first wrong one springs the trap at `wrongAt`; after the reset the
+// count starts again, so four right pulls are needed to open the gate.
+struct LeverOrderCase {
+    const char* pulls;
+    int wrongAt;
+};
+void PrintTo(const LeverOrderCase& c, std::ostream* os)
+{
+    *os << c.pulls;
+}
+
+class MarshbornOp5LeverOrder : public testing::TestWithParam<LeverOrderCase> {};
+
+TEST_P(MarshbornOp5LeverOrder, TheFirstWrongPullSpringsTheTrapAndTheCountStartsAgain)
+{
+    const LeverOrderCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t sad = m.Id("OBJECT_SAD_LEVER");
+    const std::uint32_t happy = m.Id("OBJECT_HAPPY_LEVER");
+    const std::string pulls = c.pulls;
+    for (std::size_t i = 0; i < pulls.size(); ++i) {
+        const Calls calls = Pull(m, pulls[i] == 'H' ? happy : sad);
+        if (static_cast<int>(i) == c.wrongAt)
+            EXPECT_THAT(calls, HasLine("ActivateTrap(HAPPY_SAD_TRAP)")) << "pull " << i;
+        else
+            EXPECT_THAT(calls, NoLine("ActivateTrap(*")) << "pull " << i;
+        EXPECT_THAT(calls, NoLine("SetRoadblockPassability(*")) << "pull " << i;
+    }
+    // Both levers reported at rest: the reset raises both to 19.
+    m.b.Answer("ObjectGetAnimationState", Value::U(0));
+    m.RunTimer(37);
+    for (std::uint32_t lever : {happy, sad, happy})
+        EXPECT_THAT(Pull(m, lever), NoLine("SetRoadblockPassability(*")) << "not yet four right pulls";
+    EXPECT_THAT(Pull(m, sad), HasLine("SetRoadblockPassability(0, true)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp5LeverOrder,
+                         testing::Values(LeverOrderCase{"S", 0}, LeverOrderCase{"HH", 1},
+                                         LeverOrderCase{"HSS", 2}, LeverOrderCase{"HSHH", 3}),
+                         [](const testing::TestParamInfo<LeverOrderCase>& info) {
+                             return std::string(info.param.pulls);
+                         });
+
 TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
 {
     Mission m;
