@@ -58,12 +58,17 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
     EXPECT_THAT(cast, ContainsInOrder({"UnitPlayAnimation(" + m.Name(genie) + ", 20, -1, false)",
                                        "RegisterAnimationComplete(" + m.Name(genie) + ", 30)",
                                        "UnitSetNPCDialogueState(" + m.Name(genie) + ", 0)"}));
+    const std::size_t transformed = m.Mark();
     const Calls transform = m.FireAndCalls(BSE_ANIMATION_COMPLETE, genie, 30);
     EXPECT_THAT(transform, ContainsInOrder({"UnitGetPosition(" + m.Name(genie) + ", *", "UnitDelete(" + m.Name(genie) + ")",
                                             "UnitCreateAtLocationWithScale(273, 2, *, (1.3, 1.3, 1.3), *",
                                             "RegisterDialogueLine(28)", "UnitSetObjectDrop(*, 30)",
                                             "UnitSetOverrideParameters(*, 483)"}));
     const std::uint32_t freed = m.CreatedBy("UnitCreateAtLocationWithScale(273, 2, *", 2);
+    // Its last stream, built now, is spoken by the freed creature.
+    const std::string last = m.Made("DialogueCreateMonologueStream(*", transformed, 1);
+    EXPECT_EQ(m.StreamLines(last), (std::vector<std::uint32_t>{11610, 11615}));
+    EXPECT_EQ(m.StreamSpeaker(last), m.Name(freed));
     // The freed creature plays its appearance once, then speaks.
     EXPECT_THAT(transform, ContainsInOrder({"UnitPlayAnimation(" + m.Name(freed) + ", 63, -1, false)",
                                             "RegisterAnimationComplete(" + m.Name(freed) + ", 29)",
@@ -466,6 +471,7 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
     m.PlayerNear("WP_SPIRIT_1", 30); // Dialogue#1 to #6
     m.PlayerNear("WP_SPIRIT_2", 30); // Dialogue#7 to #12
     m.PlayerNear("WP_YUAN_TI_1", 15); // Dialogue#13 to #16
+    m.PlayerNear("WP_GENIE", 30);     // Dialogue#17 and #18
     struct Expect {
         const char* stream;
         std::uint32_t actor;
@@ -479,6 +485,13 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
         {"Dialogue#13", kNone, {11600, 11605, 11610}, {16}}, // the ally leader's first talk
         {"Dialogue#15", kNone, {11620}, {17}},               // the portal closed
         {"Dialogue#16", kNone, {11625}, {}},                 // built, never started
+        {"Dialogue#7", 3, {11640, 11645, 11650}, {53}},      // wits offer
+        {"Dialogue#8", 3, {11650}, {}},                      // wits offered
+        {"Dialogue#10", 3, {11665}, {}},                     // wits: first talk after a loss
+        {"Dialogue#11", 3, {11670}, {}},                     // wits: later talks after a loss
+        {"Dialogue#12", 3, {11675}, {}},                     // wits: during the trial
+        {"Dialogue#17", kNone, {11600}, {1}},                // the genie's first greeting
+        {"Dialogue#18", kNone, {11605}, {1}},                // its later greetings
     };
     for (const Expect& e : expected) {
         EXPECT_EQ(m.StreamActor(e.stream), e.actor) << e.stream;
