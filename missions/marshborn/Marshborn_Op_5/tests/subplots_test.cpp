@@ -248,26 +248,52 @@ TEST(MarshbornOp5Strength, TheSecondMonsterTakesOverTheAmbienceAndTimer74FadesIt
     EXPECT_EQ(m.TimerCalls(74), (Calls{"SoundStopSound(" + slot2 + ", 20)", "SoundStopSound(" + slot3 + ", 20)"}));
 }
 
-TEST(MarshbornOp5Strength, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
+// Each spirit after a lost trial: a talk is answered once, the first with
+// the stream of the loss, every later one with the retry stream.
+struct SpiritTalkCase {
+    const char* name;
+    const char* spiritWaypoint;
+    std::uint32_t acceptTag;
+    const char* chamber;
+    std::uint32_t chamberRadius;
+    std::uint32_t startTimer;
+    std::uint32_t lostCookie;
+};
+void PrintTo(const SpiritTalkCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class MarshbornOp5SpiritTalk : public testing::TestWithParam<SpiritTalkCase> {};
+
+TEST_P(MarshbornOp5SpiritTalk, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
+{
+    const SpiritTalkCase& c = GetParam();
     Mission m;
     m.Start();
-    m.PlayerNear("WP_SPIRIT_1", 30);
+    m.PlayerNear(c.spiritWaypoint, 30);
     const std::uint32_t spirit = m.CreatedBy("UnitCreateAtExactWaypointLocation(104, 7, *", 2);
     const std::size_t from = m.Mark();
-    m.PlayerNear("WP_SPIRIT_1", 10);
-    m.AwaitTag(38, from);
-    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
-    m.RunTimer(40);
-    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CHAMBER_1_CENTER"), 51);
+    m.PlayerNear(c.spiritWaypoint, 10);
+    m.AwaitTag(c.acceptTag, from);
+    m.PlayerNear(c.chamber, c.chamberRadius);
+    m.RunTimer(c.startTimer);
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id(c.chamber), c.lostCookie);
     // The spirit's streams are Dialogue#1 to #6: the first talk after the
-    // loss plays stream 3 (Dialogue#4), the next stream 4 (Dialogue#5).
-    for (const char* stream : {"Dialogue#4", "Dialogue#5"}) {
+    // loss plays stream 3 (Dialogue#4), the next ones stream 4 (Dialogue#5).
+    for (const char* stream : {"Dialogue#4", "Dialogue#5", "Dialogue#5"}) {
         const std::size_t talk = m.Mark();
         m.Fire(BSE_DIALOGUE_WITH_NPC, spirit);
         EXPECT_THAT(Mission::StartedStreams(m.CallsSince(talk)), testing::ElementsAre(stream));
+        EXPECT_EQ(m.PendingFor(BSE_DIALOGUE_WITH_NPC, spirit), 1u) << "the talk is armed again, once";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Trials, MarshbornOp5SpiritTalk,
+    testing::Values(SpiritTalkCase{"Strength", "WP_SPIRIT_1", 38, "WP_CHAMBER_1_CENTER", 7, 40, 51},
+                    SpiritTalkCase{"Wits", "WP_SPIRIT_2", 53, "WP_TRIAL_2", 12, 55, 56}),
+    [](const testing::TestParamInfo<SpiritTalkCase>& info) { return std::string(info.param.name); });
 
 // ---- The egg, the altar and victory ----------------------------------------
 
