@@ -183,6 +183,21 @@ TEST(MarshbornOp5Hints, PortcullisOpensWithTheKey)
                                      "SetRoadblockPassability(2, true)"));
 }
 
+// ---- The underworld's hoard ---------------------------------------------------
+
+// Coming near the lair shows objective 105; the first of the thirteen hoard
+// objects destroyed completes it, and the others change nothing.
+TEST(MarshbornOp5Hoard, TheLairShowsObjective105AndTheFirstHoardTakenCompletesIt)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.Near("WP_MINOTAUR_LAIR", 8), testing::ElementsAre("MissionObjectiveEnable(105, -1, -1, true, false)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_5")),
+                testing::ElementsAre("MissionObjectiveEnable(105, -1, -1, false, false)",
+                                     "MissionObjectiveMarkAsComplete(105, true)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_13")), testing::IsEmpty());
+}
+
 // ---- Golems -----------------------------------------------------------------
 
 class MarshbornOp5Golems : public testing::TestWithParam<int> {};
