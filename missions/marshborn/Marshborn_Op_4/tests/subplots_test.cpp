@@ -207,6 +207,43 @@ TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlaces
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18), testing::IsEmpty());
 }
 
+// Any two of the four scrolls end the quest: the first pick-up changes
+// nothing, the second deletes the scrolls and the guardian.
+struct ScrollPairCase {
+    std::uint32_t firstItem, firstCookie, secondItem, secondCookie;
+};
+void PrintTo(const ScrollPairCase& c, std::ostream* os)
+{
+    *os << "cookies " << c.firstCookie << " then " << c.secondCookie;
+}
+
+class MarshbornOp4Scrolls : public testing::TestWithParam<ScrollPairCase> {};
+
+TEST_P(MarshbornOp4Scrolls, TheSecondPickUpEndsTheQuest)
+{
+    const ScrollPairCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t guardian = m.Guardian();
+    m.Discover();
+    m.BreakRitual(false);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    for (std::uint32_t spirit : m.Spirits())
+        m.Kill(spirit);
+    m.AwaitTag(8, m.Fire(BSE_DIALOGUE_WITH_NPC, guardian));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.firstItem, c.firstCookie), testing::IsEmpty());
+    const Calls second = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.secondItem, c.secondCookie);
+    EXPECT_EQ(CountMatching(second, "ObjectDeleteObject(*"), 4u);
+    EXPECT_THAT(second, HasLine("UnitDelete(" + m.Name(guardian) + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Scrolls,
+                         testing::Values(ScrollPairCase{72, 18, 75, 20}, ScrollPairCase{75, 20, 72, 18}),
+                         [](const testing::TestParamInfo<ScrollPairCase>& info) {
+                             return "Cookies" + std::to_string(info.param.firstCookie) + "Then" +
+                                    std::to_string(info.param.secondCookie);
+                         });
+
 TEST(MarshbornOp4Guardian, SpiritsBeforeTheBreakWaitForItAndEarlyTalkPlaysF)
 {
     Mission m;
