@@ -85,6 +85,16 @@ TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedesta
                   {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialPassed", "WitsTrialRunning", "WitsTrialFailed",
                    "WitsRetryOffered", "SunPlaced", "MoonPlaced", "SwordPlaced"},
                   {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning", "SunPlaced", "MoonPlaced"});
+    // The third item placed passes the trial: the door opens at once, the
+    // roadblock with it, and the spirit waits with its reward. The lever
+    // puzzle is not solved: no bonus objective.
+    const std::string spirit = m.Made("UnitCreateAtExactWaypointLocation(104, 7, *");
+    const Calls passed = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_SWORD_PEDESTAL"), 335);
+    EXPECT_THAT(passed, ContainsInOrder({"ObjectPlayAnimation(OBJECT_SWORD_PEDESTAL, 0, -1, false)",
+                                         "ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 0, -1, false)",
+                                         "SetRoadblockPassability(3, true)",
+                                         "UnitSetNPCDialogueState(" + spirit + ", 3)"}));
+    EXPECT_THAT(passed, NoLine("MissionObjective*(203, *"));
 }
 
 TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried)
