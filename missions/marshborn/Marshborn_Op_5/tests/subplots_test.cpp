@@ -580,10 +580,31 @@ TEST(MarshbornOp5Captives, ObjectiveFailsOnceAndTheLocationClearsInvincibility)
     m.Start();
     std::vector<std::uint32_t> captives;
     std::vector<std::uint32_t> captors;
+    std::vector<Calls> spawned;
     for (const char* wp : {"WP_MIND_SPAWN", "WP_YUAN_SPAWN_02"}) {
         const std::size_t at = m.PlayerNear(wp, 20);
+        spawned.push_back(m.CallsOf(at));
         captives.push_back(m.CreatedBy("UnitCreate(101, 2, *", 2, at));
         captors.push_back(m.CreatedBy("UnitCreate(59, 4, *", 2, at));
+    }
+    // Either waypoint of a group places it at the group's own two: both
+    // invincible until their place comes on screen.
+    for (std::size_t g = 0; g < 2; ++g) {
+        const std::string captive = m.Name(captives[g]);
+        const std::string captor = m.Name(captors[g]);
+        const std::string suffix = g == 0 ? "" : "_02";
+        EXPECT_THAT(spawned[g],
+                    ContainsInOrder({"UnitCreate(101, 2, " + captive + ", WP_YUAN_SPAWN" + suffix + ", false, true)",
+                                     "UnitSetInvincible(" + captive + ", true)", "RegisterUnitKilled(" + captive + ")",
+                                     "UnitSetHealth(" + captive + ", 50)",
+                                     "UnitCreate(59, 4, " + captor + ", WP_MIND_SPAWN" + suffix + ", false, true)",
+                                     "UnitSetInvincible(" + captor + ", true)",
+                                     "UnitSetOverrideParameters(" + captor + ", 433)",
+                                     "UnitSetOverrideParameters(" + captive + ", 437)",
+                                     "UnitSetGoldValue(" + captive + ", 0)", "RegisterUnitKilled(" + captor + ")",
+                                     "RegisterLocationOnScreen(*, 1, " + std::to_string(76 + g) + ")"}))
+            << "group " << g;
+        EXPECT_EQ(vtest::CountMatching(spawned[g], "UnitSetInvincible(*"), 2u) << "group " << g;
     }
     // The first two groups out, each in its own byte after the reserved one.
     ExpectOnlySet(m,
