@@ -230,9 +230,11 @@ TEST(MarshbornOp5Nomads, QuestObjectivesAndThePassage)
     m.PlayerNear("WP_NOMAD_1", 15);
     m.PlayerNear("WP_NOMAD_1", 30);
     const std::size_t tag = m.AwaitTag(58, from);
-    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(111, 0, WP_NOMAD_1, true, false)",
-                                                 "MissionObjectiveEnable(112, 0, -1, false, false)",
-                                                 "MissionObjectiveEnable(113, 0, -1, false, false)"}));
+    // Each objective is given to the player the host names as player 0.
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"GetPlayer(0)*", "MissionObjectiveEnable(111, 0, WP_NOMAD_1, true, false)",
+                                                 "GetPlayer(0)*", "MissionObjectiveEnable(112, 0, -1, false, false)",
+                                                 "GetPlayer(0)*", "MissionObjectiveEnable(113, 0, -1, false, false)"}));
+    EXPECT_EQ(vtest::CountMatching(m.CallsOf(tag), "GetPlayer(*"), 3u);
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone),
                 ContainsInOrder({"MissionObjectiveMarkAsComplete(113, true)", "MissionObjectivesIsComplete(112)*"}));
     const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
@@ -519,6 +521,24 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
     }
     EXPECT_EQ(m.StreamSpeaker("Dialogue#3"), m.StreamSpeaker("Dialogue#1"));
     EXPECT_EQ(m.StreamSpeaker("Dialogue#15"), m.StreamSpeaker("Dialogue#13"));
+}
+
+// The pass cleared before the quest: the quest's start completes objective
+// 112 at once, and 113 stays open.
+TEST(MarshbornOp5Nomads, PassClearedBeforeTheQuestCompletesObjective112WhenTheQuestStarts)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
+    for (std::uint32_t minotaur : m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, at))
+        m.Kill(minotaur);
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30);
+    const Calls quest = m.CallsOf(m.AwaitTag(58, from));
+    EXPECT_THAT(quest, ContainsInOrder({"MissionObjectiveEnable(113, 0, -1, false, false)",
+                                        "MissionObjectiveMarkAsComplete(112, true)"}));
+    EXPECT_THAT(quest, NoLine("MissionObjectiveMarkAsComplete(113, *"));
 }
 
 } // namespace

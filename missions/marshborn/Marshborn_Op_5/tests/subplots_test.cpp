@@ -121,7 +121,7 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     // Failed, and no retry offered until the spirit is talked to.
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialFailed"});
     EXPECT_THAT(lost, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_SPIRIT_2, 7)", "RegisterDialogueLine(53)",
-                                       "MissionObjectiveEnable(203, 0, -1, false, false)",
+                                       "GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
                                        "MissionObjectiveMarkAsFailed(203, true)",
                                        "CinematicBeginSoftCinematicMode(false, false, true)",
                                        "RevealFogOfWarToPlayerAtWaypoint(0, WP_TRIAL_2, 30)",
@@ -461,7 +461,7 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
                                        "ActivateTrap(HAPPY_SAD_TRAP)", "RegisterCountdownGameTimer(37, 2, -1)"}));
     // The sad lever stands in 19, the happy one never moved: only it is set to 19.
     const Calls reset = m.TimerCalls(37);
-    EXPECT_THAT(reset, ContainsInOrder({"MissionObjectiveEnable(203, 0, -1, false, false)",
+    EXPECT_THAT(reset, ContainsInOrder({"GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
                                         "MissionObjectiveMarkAsFailed(203, true)",
                                         "ObjectGetAnimationState(OBJECT_SAD_LEVER)*",
                                         "ObjectGetAnimationState(OBJECT_HAPPY_LEVER)*",
@@ -556,6 +556,8 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& l) { return l == "MissionObjectiveMarkAsComplete(203, true)"; }),
               1);
+    EXPECT_THAT(calls, ContainsInOrder({"GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
+                                        "MissionObjectiveMarkAsComplete(203, true)"}));
 
     // The other order: the trial passed first, the fourth right pull opens
     // the gate and completes the bonus objective.
@@ -568,7 +570,7 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
         Pull(late, lever);
     EXPECT_THAT(Pull(late, lateSad), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GATE, 0, -1, false)",
                                                       "SetRoadblockPassability(0, true)",
-                                                      "MissionObjectiveEnable(203, *, -1, false, false)",
+                                                      "GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
                                                       "MissionObjectiveMarkAsComplete(203, true)"}));
 }
 
