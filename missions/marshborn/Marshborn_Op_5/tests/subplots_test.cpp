@@ -556,8 +556,14 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& l) { return l == "MissionObjectiveMarkAsComplete(203, true)"; }),
               1);
-    EXPECT_THAT(calls, ContainsInOrder({"GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
-                                        "MissionObjectiveMarkAsComplete(203, true)"}));
+    // The third item completes it, for the player the host names as player 0.
+    const auto enable = std::find(calls.begin(), calls.end(), "MissionObjectiveEnable(203, 0, -1, false, false)");
+    ASSERT_NE(enable, calls.end());
+    ASSERT_NE(enable, calls.begin());
+    EXPECT_TRUE(vtest::LineMatches(*(enable - 1), "GetPlayer(0)*")) << *(enable - 1);
+    EXPECT_THAT(std::vector<std::string>(enable, calls.end()),
+                ContainsInOrder({"MissionObjectiveEnable(203, 0, -1, false, false)",
+                                 "MissionObjectiveMarkAsComplete(203, true)"}));
 
     // The other order: the trial passed first, the fourth right pull opens
     // the gate and completes the bonus objective.
