@@ -113,25 +113,54 @@ TEST(MarshbornOp4Guardian, TalkAfterTheBreakPlaysBWhoseTagArmsTheSpirits)
     EXPECT_EQ(CountMatching(tag6, "RegisterPlayerNearWaypoint(0, WP_TRAPPED_SPIRIT_0*, 20)"), 5u);
 }
 
-TEST(MarshbornOp4Guardian, SpiritAwakensOnceAttacksAndOpensItsRoadblock)
+// Each spirit, approached after the break, awakens once and attacks; the
+// third and the fourth also set the roadblock each of them guards.
+struct SpiritCase {
+    int spirit; // 1 to 5
+    std::vector<std::string> nearRoadblock;   // after the approach's animation call
+    std::vector<std::string> awakeRoadblock;  // after the attack order
+};
+void PrintTo(const SpiritCase& c, std::ostream* os)
 {
+    *os << "spirit " << c.spirit;
+}
+
+class MarshbornOp4Spirit : public testing::TestWithParam<SpiritCase> {};
+
+TEST_P(MarshbornOp4Spirit, AwakensOnceAttacksAndSetsItsRoadblock)
+{
+    const SpiritCase& c = GetParam();
     Mission m;
     m.Start();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Guardian());
     m.Discover();
     m.BreakRitual(false);
     const auto spirits = m.Spirits();
-    const Calls near = m.CallsOf(m.PlayerNear("WP_TRAPPED_SPIRIT_04", 20));
-    EXPECT_THAT(near, ElementsAreArray(LinesLike({"UnitSetNonInteractable(FREE_SPIRIT_4, false)",
-                                                  "UnitPlayAnimationOnce(FREE_SPIRIT_4, 84, -1)",
-                                                  "RegisterAnimationComplete(FREE_SPIRIT_4, -1)",
-                                                  "SetRoadblockPassability(2, true)"})));
-    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, spirits[3], kNone),
-                ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(FREE_SPIRIT_4, 0, false)",
-                                            "SetRoadblockPassability(2, false)"})));
+    const std::string n = std::to_string(c.spirit);
+    const std::string name = "FREE_SPIRIT_" + n;
+    const std::string waypoint = "WP_TRAPPED_SPIRIT_0" + n;
+    std::vector<std::string> near = {"UnitSetNonInteractable(" + name + ", false)",
+                                     "UnitPlayAnimationOnce(" + name + ", 84, -1)",
+                                     "RegisterAnimationComplete(" + name + ", -1)"};
+    near.insert(near.end(), c.nearRoadblock.begin(), c.nearRoadblock.end());
+    EXPECT_THAT(m.CallsOf(m.PlayerNear(waypoint, 20)), ElementsAreArray(LinesLike(near)));
+    std::vector<std::string> awake = {"UnitAttackPlayerUnit(" + name + ", 0, false)"};
+    awake.insert(awake.end(), c.awakeRoadblock.begin(), c.awakeRoadblock.end());
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, spirits[c.spirit - 1], kNone),
+                ElementsAreArray(LinesLike(awake)));
     // The waypoint is armed once: nothing left to report.
-    EXPECT_EQ(m.b.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_TRAPPED_SPIRIT_04"), 20), 0u);
+    EXPECT_EQ(m.b.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(waypoint), 20), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Spirit,
+                         testing::Values(SpiritCase{1, {}, {}}, SpiritCase{2, {}, {}},
+                                         SpiritCase{3, {}, {"SetRoadblockPassability(1, false)"}},
+                                         SpiritCase{4, {"SetRoadblockPassability(2, true)"},
+                                                    {"SetRoadblockPassability(2, false)"}},
+                                         SpiritCase{5, {}, {}}),
+                         [](const testing::TestParamInfo<SpiritCase>& info) {
+                             return "Spirit" + std::to_string(info.param.spirit);
+                         });
 
 TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlacesScrolls)
 {
@@ -177,6 +206,43 @@ TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlaces
     // A third pick-up finds the quest over.
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18), testing::IsEmpty());
 }
+
+// Any two of the four scrolls end the quest: the first pick-up changes
+// nothing, the second deletes the scrolls and the guardian.
+struct ScrollPairCase {
+    std::uint32_t firstItem, firstCookie, secondItem, secondCookie;
+};
+void PrintTo(const ScrollPairCase& c, std::ostream* os)
+{
+    *os << "cookies " << c.firstCookie << " then " << c.secondCookie;
+}
+
+class MarshbornOp4Scrolls : public testing::TestWithParam<ScrollPairCase> {};
+
+TEST_P(MarshbornOp4Scrolls, TheSecondPickUpEndsTheQuest)
+{
+    const ScrollPairCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t guardian = m.Guardian();
+    m.Discover();
+    m.BreakRitual(false);
+    m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    for (std::uint32_t spirit : m.Spirits())
+        m.Kill(spirit);
+    m.AwaitTag(8, m.Fire(BSE_DIALOGUE_WITH_NPC, guardian));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.firstItem, c.firstCookie), testing::IsEmpty());
+    const Calls second = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.secondItem, c.secondCookie);
+    EXPECT_EQ(CountMatching(second, "ObjectDeleteObject(*"), 4u);
+    EXPECT_THAT(second, HasLine("UnitDelete(" + m.Name(guardian) + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Scrolls,
+                         testing::Values(ScrollPairCase{72, 18, 75, 20}, ScrollPairCase{75, 20, 72, 18}),
+                         [](const testing::TestParamInfo<ScrollPairCase>& info) {
+                             return "Cookies" + std::to_string(info.param.firstCookie) + "Then" +
+                                    std::to_string(info.param.secondCookie);
+                         });
 
 TEST(MarshbornOp4Guardian, SpiritsBeforeTheBreakWaitForItAndEarlyTalkPlaysF)
 {

@@ -58,12 +58,21 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
     EXPECT_THAT(cast, ContainsInOrder({"UnitPlayAnimation(" + m.Name(genie) + ", 20, -1, false)",
                                        "RegisterAnimationComplete(" + m.Name(genie) + ", 30)",
                                        "UnitSetNPCDialogueState(" + m.Name(genie) + ", 0)"}));
+    const std::size_t transformed = m.Mark();
     const Calls transform = m.FireAndCalls(BSE_ANIMATION_COMPLETE, genie, 30);
     EXPECT_THAT(transform, ContainsInOrder({"UnitGetPosition(" + m.Name(genie) + ", *", "UnitDelete(" + m.Name(genie) + ")",
                                             "UnitCreateAtLocationWithScale(273, 2, *, (1.3, 1.3, 1.3), *",
                                             "RegisterDialogueLine(28)", "UnitSetObjectDrop(*, 30)",
                                             "UnitSetOverrideParameters(*, 483)"}));
     const std::uint32_t freed = m.CreatedBy("UnitCreateAtLocationWithScale(273, 2, *", 2);
+    // Its last stream, built now, is spoken by the freed creature.
+    const std::string last = m.Made("DialogueCreateMonologueStream(*", transformed, 1);
+    EXPECT_EQ(m.StreamLines(last), (std::vector<std::uint32_t>{11610, 11615}));
+    EXPECT_EQ(m.StreamSpeaker(last), m.Name(freed));
+    // The freed creature plays its appearance once, then speaks.
+    EXPECT_THAT(transform, ContainsInOrder({"UnitPlayAnimation(" + m.Name(freed) + ", 63, -1, false)",
+                                            "RegisterAnimationComplete(" + m.Name(freed) + ", 29)",
+                                            "RegisterUnitKilled(" + m.Name(freed) + ")"}));
     const std::size_t talk = m.Mark();
     m.Fire(BSE_ANIMATION_COMPLETE, freed, 29);
     m.AwaitTag(28, talk);
@@ -98,6 +107,55 @@ TEST(MarshbornOp5Hints, ASecondHintStopsTheFirstMonologueAndCode3ClearsIt)
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, spear, 47, reader), NoLine("DialogueStopDialogueStream(*"));
 }
 
+// Each hint object makes the acting unit speak its own line, and stays usable.
+struct HintObjectCase {
+    const char* object;
+    unsigned line;
+};
+void PrintTo(const HintObjectCase& c, std::ostream* os)
+{
+    *os << c.object;
+}
+
+class MarshbornOp5HintObject : public testing::TestWithParam<HintObjectCase> {};
+
+TEST_P(MarshbornOp5HintObject, SpeaksItsLineAndCanBeUsedAgain)
+{
+    const HintObjectCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::string object = c.object;
+    const Calls calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id(object), 47, m.U("Unit#21"));
+    EXPECT_THAT(calls, ContainsInOrder({"DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.line) +
+                                            ", Unit#21, 4, -1, -1, 3, [-1, -1, -1, -1, -1, -1, -1, 871]})",
+                                        "DialogueStartDialogueStream(*", "RegisterDialogueLine(3)",
+                                        "ObjectResetContextActionState(" + object + ", false)",
+                                        "RegisterObjectContextAction(" + object + ", 47)"}));
+    EXPECT_EQ(vtest::CountMatching(calls, "DialogueAddNodeToDialogueStream(*"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, MarshbornOp5HintObject,
+                         testing::Values(HintObjectCase{"OBJECT_SPEAR_HINT", 11630},
+                                         HintObjectCase{"OBJECT_CLUB_HINT", 11625},
+                                         HintObjectCase{"OBJECT_FANG_HINT", 11620}),
+                         [](const testing::TestParamInfo<HintObjectCase>& info) {
+                             std::string name = info.param.object;
+                             return name.substr(7, name.size() - 12); // SPEAR, CLUB, FANG
+                         });
+
+// The two lore entries of the map: the Vorm lore object read once, and the
+// illithid lore at its waypoint.
+TEST(MarshbornOp5Lore, TheVormLoreIsReadOnceAndTheIllithidTriggerAddsItsEntry)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t vorm = m.Id("OBJECT_VORM_LORE");
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, vorm, 46, m.U("Unit#21")),
+                testing::ElementsAre("AddLoreEntry(17, true)"));
+    EXPECT_FALSE(m.b.FindPending(BSE_OBJECT_CONTEXT_ACTION, vorm).has_value()) << "not armed again";
+    EXPECT_THAT(m.Near("WP_ILLITHID_LORE_TRIGGER", 15), testing::ElementsAre("AddLoreEntry(77, true)"));
+}
+
 TEST(MarshbornOp5Hints, GateLoreCanBeReadAgainOnlyAfterTag2)
 {
     Mission m;
@@ -123,6 +181,21 @@ TEST(MarshbornOp5Hints, PortcullisOpensWithTheKey)
                 testing::ElementsAre("PlayerRemoveMissionItem(0, 82)",
                                      "ObjectPlayAnimation(OBJECT_PORTCULLIS, 0, -1, false)",
                                      "SetRoadblockPassability(2, true)"));
+}
+
+// ---- The underworld's hoard ---------------------------------------------------
+
+// Coming near the lair shows objective 105; the first of the thirteen hoard
+// objects destroyed completes it, and the others change nothing.
+TEST(MarshbornOp5Hoard, TheLairShowsObjective105AndTheFirstHoardTakenCompletesIt)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.Near("WP_MINOTAUR_LAIR", 8), testing::ElementsAre("MissionObjectiveEnable(105, -1, -1, true, false)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_5")),
+                testing::ElementsAre("MissionObjectiveEnable(105, -1, -1, false, false)",
+                                     "MissionObjectiveMarkAsComplete(105, true)"));
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_13")), testing::IsEmpty());
 }
 
 // ---- Golems -----------------------------------------------------------------
@@ -157,9 +230,11 @@ TEST(MarshbornOp5Nomads, QuestObjectivesAndThePassage)
     m.PlayerNear("WP_NOMAD_1", 15);
     m.PlayerNear("WP_NOMAD_1", 30);
     const std::size_t tag = m.AwaitTag(58, from);
-    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(111, 0, WP_NOMAD_1, true, false)",
-                                                 "MissionObjectiveEnable(112, 0, -1, false, false)",
-                                                 "MissionObjectiveEnable(113, 0, -1, false, false)"}));
+    // Each objective is given to the player the host names as player 0.
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"GetPlayer(0)*", "MissionObjectiveEnable(111, 0, WP_NOMAD_1, true, false)",
+                                                 "GetPlayer(0)*", "MissionObjectiveEnable(112, 0, -1, false, false)",
+                                                 "GetPlayer(0)*", "MissionObjectiveEnable(113, 0, -1, false, false)"}));
+    EXPECT_EQ(vtest::CountMatching(m.CallsOf(tag), "GetPlayer(*"), 3u);
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone),
                 ContainsInOrder({"MissionObjectiveMarkAsComplete(113, true)", "MissionObjectivesIsComplete(112)*"}));
     const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
@@ -413,6 +488,7 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
     m.PlayerNear("WP_SPIRIT_1", 30); // Dialogue#1 to #6
     m.PlayerNear("WP_SPIRIT_2", 30); // Dialogue#7 to #12
     m.PlayerNear("WP_YUAN_TI_1", 15); // Dialogue#13 to #16
+    m.PlayerNear("WP_GENIE", 30);     // Dialogue#17 and #18
     struct Expect {
         const char* stream;
         std::uint32_t actor;
@@ -426,6 +502,13 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
         {"Dialogue#13", kNone, {11600, 11605, 11610}, {16}}, // the ally leader's first talk
         {"Dialogue#15", kNone, {11620}, {17}},               // the portal closed
         {"Dialogue#16", kNone, {11625}, {}},                 // built, never started
+        {"Dialogue#7", 3, {11640, 11645, 11650}, {53}},      // wits offer
+        {"Dialogue#8", 3, {11650}, {}},                      // wits offered
+        {"Dialogue#10", 3, {11665}, {}},                     // wits: first talk after a loss
+        {"Dialogue#11", 3, {11670}, {}},                     // wits: later talks after a loss
+        {"Dialogue#12", 3, {11675}, {}},                     // wits: during the trial
+        {"Dialogue#17", kNone, {11600}, {1}},                // the genie's first greeting
+        {"Dialogue#18", kNone, {11605}, {1}},                // its later greetings
     };
     for (const Expect& e : expected) {
         EXPECT_EQ(m.StreamActor(e.stream), e.actor) << e.stream;
@@ -438,6 +521,24 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
     }
     EXPECT_EQ(m.StreamSpeaker("Dialogue#3"), m.StreamSpeaker("Dialogue#1"));
     EXPECT_EQ(m.StreamSpeaker("Dialogue#15"), m.StreamSpeaker("Dialogue#13"));
+}
+
+// The pass cleared before the quest: the quest's start completes objective
+// 112 at once, and 113 stays open.
+TEST(MarshbornOp5Nomads, PassClearedBeforeTheQuestCompletesObjective112WhenTheQuestStarts)
+{
+    Mission m;
+    m.Start();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
+    for (std::uint32_t minotaur : m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, at))
+        m.Kill(minotaur);
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30);
+    const Calls quest = m.CallsOf(m.AwaitTag(58, from));
+    EXPECT_THAT(quest, ContainsInOrder({"MissionObjectiveEnable(113, 0, -1, false, false)",
+                                        "MissionObjectiveMarkAsComplete(112, true)"}));
+    EXPECT_THAT(quest, NoLine("MissionObjectiveMarkAsComplete(113, *"));
 }
 
 } // namespace

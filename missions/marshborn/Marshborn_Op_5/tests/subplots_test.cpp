@@ -62,6 +62,9 @@ TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedesta
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_SPIRIT_2", 10);
     m.AwaitTag(53, from);
+    // The trial's hint three seconds after it was accepted.
+    EXPECT_DOUBLE_EQ(m.TimerDelay(35), 3.0);
+    EXPECT_THAT(m.TimerCalls(35), testing::ElementsAre("AddHint(133)"));
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
     const std::size_t wrong = m.Mark();
@@ -75,6 +78,23 @@ TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedesta
     m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 333);
     EXPECT_THAT(m.CallsSince(right), HasLine("ObjectPlayAnimation(OBJECT_MOON_PEDESTAL, 0, -1, false)"));
     EXPECT_THAT(m.CallsSince(right), NoLine("ActivateTrap(*"));
+    // The sun on its pedestal too: two of three placed, the trial still
+    // running, each flag in its own byte.
+    m.Fire(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_SUN_PEDESTAL"), 334);
+    ExpectOnlySet(m,
+                  {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialPassed", "WitsTrialRunning", "WitsTrialFailed",
+                   "WitsRetryOffered", "SunPlaced", "MoonPlaced", "SwordPlaced"},
+                  {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning", "SunPlaced", "MoonPlaced"});
+    // The third item placed passes the trial: the door opens at once, the
+    // roadblock with it, and the spirit waits with its reward. The lever
+    // puzzle is not solved: no bonus objective.
+    const std::string spirit = m.Made("UnitCreateAtExactWaypointLocation(104, 7, *");
+    const Calls passed = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_SWORD_PEDESTAL"), 335);
+    EXPECT_THAT(passed, ContainsInOrder({"ObjectPlayAnimation(OBJECT_SWORD_PEDESTAL, 0, -1, false)",
+                                         "ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 0, -1, false)",
+                                         "SetRoadblockPassability(3, true)",
+                                         "UnitSetNPCDialogueState(" + spirit + ", 3)"}));
+    EXPECT_THAT(passed, NoLine("MissionObjective*(203, *"));
 }
 
 TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried)
@@ -89,11 +109,19 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning"});
+    // The door closes behind the player a second later; the soft mode ends
+    // and the roadblock closes a further 2 s on.
+    EXPECT_THAT(m.TimerCalls(14),
+                testing::ElementsAre(vtest::Line("SoundPlaySound(1259, -1, 0, -1, false)*"),
+                                     vtest::Line("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 19, -1, false)"),
+                                     vtest::Line("RegisterCountdownGameTimer(15, 2, -1)")));
+    EXPECT_THAT(m.TimerCalls(15), testing::ElementsAre(vtest::Line("CinematicEndSoftCinematicMode()"),
+                                                       vtest::Line("SetRoadblockPassability(3, false)")));
     const Calls lost = m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_TRIAL_2"), 56);
     // Failed, and no retry offered until the spirit is talked to.
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialFailed"});
     EXPECT_THAT(lost, ContainsInOrder({"RegisterPlayerNearWaypoint(0, WP_SPIRIT_2, 7)", "RegisterDialogueLine(53)",
-                                       "MissionObjectiveEnable(203, 0, -1, false, false)",
+                                       "GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
                                        "MissionObjectiveMarkAsFailed(203, true)",
                                        "CinematicBeginSoftCinematicMode(false, false, true)",
                                        "RevealFogOfWarToPlayerAtWaypoint(0, WP_TRIAL_2, 30)",
@@ -108,6 +136,58 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     m.PlayerNear("WP_TRIAL_2", 12);
     EXPECT_THAT(m.TimerCalls(55), HasLine("RegisterNumUnitsNearWaypoint(0, 0, WP_TRIAL_2, 18, 56, 0, -1, true)"));
 }
+
+// The reward stream's tag: the spirit leaves the egg's half, plays its
+// farewell once and is deleted when that animation ends.
+struct RewardCase {
+    const char* name;
+    bool strength;
+    std::uint32_t tag;
+    std::uint32_t animationCookie;
+    std::vector<std::string> calls; // with SPIRIT for the spirit
+};
+void PrintTo(const RewardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp5Reward : public testing::TestWithParam<RewardCase> {};
+
+TEST_P(MarshbornOp5Reward, LeavesTheHalfAndTheSpiritGoes)
+{
+    const RewardCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::string spirit = c.strength ? PassStrengthTrial(m) : PassWitsTrial(m);
+    const std::size_t from = m.Mark();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(spirit));
+    const Calls calls = m.CallsOf(m.AwaitTag(c.tag, from));
+    std::vector<std::string> expected;
+    for (std::string line : c.calls) {
+        const std::size_t at = line.find("SPIRIT");
+        if (at != std::string::npos)
+            line.replace(at, 6, spirit);
+        expected.push_back(line);
+    }
+    EXPECT_THAT(calls, ContainsInOrder(expected));
+    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.U(spirit), c.animationCookie),
+                testing::ElementsAre("UnitDelete(" + spirit + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trials, MarshbornOp5Reward,
+    testing::Values(RewardCase{"Strength", true, 39, 52,
+                               {"UnitSetNPCDialogueState(SPIRIT, -1)", "ObjectCreateObject(1113, 0, *, WP_EGG_HALF_2, 0)",
+                                "RegisterPlayerGainedPickupItem(0, 119, -1)", "ObjectGetPosition(*",
+                                "UnitPlayAnimation(SPIRIT, 71, -1, false)", "RegisterAnimationComplete(SPIRIT, 52)",
+                                "PlayerRevealLOSAtWaypoint(0, WP_CHAMBER_1_CENTER, 30, false)",
+                                "MissionObjectiveMarkAsComplete(162, true)"}},
+                    RewardCase{"Wits", false, 54, 57,
+                               {"UnitSetNPCDialogueState(SPIRIT, -1)", "MissionObjectiveMarkAsComplete(161, true)",
+                                "ObjectCreateObject(1021, 0, *, WP_EGG_HALF_1, 0)",
+                                "RegisterPlayerGainedPickupItem(0, 111, -1)", "ObjectGetPosition(*",
+                                "UnitPlayAnimation(SPIRIT, 71, -1, false)", "RegisterAnimationComplete(SPIRIT, 57)"}}),
+    [](const testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
 
 // ---- The trial of strength -------------------------------------------------
 
@@ -178,26 +258,52 @@ TEST(MarshbornOp5Strength, TheSecondMonsterTakesOverTheAmbienceAndTimer74FadesIt
     EXPECT_EQ(m.TimerCalls(74), (Calls{"SoundStopSound(" + slot2 + ", 20)", "SoundStopSound(" + slot3 + ", 20)"}));
 }
 
-TEST(MarshbornOp5Strength, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
+// Each spirit after a lost trial: a talk is answered once, the first with
+// the stream of the loss, every later one with the retry stream.
+struct SpiritTalkCase {
+    const char* name;
+    const char* spiritWaypoint;
+    std::uint32_t acceptTag;
+    const char* chamber;
+    std::uint32_t chamberRadius;
+    std::uint32_t startTimer;
+    std::uint32_t lostCookie;
+};
+void PrintTo(const SpiritTalkCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class MarshbornOp5SpiritTalk : public testing::TestWithParam<SpiritTalkCase> {};
+
+TEST_P(MarshbornOp5SpiritTalk, OneTalkAfterALossIsAnsweredOnceThenTheRetryStream)
+{
+    const SpiritTalkCase& c = GetParam();
     Mission m;
     m.Start();
-    m.PlayerNear("WP_SPIRIT_1", 30);
+    m.PlayerNear(c.spiritWaypoint, 30);
     const std::uint32_t spirit = m.CreatedBy("UnitCreateAtExactWaypointLocation(104, 7, *", 2);
     const std::size_t from = m.Mark();
-    m.PlayerNear("WP_SPIRIT_1", 10);
-    m.AwaitTag(38, from);
-    m.PlayerNear("WP_CHAMBER_1_CENTER", 7);
-    m.RunTimer(40);
-    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_CHAMBER_1_CENTER"), 51);
+    m.PlayerNear(c.spiritWaypoint, 10);
+    m.AwaitTag(c.acceptTag, from);
+    m.PlayerNear(c.chamber, c.chamberRadius);
+    m.RunTimer(c.startTimer);
+    m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id(c.chamber), c.lostCookie);
     // The spirit's streams are Dialogue#1 to #6: the first talk after the
-    // loss plays stream 3 (Dialogue#4), the next stream 4 (Dialogue#5).
-    for (const char* stream : {"Dialogue#4", "Dialogue#5"}) {
+    // loss plays stream 3 (Dialogue#4), the next ones stream 4 (Dialogue#5).
+    for (const char* stream : {"Dialogue#4", "Dialogue#5", "Dialogue#5"}) {
         const std::size_t talk = m.Mark();
         m.Fire(BSE_DIALOGUE_WITH_NPC, spirit);
         EXPECT_THAT(Mission::StartedStreams(m.CallsSince(talk)), testing::ElementsAre(stream));
+        EXPECT_EQ(m.PendingFor(BSE_DIALOGUE_WITH_NPC, spirit), 1u) << "the talk is armed again, once";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Trials, MarshbornOp5SpiritTalk,
+    testing::Values(SpiritTalkCase{"Strength", "WP_SPIRIT_1", 38, "WP_CHAMBER_1_CENTER", 7, 40, 51},
+                    SpiritTalkCase{"Wits", "WP_SPIRIT_2", 53, "WP_TRIAL_2", 12, 55, 56}),
+    [](const testing::TestParamInfo<SpiritTalkCase>& info) { return std::string(info.param.name); });
 
 // ---- The egg, the altar and victory ----------------------------------------
 
@@ -355,7 +461,7 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
                                        "ActivateTrap(HAPPY_SAD_TRAP)", "RegisterCountdownGameTimer(37, 2, -1)"}));
     // The sad lever stands in 19, the happy one never moved: only it is set to 19.
     const Calls reset = m.TimerCalls(37);
-    EXPECT_THAT(reset, ContainsInOrder({"MissionObjectiveEnable(203, 0, -1, false, false)",
+    EXPECT_THAT(reset, ContainsInOrder({"GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
                                         "MissionObjectiveMarkAsFailed(203, true)",
                                         "ObjectGetAnimationState(OBJECT_SAD_LEVER)*",
                                         "ObjectGetAnimationState(OBJECT_HAPPY_LEVER)*",
@@ -389,6 +495,51 @@ TEST(MarshbornOp5Levers, SadFirstIsWrongFailsObjective203AndResets)
     EXPECT_THAT(m.CallsSince(from), NoLine("MissionObjectiveMarkAsComplete(203, true)"));
 }
 
+// From both levers at rest, pulls in the order of `pulls` (H happy, S sad):
+// the first wrong one springs the trap at `wrongAt`; after the reset the
+// count starts again, so four right pulls are needed to open the gate.
+struct LeverOrderCase {
+    const char* pulls;
+    int wrongAt;
+};
+void PrintTo(const LeverOrderCase& c, std::ostream* os)
+{
+    *os << c.pulls;
+}
+
+class MarshbornOp5LeverOrder : public testing::TestWithParam<LeverOrderCase> {};
+
+TEST_P(MarshbornOp5LeverOrder, TheFirstWrongPullSpringsTheTrapAndTheCountStartsAgain)
+{
+    const LeverOrderCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t sad = m.Id("OBJECT_SAD_LEVER");
+    const std::uint32_t happy = m.Id("OBJECT_HAPPY_LEVER");
+    const std::string pulls = c.pulls;
+    for (std::size_t i = 0; i < pulls.size(); ++i) {
+        const Calls calls = Pull(m, pulls[i] == 'H' ? happy : sad);
+        if (static_cast<int>(i) == c.wrongAt)
+            EXPECT_THAT(calls, HasLine("ActivateTrap(HAPPY_SAD_TRAP)")) << "pull " << i;
+        else
+            EXPECT_THAT(calls, NoLine("ActivateTrap(*")) << "pull " << i;
+        EXPECT_THAT(calls, NoLine("SetRoadblockPassability(*")) << "pull " << i;
+    }
+    // Both levers reported at rest: the reset raises both to 19.
+    m.b.Answer("ObjectGetAnimationState", Value::U(0));
+    m.RunTimer(37);
+    for (std::uint32_t lever : {happy, sad, happy})
+        EXPECT_THAT(Pull(m, lever), NoLine("SetRoadblockPassability(*")) << "not yet four right pulls";
+    EXPECT_THAT(Pull(m, sad), HasLine("SetRoadblockPassability(0, true)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp5LeverOrder,
+                         testing::Values(LeverOrderCase{"S", 0}, LeverOrderCase{"HH", 1},
+                                         LeverOrderCase{"HSS", 2}, LeverOrderCase{"HSHH", 3}),
+                         [](const testing::TestParamInfo<LeverOrderCase>& info) {
+                             return std::string(info.param.pulls);
+                         });
+
 TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
 {
     Mission m;
@@ -405,6 +556,14 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& l) { return l == "MissionObjectiveMarkAsComplete(203, true)"; }),
               1);
+    // The third item completes it, for the player the host names as player 0.
+    const auto enable = std::find(calls.begin(), calls.end(), "MissionObjectiveEnable(203, 0, -1, false, false)");
+    ASSERT_NE(enable, calls.end());
+    ASSERT_NE(enable, calls.begin());
+    EXPECT_TRUE(vtest::LineMatches(*(enable - 1), "GetPlayer(0)*")) << *(enable - 1);
+    EXPECT_THAT(std::vector<std::string>(enable, calls.end()),
+                ContainsInOrder({"MissionObjectiveEnable(203, 0, -1, false, false)",
+                                 "MissionObjectiveMarkAsComplete(203, true)"}));
 
     // The other order: the trial passed first, the fourth right pull opens
     // the gate and completes the bonus objective.
@@ -417,7 +576,7 @@ TEST(MarshbornOp5Levers, GateAndTrialWithoutAFailureCompleteObjective203Once)
         Pull(late, lever);
     EXPECT_THAT(Pull(late, lateSad), ContainsInOrder({"ObjectPlayAnimation(OBJECT_GATE, 0, -1, false)",
                                                       "SetRoadblockPassability(0, true)",
-                                                      "MissionObjectiveEnable(203, *, -1, false, false)",
+                                                      "GetPlayer(0)*", "MissionObjectiveEnable(203, 0, -1, false, false)",
                                                       "MissionObjectiveMarkAsComplete(203, true)"}));
 }
 
@@ -429,11 +588,37 @@ TEST(MarshbornOp5Captives, ObjectiveFailsOnceAndTheLocationClearsInvincibility)
     m.Start();
     std::vector<std::uint32_t> captives;
     std::vector<std::uint32_t> captors;
+    std::vector<Calls> spawned;
     for (const char* wp : {"WP_MIND_SPAWN", "WP_YUAN_SPAWN_02"}) {
         const std::size_t at = m.PlayerNear(wp, 20);
+        spawned.push_back(m.CallsOf(at));
         captives.push_back(m.CreatedBy("UnitCreate(101, 2, *", 2, at));
         captors.push_back(m.CreatedBy("UnitCreate(59, 4, *", 2, at));
     }
+    // Either waypoint of a group places it at the group's own two: both
+    // invincible until their place comes on screen.
+    for (std::size_t g = 0; g < 2; ++g) {
+        const std::string captive = m.Name(captives[g]);
+        const std::string captor = m.Name(captors[g]);
+        const std::string suffix = g == 0 ? "" : "_02";
+        EXPECT_THAT(spawned[g],
+                    ContainsInOrder({"UnitCreate(101, 2, " + captive + ", WP_YUAN_SPAWN" + suffix + ", false, true)",
+                                     "UnitSetInvincible(" + captive + ", true)", "RegisterUnitKilled(" + captive + ")",
+                                     "UnitSetHealth(" + captive + ", 50)",
+                                     "UnitCreate(59, 4, " + captor + ", WP_MIND_SPAWN" + suffix + ", false, true)",
+                                     "UnitSetInvincible(" + captor + ", true)",
+                                     "UnitSetOverrideParameters(" + captor + ", 433)",
+                                     "UnitSetOverrideParameters(" + captive + ", 437)",
+                                     "UnitSetGoldValue(" + captive + ", 0)", "RegisterUnitKilled(" + captor + ")",
+                                     "RegisterLocationOnScreen(*, 1, " + std::to_string(76 + g) + ")"}))
+            << "group " << g;
+        EXPECT_EQ(vtest::CountMatching(spawned[g], "UnitSetInvincible(*"), 2u) << "group " << g;
+    }
+    // The first two groups out, each in its own byte after the reserved one.
+    ExpectOnlySet(m,
+                  {"PortalQuestGiven", "Reserved57", "CaptiveGroupSpawned[0]", "CaptiveGroupSpawned[1]",
+                   "CaptiveGroupSpawned[2]"},
+                  {"CaptiveGroupSpawned[0]", "CaptiveGroupSpawned[1]"});
     // The group's other waypoint creates nothing more.
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_YUAN_SPAWN"), 20), NoLine("UnitCreate*"));
     EXPECT_THAT(m.FireAndCalls(BSE_LOCATION_ON_SCREEN, 76),
@@ -503,9 +688,26 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
     Mission m;
     m.Start();
     Portal p(m);
+    const std::size_t start = m.Mark();
     p.Start();
+    // The fight starts with the portal shut and its sounds: three once, two
+    // looping ones kept for later.
+    EXPECT_THAT(m.CallsSince(start),
+                ContainsInOrder({"ObjectSetHealthPercent(OBJECT_PORTAL, 100)",
+                                 "ObjectPlayAnimation(OBJECT_PORTAL, 0, -1, false)",
+                                 "ObjectSetIsAttackable(OBJECT_PORTAL, false)", "ObjectSetInvincible(OBJECT_PORTAL, true)",
+                                 "SoundPlaySoundAtWaypoint(1111, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(2530, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(331, WP_ILLITHID_SPAWN, -1, 0, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(606, WP_ILLITHID_SPAWN, 0.6, 1, -1, false)*",
+                                 "SoundPlaySoundAtWaypoint(552, WP_ILLITHID_SPAWN, 0.8, 1, -1, false)*",
+                                 "RegisterAllUnitsDead(3)"}));
     for (const char* threshold : {"70", "40", "10"}) {
+        // Wiped out: the portal opens to attack.
         EXPECT_THAT(p.Wipe(), ContainsInOrder({"ObjectFlash(OBJECT_PORTAL, 1, 0xFFFFFFFF, 2, 1)",
+                                               "ObjectSetInvincible(OBJECT_PORTAL, false)",
+                                               "ObjectSetIsAttackable(OBJECT_PORTAL, true)",
+                                               "ObjectPlayAnimation(OBJECT_PORTAL, 19, -1, false)",
                                                "RegisterObjectHealthBelowPercentage(OBJECT_PORTAL, " +
                                                    std::string(threshold) + ")"}));
         // Hit: the portal closes again, unhurt, at its new health.
@@ -513,6 +715,8 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
                                               "ObjectPlayAnimation(OBJECT_PORTAL, 0, -1, false)",
                                               "ObjectSetInvincible(OBJECT_PORTAL, true)",
                                               "ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")",
+                                              "EffectPlayWayPoint(1469, WP_PORTAL_KNOCKBACK_SOURCE, 0, *",
+                                              "SoundPlaySound(2093, 1, 0, -1, false)*",
                                               "SetPlayerNeutralOn(0, 3)", "SetPlayerNeutralOn(3, 0)",
                                               "RegisterCountdownGameTimer(23, 1, -1)"}));
         const Calls next = m.TimerCalls(23);
@@ -619,6 +823,12 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
         if (found)
             m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone);
         m.PlayerNear("WP_NOMAD_1", 15);
+        const auto flags = {"NomadQuestGiven", "NomadItemFound", "Reserved17", "NomadsMet", "NomadLeaderTalked"};
+        // Met, not yet talked to: the two flags in their own bytes.
+        if (found)
+            ExpectOnlySet(m, flags, {"NomadItemFound", "NomadsMet"});
+        else
+            ExpectOnlySet(m, flags, {"NomadsMet"});
         const Calls talk = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30);
         const Calls started = Mission::StartedStreams(talk);
         ASSERT_EQ(started.size(), 1u);
@@ -629,7 +839,6 @@ TEST(MarshbornOp5Nomads, FirstTalkPlaysTheStreamOfTheItemFound)
         EXPECT_THAT(tags, testing::Contains(found ? 59u : 58u));
         // Met and talked to, the quest not yet given: the item's flag in its
         // own byte, beside the reserved one that play never sets.
-        const auto flags = {"NomadQuestGiven", "NomadItemFound", "Reserved17", "NomadsMet", "NomadLeaderTalked"};
         if (found)
             ExpectOnlySet(m, flags, {"NomadItemFound", "NomadsMet", "NomadLeaderTalked"});
         else
@@ -753,16 +962,27 @@ TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
     }
     m.Kill(m.CreatedBy("UnitCreateAtExactWaypointLocationWithScale(255, 3, *", 2));
     m.Fire(BSE_OBJECT_DESTROYED, m.Id("OBJECT_PORTAL"));
+    // Two captive groups are out; the first group's captive lives, the
+    // third group's has died.
+    std::vector<std::string> captives;
+    for (const char* wp : {"WP_YUAN_SPAWN", "WP_MIND_SPAWN_03"})
+        captives.push_back(m.Made("UnitCreate(101, 2, *", m.PlayerNear(wp, 20)));
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(leader))}, Value::B(true));
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(ally))}, Value::B(true));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(captives[0]))}, Value::B(true));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(m.U(captives[1]))}, Value::B(false));
+    m.b.AnswerFor("UnitIsUnitAlive", {Value::U(0)}, Value::B(false)); // the second group never came
     const std::size_t talk = m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(leader));
     EXPECT_THAT(m.CallsOf(talk), HasLine("DialogueStartDialogueStream(*"));
-    EXPECT_THAT(m.CallsOf(m.AwaitTag(17, talk)),
+    const Calls rewarded = m.CallsOf(m.AwaitTag(17, talk));
+    EXPECT_THAT(rewarded,
                 ContainsInOrder({"PlayerGiveGlobalExperience(0, 500, true, -1, true)",
                                  "MissionObjectiveMarkAsComplete(29, true)", "MissionObjectiveMarkAsComplete(159, true)",
                                  "PlayerGiveMissionItem(0, 82, true)", "UnitSetNPCDialogueState(" + leader + ", -1)",
                                  "UnitChangePlayer(" + leader + ", 0)", "UnitSetInvincible(" + leader + ", false)",
-                                 "UnitChangePlayer(" + ally + ", 0)"}));
+                                 "UnitChangePlayer(" + ally + ", 0)", "UnitChangePlayer(" + captives[0] + ", 0)"}));
+    // Only the living change sides: the leader, the ally and one captive.
+    EXPECT_EQ(vtest::CountMatching(rewarded, "UnitChangePlayer(*"), 3u);
 }
 
 // ---- Override sets chosen by difficulty during play -----------------------
