@@ -36,9 +36,57 @@ std::string StreamOf(Mission& m, unsigned int slot)
     return m.b.NameOf(WordAt(m.SaveBlock(), AT_STREAMS + 4 * slot));
 }
 
+// What each stream slot says when it is started: its lines in order, and
+// the tag each node reports (-1: none). Slots 14 and 15 are never started.
+struct SlotText {
+    unsigned int slot;
+    std::vector<std::uint32_t> lines;
+    std::vector<std::uint32_t> tags;
+};
+
+const std::vector<SlotText>& SlotTexts()
+{
+    constexpr std::uint32_t N = NO_TAG;
+    static const std::vector<SlotText> table = {
+        // The wizard: the greeting, the talk before the bridge, the bridge talk, the talk after it.
+        {0, {10200, 10202, 10206, 10208, 10210, 10212, 10216}, {N, 45, N, N, N, N, 5}},
+        {1, {10218, 10206, 10208, 10216}, {5, 5, 5, 5}},
+        {9, {10220, 10222, 10224, 10226, 10228}, {5, 5, 5, 5, 5}},
+        {10, {10230, 10224, 10226, 10228}, {5, 5, 5, 5}},
+        // The archeologist: first meetings without and with the item, talks before and after the quest.
+        {2, {10200, 10202, 10204, 10206}, {N, N, N, 12}},
+        {3, {10200, 10202, 10204, 10208, 10210}, {N, N, N, N, 46}},
+        {4, {10212}, {N}},
+        {5, {10214}, {37}},
+        {6, {10216}, {37}},
+        {7, {10218, 10220}, {37, 37}},
+        {8, {10220}, {37}},
+        // The lost adventurer: found, her item lost, talked to while she waits.
+        {12, {10200}, {N}},
+        {13, {10202}, {11}},
+        {16, {10210}, {N}},
+        // The spirit: its greeting and its talk at the altar.
+        {17, {10200, 10205, 10210, 10215, 10220}, {N, N, N, N, 7}},
+        {18, {10230, 10235, 10240}, {7, 7, 9}},
+    };
+    return table;
+}
+
+// The start of a slot's stream as the journal names it; the stream in that
+// slot must hold the slot's lines and tags at that moment.
 std::string StartOf(Mission& m, unsigned int slot)
 {
-    return "DialogueStartDialogueStream(" + StreamOf(m, slot) + ")";
+    const std::string stream = StreamOf(m, slot);
+    bool known = false;
+    for (const SlotText& t : SlotTexts()) {
+        if (t.slot != slot)
+            continue;
+        known = true;
+        EXPECT_EQ(m.StreamLines(stream), t.lines) << "lines of stream slot " << slot;
+        EXPECT_EQ(m.StreamTags(stream), t.tags) << "tags of stream slot " << slot;
+    }
+    EXPECT_TRUE(known) << "no text known for stream slot " << slot;
+    return "DialogueStartDialogueStream(" + stream + ")";
 }
 
 // ---- Start of play ------------------------------------------------------------------
