@@ -12,8 +12,48 @@ std::uint32_t Mage(Mission& m)
     return m.Saved("g_AncientMages[1]");
 }
 
+// What each entry of the stream array says when it is started: its lines
+// in order and the tag each node reports (kNone: none).
+struct EntryText {
+    int entry;
+    std::vector<std::uint32_t> lines;
+    std::vector<std::uint32_t> tags;
+};
+
+const std::vector<EntryText>& EntryTexts()
+{
+    constexpr std::uint32_t N = kNone;
+    static const std::vector<EntryText> table = {
+        // The talking mage: the task, the wait, the reward.
+        {0, {10300, 10305, 10310, 10315}, {N, N, N, 35}},
+        {1, {10320}, {N}},
+        {2, {10325}, {43}},
+        // The shrine spirit, while the outpost stands and once it is down.
+        {3, {10300, 10310, 10320, 10305}, {N, N, N, 42}},
+        {4, {10300, 10310, 10315, 10305}, {N, N, N, 42}},
+        // The duergar: thanks, their speech, still trapped, the three rewards.
+        {5, {13040}, {38}},
+        {6, {13000, 13005, 13000, 13025, 13027, 13030}, {N, 13, 14, N, 48, 15}},
+        {9, {13035}, {N}},
+        {10, {13010}, {N}},
+        {11, {13015}, {N}},
+        {12, {13020}, {N}},
+        // The tower sorcerer, each line in two voices.
+        {13, {13000, 13000, 13005, 13005, 13010, 13010, 13015, 13015, 13020}, {N, N, N, N, N, N, N, N, 22}},
+        // The wizard: the task, the wait, the three trades.
+        {14, {13000, 13005, 13010, 13015}, {N, N, N, 23}},
+        {15, {13020, 13021}, {N, 23}},
+        {16, {13025}, {23}},
+        {17, {13030}, {23}},
+        {18, {13035}, {23}},
+        // The forgotten spirit.
+        {22, {13000, 13005, 13010, 13015}, {N, N, N, 26}},
+    };
+    return table;
+}
+
 // The streams the calls started, by their entry in the mission's stream
-// array.
+// array; each started stream must hold its entry's lines and tags.
 std::vector<int> StreamEntries(Mission& m, const Calls& calls)
 {
     const Bytes block = m.SaveBlock();
@@ -24,6 +64,15 @@ std::vector<int> StreamEntries(Mission& m, const Calls& calls)
             if (v4test::Layout().Get(block, "g_DialogueStreams[" + std::to_string(i) + "]") == m.IdOf(s))
                 entry = i;
         out.push_back(entry);
+        bool known = false;
+        for (const EntryText& t : EntryTexts()) {
+            if (t.entry != entry)
+                continue;
+            known = true;
+            EXPECT_EQ(m.StreamLines(s), t.lines) << "lines of stream entry " << entry;
+            EXPECT_EQ(m.StreamTags(s), t.tags) << "tags of stream entry " << entry;
+        }
+        EXPECT_TRUE(known) << "no text known for stream entry " << entry;
     }
     return out;
 }
