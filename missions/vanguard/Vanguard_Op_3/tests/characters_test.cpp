@@ -623,6 +623,18 @@ TEST_P(VanguardOp3Thrall, OpensTheAltarDoorAndObjective154FollowsWhoSpokeFirst)
     else
         EXPECT_THAT(tag42, ElementsAre("MissionObjectiveEnable(154, -1, -1, true, false)",
                                        "RegisterUnitNearWaypoint(UNIT_BEHOLDER_THRALL, WP_ALTAR, 10)"));
+    if (!spiritFirst) {
+        // The spirit speaking after the master fell completes objective 152
+        // where it would otherwise set 154 inactive.
+        SpiritAtShrine(*m);
+        InView(*m, true);
+        const std::size_t talk = m->Mark();
+        m->Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ELDAVRIN_SPIRIT_2"), 10);
+        const Lines tag9 = m->CallsOf(m->AwaitTag(9, talk));
+        EXPECT_THAT(tag9, ContainsInOrder({"MissionObjectiveEnable(153, 0, WP_ALTAR, false, false)",
+                                           "MissionObjectiveMarkAsComplete(152, false)", "UnitPlayAnimation(*, 84, -1, false)"}));
+        EXPECT_THAT(tag9, Not(Contains(CallTo("MissionObjectiveSetActive"))));
+    }
 
     const std::size_t altar = m->Mark();
     EXPECT_THAT(m->FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m->Id("UNIT_BEHOLDER_THRALL"), m->Id("WP_ALTAR")),
