@@ -168,6 +168,20 @@ TEST_P(VanguardOp4Outpost, TheShrineOpensOnce)
     EXPECT_EQ(CountMatching(outpost, "ObjectReplaceObject(POP_DWARVEN_SHRINE, 895, 0, false)") +
                   CountMatching(spirit, "ObjectReplaceObject(POP_DWARVEN_SHRINE, 895, 0, false)"),
               1u);
+    // Objective 35 completes with the spirit (twice, quietly) or with the outpost.
+    EXPECT_EQ(CountMatching(spirit, "MissionObjectiveMarkAsComplete(35, false)"), c.when < 2 ? 2u : 0u);
+    EXPECT_EQ(CountMatching(outpost, "MissionObjectiveMarkAsComplete(35, true)"), c.outpostCompletes ? 1u : 0u);
+    if (c.when < 2) {
+        EXPECT_THAT(spirit, ContainsInOrder({"ObjectReplaceObject(POP_DWARVEN_SHRINE, 895, 0, false)",
+                                             "MissionObjectiveMarkAsComplete(35, false)",
+                                             "MissionObjectiveMarkAsComplete(37, true)",
+                                             "MissionObjectiveEnable(38, 0, WP_LIZARD_OUTPOST, true, false)",
+                                             "MissionObjectiveMarkAsComplete(38, false)",
+                                             "MissionObjectiveMarkAsComplete(35, false)", "EnableBuildingType(0, true)",
+                                             "AddHint(48)"}));
+    }
+    // The outpost down, the spirit says its second stream.
+    EXPECT_EQ(StreamEntries(m, m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved("g_ShrineSpirit"))), std::vector<int>{4});
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp4, VanguardOp4Outpost,
