@@ -323,6 +323,9 @@ TEST_P(VanguardOp4Treasure, RewardTalkByTreasureLeftAndGivenOnce)
     EXPECT_EQ(StreamEntries(m, reward), std::vector<int>{c.stream});
     EXPECT_EQ(CountMatching(reward, "MissionObjectiveMarkAsComplete(48, true)"), 1u);
     EXPECT_EQ(CountMatching(reward, "UnitChangePlayer(*, 0)"), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_THAT(reward, HasLine("UnitChangePlayer(" + m.SavedName("g_TrappedDuergar[" + std::to_string(i) + "]") + ", 0)"))
+            << "duergar " << i;
     EXPECT_THAT(reward, ContainsInOrder({"SetTerrainLayerToBelowGround()",
                                          "CameraFollowPath(\"CINE_TRAPPED_DUERGAR_REWARD\")"}));
     EXPECT_EQ(m.Saved("g_DuergarTreasureLeft"), 6u - c.taken);
@@ -376,7 +379,11 @@ TEST(VanguardOp4Tower, OnlyTheFirstSpellWakesTheFlyers)
     EXPECT_THAT(m.TimerCalls(28), HasLine("RegisterUnitKilled(Unit#30)"));
     EXPECT_THAT(m.TimerCalls(29), HasLine("RegisterUnitKilled(Unit#31)"));
     EXPECT_THAT(m.TimerCalls(30), HasLine("RegisterUnitKilled(Unit#32)"));
-    EXPECT_EQ(CountMatching(m.TimerCalls(31), "UnitChangePlayer(*, 7)"), 4u);
+    const Calls hostile = m.TimerCalls(31);
+    EXPECT_EQ(CountMatching(hostile, "UnitChangePlayer(*, 7)"), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_THAT(hostile, HasLine("UnitChangePlayer(" + m.SavedName("g_TowerPterodons[" + std::to_string(i) + "]") + ", 7)"))
+            << "flyer " << i;
     // Each flyer's death registered once: four kills free the sorcerers.
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]").empty());
