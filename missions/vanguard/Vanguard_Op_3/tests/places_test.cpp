@@ -358,7 +358,8 @@ TEST_P(VanguardOp3Archons, TheThirdSpellRaisesThePlaceOfPowerOnce)
 {
     auto m = Started();
     EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ORATORY"), 10),
-                Contains("MissionObjectiveEnable(30, 0, WP_ORATORY, true, false)"));
+                ElementsAre("RegisterCountdownGameTimer(41, 40, WP_ORATORY)", "GetPlayer(0)",
+                            "MissionObjectiveEnable(30, 0, WP_ORATORY, true, false)"));
     int order[4] = {0, 1, 2, 3};
     std::rotate(order, order + GetParam(), order + 4);
     for (int n = 0; n < 4; ++n) {
