@@ -490,8 +490,10 @@ TEST(VanguardOp4Wizard, ErrandFirstThenOneTradePerTalkInOrder)
     // The line's end: timer 52; done, the wizard leaves when his animation ends.
     m.AwaitTag(23, 0);
     const Calls leaving = m.TimerCalls(52);
-    EXPECT_THAT(leaving, ContainsInOrder({"UnitPlayAnimationOnce(*, 30, -1)", "UnitPlayAnimation(*, 71, -1, false)",
-                                          "RegisterAnimationComplete(*, 11)"}));
+    const std::string w = m.Name(wizard);
+    EXPECT_THAT(leaving, ContainsInOrder({"UnitPlayAnimationOnce(" + w + ", 30, -1)",
+                                          "UnitPlayAnimation(" + w + ", 71, -1, false)",
+                                          "RegisterAnimationComplete(" + w + ", 11)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, wizard, 11), testing::ElementsAre("UnitDelete(" + m.Name(wizard) + ")"));
 }
 
