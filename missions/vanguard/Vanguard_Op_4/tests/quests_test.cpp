@@ -830,6 +830,7 @@ TEST(VanguardOp4SidePlaces, HydraSoundsFollowThePlayer)
     m.Near("WP_TEST3_TRIGGER", 8);
     const Calls distant = m.Near("Hydra_Distant_Sound", 6);
     EXPECT_THAT(distant, ContainsInOrder({"SoundPlaySoundAtWaypoint(2064, Hydra_Distant_Sound, -1, 0, -1, false)",
+                                          "SoundPlaySoundAtWaypoint(2065, Hydra_Distant_Sound, -1, 0, -1, false)",
                                           "SoundPlaySoundAtWaypoint(2066, Hydra_Distant_Sound, -1, 0, -1, false)",
                                           "RegisterPlayerNearWaypoint(0, Hydra_Sound_Trigger, 6)", "SoundStopSound(*, 1)"}));
     const Calls pit = m.Near("Hydra_Sound_Trigger", 6);
@@ -839,6 +840,8 @@ TEST(VanguardOp4SidePlaces, HydraSoundsFollowThePlayer)
                 testing::ElementsAre("RegisterPlayerNearWaypoint(0, Hydra_Distant_Sound_Front, 15)"));
     EXPECT_THAT(m.Near("Hydra_Distant_Sound_Front", 15),
                 ContainsInOrder({"SoundPlaySoundAtWaypoint(2064, Hydra_Distant_Sound_Front, -1, 0, -1, false)",
+                                 "SoundPlaySoundAtWaypoint(2065, Hydra_Distant_Sound_Front, -1, 0, -1, false)",
+                                 "SoundPlaySoundAtWaypoint(2066, Hydra_Distant_Sound_Front, -1, 0, -1, false)",
                                  "RegisterPlayerNearWaypoint(0, Hydra_Distant_Sound, 15)"}));
 }
 
