@@ -356,6 +356,29 @@ TEST(VanguardOp4Duergar, WalkToTheRewardAndItsHint)
                 testing::ElementsAre("UnitSetNPCDialogueState(Unit#23, 1)", "RegisterDialogueWithNPC(Unit#23)"));
 }
 
+// The reward place gives hint 45 only while the duergar's task is open:
+// given by their speech, not yet rewarded.
+TEST(VanguardOp4Duergar, TheRewardPlaceHintsOnlyWhileTheTaskIsOpen)
+{
+    for (const bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "after the reward" : "task open");
+        Mission m;
+        m.Start();
+        if (rewarded) {
+            FreeDuergar(m);
+            m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("g_TrappedDuergar[0]"));
+        } else {
+            KillDuergarGuards(m);
+            m.AwaitTag(15, 0);
+        }
+        const Calls near = m.Near("WP_TRAPPED_DUERGAR_REWARD", 15);
+        if (rewarded)
+            EXPECT_THAT(near, NoLine("AddHint(*"));
+        else
+            EXPECT_THAT(near, ContainsInOrder({"MissionObjectivesIsComplete(48)", "AddHint(45)"}));
+    }
+}
+
 // ---- The tower and the wizard ----------------------------------------------------
 
 TEST(VanguardOp4Tower, OnlyTheFirstSpellWakesTheFlyers)
