@@ -397,7 +397,7 @@ TEST(VanguardOp3Adventurer, ComplainsEveryTenPointsDownTo9)
         std::vector<std::string> expected = {"DialogueCreateMonologueStream(true, *, true, true, false)"};
         if (t > 9)
             expected.push_back("RegisterUnitHealthBelow(Lost Adventurer 0, " + std::to_string(t - 10) + ")");
-        expected.push_back("DialogueAddNodeToDialogueStream(*, {10208, Lost Adventurer 0, *})");
+        expected.push_back("DialogueAddNodeToDialogueStream(*, {10208, Lost Adventurer 0, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})");
         expected.push_back("DialogueStartDialogueStream(*)");
         EXPECT_THAT(calls, ElementsAreArray(LinesLike(expected))) << "threshold " << t;
         if (t == 9)
@@ -450,7 +450,7 @@ TEST(VanguardOp3Adventurer, LosingHerItemSendsHerToTheArcheologist)
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, adv),
                 ElementsAreArray(LinesLike({"UnitSetNPCDialogueState(Lost Adventurer 0, 0)",
                                             "DialogueCreateMonologueStream(true, *, true, false, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10204, Lost Adventurer 0, -1, -1, -1, 47, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10204, Lost Adventurer 0, -1, -1, -1, 47, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)", "RegisterDialogueLine(47)",
                                             "RegisterDialogueWithNPC(Lost Adventurer 0)"})));
     EXPECT_THAT(m->CallsOf(m->AwaitTag(47, thanks)),
@@ -461,7 +461,7 @@ TEST(VanguardOp3Adventurer, LosingHerItemSendsHerToTheArcheologist)
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, adv),
                 ElementsAreArray(LinesLike({"UnitSetNPCDialogueState(Lost Adventurer 0, 0)",
                                             "DialogueCreateMonologueStream(true, *, true, false, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10206, Lost Adventurer 0, -1, -1, -1, -1, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10206, Lost Adventurer 0, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)", "RegisterDialogueWithNPC(Lost Adventurer 0)"})));
 
     // The archeologist's quest done: slot 7 on the first talk after the rescue, 8 later.
@@ -640,7 +640,7 @@ TEST_P(VanguardOp3Thrall, OpensTheAltarDoorAndObjective154FollowsWhoSpokeFirst)
     EXPECT_THAT(m->FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m->Id("UNIT_BEHOLDER_THRALL"), m->Id("WP_ALTAR")),
                 ElementsAreArray(LinesLike(
                     {"DialogueCreateMonologueStream(true, *, true, true, false)",
-                     "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, -1, -1, -1, -1, *})",
+                     "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                      "RegisterDialogueLine(43)",
                      "DialogueAddNodeToDialogueStream(*, {10210, UNIT_BEHOLDER_THRALL, -1, -1, -1, 43, [-1, 636, -1, 2883, -1, 3127, -1, -1]})",
                      "DialogueStartDialogueStream(*)"})));
@@ -652,7 +652,7 @@ TEST_P(VanguardOp3Thrall, OpensTheAltarDoorAndObjective154FollowsWhoSpokeFirst)
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, m->Id("UNIT_BEHOLDER_THRALL")),
                 ElementsAreArray(LinesLike({"RegisterDialogueWithNPC(UNIT_BEHOLDER_THRALL)",
                                             "DialogueCreateMonologueStream(true, *, true, true, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)"})));
 }
 
@@ -670,7 +670,7 @@ TEST_P(VanguardOp3ThrallHostile, Item27TurnsItAgainstThePlayerWithTheLevelsOverr
     EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 27, NO_TAG),
                 ElementsAreArray(LinesLike({"DialogueCreateMonologueStream(true, *, true, true, false)",
                                             "RegisterDialogueLine(44)",
-                                            "DialogueAddNodeToDialogueStream(*, {10215, UNIT_BEHOLDER_THRALL, -1, -1, -1, 44, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10215, UNIT_BEHOLDER_THRALL, -1, -1, -1, 44, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)"})));
     const std::string set = GetParam() == vtest::kEasy ? "358" : GetParam() == vtest::kHard ? "360" : "359";
     EXPECT_THAT(m->CallsOf(m->AwaitTag(44, from)),
