@@ -336,7 +336,11 @@ TEST(VanguardOp3Archeologist, MetWithTheItemHeldRewardsOnceThoughTag37ComesLater
         EXPECT_EQ(block[AT_QUEST_DONE], 0u);
     }
     InView(*m, false);
-    m->Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHEOLOGIST"), 5);
+    // Out of view: the camera message first; the meeting waits for the camera.
+    EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHEOLOGIST"), 5),
+                ElementsAre("RegisterCountdownGameTimer(41, 40, WP_ARCHEOLOGIST)", "GameCameraIsUnitInView(UNIT_ARCHEOLOGIST)",
+                            "RegisterUnitInViewOfCamera(UNIT_ARCHEOLOGIST, 18)", "AddGameMessageText(18, -1)",
+                            "GameMessageSetCameraEndWaypoint(WP_ARCHEOLOGIST)"));
     const std::size_t meet = m->Mark();
     EXPECT_THAT(m->FireAndCalls(BSE_UNIT_IN_VIEW_OF_CAMERA, Archeologist(*m), 18),
                 ElementsAre(StartOf(*m, 3), "GetPlayer(0)", "MissionObjectiveEnable(32, 0, -1, false, false)",
