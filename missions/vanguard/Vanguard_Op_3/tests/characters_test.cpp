@@ -36,9 +36,57 @@ std::string StreamOf(Mission& m, unsigned int slot)
     return m.b.NameOf(WordAt(m.SaveBlock(), AT_STREAMS + 4 * slot));
 }
 
+// What each stream slot says when it is started: its lines in order, and
+// the tag each node reports (-1: none). Slots 14 and 15 are never started.
+struct SlotText {
+    unsigned int slot;
+    std::vector<std::uint32_t> lines;
+    std::vector<std::uint32_t> tags;
+};
+
+const std::vector<SlotText>& SlotTexts()
+{
+    constexpr std::uint32_t N = NO_TAG;
+    static const std::vector<SlotText> table = {
+        // The wizard: the greeting, the talk before the bridge, the bridge talk, the talk after it.
+        {0, {10200, 10202, 10206, 10208, 10210, 10212, 10216}, {N, 45, N, N, N, N, 5}},
+        {1, {10218, 10206, 10208, 10216}, {5, 5, 5, 5}},
+        {9, {10220, 10222, 10224, 10226, 10228}, {5, 5, 5, 5, 5}},
+        {10, {10230, 10224, 10226, 10228}, {5, 5, 5, 5}},
+        // The archeologist: first meetings without and with the item, talks before and after the quest.
+        {2, {10200, 10202, 10204, 10206}, {N, N, N, 12}},
+        {3, {10200, 10202, 10204, 10208, 10210}, {N, N, N, N, 46}},
+        {4, {10212}, {N}},
+        {5, {10214}, {37}},
+        {6, {10216}, {37}},
+        {7, {10218, 10220}, {37, 37}},
+        {8, {10220}, {37}},
+        // The lost adventurer: found, her item lost, talked to while she waits.
+        {12, {10200}, {N}},
+        {13, {10202}, {11}},
+        {16, {10210}, {N}},
+        // The spirit: its greeting and its talk at the altar.
+        {17, {10200, 10205, 10210, 10215, 10220}, {N, N, N, N, 7}},
+        {18, {10230, 10235, 10240}, {7, 7, 9}},
+    };
+    return table;
+}
+
+// The start of a slot's stream as the journal names it; the stream in that
+// slot must hold the slot's lines and tags at that moment.
 std::string StartOf(Mission& m, unsigned int slot)
 {
-    return "DialogueStartDialogueStream(" + StreamOf(m, slot) + ")";
+    const std::string stream = StreamOf(m, slot);
+    bool known = false;
+    for (const SlotText& t : SlotTexts()) {
+        if (t.slot != slot)
+            continue;
+        known = true;
+        EXPECT_EQ(m.StreamLines(stream), t.lines) << "lines of stream slot " << slot;
+        EXPECT_EQ(m.StreamTags(stream), t.tags) << "tags of stream slot " << slot;
+    }
+    EXPECT_TRUE(known) << "no text known for stream slot " << slot;
+    return "DialogueStartDialogueStream(" + stream + ")";
 }
 
 // ---- Start of play ------------------------------------------------------------------
@@ -288,7 +336,11 @@ TEST(VanguardOp3Archeologist, MetWithTheItemHeldRewardsOnceThoughTag37ComesLater
         EXPECT_EQ(block[AT_QUEST_DONE], 0u);
     }
     InView(*m, false);
-    m->Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHEOLOGIST"), 5);
+    // Out of view: the camera message first; the meeting waits for the camera.
+    EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ARCHEOLOGIST"), 5),
+                ElementsAre("RegisterCountdownGameTimer(41, 40, WP_ARCHEOLOGIST)", "GameCameraIsUnitInView(UNIT_ARCHEOLOGIST)",
+                            "RegisterUnitInViewOfCamera(UNIT_ARCHEOLOGIST, 18)", "AddGameMessageText(18, -1)",
+                            "GameMessageSetCameraEndWaypoint(WP_ARCHEOLOGIST)"));
     const std::size_t meet = m->Mark();
     EXPECT_THAT(m->FireAndCalls(BSE_UNIT_IN_VIEW_OF_CAMERA, Archeologist(*m), 18),
                 ElementsAre(StartOf(*m, 3), "GetPlayer(0)", "MissionObjectiveEnable(32, 0, -1, false, false)",
@@ -349,7 +401,7 @@ TEST(VanguardOp3Adventurer, ComplainsEveryTenPointsDownTo9)
         std::vector<std::string> expected = {"DialogueCreateMonologueStream(true, *, true, true, false)"};
         if (t > 9)
             expected.push_back("RegisterUnitHealthBelow(Lost Adventurer 0, " + std::to_string(t - 10) + ")");
-        expected.push_back("DialogueAddNodeToDialogueStream(*, {10208, Lost Adventurer 0, *})");
+        expected.push_back("DialogueAddNodeToDialogueStream(*, {10208, Lost Adventurer 0, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})");
         expected.push_back("DialogueStartDialogueStream(*)");
         EXPECT_THAT(calls, ElementsAreArray(LinesLike(expected))) << "threshold " << t;
         if (t == 9)
@@ -402,7 +454,7 @@ TEST(VanguardOp3Adventurer, LosingHerItemSendsHerToTheArcheologist)
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, adv),
                 ElementsAreArray(LinesLike({"UnitSetNPCDialogueState(Lost Adventurer 0, 0)",
                                             "DialogueCreateMonologueStream(true, *, true, false, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10204, Lost Adventurer 0, -1, -1, -1, 47, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10204, Lost Adventurer 0, -1, -1, -1, 47, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)", "RegisterDialogueLine(47)",
                                             "RegisterDialogueWithNPC(Lost Adventurer 0)"})));
     EXPECT_THAT(m->CallsOf(m->AwaitTag(47, thanks)),
@@ -413,7 +465,7 @@ TEST(VanguardOp3Adventurer, LosingHerItemSendsHerToTheArcheologist)
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, adv),
                 ElementsAreArray(LinesLike({"UnitSetNPCDialogueState(Lost Adventurer 0, 0)",
                                             "DialogueCreateMonologueStream(true, *, true, false, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10206, Lost Adventurer 0, -1, -1, -1, -1, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10206, Lost Adventurer 0, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)", "RegisterDialogueWithNPC(Lost Adventurer 0)"})));
 
     // The archeologist's quest done: slot 7 on the first talk after the rescue, 8 later.
@@ -575,12 +627,24 @@ TEST_P(VanguardOp3Thrall, OpensTheAltarDoorAndObjective154FollowsWhoSpokeFirst)
     else
         EXPECT_THAT(tag42, ElementsAre("MissionObjectiveEnable(154, -1, -1, true, false)",
                                        "RegisterUnitNearWaypoint(UNIT_BEHOLDER_THRALL, WP_ALTAR, 10)"));
+    if (!spiritFirst) {
+        // The spirit speaking after the master fell completes objective 152
+        // where it would otherwise set 154 inactive.
+        SpiritAtShrine(*m);
+        InView(*m, true);
+        const std::size_t talk = m->Mark();
+        m->Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ELDAVRIN_SPIRIT_2"), 10);
+        const Lines tag9 = m->CallsOf(m->AwaitTag(9, talk));
+        EXPECT_THAT(tag9, ContainsInOrder({"MissionObjectiveEnable(153, 0, WP_ALTAR, false, false)",
+                                           "MissionObjectiveMarkAsComplete(152, false)", "UnitPlayAnimation(*, 84, -1, false)"}));
+        EXPECT_THAT(tag9, Not(Contains(CallTo("MissionObjectiveSetActive"))));
+    }
 
     const std::size_t altar = m->Mark();
     EXPECT_THAT(m->FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m->Id("UNIT_BEHOLDER_THRALL"), m->Id("WP_ALTAR")),
                 ElementsAreArray(LinesLike(
                     {"DialogueCreateMonologueStream(true, *, true, true, false)",
-                     "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, -1, -1, -1, -1, *})",
+                     "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                      "RegisterDialogueLine(43)",
                      "DialogueAddNodeToDialogueStream(*, {10210, UNIT_BEHOLDER_THRALL, -1, -1, -1, 43, [-1, 636, -1, 2883, -1, 3127, -1, -1]})",
                      "DialogueStartDialogueStream(*)"})));
@@ -592,7 +656,7 @@ TEST_P(VanguardOp3Thrall, OpensTheAltarDoorAndObjective154FollowsWhoSpokeFirst)
     EXPECT_THAT(m->FireAndCalls(BSE_DIALOGUE_WITH_NPC, m->Id("UNIT_BEHOLDER_THRALL")),
                 ElementsAreArray(LinesLike({"RegisterDialogueWithNPC(UNIT_BEHOLDER_THRALL)",
                                             "DialogueCreateMonologueStream(true, *, true, true, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10205, UNIT_BEHOLDER_THRALL, -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)"})));
 }
 
@@ -610,7 +674,7 @@ TEST_P(VanguardOp3ThrallHostile, Item27TurnsItAgainstThePlayerWithTheLevelsOverr
     EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 27, NO_TAG),
                 ElementsAreArray(LinesLike({"DialogueCreateMonologueStream(true, *, true, true, false)",
                                             "RegisterDialogueLine(44)",
-                                            "DialogueAddNodeToDialogueStream(*, {10215, UNIT_BEHOLDER_THRALL, -1, -1, -1, 44, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10215, UNIT_BEHOLDER_THRALL, -1, -1, -1, 44, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)"})));
     const std::string set = GetParam() == vtest::kEasy ? "358" : GetParam() == vtest::kHard ? "360" : "359";
     EXPECT_THAT(m->CallsOf(m->AwaitTag(44, from)),

@@ -116,8 +116,8 @@ TEST_P(VanguardOp3Ranger, ReportsInASoftCinematicAndWakesTheLizardArmy)
         "CameraMoveToCamWaypoint(\"CWP_SCOUTING_REPORT\", 2, 1, true, true)"};
     const std::vector<std::string> report = {
         "DialogueCreateDialogueStream(*, false, true, false)",
-        "DialogueAddNodeToDialogueStream(*, {10200, " + r + ", 23, -1, -1, -1, *})",
-        "DialogueAddNodeToDialogueStream(*, {10205, " + r + ", 23, -1, -1, 28, *})", "RegisterDialogueLine(28)",
+        "DialogueAddNodeToDialogueStream(*, {10200, " + r + ", 23, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
+        "DialogueAddNodeToDialogueStream(*, {10205, " + r + ", 23, -1, -1, 28, [-1, -1, -1, -1, -1, -1, -1, -1]})", "RegisterDialogueLine(28)",
         "UnitFaceNearestPlayerUnit(" + r + ", 0, true, false)", "DialogueStartDialogueStream(*)"};
     const std::size_t from = m->Mark();
     const Lines timer = m->TimerCalls(27);
@@ -194,7 +194,7 @@ TEST(VanguardOp3Captive, IsFreedBySpellThreeSecondsLaterAndJoinsAsASecondChampio
     EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_CAPTIVE_MARRYN"), 10),
                 ElementsAreArray(LinesLike({"RegisterCountdownGameTimer(41, 40, WP_CAPTIVE_MARRYN)",
                                             "DialogueCreateMonologueStream(true, *, false, false, false)",
-                                            "DialogueAddNodeToDialogueStream(*, {10200, " + c + ", -1, -1, -1, -1, *})",
+                                            "DialogueAddNodeToDialogueStream(*, {10200, " + c + ", -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                                             "DialogueStartDialogueStream(*)", "UnitPlayAnimationOnce(" + c + ", 6, -1)",
                                             "AddHint(53)"})));
     const Lines spell = m->FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m->Id("OBJECT_PRISON"), 469);
@@ -210,7 +210,7 @@ TEST(VanguardOp3Captive, IsFreedBySpellThreeSecondsLaterAndJoinsAsASecondChampio
                      "MissionObjectiveMarkAsComplete(150, false)", "UnitChangePlayer(" + c + ", 0)",
                      "UnitPlayAnimationOnce(" + c + ", 85, -1)", "SetRoadblockPassability(0, true)",
                      "DialogueCreateMonologueStream(true, *, true, false, false)",
-                     "DialogueAddNodeToDialogueStream(*, {10205, " + c + ", -1, -1, -1, -1, *})",
+                     "DialogueAddNodeToDialogueStream(*, {10205, " + c + ", -1, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})",
                      "DialogueStartDialogueStream(*)", "SetIsUsingMultipleChampions(true)", "AddScriptChampion(2)",
                      "EnableUnitType(0, 137, true)",
                      "SoundPlaySoundAtWaypoint(2576, WP_OPEN_CIN_MARRYN_SPAWN_2, -1, 0, -1, false)"})));
@@ -358,7 +358,8 @@ TEST_P(VanguardOp3Archons, TheThirdSpellRaisesThePlaceOfPowerOnce)
 {
     auto m = Started();
     EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_ORATORY"), 10),
-                Contains("MissionObjectiveEnable(30, 0, WP_ORATORY, true, false)"));
+                ElementsAre("RegisterCountdownGameTimer(41, 40, WP_ORATORY)", "GetPlayer(0)",
+                            "MissionObjectiveEnable(30, 0, WP_ORATORY, true, false)"));
     int order[4] = {0, 1, 2, 3};
     std::rotate(order, order + GetParam(), order + 4);
     for (int n = 0; n < 4; ++n) {

@@ -3,6 +3,8 @@
 // the golem, the bog and the graveyard.
 #include "Story.h"
 
+#include <algorithm>
+
 using namespace v4;
 
 namespace {
@@ -384,6 +386,11 @@ TEST(VanguardOp4Ending, WaveBonusNeedsFifteenWavesFivePartiesAndNoLivingInvader)
     const Calls dead = n.FireAndCalls(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH);
     EXPECT_THAT(dead, ContainsInOrder({"MissionObjectiveEnable(156, 0, -1, false, false)",
                                        "MissionObjectiveMarkAsComplete(156, false)"}));
+    // The bonus goes to player 0: asked for right before the objective.
+    const auto bonus = std::find(dead.begin(), dead.end(), "MissionObjectiveEnable(156, 0, -1, false, false)");
+    ASSERT_NE(bonus, dead.begin());
+    ASSERT_NE(bonus, dead.end());
+    EXPECT_EQ(*(bonus - 1), "GetPlayer(0)");
 }
 
 // ---- The land bridge, the golem, the bog, the graveyard ----------------------

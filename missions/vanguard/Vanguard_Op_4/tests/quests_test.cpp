@@ -12,8 +12,48 @@ std::uint32_t Mage(Mission& m)
     return m.Saved("g_AncientMages[1]");
 }
 
+// What each entry of the stream array says when it is started: its lines
+// in order and the tag each node reports (kNone: none).
+struct EntryText {
+    int entry;
+    std::vector<std::uint32_t> lines;
+    std::vector<std::uint32_t> tags;
+};
+
+const std::vector<EntryText>& EntryTexts()
+{
+    constexpr std::uint32_t N = kNone;
+    static const std::vector<EntryText> table = {
+        // The talking mage: the task, the wait, the reward.
+        {0, {10300, 10305, 10310, 10315}, {N, N, N, 35}},
+        {1, {10320}, {N}},
+        {2, {10325}, {43}},
+        // The shrine spirit, while the outpost stands and once it is down.
+        {3, {10300, 10310, 10320, 10305}, {N, N, N, 42}},
+        {4, {10300, 10310, 10315, 10305}, {N, N, N, 42}},
+        // The duergar: thanks, their speech, still trapped, the three rewards.
+        {5, {13040}, {38}},
+        {6, {13000, 13005, 13000, 13025, 13027, 13030}, {N, 13, 14, N, 48, 15}},
+        {9, {13035}, {N}},
+        {10, {13010}, {N}},
+        {11, {13015}, {N}},
+        {12, {13020}, {N}},
+        // The tower sorcerer, each line in two voices.
+        {13, {13000, 13000, 13005, 13005, 13010, 13010, 13015, 13015, 13020}, {N, N, N, N, N, N, N, N, 22}},
+        // The wizard: the task, the wait, the three trades.
+        {14, {13000, 13005, 13010, 13015}, {N, N, N, 23}},
+        {15, {13020, 13021}, {N, 23}},
+        {16, {13025}, {23}},
+        {17, {13030}, {23}},
+        {18, {13035}, {23}},
+        // The forgotten spirit.
+        {22, {13000, 13005, 13010, 13015}, {N, N, N, 26}},
+    };
+    return table;
+}
+
 // The streams the calls started, by their entry in the mission's stream
-// array.
+// array; each started stream must hold its entry's lines and tags.
 std::vector<int> StreamEntries(Mission& m, const Calls& calls)
 {
     const Bytes block = m.SaveBlock();
@@ -24,6 +64,15 @@ std::vector<int> StreamEntries(Mission& m, const Calls& calls)
             if (v4test::Layout().Get(block, "g_DialogueStreams[" + std::to_string(i) + "]") == m.IdOf(s))
                 entry = i;
         out.push_back(entry);
+        bool known = false;
+        for (const EntryText& t : EntryTexts()) {
+            if (t.entry != entry)
+                continue;
+            known = true;
+            EXPECT_EQ(m.StreamLines(s), t.lines) << "lines of stream entry " << entry;
+            EXPECT_EQ(m.StreamTags(s), t.tags) << "tags of stream entry " << entry;
+        }
+        EXPECT_TRUE(known) << "no text known for stream entry " << entry;
     }
     return out;
 }
@@ -119,6 +168,20 @@ TEST_P(VanguardOp4Outpost, TheShrineOpensOnce)
     EXPECT_EQ(CountMatching(outpost, "ObjectReplaceObject(POP_DWARVEN_SHRINE, 895, 0, false)") +
                   CountMatching(spirit, "ObjectReplaceObject(POP_DWARVEN_SHRINE, 895, 0, false)"),
               1u);
+    // Objective 35 completes with the spirit (twice, quietly) or with the outpost.
+    EXPECT_EQ(CountMatching(spirit, "MissionObjectiveMarkAsComplete(35, false)"), c.when < 2 ? 2u : 0u);
+    EXPECT_EQ(CountMatching(outpost, "MissionObjectiveMarkAsComplete(35, true)"), c.outpostCompletes ? 1u : 0u);
+    if (c.when < 2) {
+        EXPECT_THAT(spirit, ContainsInOrder({"ObjectReplaceObject(POP_DWARVEN_SHRINE, 895, 0, false)",
+                                             "MissionObjectiveMarkAsComplete(35, false)",
+                                             "MissionObjectiveMarkAsComplete(37, true)",
+                                             "MissionObjectiveEnable(38, 0, WP_LIZARD_OUTPOST, true, false)",
+                                             "MissionObjectiveMarkAsComplete(38, false)",
+                                             "MissionObjectiveMarkAsComplete(35, false)", "EnableBuildingType(0, true)",
+                                             "AddHint(48)"}));
+    }
+    // The outpost down, the spirit says its second stream.
+    EXPECT_EQ(StreamEntries(m, m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved("g_ShrineSpirit"))), std::vector<int>{4});
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp4, VanguardOp4Outpost,
@@ -260,6 +323,9 @@ TEST_P(VanguardOp4Treasure, RewardTalkByTreasureLeftAndGivenOnce)
     EXPECT_EQ(StreamEntries(m, reward), std::vector<int>{c.stream});
     EXPECT_EQ(CountMatching(reward, "MissionObjectiveMarkAsComplete(48, true)"), 1u);
     EXPECT_EQ(CountMatching(reward, "UnitChangePlayer(*, 0)"), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_THAT(reward, HasLine("UnitChangePlayer(" + m.SavedName("g_TrappedDuergar[" + std::to_string(i) + "]") + ", 0)"))
+            << "duergar " << i;
     EXPECT_THAT(reward, ContainsInOrder({"SetTerrainLayerToBelowGround()",
                                          "CameraFollowPath(\"CINE_TRAPPED_DUERGAR_REWARD\")"}));
     EXPECT_EQ(m.Saved("g_DuergarTreasureLeft"), 6u - c.taken);
@@ -290,6 +356,29 @@ TEST(VanguardOp4Duergar, WalkToTheRewardAndItsHint)
                 testing::ElementsAre("UnitSetNPCDialogueState(Unit#23, 1)", "RegisterDialogueWithNPC(Unit#23)"));
 }
 
+// The reward place gives hint 45 only while the duergar's task is open:
+// given by their speech, not yet rewarded.
+TEST(VanguardOp4Duergar, TheRewardPlaceHintsOnlyWhileTheTaskIsOpen)
+{
+    for (const bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "after the reward" : "task open");
+        Mission m;
+        m.Start();
+        if (rewarded) {
+            FreeDuergar(m);
+            m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("g_TrappedDuergar[0]"));
+        } else {
+            KillDuergarGuards(m);
+            m.AwaitTag(15, 0);
+        }
+        const Calls near = m.Near("WP_TRAPPED_DUERGAR_REWARD", 15);
+        if (rewarded)
+            EXPECT_THAT(near, NoLine("AddHint(*"));
+        else
+            EXPECT_THAT(near, ContainsInOrder({"MissionObjectivesIsComplete(48)", "AddHint(45)"}));
+    }
+}
+
 // ---- The tower and the wizard ----------------------------------------------------
 
 TEST(VanguardOp4Tower, OnlyTheFirstSpellWakesTheFlyers)
@@ -313,7 +402,11 @@ TEST(VanguardOp4Tower, OnlyTheFirstSpellWakesTheFlyers)
     EXPECT_THAT(m.TimerCalls(28), HasLine("RegisterUnitKilled(Unit#30)"));
     EXPECT_THAT(m.TimerCalls(29), HasLine("RegisterUnitKilled(Unit#31)"));
     EXPECT_THAT(m.TimerCalls(30), HasLine("RegisterUnitKilled(Unit#32)"));
-    EXPECT_EQ(CountMatching(m.TimerCalls(31), "UnitChangePlayer(*, 7)"), 4u);
+    const Calls hostile = m.TimerCalls(31);
+    EXPECT_EQ(CountMatching(hostile, "UnitChangePlayer(*, 7)"), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_THAT(hostile, HasLine("UnitChangePlayer(" + m.SavedName("g_TowerPterodons[" + std::to_string(i) + "]") + ", 7)"))
+            << "flyer " << i;
     // Each flyer's death registered once: four kills free the sorcerers.
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]").empty());
@@ -420,8 +513,10 @@ TEST(VanguardOp4Wizard, ErrandFirstThenOneTradePerTalkInOrder)
     // The line's end: timer 52; done, the wizard leaves when his animation ends.
     m.AwaitTag(23, 0);
     const Calls leaving = m.TimerCalls(52);
-    EXPECT_THAT(leaving, ContainsInOrder({"UnitPlayAnimationOnce(*, 30, -1)", "UnitPlayAnimation(*, 71, -1, false)",
-                                          "RegisterAnimationComplete(*, 11)"}));
+    const std::string w = m.Name(wizard);
+    EXPECT_THAT(leaving, ContainsInOrder({"UnitPlayAnimationOnce(" + w + ", 30, -1)",
+                                          "UnitPlayAnimation(" + w + ", 71, -1, false)",
+                                          "RegisterAnimationComplete(" + w + ", 11)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, wizard, 11), testing::ElementsAre("UnitDelete(" + m.Name(wizard) + ")"));
 }
 
@@ -758,6 +853,7 @@ TEST(VanguardOp4SidePlaces, HydraSoundsFollowThePlayer)
     m.Near("WP_TEST3_TRIGGER", 8);
     const Calls distant = m.Near("Hydra_Distant_Sound", 6);
     EXPECT_THAT(distant, ContainsInOrder({"SoundPlaySoundAtWaypoint(2064, Hydra_Distant_Sound, -1, 0, -1, false)",
+                                          "SoundPlaySoundAtWaypoint(2065, Hydra_Distant_Sound, -1, 0, -1, false)",
                                           "SoundPlaySoundAtWaypoint(2066, Hydra_Distant_Sound, -1, 0, -1, false)",
                                           "RegisterPlayerNearWaypoint(0, Hydra_Sound_Trigger, 6)", "SoundStopSound(*, 1)"}));
     const Calls pit = m.Near("Hydra_Sound_Trigger", 6);
@@ -767,6 +863,8 @@ TEST(VanguardOp4SidePlaces, HydraSoundsFollowThePlayer)
                 testing::ElementsAre("RegisterPlayerNearWaypoint(0, Hydra_Distant_Sound_Front, 15)"));
     EXPECT_THAT(m.Near("Hydra_Distant_Sound_Front", 15),
                 ContainsInOrder({"SoundPlaySoundAtWaypoint(2064, Hydra_Distant_Sound_Front, -1, 0, -1, false)",
+                                 "SoundPlaySoundAtWaypoint(2065, Hydra_Distant_Sound_Front, -1, 0, -1, false)",
+                                 "SoundPlaySoundAtWaypoint(2066, Hydra_Distant_Sound_Front, -1, 0, -1, false)",
                                  "RegisterPlayerNearWaypoint(0, Hydra_Distant_Sound, 15)"}));
 }
 
