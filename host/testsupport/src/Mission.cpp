@@ -268,6 +268,20 @@ std::vector<std::uint32_t> Mission::StreamTags(const std::string& stream)
     return vhost::StreamTags(b, IdOf(stream));
 }
 
+void Mission::ExpectStreamText(const std::string& stream, int key, const std::vector<StreamText>& table,
+                               const std::string& what)
+{
+    bool known = false;
+    for (const StreamText& t : table) {
+        if (t.key != key)
+            continue;
+        known = true;
+        EXPECT_EQ(StreamLines(stream), t.lines) << "lines of " << what << " " << key;
+        EXPECT_EQ(StreamTags(stream), t.tags) << "tags of " << what << " " << key;
+    }
+    EXPECT_TRUE(known) << "no text known for " << what << " " << key;
+}
+
 std::string Mission::StreamSpeaker(const std::string& stream)
 {
     const vhost::DialogueStreamRecord* s = vhost::FindDialogueStream(b, IdOf(stream));

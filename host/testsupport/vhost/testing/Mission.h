@@ -146,6 +146,17 @@ public:
     std::vector<std::uint32_t> StreamTags(const std::string& stream);
     std::string StreamSpeaker(const std::string& stream);
     std::uint32_t StreamActor(const std::string& stream);
+    // A stream's text as the mission gives it, by the slot or entry it is
+    // kept in: its lines and their tags, node by node.
+    struct StreamText {
+        int key;
+        std::vector<std::uint32_t> lines;
+        std::vector<std::uint32_t> tags;
+    };
+    // Expects `stream` to hold the text `table` gives for `key` (`what`
+    // names the key in a failure), and a text there for it.
+    void ExpectStreamText(const std::string& stream, int key, const std::vector<StreamText>& table,
+                          const std::string& what);
 
     // Saves the game; the mission's block.
     Bytes SaveBlock();

@@ -38,16 +38,10 @@ std::string StreamOf(Mission& m, unsigned int slot)
 
 // What each stream slot says when it is started: its lines in order, and
 // the tag each node reports (-1: none). Slots 14 and 15 are never started.
-struct SlotText {
-    unsigned int slot;
-    std::vector<std::uint32_t> lines;
-    std::vector<std::uint32_t> tags;
-};
-
-const std::vector<SlotText>& SlotTexts()
+const std::vector<Mission::StreamText>& SlotTexts()
 {
     constexpr std::uint32_t N = NO_TAG;
-    static const std::vector<SlotText> table = {
+    static const std::vector<Mission::StreamText> table = {
         // The wizard: the greeting, the talk before the bridge, the bridge talk, the talk after it.
         {0, {10200, 10202, 10206, 10208, 10210, 10212, 10216}, {N, 45, N, N, N, N, 5}},
         {1, {10218, 10206, 10208, 10216}, {5, 5, 5, 5}},
@@ -77,15 +71,7 @@ const std::vector<SlotText>& SlotTexts()
 std::string StartOf(Mission& m, unsigned int slot)
 {
     const std::string stream = StreamOf(m, slot);
-    bool known = false;
-    for (const SlotText& t : SlotTexts()) {
-        if (t.slot != slot)
-            continue;
-        known = true;
-        EXPECT_EQ(m.StreamLines(stream), t.lines) << "lines of stream slot " << slot;
-        EXPECT_EQ(m.StreamTags(stream), t.tags) << "tags of stream slot " << slot;
-    }
-    EXPECT_TRUE(known) << "no text known for stream slot " << slot;
+    m.ExpectStreamText(stream, static_cast<int>(slot), SlotTexts(), "stream slot");
     return "DialogueStartDialogueStream(" + stream + ")";
 }
 

@@ -14,16 +14,10 @@ std::uint32_t Mage(Mission& m)
 
 // What each entry of the stream array says when it is started: its lines
 // in order and the tag each node reports (kNone: none).
-struct EntryText {
-    int entry;
-    std::vector<std::uint32_t> lines;
-    std::vector<std::uint32_t> tags;
-};
-
-const std::vector<EntryText>& EntryTexts()
+const std::vector<Mission::StreamText>& EntryTexts()
 {
     constexpr std::uint32_t N = kNone;
-    static const std::vector<EntryText> table = {
+    static const std::vector<Mission::StreamText> table = {
         // The talking mage: the task, the wait, the reward.
         {0, {10300, 10305, 10310, 10315}, {N, N, N, 35}},
         {1, {10320}, {N}},
@@ -64,15 +58,7 @@ std::vector<int> StreamEntries(Mission& m, const Calls& calls)
             if (v4test::Layout().Get(block, "g_DialogueStreams[" + std::to_string(i) + "]") == m.IdOf(s))
                 entry = i;
         out.push_back(entry);
-        bool known = false;
-        for (const EntryText& t : EntryTexts()) {
-            if (t.entry != entry)
-                continue;
-            known = true;
-            EXPECT_EQ(m.StreamLines(s), t.lines) << "lines of stream entry " << entry;
-            EXPECT_EQ(m.StreamTags(s), t.tags) << "tags of stream entry " << entry;
-        }
-        EXPECT_TRUE(known) << "no text known for stream entry " << entry;
+        m.ExpectStreamText(s, entry, EntryTexts(), "stream entry");
     }
     return out;
 }
