@@ -45,7 +45,7 @@ void MeetShaman(Mission& m)
     m.AwaitTag(51, at);
 }
 
-void WakeTomb(Mission& m)
+void ReadTombInscriptionTwice(Mission& m)
 {
     const std::uint32_t reader = m.Saved("Skinks", 0);
     m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(226));
@@ -54,6 +54,11 @@ void WakeTomb(Mission& m)
     const std::size_t at = m.Mark();
     m.Fire(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
     m.AwaitTag(38, at);
+}
+
+void WakeTomb(Mission& m)
+{
+    ReadTombInscriptionTwice(m);
     m.RunTimer(40);
     m.RunTimer(46);
 }

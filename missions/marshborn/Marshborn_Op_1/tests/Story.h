@@ -40,6 +40,8 @@ std::vector<std::uint32_t> BasketContents(std::uint32_t tick);
 void BreakAllBaskets(Mission& m);
 // The shaman met and his tasks given (tag 51).
 void MeetShaman(Mission& m);
+// The tomb's inscription read twice by a unit of type 226, to its tag 38.
+void ReadTombInscriptionTwice(Mission& m);
 // The tomb woken by two readings of a unit of type 226, its six risen.
 void WakeTomb(Mission& m);
 // The crypt's rogue flees and its scene plays: the first undead risen.

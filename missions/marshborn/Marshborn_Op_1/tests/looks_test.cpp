@@ -73,14 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LookCase{"MummyShownAsItRises",
                  [](Mission& m) {
-                     // Two readings by a unit that can read the inscription.
-                     const std::uint32_t reader = m.Saved("Skinks", 0);
-                     m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(226));
-                     const std::uint32_t inscription = m.Id("MUMMY_TOMB_INSCRIPTION");
-                     m.Fire(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
-                     const std::size_t at = m.Mark();
-                     m.Fire(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
-                     m.AwaitTag(38, at);
+                     ReadTombInscriptionTwice(m);
                      // Timer 41 runs at once after 40, which arms it at 0 s.
                      const std::size_t wakes = m.RunTimer(40);
                      return m.CallsAfterReport(vtest::TimerReportLine(41), wakes);
