@@ -3,6 +3,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 #include <stdio.h>
 
@@ -11,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include "BattleScriptInterface.h"
 #include "HostState.h"
@@ -55,46 +60,171 @@ bool ReadHeader(L_File& file, std::string& snapshot)
     snapshot.resize(n);
     return file.Read(snapshot.data(), 1, n);
 }
-// Reads the whole of a file at `path` into `bytes`. A file of 4 GiB or more
-// is no saved game, and fails here like an unreadable one.
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+// The most a saved game can hold. Its host state grows by some twenty
+// bytes for each thing a mission creates and each name it looks up, its
+// block is a few kilobytes: the largest a walkthrough or a long random
+// play writes is a few tens of kilobytes. 64 MiB is room for millions of
+// created things, which no battle reaches, and still a size the 32-bit
+// host can take in one allocation. A larger file is refused before any of
+// it is read beyond its header.
+constexpr std::uint64_t kMaxSavedGameBytes = 64u << 20;
+
+// Reads a saved game file at `path` into `bytes`, whole, after checking its
+// header: a file that is no saved game is refused from its first bytes,
+// without reading the rest. False with `why` set (the load's message) when
+// the file cannot be read, is no saved game, or is too large for one.
+bool ReadSavedGameFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why)
 {
     L_File file;
     std::uint64_t size = 0;
-    if (!file.OpenDisk(path.c_str(), false) || !file.GetSize64(size) || size > 0xFFFFFFFFu)
+    if (!file.OpenDisk(path.c_str(), false) || !file.GetSize64(size)) {
+        why = "cannot read " + path;
         return false;
-    bytes.assign(static_cast<std::size_t>(size), 0);
-    return bytes.empty() || file.Read(bytes.data(), 1, static_cast<unsigned int>(size));
+    }
+    unsigned char head[sizeof kFileMagic + 4];
+    if (size < sizeof head || !file.Read(head, sizeof head, 1) ||
+        std::memcmp(head, kFileMagic, sizeof kFileMagic) != 0) {
+        why = path + " is not a saved game";
+        return false;
+    }
+    if (size > kMaxSavedGameBytes) {
+        why = path + " is not a saved game: it holds " + std::to_string(size) + " bytes, more than any saved game (" +
+              std::to_string(kMaxSavedGameBytes) + ")";
+        return false;
+    }
+    try {
+        bytes.assign(static_cast<std::size_t>(size), 0);
+    } catch (const std::exception&) {
+        why = "cannot read " + path + ": no memory for its " + std::to_string(size) + " bytes";
+        return false;
+    }
+    std::memcpy(bytes.data(), head, sizeof head);
+    const auto rest = static_cast<unsigned int>(size - sizeof head);
+    if (rest != 0 && !file.Read(bytes.data() + sizeof head, 1, rest)) {
+        why = "cannot read " + path;
+        return false;
+    }
+    return true;
 }
 
-// The file one reading of a saved game hands to the mission's Load,
-// positioned where the block begins: the saved game's bytes in memory. A
-// load told to fail the mission's k-th read instead reads them from a
-// private copy on disk, since only a disk file carries a fault plan; the
-// copy goes with the reading.
-struct BlockReading {
-    L_File file;
-    std::string copy;
+// A private copy of a saved game's bytes on disk, made only for a load told
+// to fail the mission's k-th read: only a disk file carries a fault plan.
+// The copy is created beside the saved game under a name of its own that
+// no other file has (the creation fails rather than open an existing file,
+// and another name is tried), so it never touches what is there already,
+// and removing it removes only what this reading created.
+class PrivateCopy {
+public:
+    PrivateCopy() = default;
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    ~PrivateCopy()
+    {
+        if (!m_Path.empty())
+            Remove(m_Path);
+    }
 
+    const std::string& Path() const { return m_Path; }
+
+    bool Make(const std::string& beside, const std::vector<unsigned char>& bytes)
+    {
+        static unsigned serial = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = beside + ".reading-" + std::to_string(ProcessId()) + "-" +
+                                     std::to_string(++serial);
+            switch (CreateNew(name, bytes)) {
+            case Created::Yes:
+                m_Path = name;
+                return true;
+            case Created::NameTaken:
+                continue;
+            case Created::Failed:
+                return false;
+            }
+        }
+        return false;
+    }
+
+private:
+    enum class Created { Yes, NameTaken, Failed };
+
+#ifdef _WIN32
+    static unsigned long ProcessId() { return ::GetCurrentProcessId(); }
+    static void Remove(const std::string& path) { ::DeleteFileA(path.c_str()); }
+    static Created CreateNew(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD e = ::GetLastError();
+            return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? Created::NameTaken : Created::Failed;
+        }
+        bool ok = true;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            DWORD wrote = 0;
+            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+            ok = ::WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) && wrote != 0;
+            done += wrote;
+        }
+        ok = ::CloseHandle(h) && ok;
+        if (!ok)
+            ::DeleteFileA(name.c_str());
+        return ok ? Created::Yes : Created::Failed;
+    }
+#else
+    static long ProcessId() { return static_cast<long>(::getpid()); }
+    static void Remove(const std::string& path) { ::unlink(path.c_str()); }
+    static Created CreateNew(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno == EEXIST ? Created::NameTaken : Created::Failed;
+        bool ok = true;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            ok = wrote > 0;
+            if (ok)
+                done += static_cast<std::size_t>(wrote);
+        }
+        ok = ::close(fd) == 0 && ok;
+        if (!ok)
+            ::unlink(name.c_str());
+        return ok ? Created::Yes : Created::Failed;
+    }
+#endif
+
+    std::string m_Path;
+};
+
+// The file one reading of a saved game hands to the mission's Load,
+// positioned where the block begins: the saved game's bytes in memory, or,
+// for a load told to fail the mission's k-th read, a private copy of them
+// on disk that goes with the reading.
+struct BlockReading {
+    PrivateCopy copy;
+    L_File file;
+
+    // False with `why` set when the reading cannot be opened.
     bool Open(const std::vector<unsigned char>& bytes, std::int64_t at, const std::string& path,
-              unsigned int failReadAt)
+              unsigned int failReadAt, std::string& why)
     {
-        const auto size = static_cast<unsigned int>(bytes.size());
-        if (failReadAt == 0)
-            return file.AttachMemory(bytes.data(), size, false) && file.Seek(at);
-        copy = path + ".reading";
-        L_File out;
-        const bool written = out.OpenDisk(copy.c_str(), true) && out.Write(bytes.data(), 1, size);
-        if (!out.Close() || !written)
+        if (failReadAt == 0) {
+            if (file.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) && file.Seek(at))
+                return true;
+            why = "cannot read " + path;
             return false;
-        return file.OpenDisk(copy.c_str(), false) && file.Seek(at) && file.SetDiskFaults(failReadAt, 0);
+        }
+        if (!copy.Make(path, bytes)) {
+            why = "cannot make the private copy of " + path + " that a read-fault plan needs beside it";
+            return false;
+        }
+        if (file.OpenDisk(copy.Path().c_str(), false) && file.Seek(at) && file.SetDiskFaults(failReadAt, 0))
+            return true;
+        why = "cannot read " + copy.Path();
+        return false;
     }
-    ~BlockReading()
-    {
-        file.Close();
-        if (!copy.empty())
-            std::remove(copy.c_str());
-    }
+    // The file closes before its copy goes (members end in reverse order).
 };
 
 // Puts the finished file at `path` in one step, so that `path` always holds
@@ -192,25 +322,29 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_Loading};
-    // The saved game is read from disk once, whole (a few kilobytes), and
-    // every reading of it below reads these bytes: nothing done to the file
-    // during the load (removed, renamed over, rewritten in place,
-    // truncated) changes what is resumed.
+    // The saved game is read from disk once, whole (a few kilobytes), once
+    // its header shows one, and every reading of it below reads these
+    // bytes: nothing done to the file during the load (removed, renamed
+    // over, rewritten in place, truncated) changes what is resumed.
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes))
-        return Fail(error, "cannot read " + path);
+    std::string why;
+    if (!ReadSavedGameFile(path, bytes, why))
+        return Fail(error, why);
     std::string snapshot;
     {
         L_File header;
-        if (bytes.empty() || !header.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) ||
+        if (!header.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) ||
             !ReadHeader(header, snapshot))
             return Fail(error, path + " is not a saved game");
     }
     const std::int64_t blockStart = static_cast<std::int64_t>(sizeof kFileMagic + 4 + snapshot.size());
     HostState state;
-    std::string why;
-    if (!ParseSnapshot(snapshot, state, &why))
-        return Fail(error, path + ": " + why);
+    try {
+        if (!ParseSnapshot(snapshot, state, &why))
+            return Fail(error, path + ": " + why);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "cannot read " + path + ": no memory for its host state");
+    }
     std::unique_ptr<Plugin> trial = Plugin::Open(m_PluginPath, &why);
     if (!trial)
         return Fail(error, why);
@@ -233,10 +367,8 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // changed).
     auto read = [&](Plugin& plugin, HostState& applied) -> int {
         BlockReading file;
-        if (!file.Open(bytes, blockStart, path, failReadAt)) {
-            why = "cannot read " + path;
+        if (!file.Open(bytes, blockStart, path, failReadAt, why))
             return -1;
-        }
         if (!SwapHostState(applied, &why)) {
             why = path + ": " + why;
             return -1;
@@ -367,17 +499,16 @@ bool Battle::WriteGameWithBlock(const std::string& path, const std::vector<unsig
 
 bool Battle::ReadSavedBlock(const std::string& path, std::vector<unsigned char>& block, std::string* error)
 {
-    L_File file;
-    if (!file.OpenDisk(path.c_str(), false))
-        return Fail(error, "cannot read " + path);
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!ReadSavedGameFile(path, bytes, why))
+        return Fail(error, why);
+    L_File header;
     std::string snapshot;
-    std::uint64_t size = 0;
-    if (!ReadHeader(file, snapshot) || !file.GetSize64(size))
+    if (!header.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) ||
+        !ReadHeader(header, snapshot))
         return Fail(error, path + " is not a saved game");
-    const std::uint64_t start = sizeof kFileMagic + 4 + snapshot.size();
-    block.assign(static_cast<std::size_t>(size - start), 0);
-    if (!block.empty() && !file.Read(block.data(), 1, static_cast<unsigned int>(block.size())))
-        return Fail(error, "cannot read " + path);
+    block.assign(bytes.begin() + static_cast<std::ptrdiff_t>(sizeof kFileMagic + 4 + snapshot.size()), bytes.end());
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -155,5 +157,132 @@ TEST(SavedGame, WhatIsNoSavedGameIsRefused)
     EXPECT_FALSE(b.LoadGame(TempPath("missing.sav"), &error));
     std::remove(path.c_str());
 }
+
+// A large file that is no saved game is refused from its header, with a
+// message that says why, and leaves the battle exactly as it was. The files
+// are sparse: a load that read one whole would take seconds and gigabytes.
+TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::string head;
+        std::uintmax_t size;
+        const char* message;
+    };
+    const std::string magic("VQSAVE1\n", 8);
+    const std::vector<Case> cases = {
+        {"1 GiB that is no saved game", "MZ not a saved game", std::uintmax_t{1} << 30, " is not a saved game"},
+        {"a saved game's header on 1 GiB", magic + std::string("\x10\0\0\0", 4), std::uintmax_t{1} << 30,
+         "more than any saved game (67108864)"},
+        {"a saved game's header just over the bound", magic + std::string("\x10\0\0\0", 4),
+         (std::uintmax_t{64} << 20) + 1, "more than any saved game (67108864)"},
+        {"a saved game's header on 5 GiB", magic + std::string("\xff\xff\xff\xff", 4), std::uintmax_t{5} << 30,
+         "more than any saved game (67108864)"},
+        {"a header cut short", magic.substr(0, 6), 6, " is not a saved game"},
+    };
+    const std::string path = TempPath("large.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    b.Facade()->RegisterCountdownGameTimer(7, 5.0f, 42);
+    b.Advance(1.0);
+    const std::string state = b.SaveSnapshot();
+    const std::vector<std::string> calls = b.Calls();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(c.head.data(), 1, c.head.size(), f);
+            std::fclose(f);
+        }
+        std::error_code ec;
+        std::filesystem::resize_file(path, c.size, ec);
+        if (ec)
+            GTEST_SKIP() << "cannot make a sparse file of " << c.size << " bytes: " << ec.message();
+        std::string error;
+        EXPECT_FALSE(b.LoadGame(path, &error));
+        EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(b.Stopped());
+        EXPECT_EQ(b.SaveSnapshot(), state);
+        EXPECT_EQ(b.Calls(), calls);
+        std::string blockError;
+        std::vector<unsigned char> block;
+        EXPECT_FALSE(vhost::Battle::ReadSavedBlock(path, block, &blockError));
+        EXPECT_EQ(blockError, error) << "the block reader refuses it alike";
+    }
+    std::remove(path.c_str());
+    // The battle plays on.
+    b.Advance(10);
+    EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 42)");
+}
+
+// A load with a read-fault plan reads the saved game from a private copy on
+// disk. What already lies beside the saved game, under the name such copies
+// once had or any other, is never written or removed, and the copy itself
+// leaves nothing behind, whether the load is refused or accepted.
+TEST(SavedGame, AReadFaultPlansCopyTouchesNothingElseAndLeavesNothing)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = TempPath("copydir");
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    const std::string path = (dir / "game.sav").string();
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    ASSERT_TRUE(a.SaveGame(path));
+    // A user's file and a user's empty folder, under names a copy could
+    // think its own.
+    const std::string userFile = path + ".reading";
+    { std::FILE* f = std::fopen(userFile.c_str(), "wb"); std::fputs("mine", f); std::fclose(f); }
+    fs::create_directory(path + ".reading-0");
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
+    for (const unsigned k : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(k);
+        vhost::Battle b;
+        ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        std::string error;
+        EXPECT_EQ(b.LoadGame(path, &error, k), k == 4) << error;
+        if (k < 4) {
+            EXPECT_EQ(error, "the mission's Load failed");
+        }
+        EXPECT_EQ(listing(), before);
+        std::string mine;
+        { std::FILE* f = std::fopen(userFile.c_str(), "rb"); char buf[16] = {}; mine = std::fgets(buf, sizeof buf, f); std::fclose(f); }
+        EXPECT_EQ(mine, "mine");
+    }
+    fs::remove_all(dir);
+}
+
+#ifndef _WIN32 // a saved game whose name leaves room for ".part" but for no longer suffix
+// When the copy cannot be made, the load says so: the saved game itself
+// was read.
+TEST(SavedGame, ACopyThatCannotBeMadeIsNotReportedAsAnUnreadableFile)
+{
+    const std::string dir = TempPath("longname");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const std::string path = dir + "/" + std::string(246, 'g') + ".sav";
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    ASSERT_TRUE(a.SaveGame(path));
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(path, &error, 1));
+    EXPECT_EQ(error, "cannot make the private copy of " + path + " that a read-fault plan needs beside it");
+    EXPECT_TRUE(b.LoadGame(path, &error)) << "without a plan no copy is needed: " << error;
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 } // namespace

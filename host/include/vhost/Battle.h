@@ -287,13 +287,16 @@ public:
     // the mission's Load) the battle stays exactly as it was, in the plug-in
     // it had. Every few loads an accepted game is read once more, in a copy
     // opened after the battle's old one and the trial copy are closed, so
-    // that memory stays flat over loads. Both readings read the file opened
-    // once, so a file removed or replaced in between does not matter. When
-    // the second reading fails (the plug-in cannot be opened again, or its
-    // Load refuses what it accepted, which is also an anomaly), the load
-    // fails with why, the battle's state and journal stay as they were
-    // before it, and the battle stops: the copy that held its game is
-    // already closed.
+    // that memory stays flat over loads. The file is read from disk once,
+    // whole, after its header shows a saved game of a size one can have;
+    // both readings read those bytes, so whatever is done to the file
+    // during the load does not matter. A load with a read-fault plan reads
+    // them from a private copy beside the file, made under a name no other
+    // file has and removed with the reading. When the second reading fails
+    // (the plug-in cannot be opened again, or its Load refuses what it
+    // accepted, which is also an anomaly), the load fails with why, the
+    // battle's state and journal stay as they were before it, and the
+    // battle stops: the copy that held its game is already closed.
     bool LoadGame(const std::string& path, std::string* error = nullptr, unsigned int failReadAt = 0);
     // True while LoadGame runs: journal entries recorded then may yet be
     // taken back (a refused reading, or the first of two readings).
