@@ -60,6 +60,10 @@ class Refused(Exception):
     """What stops the check before it can judge the DLLs, said plainly."""
 
 
+class ToolMissing(Refused):
+    """A tool the check runs is not installed: nothing to do with any DLL."""
+
+
 def import_list(path):
     """{section: set of function names} of an import list. A line holds one
     name; '#' starts a comment; [name] starts a section."""
@@ -85,7 +89,7 @@ def objdump_output(objdump, flag, path):
     try:
         run = subprocess.run([objdump, flag, str(path)], capture_output=True, text=True)
     except FileNotFoundError:
-        raise Refused(f"{objdump} not found: install the mingw-w64 tools (bash scripts/windows-deps.sh)")
+        raise ToolMissing(f"{objdump} not found: install the mingw-w64 tools (bash scripts/windows-deps.sh)")
     if run.returncode != 0:
         raise Refused(f"{path}: not a DLL objdump can read ({run.stderr.strip() or 'exit status ' + str(run.returncode)})")
     return run.stdout
@@ -137,6 +141,8 @@ def debug_sections(objdump, path):
     """The names of the DLL's debug sections."""
     try:
         names = section_names(objdump_output(objdump, "-h", path))
+    except ToolMissing:
+        raise
     except Refused as refused:
         raise Refused(f"{path}: {refused}")
     return [n for n in names if n.startswith(".debug") or n.startswith(".zdebug")]
@@ -150,15 +156,25 @@ def parse_tables(text):
         4a440	  136  CloseHandle
         vma:     Ordinal  Hint  Member-Name  Bound-To        (later ones)
         0004a440  <none>  0088  CloseHandle
+    Export rows come in either form too; the later one has a heading row:
+        [Ordinal/Name Pointer] Table                         (binutils 2.40)
+        [   0] Abort
+        [Ordinal/Name Pointer] Table -- Ordinal Base 1       (later ones)
+                  Ordinal   Hint Name
+        [   0] +base[   1]  0000 Abort
     Refused where a DLL's block has a heading this check does not know or
-    no row read from it: a table read as empty would let every check of it
-    pass on nothing."""
+    no row read from it, and where the export table has no row read: a
+    table read as empty would let every check of it pass on nothing."""
     exports, imports, in_exports = [], {}, False
     dll, name_at, rows = None, None, 0
 
     def end_block():
         if dll is not None and rows == 0:
             raise Refused(f"no import read for {dll}: objdump's rows are not in a form this check reads")
+
+    def end_exports():
+        if in_exports and not exports:
+            raise Refused("no export read: objdump's rows are not in a form this check reads")
 
     for line in text.splitlines():
         if line.startswith("[Ordinal/Name Pointer] Table"):
@@ -170,6 +186,9 @@ def parse_tables(text):
             if re.match(r"\s*\[\s*\d+\]", line):
                 exports.append(line.split()[-1])
                 continue
+            if not exports and re.fullmatch(r"\s*Ordinal\s+Hint\s+Name\s*", line):
+                continue  # the later form's column heading
+            end_exports()
             in_exports = False
         m = re.match(r"\s*DLL Name: (\S+)", line)
         if m:
@@ -196,6 +215,7 @@ def parse_tables(text):
             imports[dll.lower()].append(fields[name_at])
             rows += 1
     end_block()
+    end_exports()
     return exports, imports
 
 
@@ -203,6 +223,8 @@ def tables(objdump, path):
     """(exported names, {imported DLL (lower case): [names]}) of a DLL."""
     try:
         return parse_tables(objdump_output(objdump, "-p", path))
+    except ToolMissing:
+        raise
     except Refused as refused:
         raise Refused(f"{path}: {refused}")
 
@@ -307,7 +329,8 @@ def check(build, triple):
         if unused:
             print(f"note: on {path.name} but imported by no DLL: {sorted(unused)}")
 
-    host_checked = HOST_DLL in imported["KERNEL32"]
+    # The host counts as checked only when its import tables were read.
+    host_checked = bool(imported["KERNEL32"].get(HOST_DLL))
     print(f"{len(plugins)} plug-ins ({len(missions)} missions built)"
           + (f" and {HOST_DLL}" if host_checked else f"; {HOST_DLL} not checked (see the failures)")
           + f" checked (contract of {len(expected)} names, imports, KERNEL32 and msvcrt lists, debug sections, "

@@ -27,15 +27,18 @@ FORMS = {
     "later binutils": ("\tvma:     Ordinal  Hint  Member-Name  Bound-To",
                        lambda vma, hint, name: f"\t{vma:08x}  <none>  {hint:04x}  {name}"),
 }
-EXPORT_ROWS = {
-    "binutils 2.40": lambda i, name: f"\t[{i:4d}] {name}",
-    "later binutils": lambda i, name: f"\t[{i:4d}] +base[{i + 1:4d}]  {i:04x} {name}",
+# objdump's export name table: its heading lines and its rows, in each form.
+EXPORT_TABLES = {
+    "binutils 2.40": (["[Ordinal/Name Pointer] Table"], lambda i, name: f"\t[{i:4d}] {name}"),
+    "later binutils": (["[Ordinal/Name Pointer] Table -- Ordinal Base 1", "\t          Ordinal   Hint Name"],
+                       lambda i, name: f"\t[{i:4d}] +base[{i + 1:4d}]  {i:04x} {name}"),
 }
 
 
-def objdump_p(form, imports, exports=()):
+def objdump_p(form, imports, exports=None):
     """What objdump -p prints of a DLL with these imports ({DLL: [names]})
-    and exports, trimmed to what the check reads, in `form`."""
+    and exports (None: no export table), trimmed to what the check reads, in
+    `form`."""
     heading, row = FORMS[form]
     lines = ["There is an import table in .idata at 0x4a000", "",
              "The Import Tables (interpreted .idata section contents)",
@@ -49,9 +52,10 @@ def objdump_p(form, imports, exports=()):
             vma += 0x10
         lines.append("")
     lines += [" 0004a028\t00000000 00000000 00000000 00000000 00000000", ""]
-    if exports:
-        lines += ["[Ordinal/Name Pointer] Table"]
-        lines += [EXPORT_ROWS[form](i, name) for i, name in enumerate(exports)]
+    if exports is not None:
+        headings, export_row = EXPORT_TABLES[form]
+        lines += headings
+        lines += [export_row(i, name) for i, name in enumerate(exports)]
         lines.append("")
     return "\n".join(lines) + "\n"
 
@@ -99,6 +103,23 @@ class ParseTables(unittest.TestCase):
                 with self.assertRaisesRegex(checker.Refused, "no import read for " + dll):
                     checker.parse_tables(text)
 
+    def test_an_export_table_with_no_row_read_is_refused(self):
+        for form in FORMS:
+            with self.subTest(form):
+                with self.assertRaisesRegex(checker.Refused, "no export read"):
+                    checker.parse_tables(objdump_p(form, {"KERNEL32.dll": ["CloseHandle"]}, []))
+        # Rows of a form the check does not read.
+        unread = objdump_p("later binutils", {"KERNEL32.dll": ["CloseHandle"]}, ["Abort"]).replace(
+            "\t[   0] +base[   1]  0000 Abort", "\tAbort @ 1")
+        with self.assertRaisesRegex(checker.Refused, "no export read"):
+            checker.parse_tables(unread)
+
+    def test_a_missing_objdump_is_named_before_any_dll(self):
+        with self.assertRaises(checker.Refused) as caught:
+            checker.tables("no-such-objdump-for-this-test", pathlib.Path("build-win32/plugins/Primer_Op_1.dll"))
+        self.assertTrue(str(caught.exception).startswith("no-such-objdump-for-this-test not found"),
+                        str(caught.exception))
+
     def test_an_unknown_heading_is_refused(self):
         text = objdump_p("binutils 2.40", {"KERNEL32.dll": ["CloseHandle"]}).replace(
             "Hint/Ord Member-Name Bound-To", "Hint/Ord Function Bound-To")
@@ -115,6 +136,27 @@ class CheckBuild(unittest.TestCase):
     """check() on a build folder of stand-in DLLs, objdump's output canned."""
 
     def setUp(self):
+        saved = checker.objdump_output, checker.demangle, checker.contract
+        self.addCleanup(lambda: setattr(checker, "objdump_output", saved[0]))
+        self.addCleanup(lambda: setattr(checker, "demangle", saved[1]))
+        self.addCleanup(lambda: setattr(checker, "contract", saved[2]))
+        checker.contract = lambda: {"Setup", "Event"}
+        checker.demangle = lambda cxxfilt, names: list(names)
+        checker.objdump_output = lambda objdump, flag, path: (
+            self.sections if flag == "-h" else self.objdump_p(path))
+        self.dir = None
+        self.fresh()
+
+    def objdump_p(self, path):
+        if path.name in self.no_p_output:
+            return ""
+        return objdump_p(self.form, self.imports[path.name],
+                         ["Event", "Setup"] if path.parent.name == "plugins" else ["velquor_host_export"])
+
+    def fresh(self):
+        """A new build folder with one good plug-in and the host."""
+        if self.dir is not None:
+            self.dir.cleanup()
         self.dir = tempfile.TemporaryDirectory()
         self.build = pathlib.Path(self.dir.name)
         (self.build / "plugins").mkdir()
@@ -129,15 +171,7 @@ class CheckBuild(unittest.TestCase):
             "velquor_host.dll": {"KERNEL32.dll": ["CloseHandle"], "msvcrt.dll": ["free"]},
         }
         self.sections = OBJDUMP_H
-        saved = checker.objdump_output, checker.demangle, checker.contract
-        self.addCleanup(lambda: setattr(checker, "objdump_output", saved[0]))
-        self.addCleanup(lambda: setattr(checker, "demangle", saved[1]))
-        self.addCleanup(lambda: setattr(checker, "contract", saved[2]))
-        checker.contract = lambda: {"Setup", "Event"}
-        checker.demangle = lambda cxxfilt, names: list(names)
-        checker.objdump_output = lambda objdump, flag, path: (
-            self.sections if flag == "-h" else
-            objdump_p(self.form, self.imports[path.name], ["Event", "Setup"] if path.parent.name == "plugins" else []))
+        self.no_p_output = set()
 
     def tearDown(self):
         self.dir.cleanup()
@@ -160,7 +194,7 @@ class CheckBuild(unittest.TestCase):
     def test_a_dll_importing_nothing_from_kernel32_fails(self):
         for dll in ("Primer_Op_1.dll", "velquor_host.dll"):
             with self.subTest(dll):
-                self.setUp()
+                self.fresh()
                 del self.imports[dll]["KERNEL32.dll"]
                 failures, _ = self.check()
                 self.assertTrue(any(f.startswith(dll + " imports nothing from KERNEL32") for f in failures), failures)
@@ -169,7 +203,7 @@ class CheckBuild(unittest.TestCase):
         self.imports["Primer_Op_1.dll"]["velquor_host.dll"] = []
         with self.assertRaisesRegex(checker.Refused, "Primer_Op_1.dll: no import read for velquor_host.dll"):
             self.check()
-        self.setUp()
+        self.fresh()
         self.sections = "Sections:\nIdx Name          Size      VMA\n"
         with self.assertRaisesRegex(checker.Refused, "listed no section"):
             self.check()
@@ -180,6 +214,21 @@ class CheckBuild(unittest.TestCase):
         self.assertTrue(any("velquor_host.dll: missing" in f for f in failures), failures)
         self.assertNotIn("and velquor_host.dll checked", out)
         self.assertIn("velquor_host.dll not checked", out)
+
+    def test_the_summary_does_not_count_a_host_whose_tables_were_not_read(self):
+        self.no_p_output.add("velquor_host.dll")
+        failures, out = self.check()
+        self.assertTrue(any(f.startswith("velquor_host.dll imports nothing from KERNEL32") for f in failures), failures)
+        self.assertNotIn("and velquor_host.dll checked", out)
+        self.assertIn("velquor_host.dll not checked", out)
+
+    def test_a_plugin_whose_exports_differ_fails_in_either_form(self):
+        for form in FORMS:
+            with self.subTest(form):
+                self.form = form
+                checker.contract = lambda: {"Setup", "Event", "Skip"}
+                failures, _ = self.check()
+                self.assertIn("Primer_Op_1.dll: exports differ: missing ['Skip'], extra []", failures)
 
     def test_a_missions_list_not_in_utf8_is_refused_plainly(self):
         (self.build / "missions.txt").write_bytes(b"Primer_Op_1\n\xff\xfeM\n")

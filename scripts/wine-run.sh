@@ -26,6 +26,9 @@ case "${1:-}" in
     # A server left by an earlier program (it lingers a few seconds) first.
     wineserver --kill >/dev/null 2>&1 || true
     wineserver --wait >/dev/null 2>&1 || true
+    # The server works in the prefix's folder, which a fresh checkout has
+    # not made yet; wineboot then fills it.
+    mkdir -p "$WINEPREFIX"
     wineserver --persistent </dev/null >/dev/null 2>&1
     exec env LC_ALL=en_US.UTF-8 wine wineboot </dev/null >/dev/null 2>&1 ;;
   --stop-server)
