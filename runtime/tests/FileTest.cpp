@@ -616,6 +616,7 @@ TEST(FileDiskWindows, EveryCallOnAFileRunsWithNoErrorBoxesAndTheModeComesBackWha
     TempDir dir;
     const std::string path = dir.File("mode.bin");
     const std::string missing = dir.File("absent.bin");
+    const std::string shortPath = dir.File("short.bin");
     const UINT before = ::GetErrorMode();
     FileCallsCaught caught;
     for (const UINT game : {0u, static_cast<UINT>(SEM_NOGPFAULTERRORBOX), static_cast<UINT>(SEM_FAILCRITICALERRORS),
@@ -677,6 +678,49 @@ TEST(FileDiskWindows, EveryCallOnAFileRunsWithNoErrorBoxesAndTheModeComesBackWha
             L_File absent;
             EXPECT_FALSE(absent.OpenDisk(missing.c_str(), false));
             expectCalls("open of a file the system cannot find", {kOpen});
+
+            // A read past the end of a short file, as of a short saved
+            // game: the system's last read answers with nothing, the end of
+            // the file, and the mode comes back after that one too.
+            {
+                L_File w;
+                ASSERT_TRUE(w.OpenDisk(shortPath.c_str(), true));
+                ASSERT_TRUE(w.Write(large.data(), 1, 3));
+                ASSERT_TRUE(w.Close());
+            }
+            L_File s;
+            ASSERT_TRUE(s.OpenDisk(shortPath.c_str(), false));
+            g_SeenFileCalls.clear();
+            EXPECT_FALSE(s.Read(back.data(), 1, 10));
+            expectCalls("a small read past the end: three bytes, then the end", {kRead, kRead});
+            ASSERT_TRUE(s.Seek(0));
+            g_SeenFileCalls.clear();
+            EXPECT_FALSE(s.Read(back.data(), 1, largeSize));
+            expectCalls("a large read past the end: three bytes, then the end", {kRead, kRead});
+            EXPECT_TRUE(s.Close());
+            g_SeenFileCalls.clear();
+
+            // A file another handle holds with no sharing at all: the
+            // system refuses the open (a sharing violation), and the open is
+            // the one call made, under both flags.
+            const std::wstring shortWide = (dir.Path() / "short.bin").wstring();
+            const HANDLE holder =
+                g_CreateFileW(shortWide.c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+            const HANDLE shared =
+                g_CreateFileW(shortWide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+            EXPECT_EQ(shared, INVALID_HANDLE_VALUE);
+            EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << "the path this drives";
+            for (const bool writable : {false, true}) {
+                L_File held;
+                EXPECT_FALSE(held.OpenDisk(shortPath.c_str(), writable));
+                expectCalls(writable ? "open to write of a file held unshared" : "open to read of a file held unshared",
+                            {kOpen});
+            }
+            g_CloseHandle(holder);
         }
 
         // Each kind of call failing, as on a failing drive.
