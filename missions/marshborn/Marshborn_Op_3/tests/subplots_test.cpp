@@ -121,13 +121,32 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     ChampionOnGround(m, t.ground, t.champion, true);
     const std::size_t talk = m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit);
     EXPECT_THAT(m.CallsOf(talk), HasLine("UnitSetNPCDialogueState(" + spirit + ", -1)"));
+    // The clan's two stones become selectable and usable, flash, and wait
+    // for their touch, the white one first.
+    const std::string clanStone = std::string(t.stone).substr(0, std::string(t.stone).rfind('_') + 1);
+    const std::string white = clanStone + "WHITE", black = clanStone + "BLACK";
     const Calls offered = m.CallsOf(m.AwaitTag(t.offerTag, talk));
-    EXPECT_THAT(offered, ContainsInOrder({"ObjectFlash(*, 0.5, 0xFFFFFFFF, 4, 1)", "ObjectFlash(*, 0.5, 0xFFFFFFFF, 4, 1)",
-                                          "MissionObjectiveEnable(186, -1, -1, true, false)",
-                                          "RegisterObjectContextAction(*, 52)", "RegisterObjectContextAction(*, 51)",
-                                          "UnitSetNPCDialogueState(" + spirit + ", 2)"}));
+    EXPECT_THAT(offered, ::testing::ElementsAreArray(vtest::LinesLike(
+                             {"ObjectSetOverrideObjectIsSelectable(" + white + ", true)",
+                              "ObjectSetOverrideObjectIsSelectable(" + black + ", true)",
+                              "ObjectSetContextTargetable(" + white + ", true)",
+                              "ObjectSetContextTargetable(" + black + ", true)",
+                              "ObjectFlash(" + white + ", 0.5, 0xFFFFFFFF, 4, 1)",
+                              "ObjectFlash(" + black + ", 0.5, 0xFFFFFFFF, 4, 1)",
+                              "MissionObjectiveEnable(186, -1, -1, true, false)",
+                              "RegisterObjectContextAction(" + white + ", 52)",
+                              "RegisterObjectContextAction(" + black + ", 51)",
+                              "UnitSetNPCDialogueState(" + spirit + ", 2)"})));
 
     const std::size_t used = m.FireOn(BSE_OBJECT_CONTEXT_ACTION, t.stone, t.action);
+    // A stone touched: both go out of use, and the spirit has nothing more
+    // to say until the task is done.
+    EXPECT_THAT(m.CallsOf(used), ::testing::IsSupersetOf(vtest::LinesLike(
+                                     {"ObjectSetOverrideObjectIsNotSelectable(" + white + ", true)",
+                                      "ObjectSetContextTargetable(" + white + ", false)",
+                                      "ObjectSetOverrideObjectIsNotSelectable(" + black + ", true)",
+                                      "ObjectSetContextTargetable(" + black + ", false)",
+                                      "UnitSetNPCDialogueState(" + spirit + ", -1)"})));
     std::size_t taskAt = used;
     if (t.taskTag != 0) {
         taskAt = m.AwaitTag(t.taskTag, used);
