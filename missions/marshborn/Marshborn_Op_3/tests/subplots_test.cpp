@@ -649,7 +649,10 @@ TEST(MarshbornOp3Monk, AMonkDeadBeforeHisTimeStaysSilent)
     const auto guards = m.AllMade("UnitCreate(204, 3, *", at);
     m.FireOn(BSE_UNIT_KILLED, guards[0]);
     m.FireOn(BSE_UNIT_KILLED, guards[1]);
-    m.Fire(BSE_UNIT_KILLED, m.Id("NPC_OBSIDIAN_MONK"));
+    // His remains lie where he stood, and he has no talk left.
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("NPC_OBSIDIAN_MONK")),
+                ElementsAre(vtest::Line("ObjectCreateObject(1102, 0, *, WP_TRIAL_SILVERBLADE_MONK_SPAWN, 0)"),
+                            "UnitSetNPCDialogueState(NPC_OBSIDIAN_MONK, -1)"));
     EXPECT_THAT(m.TimerCalls(11), ElementsAre("UnitIsUnitAlive(NPC_OBSIDIAN_MONK)"));
 }
 
