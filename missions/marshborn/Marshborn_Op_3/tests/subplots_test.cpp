@@ -457,6 +457,46 @@ std::vector<std::vector<std::uint32_t>> TalkTo(Mission& m, const std::string& he
     return Started(m, m.CallsOf(i));
 }
 
+// The hermit comes talkable and invincible, his first state telling what
+// is already done: news (3) only when both his tasks are.
+struct HermitComes {
+    const char* name;
+    bool turtlesFreed, marshBaseDown;
+    int state;
+};
+
+void PrintTo(const HermitComes& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+class MarshbornOp3HermitComes : public ::testing::TestWithParam<HermitComes> {};
+
+TEST_P(MarshbornOp3HermitComes, WithTheStateOfWhatIsDone)
+{
+    const HermitComes& h = GetParam();
+    Mission m;
+    m.Start();
+    if (h.turtlesFreed)
+        m.Fire(BSE_OBJECT_DESTROYED, m.Id("TURTLE_POST_03"));
+    if (h.marshBaseDown)
+        EnemyEnds(m, 2);
+    const std::size_t at = m.PlayerNear("WP_BEASTKIN", 30);
+    const std::string hermit = m.Made("UnitCreateAtExactWaypointLocation(236, 4, *", at);
+    EXPECT_THAT(m.CallsOf(at),
+                ContainsInOrder({"UnitCreateAtExactWaypointLocation(236, 4, " + hermit + ", WP_BEASTKIN_NPC, false, true)",
+                                 "UnitSetNPCDialogueState(" + hermit + ", " + std::to_string(h.state) + ")",
+                                 "RegisterDialogueWithNPC(" + hermit + ")", "UnitSetInvincible(" + hermit + ", true)",
+                                 "RegisterPlayerNearWaypoint(0, WP_BEASTKIN_NPC, 8)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3HermitComes,
+                         ::testing::Values(HermitComes{"nothing_done", false, false, 1},
+                                           HermitComes{"turtles_freed", true, false, 1},
+                                           HermitComes{"base_down", false, true, 1},
+                                           HermitComes{"both_done", true, true, 3}),
+                         [](const ::testing::TestParamInfo<HermitComes>& i) { return std::string(i.param.name); });
+
 TEST(MarshbornOp3Hermit, HisTalksFollowTheQuestAndEndWithHisReward)
 {
     Mission m;
