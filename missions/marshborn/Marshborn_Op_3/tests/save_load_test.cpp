@@ -1,6 +1,10 @@
 // Marshborn_Op_3: the saved block (version 7, 998 bytes), the host's
 // rewriting of stored IDs, the older versions and their defaults, the
 // stream count, refused versions and failed reads and writes.
+#include <set>
+
+#include "L_Random.h"
+#include "Platform.h"
 #include "Story.h"
 
 namespace m3 {
@@ -291,6 +295,32 @@ TEST(MarshbornOp3SaveLoad, LoadLooksUpAgainAndRestartsTheMusic)
                 ::testing::ElementsAre("MusicStopMusic(1)", "MusicClearPlaylist()",
                                        "MusicSetMusicPlayList(true, 17, 18, 19, 20, 21, 22, -1, -1, -1, -1)",
                                        "MusicStartMusic()", "MusicSetThemeVolume(1, 0.9)"));
+}
+
+// Load seeds the generator afresh from the clock: the war parties after a
+// load follow the tick count of the load, not the one of the battle's start
+// nor the generator's default.
+TEST(MarshbornOp3SaveLoad, ALoadReseedsTheWarPartiesFromTheClock)
+{
+    Mission m;
+    m.Start();
+    m.TimerCalls(33);
+    constexpr std::uint32_t kLoadTick = 777;
+    platform::SetTickCount(kLoadTick);
+    m.SaveAndLoad();
+    L_Random mine;
+    mine.Seed(kLoadTick);
+    std::set<int> sizes;
+    for (int party = 0; party < 3; ++party) {
+        const int n = mine.Range(2, 4);
+        sizes.insert(n);
+        EXPECT_EQ(vtest::CountMatching(m.TimerCalls(33), "UnitCreate(208, 1, *, WP_CLIFF_BASE, false, true)"),
+                  static_cast<std::size_t>(n))
+            << "party " << party << " after the load";
+    }
+    EXPECT_THAT(sizes, ::testing::Contains(2));
+    EXPECT_THAT(sizes, ::testing::Contains(4));
+    platform::SetTickCount(kTickCount);
 }
 
 } // namespace

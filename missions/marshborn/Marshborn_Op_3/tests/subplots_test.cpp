@@ -2,6 +2,9 @@
 // what the mission armed: the clan trials, the hives and fissures, the
 // flyer, the hermit and the turtles, the tunnels scene, the monk, the war
 // party, the statues and the tomb.
+#include <functional>
+#include <set>
+
 #include "BattleScriptInterface.h"
 #include "L_Random.h"
 #include "vhost/testing/MissionTest.h"
@@ -118,13 +121,32 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     ChampionOnGround(m, t.ground, t.champion, true);
     const std::size_t talk = m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit);
     EXPECT_THAT(m.CallsOf(talk), HasLine("UnitSetNPCDialogueState(" + spirit + ", -1)"));
+    // The clan's two stones become selectable and usable, flash, and wait
+    // for their touch, the white one first.
+    const std::string clanStone = std::string(t.stone).substr(0, std::string(t.stone).rfind('_') + 1);
+    const std::string white = clanStone + "WHITE", black = clanStone + "BLACK";
     const Calls offered = m.CallsOf(m.AwaitTag(t.offerTag, talk));
-    EXPECT_THAT(offered, ContainsInOrder({"ObjectFlash(*, 0.5, 0xFFFFFFFF, 4, 1)", "ObjectFlash(*, 0.5, 0xFFFFFFFF, 4, 1)",
-                                          "MissionObjectiveEnable(186, -1, -1, true, false)",
-                                          "RegisterObjectContextAction(*, 52)", "RegisterObjectContextAction(*, 51)",
-                                          "UnitSetNPCDialogueState(" + spirit + ", 2)"}));
+    EXPECT_THAT(offered, ::testing::ElementsAreArray(vtest::LinesLike(
+                             {"ObjectSetOverrideObjectIsSelectable(" + white + ", true)",
+                              "ObjectSetOverrideObjectIsSelectable(" + black + ", true)",
+                              "ObjectSetContextTargetable(" + white + ", true)",
+                              "ObjectSetContextTargetable(" + black + ", true)",
+                              "ObjectFlash(" + white + ", 0.5, 0xFFFFFFFF, 4, 1)",
+                              "ObjectFlash(" + black + ", 0.5, 0xFFFFFFFF, 4, 1)",
+                              "MissionObjectiveEnable(186, -1, -1, true, false)",
+                              "RegisterObjectContextAction(" + white + ", 52)",
+                              "RegisterObjectContextAction(" + black + ", 51)",
+                              "UnitSetNPCDialogueState(" + spirit + ", 2)"})));
 
     const std::size_t used = m.FireOn(BSE_OBJECT_CONTEXT_ACTION, t.stone, t.action);
+    // A stone touched: both go out of use, and the spirit has nothing more
+    // to say until the task is done.
+    EXPECT_THAT(m.CallsOf(used), ::testing::IsSupersetOf(vtest::LinesLike(
+                                     {"ObjectSetOverrideObjectIsNotSelectable(" + white + ", true)",
+                                      "ObjectSetContextTargetable(" + white + ", false)",
+                                      "ObjectSetOverrideObjectIsNotSelectable(" + black + ", true)",
+                                      "ObjectSetContextTargetable(" + black + ", false)",
+                                      "UnitSetNPCDialogueState(" + spirit + ", -1)"})));
     std::size_t taskAt = used;
     if (t.taskTag != 0) {
         taskAt = m.AwaitTag(t.taskTag, used);
@@ -435,6 +457,46 @@ std::vector<std::vector<std::uint32_t>> TalkTo(Mission& m, const std::string& he
     return Started(m, m.CallsOf(i));
 }
 
+// The hermit comes talkable and invincible, his first state telling what
+// is already done: news (3) only when both his tasks are.
+struct HermitComes {
+    const char* name;
+    bool turtlesFreed, marshBaseDown;
+    int state;
+};
+
+void PrintTo(const HermitComes& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+class MarshbornOp3HermitComes : public ::testing::TestWithParam<HermitComes> {};
+
+TEST_P(MarshbornOp3HermitComes, WithTheStateOfWhatIsDone)
+{
+    const HermitComes& h = GetParam();
+    Mission m;
+    m.Start();
+    if (h.turtlesFreed)
+        m.Fire(BSE_OBJECT_DESTROYED, m.Id("TURTLE_POST_03"));
+    if (h.marshBaseDown)
+        EnemyEnds(m, 2);
+    const std::size_t at = m.PlayerNear("WP_BEASTKIN", 30);
+    const std::string hermit = m.Made("UnitCreateAtExactWaypointLocation(236, 4, *", at);
+    EXPECT_THAT(m.CallsOf(at),
+                ContainsInOrder({"UnitCreateAtExactWaypointLocation(236, 4, " + hermit + ", WP_BEASTKIN_NPC, false, true)",
+                                 "UnitSetNPCDialogueState(" + hermit + ", " + std::to_string(h.state) + ")",
+                                 "RegisterDialogueWithNPC(" + hermit + ")", "UnitSetInvincible(" + hermit + ", true)",
+                                 "RegisterPlayerNearWaypoint(0, WP_BEASTKIN_NPC, 8)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3HermitComes,
+                         ::testing::Values(HermitComes{"nothing_done", false, false, 1},
+                                           HermitComes{"turtles_freed", true, false, 1},
+                                           HermitComes{"base_down", false, true, 1},
+                                           HermitComes{"both_done", true, true, 3}),
+                         [](const ::testing::TestParamInfo<HermitComes>& i) { return std::string(i.param.name); });
+
 TEST(MarshbornOp3Hermit, HisTalksFollowTheQuestAndEndWithHisReward)
 {
     Mission m;
@@ -606,12 +668,17 @@ TEST(MarshbornOp3Monk, TheSecondGuardsDeathLetsTheMonkSpeakAndEachTalkDrawsAnIdl
     L_Random mine;
     mine.Seed(kTickCount);
     const std::uint32_t idle[] = {11225, 11230, 11235};
+    std::set<int> drawn;
     for (int i = 0; i < 4; ++i) {
         const int slot = mine.Range(46, 48);
+        drawn.insert(slot);
         const Calls calls = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Id("NPC_OBSIDIAN_MONK"));
         EXPECT_THAT(Started(m, calls), ElementsAre(Lines({idle[slot - 46]}))) << "talk " << i;
         EXPECT_THAT(calls, HasLine("RegisterDialogueWithNPC(NPC_OBSIDIAN_MONK)"));
     }
+    // The talks reach both ends of the range, so a narrower one shows.
+    EXPECT_THAT(drawn, ::testing::Contains(46));
+    EXPECT_THAT(drawn, ::testing::Contains(48));
 }
 
 TEST(MarshbornOp3Monk, AMonkDeadBeforeHisTimeStaysSilent)
@@ -622,7 +689,10 @@ TEST(MarshbornOp3Monk, AMonkDeadBeforeHisTimeStaysSilent)
     const auto guards = m.AllMade("UnitCreate(204, 3, *", at);
     m.FireOn(BSE_UNIT_KILLED, guards[0]);
     m.FireOn(BSE_UNIT_KILLED, guards[1]);
-    m.Fire(BSE_UNIT_KILLED, m.Id("NPC_OBSIDIAN_MONK"));
+    // His remains lie where he stood, and he has no talk left.
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.Id("NPC_OBSIDIAN_MONK")),
+                ElementsAre(vtest::Line("ObjectCreateObject(1102, 0, *, WP_TRIAL_SILVERBLADE_MONK_SPAWN, 0)"),
+                            "UnitSetNPCDialogueState(NPC_OBSIDIAN_MONK, -1)"));
     EXPECT_THAT(m.TimerCalls(11), ElementsAre("UnitIsUnitAlive(NPC_OBSIDIAN_MONK)"));
 }
 
@@ -687,15 +757,20 @@ TEST(MarshbornOp3Dispatch, AWarPartyOfTwoToFourSquadsComesUntilTheCliffBaseFalls
     m.Start();
     L_Random mine;
     mine.Seed(kTickCount);
+    std::set<int> sizes;
     for (int party = 0; party < 3; ++party) {
         const Calls calls = m.TimerCalls(33);
         const int n = mine.Range(2, 4);
+        sizes.insert(n);
         EXPECT_EQ(vtest::CountMatching(calls, "UnitCreate(208, 1, *, WP_CLIFF_BASE, false, true)"), static_cast<std::size_t>(n));
         EXPECT_EQ(vtest::CountMatching(calls, "UnitFillOutSquad(*"), static_cast<std::size_t>(n));
         EXPECT_EQ(vtest::CountMatching(calls, "UnitGuardWaypoint(*, WP_INTRO_CHAMPION_SPAWN, false, false)"),
                   static_cast<std::size_t>(n));
         EXPECT_EQ(calls.back(), "RegisterCountdownGameTimer(33, 300, -1)");
     }
+    // The parties reach both ends of the range, so a narrower one shows.
+    EXPECT_THAT(sizes, ::testing::Contains(2));
+    EXPECT_THAT(sizes, ::testing::Contains(4));
     EnemyEnds(m, 1);
     EXPECT_TRUE(m.TimerCalls(33).empty());
     EXPECT_FALSE(m.TimerArmed(33));
@@ -959,6 +1034,170 @@ TEST(MarshbornOp3Hives, AFallenHiveLeavesRubbleWhereItsFissureStood)
                                         "BuildingSetCanBeAttacked(KEEPER_HIVE_4, false)",
                                         "BuildingSetCanAttackOverride(KEEPER_HIVE_4, false)"}));
 }
+
+} // namespace
+} // namespace m3
+
+namespace m3 {
+namespace {
+
+// A report that picks its sub-plot by an ID, sent for another ID the
+// mission watches with the same report, leaves that sub-plot alone: one row
+// per branch of the dispatcher, each in a fresh battle.
+struct OtherIdCase {
+    const char* name; // the branch, then the reports that must not reach it
+    std::function<void(Mission&)> check;
+    std::uint32_t champion = 231;
+};
+
+void PrintTo(const OtherIdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The four who can be talked to at once: the green clan's spirit, the
+// hermit, the greeted flyer and the monk whose guards are dead.
+struct Talkers {
+    std::string spirit, hermit, flyer;
+    const std::string monk = "NPC_OBSIDIAN_MONK";
+};
+
+Talkers AllTalking(Mission& m)
+{
+    Talkers t;
+    EnemyEnds(m, 1);
+    t.spirit = Spirit(m);
+    t.hermit = MeetHermit(m);
+    t.flyer = GreetFlyer(m);
+    const std::size_t at = m.Fire(BSE_TRAP_DISARMED, m.Id("Statue - Eyebeams - Pair 2983"));
+    for (const std::string& guard : m.AllMade("UnitCreate(204, 3, *", at))
+        m.FireOn(BSE_UNIT_KILLED, guard);
+    m.RunTimer(11);
+    return t;
+}
+
+// The calls of talks with each of `npcs`, one after the other.
+Calls TalkWith(Mission& m, const std::vector<std::string>& npcs)
+{
+    const std::size_t from = m.Mark();
+    for (const std::string& npc : npcs)
+        m.FireOn(BSE_DIALOGUE_WITH_NPC, npc);
+    return m.Since(from);
+}
+
+// The monk's guards, made when the eyebeam trap is disarmed.
+std::vector<std::string> MonkGuards(Mission& m)
+{
+    const std::size_t at = m.Fire(BSE_TRAP_DISARMED, m.Id("Statue - Eyebeams - Pair 2983"));
+    return m.AllMade("UnitCreate(204, 3, *", at);
+}
+
+class MarshbornOp3OtherId : public ::testing::TestWithParam<OtherIdCase> {};
+
+TEST_P(MarshbornOp3OtherId, LeavesTheSubPlotAlone)
+{
+    Mission m(kNormal, GetParam().champion);
+    m.Start();
+    GetParam().check(m);
+}
+
+const OtherIdCase kOtherIds[] = {
+    {"FaerieRingByTurtlePost",
+     [](Mission& m) {
+         const Calls calls = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("TURTLE_POST_01"));
+         EXPECT_THAT(calls, HasLine("SetRoadblockPassability(3, true)"));
+         EXPECT_THAT(calls, NoLine("ObjectConnectJumpLinks(*"));
+         EXPECT_THAT(calls, NoLine("DecalKillDecal(*"));
+     }},
+    {"TurtleCageByVines",
+     [](Mission& m) {
+         const Calls calls = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("FAERIE_RING_NE_VINES"));
+         EXPECT_THAT(calls, NoLine("ObjectKillObject(TURTLE_*"));
+         EXPECT_THAT(calls, NoLine("SetRoadblockPassability(*"));
+         const Bytes block = m.SaveBlock();
+         EXPECT_EQ(block[538], 0u) << "TurtlesFreed";
+         EXPECT_EQ(WordAt(block, 583), 0u) << "TurtleWallsDown";
+     }},
+    {"DoctrinesByVinesAndTurtlePost",
+     [](Mission& m) {
+         m.Fire(BSE_OBJECT_DESTROYED, m.Id("FAERIE_RING_NE_VINES"));
+         m.Fire(BSE_OBJECT_DESTROYED, m.Id("TURTLE_POST_01"));
+         const Bytes block = m.SaveBlock();
+         EXPECT_EQ(block[908], 0u) << "DoctrineEnemiesGone";
+         EXPECT_EQ(block[909], 0u) << "DoctrineTrainingGone";
+         EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("Resource Item - Obsidian Doctrine - Training 0")),
+                     ::testing::IsEmpty());
+     }},
+    {"FissureCycleByHiveFalling",
+     [](Mission& m) {
+         const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("KEEPER_HIVE_2"), 1);
+         EXPECT_THAT(calls, HasLine("BuildingDeleteBuilding(DARK_FISSURE_2)"));
+         EXPECT_THAT(calls, NoLine("RegisterCountdownGameTimer(*"));
+         EXPECT_THAT(calls, NoLine("BuildingPlayAnimation(KEEPER_HIVE_2, 46, *"));
+     }},
+    {"HiveFallsByFissureWorn",
+     [](Mission& m) {
+         const Calls calls = m.FireAndCalls(BSE_BUILDING_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_FISSURE_2"), 66);
+         EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(21, 0.4, DARK_FISSURE_2)"));
+         EXPECT_THAT(calls, NoLine("ObjectCreateObjectAtPosition(*"));
+         EXPECT_THAT(calls, NoLine("BuildingDeleteBuilding(*"));
+         EXPECT_THAT(calls, NoLine("SoundStopSound(*"));
+         EXPECT_EQ(WordAt(m.SaveBlock(), 615), 0u) << "HivesFallen";
+     }},
+    {"HermitByOtherTalks",
+     [](Mission& m) {
+         const Talkers t = AllTalking(m);
+         EXPECT_THAT(TalkWith(m, {t.flyer, t.spirit, t.monk}), NoLine("RegisterDialogueLine(0)"));
+         const Bytes block = m.SaveBlock();
+         EXPECT_EQ(block[535], 0u) << "HermitQuestTaken";
+         EXPECT_EQ(block[536], 0u) << "HermitTalkPending";
+     },
+     234},
+    {"FlyerByOtherTalks",
+     [](Mission& m) {
+         const Talkers t = AllTalking(m);
+         EXPECT_THAT(TalkWith(m, {t.hermit, t.spirit, t.monk}), NoLine("RegisterDialogueLine(13)"));
+         EXPECT_EQ(WordAt(m.SaveBlock(), 611), 1u) << "FlyerTalks: the greeting's alone";
+     },
+     234},
+    {"SpiritByOtherTalks",
+     [](Mission& m) {
+         const Talkers t = AllTalking(m);
+         EXPECT_THAT(TalkWith(m, {t.hermit, t.flyer, t.monk}), NoLine("UnitGetFirstUnitOfTypeNearWaypoint(*"));
+         EXPECT_EQ(WordAt(m.SaveBlock(), 248), 0u) << "GreenSpiritTalks";
+     },
+     234},
+    {"MonkByOtherTalks",
+     [](Mission& m) {
+         const Talkers t = AllTalking(m);
+         EXPECT_THAT(TalkWith(m, {t.hermit, t.flyer, t.spirit}),
+                     NoLine("RegisterDialogueWithNPC(NPC_OBSIDIAN_MONK)"));
+     },
+     234},
+    {"HiveKeepersByMonkGuard",
+     [](Mission& m) {
+         KillHiveKeepers(m, WakeHiveKeepers(m)); // objective 205 won
+         EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(MonkGuards(m)[0])), NoLine("MissionObjective*(205, *"));
+     }},
+    {"MonkGuardsByHiveKeeper",
+     [](Mission& m) {
+         const auto keepers = WakeHiveKeepers(m);
+         for (const std::string& guard : MonkGuards(m))
+             m.FireOn(BSE_UNIT_KILLED, guard);
+         m.RunTimer(11); // the monk has spoken
+         EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(keepers[0])), NoLine("RegisterCountdownGameTimer(*"));
+         EXPECT_FALSE(m.TimerArmed(11));
+     }},
+    {"MonkKilledByGuard",
+     [](Mission& m) {
+         const Calls calls = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(MonkGuards(m)[0]));
+         EXPECT_THAT(calls, NoLine("ObjectCreateObject(1102, *"));
+         EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(NPC_OBSIDIAN_MONK, *"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3OtherId, ::testing::ValuesIn(kOtherIds),
+                         [](const ::testing::TestParamInfo<OtherIdCase>& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace m3

@@ -94,6 +94,7 @@ TEST(MarshbornOp4Setup, StepsComeInTheirOrder)
     const std::size_t mark = m.Mark();
     m.Setup();
     const Calls calls = m.CallsSince(mark);
+    const std::string giver = m.Name(m.QuestGiver());
     EXPECT_THAT(calls,
                 ContainsInOrder({"EnableCheckForEndGame(false)", "FadeScreen(0, 0, 0, 1, 0)", "GetDifficultyLevel()",
                                  "GetMapWaypointID(\"WP_GAME_CAMERA\")", "GetObjectID(\"OBJECT_ALLIANCE_BASE\")",
@@ -101,9 +102,12 @@ TEST(MarshbornOp4Setup, StepsComeInTheirOrder)
                                  "ObjectPlayAnimation(BLOOD_QUEEN_TOMB, 30, -1, false)",
                                  "ObjectStartCrossFade(OBJECT_GREAT_TREE, 10000, 1)",
                                  "ObjectStartCrossFade(SHRINE_OF_NATURE, 1000, 1)", "GetUnitSpawn(\"SPIDER_GUARD\")",
-                                 "UnitCreate(165, 3, *, WP_GREATHAWK, false, true)",
+                                 "UnitCreate(165, 3, " + giver + ", WP_GREATHAWK, false, true)",
+                                 "UnitStandGround(" + giver + ", false, false)",
                                  "SoundPlaySoundAtWaypoint(496, WP_GREATHAWK, -1, 0, -1, false)",
+                                 "UnitStandGround(UNIT_BOSS, false, false)",
                                  "RegisterUnitKilled(UNIT_BOSS)", "RegisterPlayerNearWaypoint(0, WP_GREATHAWK, 10)",
+                                 "UnitSetNPCDialogueState(" + giver + ", 1)", "RegisterDialogueWithNPC(" + giver + ")",
                                  "DialogueEnableSpeech()", "DialogueLoadActor(44)", "DialogueLoadActor(8)",
                                  "RegisterCountdownGameTimer(17, 300, -1)",
                                  "RegisterPlayerNearWaypoint(0, WP_RITUAL_TRIGGER, 20)",

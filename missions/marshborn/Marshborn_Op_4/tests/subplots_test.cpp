@@ -1,6 +1,8 @@
 // Marshborn_Op_4: the tomb guardian and the spirits, the quest giver, the
 // lore, the shrine, the illusion wall, the spider guard, the bases and the
 // three-condition victory.
+#include <functional>
+
 #include "Story.h"
 
 using namespace m4;
@@ -281,6 +283,20 @@ TEST(MarshbornOp4QuestGiver, WalkUpStartsStreamOneAndTheTalkThatFollowsStartsNot
     EXPECT_EQ(m.StreamLines(streams[1]), std::vector<std::uint32_t>{11405});
     EXPECT_EQ(m.StreamLines(streams[2]), std::vector<std::uint32_t>{11410});
     EXPECT_EQ(m.StreamSpeaker(streams[0]), m.Name(giver));
+    // One node for the three streams: the giver speaks with no actor of its
+    // own, the tags set on the first stream's last node ride on into the
+    // second, and the third changes only the second tag.
+    const std::string g = m.Name(giver);
+    const std::string none = ", [-1, -1, -1, -1, -1, -1, -1, -1]})";
+    EXPECT_THAT(vtest::Matching(m.CallsOf(at), "DialogueAddNodeToDialogueStream(*"),
+                ElementsAreArray(LinesLike({
+                    "DialogueAddNodeToDialogueStream(" + streams[0] + ", {11400, " + g + ", -1, -1, -1, -1" + none,
+                    "DialogueAddNodeToDialogueStream(" + streams[0] + ", {11402, " + g + ", -1, -1, -1, -1" + none,
+                    "DialogueAddNodeToDialogueStream(" + streams[0] + ", {11403, " + g + ", -1, -1, -1, -1" + none,
+                    "DialogueAddNodeToDialogueStream(" + streams[0] + ", {11405, " + g + ", -1, -1, 2, 3" + none,
+                    "DialogueAddNodeToDialogueStream(" + streams[1] + ", {11405, " + g + ", -1, -1, 2, 3" + none,
+                    "DialogueAddNodeToDialogueStream(" + streams[2] + ", {11410, " + g + ", -1, -1, 2, 4" + none,
+                })));
     EXPECT_THAT(m.CallsOf(at), ContainsInOrder({"RegisterDialogueLine(3)", "DialogueStartDialogueStream(" + streams[0] + ")"}));
     EXPECT_THAT(vtest::Mission::StartedStreams(m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, giver)), testing::IsEmpty());
 
@@ -343,7 +359,17 @@ TEST_P(MarshbornOp4Lore, ReaderTypeChoosesTheText)
     EXPECT_EQ(m.StreamLines(started[0]), c.lines);
     EXPECT_EQ(m.StreamActor(started[0]), 9u);
     EXPECT_EQ(m.StreamSpeaker(started[0]), m.Name(reader));
+    // Every node: the reader speaking with voice 9 and host word 7 at 871;
+    // the last node alone carries the tag, as its second.
+    std::vector<std::string> nodes;
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+        nodes.push_back("DialogueAddNodeToDialogueStream(" + started[0] + ", {" + std::to_string(c.lines[i]) + ", " +
+                        m.Name(reader) + ", 9, -1, -1, " +
+                        (i + 1 == c.lines.size() ? std::to_string(c.tag) : std::string("-1")) +
+                        ", [-1, -1, -1, -1, -1, -1, -1, 871]})");
+    EXPECT_THAT(vtest::Matching(calls, "DialogueAddNodeToDialogueStream(*"), ElementsAreArray(LinesLike(nodes)));
     EXPECT_THAT(calls, ContainsInOrder({"ObjectSetContextTargetable(OBJECT_SHAMAN_LORE, false)",
+                                        "DialogueCreateMonologueStream(true, " + started[0] + ", true, true, false)",
                                         "RegisterDialogueLine(" + std::to_string(c.tag) + ")",
                                         "DialogueStartDialogueStream(*"}));
     const Calls tag = m.CallsOf(m.AwaitTag(c.tag, at));
@@ -595,6 +621,92 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4AfterTheEnd, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Won" : "Lost");
                          });
+
+// A report that picks its sub-plot by an ID, sent for another ID the
+// mission watches with the same report, leaves that sub-plot alone: one row
+// per branch of the dispatcher, each in a fresh battle.
+struct OtherIdCase {
+    const char* name; // the branch, then the report that must not reach it
+    std::function<void(Mission&)> check;
+};
+void PrintTo(const OtherIdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp4OtherId : public testing::TestWithParam<OtherIdCase> {};
+
+TEST_P(MarshbornOp4OtherId, LeavesTheSubPlotAlone)
+{
+    Mission m;
+    m.Start();
+    GetParam().check(m);
+}
+
+const OtherIdCase kOtherIds[] = {
+    {"BossKilledBySpiritsDeath",
+     [](Mission& m) {
+         const Calls calls = m.KillCalls(m.Spirits()[0]);
+         EXPECT_THAT(calls, HasLine("EffectPlayPosition(858, *"));
+         EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(" + m.Name(m.QuestGiver()) + ", *"));
+     }},
+    {"SpiritKilledByBossDeath",
+     [](Mission& m) {
+         EXPECT_THAT(m.KillCalls(m.Id("UNIT_BOSS")),
+                     ElementsAre(vtest::Line("UnitSetNPCDialogueState(" + m.Name(m.QuestGiver()) + ", 3)")));
+     }},
+    {"LeaderKilledByBossAndSpiritDeaths",
+     [](Mission& m) {
+         m.Discover();
+         const std::size_t from = m.Mark();
+         m.Kill(m.Id("UNIT_BOSS"));
+         m.Kill(m.Spirits()[1]);
+         EXPECT_THAT(m.CallsSince(from), NoLine("MissionObjectiveMarkAsComplete(202, *"));
+         EXPECT_THAT(m.KillCalls(m.Leader()), ElementsAre(vtest::Line("MissionObjectiveMarkAsComplete(202, true)")));
+     }},
+    {"TalkToQuestGiverByGuardianTalk",
+     [](Mission& m) {
+         m.PlayerNear("WP_GREATHAWK", 10); // the walk-up's talk is still to come
+         const Calls calls = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Guardian());
+         const Calls started = vtest::Mission::StartedStreams(calls);
+         ASSERT_EQ(started.size(), 1u);
+         EXPECT_EQ(m.StreamSpeaker(started[0]), m.Name(m.Guardian()));
+         EXPECT_THAT(calls, NoLine("RegisterDialogueLine(*"));
+         EXPECT_EQ(m.SaveBlock()[offset::QuestGiverTalkPending], 1u);
+     }},
+    {"TalkToGuardianByQuestGiverTalk",
+     [](Mission& m) {
+         const Calls calls = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.QuestGiver());
+         const Calls started = vtest::Mission::StartedStreams(calls);
+         ASSERT_EQ(started.size(), 1u);
+         EXPECT_EQ(m.StreamSpeaker(started[0]), m.Name(m.QuestGiver()));
+         EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(" + m.Name(m.Guardian()) + ", *"));
+         EXPECT_EQ(m.SaveBlock()[offset::GuardianTalked], 0u);
+     }},
+    {"QuestGiverApproachedByRitualFound",
+     [](Mission& m) {
+         const Calls calls = m.CallsOf(m.Discover());
+         EXPECT_THAT(calls, NoLine("DialogueCreateMonologueStream(*"));
+         EXPECT_THAT(calls, NoLine("RegisterDialogueLine(*"));
+         EXPECT_EQ(m.SaveBlock()[offset::QuestGiverTalkPending], 0u);
+     }},
+    {"RitualAndShrineByQuestGiverApproached",
+     [](Mission& m) {
+         const Calls calls = m.Near("WP_GREATHAWK", 10);
+         EXPECT_THAT(calls, NoLine("TimerPauseScriptTimer(*"));
+         EXPECT_THAT(calls, NoLine("UnitCreate(*"));
+         EXPECT_THAT(calls, NoLine("MissionObjectiveEnable(98, *"));
+         EXPECT_THAT(calls, NoLine("RegisterSpellActivatedOnObject(*"));
+     }},
+    {"SpiritApproachedByRitualFound",
+     [](Mission& m) {
+         m.Fire(BSE_DIALOGUE_WITH_NPC, m.Guardian());
+         EXPECT_THAT(m.CallsOf(m.Discover()), NoLine("UnitSetNonInteractable(FREE_SPIRIT_*"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4OtherId, testing::ValuesIn(kOtherIds),
+                         [](const testing::TestParamInfo<OtherIdCase>& info) { return std::string(info.param.name); });
 
 // Reports the host never sends as the mission armed them: every unit dead
 // for a player other than the ritual's, and a timer the mission never arms.
