@@ -138,6 +138,51 @@ TEST_F(PrimerOp1Lessons, TheBattleEndsOnceAndNothingFollows)
     m.ExpectNoAnomalies();
 }
 
+// Four steps are each chosen by one value of their report: the spot's
+// screen ID, the trainee (selected, then at its waypoint) and the bridge's
+// user value. The same report with another value (called outside the host,
+// which reports only what was armed) leaves the step waiting: no call, and
+// the step still runs on its own value.
+TEST_F(PrimerOp1Lessons, EachStepHearsOnlyItsOwnValue)
+{
+    const unsigned stranger = b.Id("A_UNIT_OF_THE_MAP");
+    const unsigned moveTo = b.Id("WP_MOVE_BARBARIAN");
+    const unsigned bridge = b.Id("WP_DEFEND_BRIDGE");
+    struct Row {
+        const char* step;
+        std::vector<OutsideReport> others;
+        int code;
+        unsigned a1, a2;
+        std::string first; // the step's first call
+    };
+    auto check = [&](const Row& r) {
+        SCOPED_TRACE(r.step);
+        ExpectNoCallsOutsideHost(m, r.others);
+        const Lines calls = FireAndCalls(r.code, r.a1, r.a2);
+        ASSERT_THAT(calls, Not(IsEmpty()));
+        EXPECT_EQ(calls.front(), r.first);
+    };
+    ToStep4();
+    check({"the spot on screen",
+           {{"screen ID 0", BSE_LOCATION_ON_SCREEN, 0}, {"screen ID 2", BSE_LOCATION_ON_SCREEN, 2}},
+           BSE_LOCATION_ON_SCREEN, 1, 0, Said(3075, 3500)});
+    const unsigned trainee = b.FindPending(BSE_UNIT_SELECTED)->a[0];
+    check({"the trainee selected",
+           {{"another unit selected", BSE_UNIT_SELECTED, stranger}},
+           BSE_UNIT_SELECTED, trainee, 0, Said(3105)});
+    check({"the trainee at its waypoint",
+           {{"another unit at the waypoint", BSE_UNIT_NEAR_WAYPOINT, stranger, moveTo}},
+           BSE_UNIT_NEAR_WAYPOINT, trainee, moveTo, Said(3125)});
+    for (const vhost::Registration& r : PendingOf(b, BSE_UNIT_SELECTED))
+        Fire(BSE_UNIT_SELECTED, r.a[0]);
+    Fire(BSE_NUM_UNITS_IN_SELECTION_GROUP);
+    check({"six at the bridge",
+           {{"user value 10", BSE_NUM_UNITS_NEAR_WAYPOINT, bridge, 10},
+            {"user value 12", BSE_NUM_UNITS_NEAR_WAYPOINT, bridge, 12}},
+           BSE_NUM_UNITS_NEAR_WAYPOINT, bridge, 11, Said(3170)});
+    EXPECT_TRUE(b.Won());
+}
+
 // ---- Reminders --------------------------------------------------------------------
 
 struct ReminderCase {

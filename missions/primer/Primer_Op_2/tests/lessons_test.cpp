@@ -420,5 +420,52 @@ TEST_F(PrimerOp2Lessons, WinAfterTheFightLessonWasLostEndsTheBattleOnce)
     EXPECT_TRUE(b.Anomalies().empty());
 }
 
+// The lessons that are chosen by the unit of their report (the trainee
+// selected and given its attack-move order, the bugbear killed, the caster
+// selected and killed): the same report for another unit the mission made
+// (called outside the host, which reports only what was armed) changes
+// nothing, and the lesson still goes on with its own unit's report.
+TEST_F(PrimerOp2Lessons, EachLessonHearsOnlyItsOwnUnit)
+{
+    struct Row {
+        const char* branch;
+        std::vector<OutsideReport> others;
+        int code;
+        unsigned unit;
+        std::string first; // the lesson's first call on its own unit
+    };
+    auto check = [&](const Row& r) {
+        SCOPED_TRACE(r.branch);
+        ExpectNoCallsOutsideHost(m, r.others);
+        const Lines calls = FireAndCalls(r.code, r.unit);
+        ASSERT_THAT(calls, Not(IsEmpty()));
+        EXPECT_EQ(calls.front(), r.first);
+    };
+    ToSelectTrainee();
+    const unsigned bugbear = m.IdOf(kBugbear), spider = m.IdOf(kSpider), trainee = m_Trainee;
+    check({"the trainee selected",
+           {{"the bugbear selected", BSE_UNIT_SELECTED, bugbear}, {"the spider selected", BSE_UNIT_SELECTED, spider}},
+           BSE_UNIT_SELECTED, trainee, Said(3630)});
+    Fire(BSE_ATTACK_MOVE_CURSOR_ACTIVE);
+    check({"the trainee's attack-move order",
+           {{"the spider's attack-move order", BSE_UNIT_HAS_ATTACK_MOVE_ORDER, spider},
+            {"the bugbear's attack-move order", BSE_UNIT_HAS_ATTACK_MOVE_ORDER, bugbear}},
+           BSE_UNIT_HAS_ATTACK_MOVE_ORDER, trainee, "UnitChangePlayer(" + kTrainee + ", 2)"});
+    check({"the bugbear killed",
+           {{"the spider killed", BSE_UNIT_KILLED, spider}, {"the trainee killed", BSE_UNIT_KILLED, trainee}},
+           BSE_UNIT_KILLED, bugbear, Timer(11, "1.5")});
+    RunUntilTimer(12);
+    const unsigned caster = b.FindPending(BSE_UNIT_SELECTED)->a[0];
+    check({"the caster selected",
+           {{"the spider selected", BSE_UNIT_SELECTED, spider}, {"the bugbear selected", BSE_UNIT_SELECTED, bugbear}},
+           BSE_UNIT_SELECTED, caster, Said(3700)});
+    Fire(BSE_UNIT_AFFECTED_BY_SPELL_TYPE, caster);
+    RunUntilTimer(15);
+    const unsigned enemyA = m.IdOf("Unit#17");
+    check({"the caster killed",
+           {{"final enemy A killed", BSE_UNIT_KILLED, enemyA}, {"the spider killed", BSE_UNIT_KILLED, spider}},
+           BSE_UNIT_KILLED, caster, "UnitDelete(Unit#17)"});
+}
+
 } // namespace
 } // namespace primer2

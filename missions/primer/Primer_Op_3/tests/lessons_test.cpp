@@ -347,5 +347,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrimerOp3ItemsCheck,
                                            ItemsCase{"potion_held", false, 1, false}),
                          [](const ::testing::TestParamInfo<ItemsCase>& info) { return std::string(info.param.what); });
 
+// Every step that the dispatcher picks by a waypoint, a chest, a guard, an
+// item or the healed unit: the same report naming another thing the
+// mission knows (called outside the host, which reports only what was
+// armed) changes nothing, not even the saved stage, and the step still runs
+// on its own report. One row per branch, in the order a player meets them.
+TEST_F(PrimerOp3Lessons, EachStepHearsOnlyItsOwnThing)
+{
+    struct Row {
+        const char* branch;
+        std::vector<OutsideReport> others;
+        int code;
+        unsigned a1, a2, a3;
+        std::string first; // the step's first call on its own report
+    };
+    auto check = [&](const Row& r) {
+        SCOPED_TRACE(r.branch);
+        const Bytes before = m.SaveBlock();
+        ExpectNoCallsOutsideHost(m, r.others);
+        EXPECT_EQ(m.SaveBlock(), before) << "the stage and the IDs are untouched";
+        const Lines calls = FireAndCalls(r.code, r.a1, r.a2, r.a3);
+        ASSERT_THAT(calls, Not(IsEmpty()));
+        EXPECT_EQ(calls.front(), r.first);
+    };
+    const unsigned camera = Id("WP_CAMERA_START"), spawn = Id("WP_BARB_SPAWN"), underworld = Id("WP_UNDERWORLD");
+    const unsigned chest1 = Id("CHEST_1"), chest2 = Id("CHEST_2"), rogue = Id("ROGUE");
+    const unsigned above = Id("ABOVE_JUMPLINK"), below = Id("BELOW_JUMPLINK");
+    const OutsideReport playerAtCamera = {"player 0 at the camera's start", BSE_PLAYER_NEAR_WAYPOINT, 0, camera, 10};
+    const OutsideReport playerAtSpawn = {"player 0 at the barbarian's spawn", BSE_PLAYER_NEAR_WAYPOINT, 0, spawn, 10};
+
+    ToStage1();
+    check({"the crystal area", {playerAtCamera, playerAtSpawn}, BSE_PLAYER_NEAR_WAYPOINT, 0, Id("WP_ZERTH_AREA"), 10,
+           Said(4027)});
+    Fire(BSE_ZERTHS_COLLECTED);
+    check({"a barbarian at the underworld",
+           {{"BARB_1 at the camera's start", BSE_UNIT_NEAR_WAYPOINT, Id("BARB_1"), camera, 18},
+            {"BARB_2 at the barbarian's spawn", BSE_UNIT_NEAR_WAYPOINT, Id("BARB_2"), spawn, 18}},
+           BSE_UNIT_NEAR_WAYPOINT, Id("BARB_1"), underworld, 0, "UnitChangePlayer(BARB_1, 2)"});
+    check({"the player at the underworld", {playerAtCamera, playerAtSpawn}, BSE_PLAYER_NEAR_WAYPOINT, 0, underworld,
+           10, "GameCameraScrollToUnit(BARB_1, 0)"});
+    check({"the gold piles", {playerAtCamera, playerAtSpawn}, BSE_PLAYER_NEAR_WAYPOINT, 0, Id("WP_GOLD_PILES"), 10,
+           "SetRoadblockPassability(3, true)"});
+    check({"the chests", {playerAtCamera, playerAtSpawn}, BSE_PLAYER_NEAR_WAYPOINT, 0, Id("WP_GOLD_CHESTS"), 7,
+           "SetRoadblockPassability(2, true)"});
+    check({"the first chest's action",
+           {{"the jump link's action", BSE_OBJECT_CONTEXT_ACTION, above, 2, rogue},
+            {"the rogue's action", BSE_OBJECT_CONTEXT_ACTION, rogue, 2, rogue}},
+           BSE_OBJECT_CONTEXT_ACTION, chest1, 2, rogue, Said(4205)});
+    check({"the first chest opened",
+           {{"the upper jump link destroyed", BSE_OBJECT_DESTROYED, above},
+            {"the lower jump link destroyed", BSE_OBJECT_DESTROYED, below}},
+           BSE_OBJECT_DESTROYED, chest1, 0, 0, "UnitMoveWaypoint(ROGUE, WP_GOLD_CHESTS, true, false, false, true)"});
+    check({"the second chest's action",
+           {{"the jump link's action", BSE_OBJECT_CONTEXT_ACTION, below, 2, rogue}},
+           BSE_OBJECT_CONTEXT_ACTION, chest2, 2, rogue, Said(4240)});
+    check({"the second chest opened",
+           {{"the upper jump link destroyed", BSE_OBJECT_DESTROYED, above}},
+           BSE_OBJECT_DESTROYED, chest2, 0, 0, Said(4250)});
+    check({"a guard killed",
+           {{"the rogue killed", BSE_UNIT_KILLED, rogue}, {"BARB_1 killed", BSE_UNIT_KILLED, Id("BARB_1")}},
+           BSE_UNIT_KILLED, Id("MINOTAUR_1"), 0, 0, ScrollCreated(kScroll).front()});
+    Fire(BSE_UNIT_KILLED, Id("MINOTAUR_2"));
+    const unsigned scroll = m.IdOf(kScroll), potion = m.IdOf(kPotion);
+    b.Answer("PlayerGetTotalPickupItemsOfType", vhost::Value::U(1));
+    check({"the scroll picked up",
+           {{"the upper jump link destroyed", BSE_OBJECT_DESTROYED, above}},
+           BSE_OBJECT_DESTROYED, scroll, 0, 0, "ObjectSetContextTargetable(" + kPotion + ", false)"});
+    check({"the potion picked up",
+           {{"the lower jump link destroyed", BSE_OBJECT_DESTROYED, below}},
+           BSE_OBJECT_DESTROYED, potion, 0, 0, "RegisterPlayerLostPickupItem(0, 2, -1)"});
+    Fire(BSE_BACKPACK_CLOSED, 0);
+    Fire(BSE_BACKPACK_OPENED, 0);
+    const unsigned healed = b.FindPending(BSE_UNIT_HEALTH_ABOVE_PERCENTAGE)->a[0];
+    check({"the wounded unit healed",
+           {{"BARB_1 healed", BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, Id("BARB_1"), 52},
+            {"the rogue healed", BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, rogue, 52}},
+           BSE_UNIT_HEALTH_ABOVE_PERCENTAGE, healed, 0, 0, Said(4380)});
+    EXPECT_TRUE(b.Won());
+}
+
 } // namespace
 } // namespace primer3

@@ -147,6 +147,54 @@ TEST(PrimerOp4Lessons, EveryStepInOrderToTheWin)
     m.ExpectNoAnomalies();
 }
 
+// The steps the dispatcher picks by a building type, a unit type, a count's
+// user value, a technique or the base's waypoint: just before each, the
+// same report naming a type, value or waypoint that no step names (called
+// outside the host, which reports only what was armed) does nothing, not
+// even to the saved stage, and the step still runs on its own report. Two
+// rows for the counts: the unit type is not the count's user value.
+TEST(PrimerOp4Lessons, EachStepHearsOnlyItsOwnTypeOrValue)
+{
+    op4::Mission m;
+    struct Stray {
+        int step;
+        int code;
+        unsigned a1, a2, a3;
+        const char* what;
+    };
+    const unsigned archonSpawn = m.b.Id("ARCHON_SPAWN"), archonMove = m.b.Id("ARCHON_MOVE");
+    const Stray strays[] = {
+        {3, BSE_BUILDING_CONSTRUCTED, 3, 0, 0, "building type 3 constructed"},
+        {4, BSE_UNIT_TYPE_IN_PRODUCTION, 141, 0, 0, "unit type 141 in production"},
+        {5, BSE_NUM_UNITS_ON_SIDE, 0, 144, 0, "a count with the unit type as its value"},
+        {5, BSE_NUM_UNITS_ON_SIDE, 0, 3, 0, "a count with value 3"},
+        {7, BSE_TECHNIQUE_LEARNED, 152, 0, 0, "technique 152 learned"},
+        {8, BSE_NUM_UNITS_ON_SIDE, 0, 144, 0, "a count with the unit type as its value"},
+        {9, BSE_PLAYER_NEAR_WAYPOINT, 0, archonSpawn, 32, "player 0 at the archon's spawn"},
+        {9, BSE_PLAYER_NEAR_WAYPOINT, 0, archonMove, 32, "player 0 where the archon goes"},
+        {11, BSE_TECHNIQUE_LEARNED, 152, 0, 0, "technique 152 learned"},
+        {12, BSE_UNIT_TYPE_IN_PRODUCTION, 141, 0, 0, "unit type 141 in production"},
+        {13, BSE_NUM_UNITS_ON_SIDE, 0, 141, 0, "a count with value 141"},
+        {14, BSE_UNIT_TYPE_IN_PRODUCTION, 138, 0, 0, "unit type 138 in production"},
+        {15, BSE_NUM_UNITS_ON_SIDE, 0, 152, 0, "a count with value 152"},
+        {16, BSE_BUILDING_CONSTRUCTED, 3, 0, 0, "building type 3 constructed"},
+    };
+    m.Opening();
+    for (const op4::StepReport& s : m.Steps()) {
+        SCOPED_TRACE("step " + std::to_string(s.step));
+        for (const Stray& x : strays) {
+            if (x.step != s.step || x.code != s.code)
+                continue;
+            SCOPED_TRACE(x.what);
+            const Bytes before = m.SaveBlock();
+            EXPECT_THAT(m.CallEventOutsideHost(x.code, x.a1, x.a2, x.a3), IsEmpty());
+            EXPECT_EQ(m.SaveBlock(), before);
+        }
+        EXPECT_THAT(m.Report(s.code, s.a1, s.a2, s.a3), Not(IsEmpty())) << "the step runs on its own report";
+    }
+    EXPECT_TRUE(m.b.Won());
+}
+
 // The node the player's building stands on decides which group of four
 // stays open; nodes 1 to 15 other than it are closed first.
 TEST(PrimerOp4Lessons, BaseOpensOnlyTheGroupOfTheBuildingsNode)

@@ -265,6 +265,76 @@ TEST_F(PrimerOp5Lessons, ThiefLostAfterItsOrderRunsTheDisarmAgainButThePlaceOfPo
 // ---- The place-of-power, expansion, keep, king's-screen and damage-resistance lessons, and the
 // end of the mission.
 
+// The lessons that the dispatcher picks by the unit or waypoint of their
+// report (back on top, a rest unit resting, the thief killed and ordered,
+// unit A and unit B selected, the bugbear killed): just before each, the
+// same report naming another unit or waypoint the mission knows (called
+// outside the host, which reports only what was armed) does nothing, and
+// the lesson still goes on with its own report.
+TEST_F(PrimerOp5Lessons, EachLessonHearsOnlyItsOwnUnitOrWaypoint)
+{
+    struct Row {
+        const char* branch;
+        std::vector<OutsideReport> others;
+        int code;
+        unsigned a1, a2, a3;
+        std::string first; // the lesson's first call on its own report
+    };
+    auto check = [&](const Row& r) {
+        SCOPED_TRACE(r.branch);
+        ExpectNoCallsOutsideHost(m, r.others);
+        const Lines calls = m.CallsOf(m.Fire(r.code, r.a1, r.a2, r.a3));
+        ASSERT_THAT(calls, Not(IsEmpty()));
+        EXPECT_EQ(calls.front(), r.first);
+    };
+    PlayOpening();
+    Fire(BSE_LOCAL_PLAYER_FIRST_ENTER_UNDERWORLD);
+    RunTimer(7);
+    check({"back on top",
+           {{"player 0 at the transition camera", BSE_PLAYER_NEAR_WAYPOINT, 0, b.Id("WP_TRANSITION_CAMERA"), 20},
+            {"player 0 at the hero's spawn", BSE_PLAYER_NEAR_WAYPOINT, 0, b.Id("WP_TRANSITION_BARBARIAN_SPAWN"), 20}},
+           BSE_PLAYER_NEAR_WAYPOINT, 0, b.Id("WP_TRANSITION_TOP"), 20, Timer(8, "1")});
+    RunTimer(8);
+    PlayTrapGoesOff();
+    const unsigned hero = m.IdOf("Unit#1"), soldier = m.IdOf("Unit#2");
+    const unsigned resting = ArmedOn(BSE_UNIT_IN_ANIMATION_STATE);
+    check({"a rest unit resting",
+           {{"the hero resting", BSE_UNIT_IN_ANIMATION_STATE, hero, 4},
+            {"the squad soldier resting", BSE_UNIT_IN_ANIMATION_STATE, soldier, 4}},
+           BSE_UNIT_IN_ANIMATION_STATE, resting, 0, kNone, Said(6365)});
+    const unsigned thief = ArmedOn(BSE_UNIT_KILLED);
+    check({"the thief killed",
+           {{"a rest unit killed", BSE_UNIT_KILLED, resting}, {"the hero killed", BSE_UNIT_KILLED, hero}},
+           BSE_UNIT_KILLED, thief, 0, 0, Said(3760)});
+    const unsigned newThief = LatestArmedOn(BSE_UNIT_KILLED);
+    check({"the thief's disarm order",
+           {{"a rest unit's order", BSE_UNIT_HAS_ORDER_TYPE, resting, 29},
+            {"the hero's order", BSE_UNIT_HAS_ORDER_TYPE, hero, 29}},
+           BSE_UNIT_HAS_ORDER_TYPE, newThief, 29, 0, "UnitChangePlayer(" + b.NameOf(newThief) + ", 2)"});
+    Fire(BSE_TRAP_DISARMED, b.Id("Spike 2402"));
+    PlayPlaceOfPower();
+    PlayExpansion();
+    PlayKeep();
+    PlayKingsScreen();
+    RunTimer(22);
+    RunTimer(23);
+    const unsigned unitA = ArmedOn(BSE_UNIT_SELECTED);
+    check({"unit A selected",
+           {{"the thief selected", BSE_UNIT_SELECTED, newThief}, {"the hero selected", BSE_UNIT_SELECTED, hero}},
+           BSE_UNIT_SELECTED, unitA, 0, 0, Said(6695)});
+    RunTimer(25);
+    RunTimer(26);
+    const unsigned bugbear = LatestArmedOn(BSE_UNIT_KILLED);
+    check({"the bugbear killed",
+           {{"unit A killed", BSE_UNIT_KILLED, unitA}, {"a rest unit killed", BSE_UNIT_KILLED, resting}},
+           BSE_UNIT_KILLED, bugbear, 0, 0, "UnitSetCanAttack(" + b.NameOf(unitA) + ", false)"});
+    RunTimer(27);
+    const unsigned unitB = LatestArmedOn(BSE_UNIT_SELECTED);
+    check({"unit B selected",
+           {{"the bugbear selected", BSE_UNIT_SELECTED, bugbear}, {"the hero selected", BSE_UNIT_SELECTED, hero}},
+           BSE_UNIT_SELECTED, unitB, 0, 0, Timer(29, "2")});
+}
+
 class PrimerOp5Later : public Primer5 {
 protected:
     void PlayToPlaceOfPower()

@@ -304,6 +304,28 @@ TEST(PrimerOp6Lessons, TagsAndTimersOfNoStepDoNothing)
     });
 }
 
+// The underworld step is picked by both values of its report: the hero,
+// and the underworld entry. Another unit at the entry, or the hero at
+// another waypoint (called outside the host, which reports only what was
+// armed), does nothing; the hero at the entry still opens the way.
+TEST(PrimerOp6Lessons, OnlyTheHeroAtTheUnderworldEntryOpensTheWay)
+{
+    op6::Mission m;
+    m.WalkToQuestGiven();
+    m.Report(174, 0, 0, 0);
+    m.Report(178, 0, 0, 0);
+    const unsigned entry = m.b.Id("WP_UNDERWORLD_ENTRY");
+    ExpectNoCallsOutsideHost(m, {
+        {"the character at the entry", BSE_UNIT_NEAR_WAYPOINT, m.Character(), entry},
+        {"guard 1 at the entry", BSE_UNIT_NEAR_WAYPOINT, m.Guard(1), entry},
+        {"the hero by the character", BSE_UNIT_NEAR_WAYPOINT, m.Hero(), m.b.Id("WP_VIM")},
+        {"the hero at the first guard's post", BSE_UNIT_NEAR_WAYPOINT, m.Hero(), m.b.Id("WP_UNDERWORLD_MINOTAURS_1")},
+    });
+    const Calls calls = m.Report(46, m.Hero(), entry, 0);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "UnitMoveWaypoint(Unit#5, WP_UNDERWORLD_ENTRY, false, true, false, true)");
+}
+
 // ---- Primer_Op_6's step reminders: each taught step prompts when it begins, again once per period
 // while its flag is clear, and stops at the first report after the step is done.
 
