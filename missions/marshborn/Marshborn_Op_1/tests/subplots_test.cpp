@@ -17,6 +17,9 @@ using vtest::NoLine;
 
 namespace {
 
+// The eight host words of a node that sets none of them.
+const std::string kNoWords = "[-1, -1, -1, -1, -1, -1, -1, -1]";
+
 // Of the flag bytes `flags` of a save made now, exactly those in `set` hold 1.
 void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
 {
@@ -198,8 +201,10 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
                             "UnitMoveWaypoint(" + backup + ", WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"})));
     // Both brothers live: the backup speaks two lines, the tag on the second.
     const Calls speech = m.TimerCalls(18);
-    EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 2u);
-    EXPECT_THAT(speech, HasLine("DialogueAddNodeToDialogueStream(*, {11005, *, 158, -1, 19, *})"));
+    EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
+                ::testing::ElementsAreArray(vtest::LinesLike(
+                    {"DialogueAddNodeToDialogueStream(*, {11000, " + backup + ", 158, -1, -1, -1, " + kNoWords + "})",
+                     "DialogueAddNodeToDialogueStream(*, {11005, " + backup + ", 158, -1, 19, -1, " + kNoWords + "})"})));
     EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
 }
 
@@ -233,8 +238,9 @@ TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
     m.KillField("FeudBrother2");
     EXPECT_EQ(m.Saved("FeudBackupSent"), 1u);
     const Calls speech = m.TimerCalls(18);
-    EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 1u);
-    EXPECT_THAT(speech, HasLine("DialogueAddNodeToDialogueStream(*, {11000, *, 158, -1, 19, *})"));
+    EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
+                ::testing::ElementsAre(vtest::Line("DialogueAddNodeToDialogueStream(*, {11000, " +
+                                                   m.SavedName("FeudBackup") + ", 158, -1, 19, -1, " + kNoWords + "})")));
 }
 
 TEST(MarshbornOp1Feud, BasketHintOnlyWhileTheRoguesHide)
@@ -370,7 +376,9 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         const Calls one = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
         EXPECT_EQ(CountMatching(one, "AddHint(68)"), c.firstLine == 0 ? 1u : 0u);
         if (c.firstLine) {
-            EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", *})"));
+            EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", " +
+                                     m.Name(reader) + ", " + (c.first == 231 ? "34" : "38") + ", -1, -1, -1, " +
+                                     kNoWords + "})"));
         }
         if (c.first == 231) {
             EXPECT_THAT(one, ContainsInOrder({"SoundPlaySound(1259, 0.8, 0, -1, false)",
@@ -387,7 +395,9 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
             ExpectOnlySet(m, {"InscriptionHintDone", "InscriptionRead"}, {"InscriptionHintDone"});
         m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(c.second));
         const Calls two = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
-        EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", *})"));
+        EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", " +
+                                 m.Name(reader) + ", " + (c.second == 231 ? "34" : "38") + ", -1, " +
+                                 (c.firstLine ? "38" : "-1") + ", -1, " + kNoWords + "})"));
         const bool wakes = c.firstLine != 0;
         EXPECT_EQ(CountMatching(two, "RegisterDialogueLine(38)"), wakes ? 1u : 0u);
         EXPECT_EQ(CountMatching(two, "ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, false)"), wakes ? 1u : 0u);
@@ -801,7 +811,12 @@ TEST(MarshbornOp1Graveyard, SkeletonsRiseInTheOrderOfTheirTimers)
     const char* order[] = {"01", "09", "07", "10", "03", "04", "05", "08", "02", "06"};
     ASSERT_EQ(spawns.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i)
-        EXPECT_THAT(spawns[i], vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", *)"));
+        EXPECT_THAT(spawns[i], vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", false, true)"));
+    // Each rises turned towards its point, playing its rising animation once.
+    for (const std::string& skeleton : m.AllMade("UnitCreate(1, 0, *", at))
+        EXPECT_THAT(m.Since(at), ContainsInOrder({"UnitCreate(1, 0, " + skeleton + ", *",
+                                                  "UnitFaceWaypoint(" + skeleton + ", WP_RAND_SKEL_FACE_*, false, false)",
+                                                  "UnitPlayAnimationOnce(" + skeleton + ", 71, -1)"}));
 }
 
 // Each skeleton turns to a point drawn from the mission's generator, which
@@ -825,9 +840,16 @@ TEST(MarshbornOp1Graveyard, SkeletonFacingsFollowTheSeed)
     m.RunTimer(36);
     const Calls faces = vtest::Matching(m.Since(at), "UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_*, false, false)");
     ASSERT_EQ(faces.size(), 10u);
-    for (const std::string& face : faces)
-        EXPECT_THAT(face, vtest::Line("UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_" + std::to_string(random.Range(0, 9) + 1) +
+    std::vector<int> drawn;
+    for (const std::string& face : faces) {
+        drawn.push_back(random.Range(0, 9));
+        EXPECT_THAT(face, vtest::Line("UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_" + std::to_string(drawn.back() + 1) +
                                       ", false, false)"));
+    }
+    // The seed turns skeletons to both the first and the tenth point: a
+    // range narrowed at either end shows.
+    EXPECT_THAT(drawn, ::testing::Contains(0));
+    EXPECT_THAT(drawn, ::testing::Contains(9));
 }
 
 // ---- The gate and the end ----------------------------------------------------------

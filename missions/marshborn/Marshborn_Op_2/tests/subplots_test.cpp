@@ -5,6 +5,8 @@
 
 #include "L_Random.h"
 
+#include <set>
+
 using namespace m2;
 using testing::ElementsAreArray;
 using vtest::ContainsInOrder;
@@ -703,27 +705,42 @@ TEST(MarshbornOp2Invasion, TwoDeathsInOneTickCallOneWave)
     EXPECT_EQ(m.PendingFor(BSE_COUNTDOWN_TIMER_EXPIRED, 79), 1u);
 }
 
-// Each wave seeds its own generator from the system time: the same time
-// draws the same types.
+// Each wave seeds its own generator from the system time it reads then: two
+// waves at the same time draw the same kinds, a later time its own, and the
+// times chosen draw both ends of the five kinds (a kind never sent, or one
+// sent in place of another, shows).
 TEST(MarshbornOp2Invasion, EachWaveDrawsFromTheSystemTime)
 {
+    const std::uint32_t types[5] = {203, 207, 202, 206, 204};
+    std::set<int> drawn;
+    auto wantFor = [&](std::uint32_t time) {
+        L_Random expected;
+        expected.Seed(time);
+        std::vector<std::string> want;
+        for (int i = 0; i < 4; ++i) {
+            const int r = expected.Range(0, 4);
+            drawn.insert(r);
+            want.push_back("UnitCreate(" + std::to_string(types[r]) + ", 1, *");
+        }
+        return want;
+    };
     Mission m;
     m.Start();
-    m.b.Answer("GetSystemTime", Value::U(777));
-    L_Random expected;
-    expected.Seed(777);
-    const std::uint32_t types[5] = {203, 207, 202, 206, 204};
-    std::vector<std::string> want;
-    for (int i = 0; i < 4; ++i)
-        want.push_back("UnitCreate(" + std::to_string(types[expected.Range(0, 4)]) + ", 1, *");
+    m.b.Answer("GetSystemTime", Value::U(4));
     const std::size_t mark = m.Mark();
     BreakTownGrid(m);
-    const Calls first = vtest::Matching(m.CallsSince(mark), "UnitCreate(*, 1, *");
-    EXPECT_THAT(first, ElementsAreArray(LinesLike(want)));
-    for (std::uint32_t u : m.Units("UnitCreate(*, 1, *", mark))
-        m.Kill(u);
-    const Calls second = vtest::Matching(m.CallsOf(m.RunTimer(79)), "UnitCreate(*, 1, *");
-    EXPECT_THAT(second, ElementsAreArray(LinesLike(want)));
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "UnitCreate(*, 1, *"), ElementsAreArray(LinesLike(wantFor(4))));
+    std::size_t from = mark;
+    for (std::uint32_t time : {4u, 777u}) {
+        SCOPED_TRACE(time);
+        for (std::uint32_t u : m.Units("UnitCreate(*, 1, *", from))
+            m.Kill(u);
+        m.b.Answer("GetSystemTime", Value::U(time));
+        from = m.RunTimer(79);
+        const Calls wave = vtest::Matching(m.CallsOf(from), "UnitCreate(*, 1, *");
+        EXPECT_THAT(wave, ElementsAreArray(LinesLike(wantFor(time))));
+    }
+    EXPECT_EQ(drawn.count(0) + drawn.count(4), 2u) << "the times chosen reach both ends";
 }
 
 // ---- The end of the battle ---------------------------------------------------------------------
