@@ -172,6 +172,13 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
         EXPECT_EQ(m.CountCalls("ObjectCreateObject(" + std::to_string(type) + ", 0, *)"), 1u);
     EXPECT_EQ(m.CountCalls("UnitCreate(147, 2, *, WP_LIZARDMAN_FUED_BASKET_*, true, true)"), 2u);
     EXPECT_EQ(m.Saved("FeudAmbushSprung"), 1u);
+    // The first rogue hides in the basket holding content 0, the second in
+    // the one holding 1.
+    for (std::uint32_t rogue : {0u, 1u}) {
+        const auto basket = std::find(contents.begin(), contents.end(), rogue) - contents.begin();
+        EXPECT_THAT(m.Since(0), HasLine("UnitCreate(147, 2, " + m.SavedName("FeudAmbusher" + std::to_string(rogue + 1)) +
+                                        ", WP_LIZARDMAN_FUED_BASKET_" + std::to_string(basket + 1) + ", true, true)"));
+    }
 
     const std::size_t at = m.Mark();
     const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
@@ -739,6 +746,7 @@ TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
     std::size_t at = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
     EXPECT_THAT(m.Since(at), HasLine("UnitCreate(147, 1, *, WP_CRYPT_ROGUE_SPAWN, false, true)"));
+    EXPECT_THAT(m.Since(at), HasLine("UnitCreate(147, 1, *, WP_MAZE_ROGUE, false, true)"));
     const std::string tasks = m.Name(m.Saved("DialogueStreams", 8));
     EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + tasks + ")"));
     m.AwaitTag(51, at);
