@@ -6,6 +6,7 @@
 #include "L_Random.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -93,6 +94,125 @@ TEST(MarshbornOp1Dispatch, PickupOfAnotherItemArmsTheHintButLeavesTheShrine)
     }
     for (const char* flag : {"HasMissionItem52", "HasMissionItem51", "HasBothMissionItems"})
         EXPECT_EQ(m.Saved(flag), 0u);
+}
+
+// ---- One report, one sub-plot --------------------------------------------------
+
+// Every side area under way: the feud's quarrel, the tomb woken (the shaman
+// met on the way, the crypt's and the maze's rogues placed) and the crypt
+// opened.
+void EverySubplotUnderWay(Mission& m)
+{
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    MeetShaman(m);
+    WakeTomb(m);
+    OpenCrypt(m);
+}
+
+// A sub-plot the dispatcher picks by the ID a report names, and a report of
+// the same kind naming another ID the mission watches: that sub-plot makes
+// none of its calls and keeps its saved fields.
+struct OtherIdRow {
+    const char* branch;
+    std::function<std::size_t(Mission&)> report; // fires it; the journal index
+    std::vector<std::string> absent;
+    std::vector<std::pair<const char*, std::uint32_t>> untouched; // field, index
+};
+
+// The crypt's rogue: watched for its death, of no sub-plot's rows.
+std::size_t KillCryptRogue(Mission& m)
+{
+    return m.Kill(m.Saved("CryptRogue"));
+}
+
+// A basket holding a reward, broken.
+std::size_t BreakRewardBasket(Mission& m)
+{
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    const auto n = std::find(contents.begin(), contents.end(), 5u) - contents.begin();
+    return m.Fire(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", static_cast<std::uint32_t>(n)));
+}
+
+// A unit hurt below the percentage armed for it.
+std::size_t Hurt(Mission& m, std::uint32_t unit)
+{
+    const auto armed = m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, unit);
+    EXPECT_TRUE(armed.has_value());
+    return m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, unit, armed ? armed->a[1] : 0);
+}
+
+std::vector<std::pair<const char*, std::uint32_t>> Entries(const char* field, std::uint32_t count)
+{
+    std::vector<std::pair<const char*, std::uint32_t>> entries;
+    for (std::uint32_t i = 0; i < count; ++i)
+        entries.emplace_back(field, i);
+    return entries;
+}
+
+TEST(MarshbornOp1Dispatch, AReportNamingAnotherIdLeavesEachSubplotAlone)
+{
+    const std::vector<OtherIdRow> rows = {
+        {"FeudAmbushers", KillCryptRogue, {"UnitAttackUnit(*"}, {{"FeudAmbusher1Dead", 0}, {"FeudAmbusher2Dead", 0}}},
+        {"FeudBrothers", KillCryptRogue, {"UnitIsUnitAlive(*", "UnitCreate(224, *"}, {{"FeudBackupSent", 0}}},
+        {"BridgeRangers", KillCryptRogue, {"RegisterCountdownGameTimer(*"}, {{"BridgeRangersKilled", 0}}},
+        {"SkinkRogues", KillCryptRogue, {"MissionObjectiveMarkAsComplete(62, *"}, Entries("SkinkRogueDead", 3)},
+        {"TombUndead", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsComplete(66, *"}, {}},
+        {"MazeMinotaurs", KillCryptRogue, {"MissionObjectiveMarkAsComplete(139, *"}, {{"MinotaursKilled", 0}}},
+        {"CryptUndead", KillCryptRogue, {"ObjectPlayAnimation(*", "RegisterCountdownGameTimer(55, *"},
+         {{"CryptSpawnCount", 0}, {"LastCryptSpawn", 0}}},
+        {"Skinks", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsFailed(62, *"}, {{"CaptivesSettled", 0}}},
+        {"PikeCreatures", KillCryptRogue, {"UnitIsUnitAlive(*"}, Entries("PikeCreatures", 12)},
+        {"HardZombies", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsComplete(140, *"}, {}},
+        {"PikeCreatureHurt",
+         [](Mission& m) { return Hurt(m, m.Saved("MazeRogue")); },
+         {"UnitPlayAnimationOnce(*, 74, -1)", "RegisterUnitKilled(*"},
+         Entries("PikeCreatureAwake", 12)},
+        {"MazeRogueHurt",
+         [](Mission& m) { return Hurt(m, m.Saved("PikeCreatures", 0)); },
+         {"UnitSetNormal(*", "UnitChangePlayer(*", "UnitAttackPlayerUnit(*"},
+         {}},
+        {"PotionShelves", BreakRewardBasket, {}, {{"ShelvesStanding", 0}, {"PotionShelves", 0}, {"PotionShelves", 3}}},
+        {"UnholyDevice", BreakRewardBasket, {"ObjectCreateObject(939, *", "ObjectCreateObject(1156, *"}, {}},
+        {"FeudBaskets",
+         [](Mission& m) { return m.Fire(BSE_OBJECT_DESTROYED, m.Saved("UnholyDevice")); },
+         {"RegisterCountdownGameTimer(20, *", "UnitCreate(147, 2, *", "ObjectCreateObject(171, *",
+          "ObjectCreateObject(888, *", "ObjectCreateObject(986, *", "ObjectCreateObject(717, *"},
+         {{"FeudAmbushSprung", 0}}},
+        {"DrawbridgeLever",
+         [](Mission& m) {
+             const std::uint32_t reader = m.Saved("Skinks", 0);
+             m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(222));
+             return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("MUMMY_TOMB_INSCRIPTION"), 46, reader);
+         },
+         {"*DRAWBRIDGE*", "RegisterObjectContextAction(*, 47)"},
+         {{"DrawbridgeRaised", 0}}},
+        {"TombInscription",
+         [](Mission& m) { return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRAWBRIDGE_LEVER"), 47, m.Saved("Skinks", 0)); },
+         {"UnitGetUnitType(*", "MissionObjectiveEnable(66, *", "AddHint(68)", "*MUMMY_TOMB_INSCRIPTION*"},
+         {{"InscriptionRead", 0}, {"InscriptionHintDone", 0}}},
+    };
+    for (const OtherIdRow& row : rows) {
+        SCOPED_TRACE(row.branch);
+        Mission m;
+        m.Start();
+        if (std::string(row.branch) == "DrawbridgeLever" || std::string(row.branch) == "TombInscription") {
+            // The tomb still sealed, its inscription offered.
+            m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+            m.AwaitTag(17, 0);
+        } else {
+            EverySubplotUnderWay(m);
+        }
+        std::vector<std::uint32_t> before;
+        for (const auto& [field, i] : row.untouched)
+            before.push_back(m.Saved(field, i));
+        const Calls calls = m.CallsOf(row.report(m));
+        for (const std::string& absent : row.absent)
+            EXPECT_THAT(calls, NoLine(absent));
+        for (std::size_t k = 0; k < row.untouched.size(); ++k)
+            EXPECT_EQ(m.Saved(row.untouched[k].first, row.untouched[k].second), before[k])
+                << row.untouched[k].first << "[" << row.untouched[k].second << "]";
+    }
 }
 
 // ---- Teaching hints ----------------------------------------------------------
