@@ -118,7 +118,32 @@ struct OtherIdRow {
     std::function<std::size_t(Mission&)> report; // fires it; the journal index
     std::vector<std::string> absent;
     std::vector<std::pair<const char*, std::uint32_t>> untouched; // field, index
+    std::function<void(Mission&)> prepare = EverySubplotUnderWay; // after the start of play
+    std::uint32_t difficulty = kNormal;
 };
+
+// Only the feud's quarrel: the tomb still sealed, its inscription offered.
+void FeudQuarrel(Mission& m)
+{
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+}
+
+void NothingBefore(Mission&) {}
+
+// On hard, the player at the last place the approaches name: none of the
+// other approaches' sub-plots may run.
+std::size_t ApproachHardZombies(Mission& m)
+{
+    return m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
+}
+
+// An approach row: the hard undead's place reached on hard, nothing before.
+OtherIdRow Approach(const char* branch, std::vector<std::string> absent,
+                    std::vector<std::pair<const char*, std::uint32_t>> untouched = {})
+{
+    return {branch, ApproachHardZombies, std::move(absent), std::move(untouched), NothingBefore, kHard};
+}
 
 // The crypt's rogue: watched for its death, of no sub-plot's rows.
 std::size_t KillCryptRogue(Mission& m)
@@ -186,23 +211,31 @@ TEST(MarshbornOp1Dispatch, AReportNamingAnotherIdLeavesEachSubplotAlone)
              return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("MUMMY_TOMB_INSCRIPTION"), 46, reader);
          },
          {"*DRAWBRIDGE*", "RegisterObjectContextAction(*, 47)"},
-         {{"DrawbridgeRaised", 0}}},
+         {{"DrawbridgeRaised", 0}},
+         FeudQuarrel},
         {"TombInscription",
          [](Mission& m) { return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRAWBRIDGE_LEVER"), 47, m.Saved("Skinks", 0)); },
          {"UnitGetUnitType(*", "MissionObjectiveEnable(66, *", "AddHint(68)", "*MUMMY_TOMB_INSCRIPTION*"},
-         {{"InscriptionRead", 0}, {"InscriptionHintDone", 0}}},
+         {{"InscriptionRead", 0}, {"InscriptionHintDone", 0}},
+         FeudQuarrel},
+        Approach("FeudApproach", {"DialogueStartDialogueStream(*", "RegisterDialogueLine(*"}),
+        Approach("BridgeArcher", {"PlaceTownGrid(*", "Dialogue*"}),
+        Approach("Drawbridge", {"RegisterCountdownGameTimer(11, *", "Cinematic*"}),
+        Approach("SkinkTrouble", {"UnitChangePlayer(*", "MissionObjectiveEnable(62, *"}),
+        Approach("Shaman", {"UnitCreate(147, *", "Dialogue*"}, {{"ShamanMet", 0}}),
+        Approach("CryptRogueFlees", {"UnitSetInvincible(*", "UnitSetCanAttack(*", "UnitSetHealth(*"}),
+        Approach("CryptRogueScene", {"Cinematic*", "SetAllianceOn(*"}),
+        Approach("MazeAlarm", {"EnableAIFighting(*"}, {{"MazeAlarmRaised", 0}}),
+        Approach("MazeRogue", {"UnitSetNormal(*", "UnitAttackPlayerUnit(*"}),
+        Approach("UnholyGolem", {"UnitChangePlayer(*"}),
+        Approach("PrisonPit", {"UnitHideAll(*", "UnitCreate(*"}),
+        Approach("Gate", {"RegisterCountdownGameTimer(66, *", "SoundPlaySound(*", "MusicPlayMusic(*"}),
     };
     for (const OtherIdRow& row : rows) {
         SCOPED_TRACE(row.branch);
-        Mission m;
+        Mission m(row.difficulty);
         m.Start();
-        if (std::string(row.branch) == "DrawbridgeLever" || std::string(row.branch) == "TombInscription") {
-            // The tomb still sealed, its inscription offered.
-            m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
-            m.AwaitTag(17, 0);
-        } else {
-            EverySubplotUnderWay(m);
-        }
+        row.prepare(m);
         std::vector<std::uint32_t> before;
         for (const auto& [field, i] : row.untouched)
             before.push_back(m.Saved(field, i));
