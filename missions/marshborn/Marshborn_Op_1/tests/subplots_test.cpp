@@ -186,7 +186,8 @@ TEST(MarshbornOp1Dispatch, AReportNamingAnotherIdLeavesEachSubplotAlone)
         {"MazeMinotaurs", KillCryptRogue, {"MissionObjectiveMarkAsComplete(139, *"}, {{"MinotaursKilled", 0}}},
         {"CryptUndead", KillCryptRogue, {"ObjectPlayAnimation(*", "RegisterCountdownGameTimer(55, *"},
          {{"CryptSpawnCount", 0}, {"LastCryptSpawn", 0}}},
-        {"Skinks", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsFailed(62, *"}, {{"CaptivesSettled", 0}}},
+        {"Skinks", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsFailed(62, *"},
+         {{"CaptivesSettled", 0}}},
         {"PikeCreatures", KillCryptRogue, {"UnitIsUnitAlive(*"}, Entries("PikeCreatures", 12)},
         {"HardZombies", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsComplete(140, *"}, {}},
         {"PikeCreatureHurt",
@@ -214,7 +215,9 @@ TEST(MarshbornOp1Dispatch, AReportNamingAnotherIdLeavesEachSubplotAlone)
          {{"DrawbridgeRaised", 0}},
          FeudQuarrel},
         {"TombInscription",
-         [](Mission& m) { return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRAWBRIDGE_LEVER"), 47, m.Saved("Skinks", 0)); },
+         [](Mission& m) {
+             return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRAWBRIDGE_LEVER"), 47, m.Saved("Skinks", 0));
+         },
          {"UnitGetUnitType(*", "MissionObjectiveEnable(66, *", "AddHint(68)", "*MUMMY_TOMB_INSCRIPTION*"},
          {{"InscriptionRead", 0}, {"InscriptionHintDone", 0}},
          FeudQuarrel},
@@ -329,8 +332,9 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     // the one holding 1.
     for (std::uint32_t rogue : {0u, 1u}) {
         const auto basket = std::find(contents.begin(), contents.end(), rogue) - contents.begin();
-        EXPECT_THAT(m.Since(0), HasLine("UnitCreate(147, 2, " + m.SavedName("FeudAmbusher" + std::to_string(rogue + 1)) +
-                                        ", WP_LIZARDMAN_FUED_BASKET_" + std::to_string(basket + 1) + ", true, true)"));
+        const std::string name = m.SavedName("FeudAmbusher" + std::to_string(rogue + 1));
+        EXPECT_THAT(m.Since(0), HasLine("UnitCreate(147, 2, " + name + ", WP_LIZARDMAN_FUED_BASKET_" +
+                                        std::to_string(basket + 1) + ", true, true)"));
     }
 
     const std::size_t at = m.Mark();
@@ -364,7 +368,8 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
     EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
                 ::testing::ElementsAreArray(vtest::LinesLike(
                     {"DialogueAddNodeToDialogueStream(*, {11000, " + backup + ", 158, -1, -1, -1, " + kNoWords + "})",
-                     "DialogueAddNodeToDialogueStream(*, {11005, " + backup + ", 158, -1, 19, -1, " + kNoWords + "})"})));
+                     "DialogueAddNodeToDialogueStream(*, {11005, " + backup + ", 158, -1, 19, -1, " + kNoWords +
+                         "})"})));
     EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
 }
 
@@ -400,7 +405,8 @@ TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
     const Calls speech = m.TimerCalls(18);
     EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
                 ::testing::ElementsAre(vtest::Line("DialogueAddNodeToDialogueStream(*, {11000, " +
-                                                   m.SavedName("FeudBackup") + ", 158, -1, 19, -1, " + kNoWords + "})")));
+                                                   m.SavedName("FeudBackup") + ", 158, -1, 19, -1, " + kNoWords +
+                                                   "})")));
 }
 
 TEST(MarshbornOp1Feud, BasketHintOnlyWhileTheRoguesHide)
@@ -972,12 +978,14 @@ TEST(MarshbornOp1Graveyard, SkeletonsRiseInTheOrderOfTheirTimers)
     const char* order[] = {"01", "09", "07", "10", "03", "04", "05", "08", "02", "06"};
     ASSERT_EQ(spawns.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i)
-        EXPECT_THAT(spawns[i], vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", false, true)"));
+        EXPECT_THAT(spawns[i],
+                    vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", false, true)"));
     // Each rises turned towards its point, playing its rising animation once.
     for (const std::string& skeleton : m.AllMade("UnitCreate(1, 0, *", at))
-        EXPECT_THAT(m.Since(at), ContainsInOrder({"UnitCreate(1, 0, " + skeleton + ", *",
-                                                  "UnitFaceWaypoint(" + skeleton + ", WP_RAND_SKEL_FACE_*, false, false)",
-                                                  "UnitPlayAnimationOnce(" + skeleton + ", 71, -1)"}));
+        EXPECT_THAT(m.Since(at),
+                    ContainsInOrder({"UnitCreate(1, 0, " + skeleton + ", *",
+                                     "UnitFaceWaypoint(" + skeleton + ", WP_RAND_SKEL_FACE_*, false, false)",
+                                     "UnitPlayAnimationOnce(" + skeleton + ", 71, -1)"}));
 }
 
 // Each skeleton turns to a point drawn from the mission's generator, which
