@@ -716,13 +716,17 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
     EXPECT_THAT(m.CallsOf(m.RunTimer(49)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_3, false, true)"));
     EXPECT_THAT(m.CallsOf(m.RunTimer(48)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_2, false, true)"));
     EXPECT_EQ(m.Saved("HardZombiesSpawned"), 1u);
-    // Each hard undead rises at its own place; the first one's death is
-    // the last watched, and completes the objective.
+    // Each hard undead rises at its own place, turned to its own point and
+    // playing its rising animation; the first one's death is the last
+    // watched, and completes the objective.
     const Calls risen = m.Since(0);
     for (std::uint32_t i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        EXPECT_THAT(risen, HasLine("UnitCreate(85, 8, " + m.SavedName("HardZombies", i) + ", WP_HARD_ZOMBIE_" + n +
-                                   ", false, true)"));
+        const std::string n = std::to_string(i + 1), undead = m.SavedName("HardZombies", i);
+        const std::string at = "WP_HARD_ZOMBIE_" + n;
+        EXPECT_THAT(risen, ContainsInOrder({"UnitCreate(85, 8, " + undead + ", " + at + ", false, true)",
+                                            "UnitFaceWaypoint(" + undead + ", " + at + "_FACE, false, false)",
+                                            "UnitPlayAnimation(" + undead + ", 84, -1, false)",
+                                            "RegisterUnitKilled(" + undead + ")"}));
     }
     m.KillField("HardZombies", 1);
     m.KillField("HardZombies", 2);
