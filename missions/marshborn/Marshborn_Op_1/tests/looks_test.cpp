@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                      return m.CallsAfterReport(vtest::TimerReportLine(41), wakes);
                  },
                  {"UnitHide({Mummy}, false, false)", "UnitPlayAnimationOnce({Mummy}, 84, -1)"}},
+        LookCase{"TombUndeadRiseInTheirTimersOrder",
+                 [](Mission& m) {
+                     ReadTombInscriptionTwice(m);
+                     m.RunTimer(40); // and timer 41, the mummy's, at once
+                     const std::size_t at = m.Mark();
+                     m.RunTimer(46); // timers 42 to 45 report on the way
+                     return m.Since(at);
+                 },
+                 {"UnitPlayAnimationOnce({TombZombies[0]}, 84, -1)", "UnitPlayAnimationOnce({TombZombies[3]}, 84, -1)",
+                  "UnitPlayAnimationOnce({TombZombies[2]}, 84, -1)", "UnitPlayAnimationOnce({TombZombies[1]}, 84, -1)",
+                  "UnitPlayAnimationOnce({TombZombies[4]}, 84, -1)"}},
         LookCase{"MazeRogueKneelsLoopingWhenTheShamanIsMet",
                  [](Mission& m) { return m.Near("WP_DARROC_SHRINE_SHAMAN_1", 10); },
                  {"UnitPlayAnimationLooped({MazeRogue}, 62, -1)"}},

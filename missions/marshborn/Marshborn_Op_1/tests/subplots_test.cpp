@@ -6,6 +6,7 @@
 #include "L_Random.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -16,6 +17,9 @@ using vtest::HasLine;
 using vtest::NoLine;
 
 namespace {
+
+// The eight host words of a node that sets none of them.
+const std::string kNoWords = "[-1, -1, -1, -1, -1, -1, -1, -1]";
 
 // Of the flag bytes `flags` of a save made now, exactly those in `set` hold 1.
 void ExpectOnlySet(Mission& m, std::initializer_list<const char*> flags, std::initializer_list<const char*> set)
@@ -90,6 +94,161 @@ TEST(MarshbornOp1Dispatch, PickupOfAnotherItemArmsTheHintButLeavesTheShrine)
     }
     for (const char* flag : {"HasMissionItem52", "HasMissionItem51", "HasBothMissionItems"})
         EXPECT_EQ(m.Saved(flag), 0u);
+}
+
+// ---- One report, one sub-plot --------------------------------------------------
+
+// Every side area under way: the feud's quarrel, the tomb woken (the shaman
+// met on the way, the crypt's and the maze's rogues placed) and the crypt
+// opened.
+void EverySubplotUnderWay(Mission& m)
+{
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    MeetShaman(m);
+    WakeTomb(m);
+    OpenCrypt(m);
+}
+
+// A sub-plot the dispatcher picks by the ID a report names, and a report of
+// the same kind naming another ID the mission watches: that sub-plot makes
+// none of its calls and keeps its saved fields.
+struct OtherIdRow {
+    const char* branch;
+    std::function<std::size_t(Mission&)> report; // fires it; the journal index
+    std::vector<std::string> absent;
+    std::vector<std::pair<const char*, std::uint32_t>> untouched; // field, index
+    std::function<void(Mission&)> prepare = EverySubplotUnderWay; // after the start of play
+    std::uint32_t difficulty = kNormal;
+};
+
+// Only the feud's quarrel: the tomb still sealed, its inscription offered.
+void FeudQuarrel(Mission& m)
+{
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+}
+
+void NothingBefore(Mission&) {}
+
+// On hard, the player at the last place the approaches name: none of the
+// other approaches' sub-plots may run.
+std::size_t ApproachHardZombies(Mission& m)
+{
+    return m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
+}
+
+// An approach row: the hard undead's place reached on hard, nothing before.
+OtherIdRow Approach(const char* branch, std::vector<std::string> absent,
+                    std::vector<std::pair<const char*, std::uint32_t>> untouched = {})
+{
+    return {branch, ApproachHardZombies, std::move(absent), std::move(untouched), NothingBefore, kHard};
+}
+
+// The crypt's rogue: watched for its death, of no sub-plot's rows.
+std::size_t KillCryptRogue(Mission& m)
+{
+    return m.Kill(m.Saved("CryptRogue"));
+}
+
+// A basket holding a reward, broken.
+std::size_t BreakRewardBasket(Mission& m)
+{
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    const auto n = std::find(contents.begin(), contents.end(), 5u) - contents.begin();
+    return m.Fire(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", static_cast<std::uint32_t>(n)));
+}
+
+// A unit hurt below the percentage armed for it.
+std::size_t Hurt(Mission& m, std::uint32_t unit)
+{
+    const auto armed = m.b.FindPending(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, unit);
+    EXPECT_TRUE(armed.has_value());
+    return m.Fire(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, unit, armed ? armed->a[1] : 0);
+}
+
+std::vector<std::pair<const char*, std::uint32_t>> Entries(const char* field, std::uint32_t count)
+{
+    std::vector<std::pair<const char*, std::uint32_t>> entries;
+    for (std::uint32_t i = 0; i < count; ++i)
+        entries.emplace_back(field, i);
+    return entries;
+}
+
+TEST(MarshbornOp1Dispatch, AReportNamingAnotherIdLeavesEachSubplotAlone)
+{
+    const std::vector<OtherIdRow> rows = {
+        {"FeudAmbushers", KillCryptRogue, {"UnitAttackUnit(*"}, {{"FeudAmbusher1Dead", 0}, {"FeudAmbusher2Dead", 0}}},
+        {"FeudBrothers", KillCryptRogue, {"UnitIsUnitAlive(*", "UnitCreate(224, *"}, {{"FeudBackupSent", 0}}},
+        {"BridgeRangers", KillCryptRogue, {"RegisterCountdownGameTimer(*"}, {{"BridgeRangersKilled", 0}}},
+        {"SkinkRogues", KillCryptRogue, {"MissionObjectiveMarkAsComplete(62, *"}, Entries("SkinkRogueDead", 3)},
+        {"TombUndead", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsComplete(66, *"}, {}},
+        {"MazeMinotaurs", KillCryptRogue, {"MissionObjectiveMarkAsComplete(139, *"}, {{"MinotaursKilled", 0}}},
+        {"CryptUndead", KillCryptRogue, {"ObjectPlayAnimation(*", "RegisterCountdownGameTimer(55, *"},
+         {{"CryptSpawnCount", 0}, {"LastCryptSpawn", 0}}},
+        {"Skinks", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsFailed(62, *"},
+         {{"CaptivesSettled", 0}}},
+        {"PikeCreatures", KillCryptRogue, {"UnitIsUnitAlive(*"}, Entries("PikeCreatures", 12)},
+        {"HardZombies", KillCryptRogue, {"UnitIsUnitAlive(*", "MissionObjectiveMarkAsComplete(140, *"}, {}},
+        {"PikeCreatureHurt",
+         [](Mission& m) { return Hurt(m, m.Saved("MazeRogue")); },
+         {"UnitPlayAnimationOnce(*, 74, -1)", "RegisterUnitKilled(*"},
+         Entries("PikeCreatureAwake", 12)},
+        {"MazeRogueHurt",
+         [](Mission& m) { return Hurt(m, m.Saved("PikeCreatures", 0)); },
+         {"UnitSetNormal(*", "UnitChangePlayer(*", "UnitAttackPlayerUnit(*"},
+         {}},
+        {"PotionShelves", BreakRewardBasket, {}, {{"ShelvesStanding", 0}, {"PotionShelves", 0}, {"PotionShelves", 3}}},
+        {"UnholyDevice", BreakRewardBasket, {"ObjectCreateObject(939, *", "ObjectCreateObject(1156, *"}, {}},
+        {"FeudBaskets",
+         [](Mission& m) { return m.Fire(BSE_OBJECT_DESTROYED, m.Saved("UnholyDevice")); },
+         {"RegisterCountdownGameTimer(20, *", "UnitCreate(147, 2, *", "ObjectCreateObject(171, *",
+          "ObjectCreateObject(888, *", "ObjectCreateObject(986, *", "ObjectCreateObject(717, *"},
+         {{"FeudAmbushSprung", 0}}},
+        {"DrawbridgeLever",
+         [](Mission& m) {
+             const std::uint32_t reader = m.Saved("Skinks", 0);
+             m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(222));
+             return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("MUMMY_TOMB_INSCRIPTION"), 46, reader);
+         },
+         {"*DRAWBRIDGE*", "RegisterObjectContextAction(*, 47)"},
+         {{"DrawbridgeRaised", 0}},
+         FeudQuarrel},
+        {"TombInscription",
+         [](Mission& m) {
+             return m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRAWBRIDGE_LEVER"), 47, m.Saved("Skinks", 0));
+         },
+         {"UnitGetUnitType(*", "MissionObjectiveEnable(66, *", "AddHint(68)", "*MUMMY_TOMB_INSCRIPTION*"},
+         {{"InscriptionRead", 0}, {"InscriptionHintDone", 0}},
+         FeudQuarrel},
+        Approach("FeudApproach", {"DialogueStartDialogueStream(*", "RegisterDialogueLine(*"}),
+        Approach("BridgeArcher", {"PlaceTownGrid(*", "Dialogue*"}),
+        Approach("Drawbridge", {"RegisterCountdownGameTimer(11, *", "Cinematic*"}),
+        Approach("SkinkTrouble", {"UnitChangePlayer(*", "MissionObjectiveEnable(62, *"}),
+        Approach("Shaman", {"UnitCreate(147, *", "Dialogue*"}, {{"ShamanMet", 0}}),
+        Approach("CryptRogueFlees", {"UnitSetInvincible(*", "UnitSetCanAttack(*", "UnitSetHealth(*"}),
+        Approach("CryptRogueScene", {"Cinematic*", "SetAllianceOn(*"}),
+        Approach("MazeAlarm", {"EnableAIFighting(*"}, {{"MazeAlarmRaised", 0}}),
+        Approach("MazeRogue", {"UnitSetNormal(*", "UnitAttackPlayerUnit(*"}),
+        Approach("UnholyGolem", {"UnitChangePlayer(*"}),
+        Approach("PrisonPit", {"UnitHideAll(*", "UnitCreate(*"}),
+        Approach("Gate", {"RegisterCountdownGameTimer(66, *", "SoundPlaySound(*", "MusicPlayMusic(*"}),
+    };
+    for (const OtherIdRow& row : rows) {
+        SCOPED_TRACE(row.branch);
+        Mission m(row.difficulty);
+        m.Start();
+        row.prepare(m);
+        std::vector<std::uint32_t> before;
+        for (const auto& [field, i] : row.untouched)
+            before.push_back(m.Saved(field, i));
+        const Calls calls = m.CallsOf(row.report(m));
+        for (const std::string& absent : row.absent)
+            EXPECT_THAT(calls, NoLine(absent));
+        for (std::size_t k = 0; k < row.untouched.size(); ++k)
+            EXPECT_EQ(m.Saved(row.untouched[k].first, row.untouched[k].second), before[k])
+                << row.untouched[k].first << "[" << row.untouched[k].second << "]";
+    }
 }
 
 // ---- Teaching hints ----------------------------------------------------------
@@ -169,6 +328,14 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
         EXPECT_EQ(m.CountCalls("ObjectCreateObject(" + std::to_string(type) + ", 0, *)"), 1u);
     EXPECT_EQ(m.CountCalls("UnitCreate(147, 2, *, WP_LIZARDMAN_FUED_BASKET_*, true, true)"), 2u);
     EXPECT_EQ(m.Saved("FeudAmbushSprung"), 1u);
+    // The first rogue hides in the basket holding content 0, the second in
+    // the one holding 1.
+    for (std::uint32_t rogue : {0u, 1u}) {
+        const auto basket = std::find(contents.begin(), contents.end(), rogue) - contents.begin();
+        const std::string name = m.SavedName("FeudAmbusher" + std::to_string(rogue + 1));
+        EXPECT_THAT(m.Since(0), HasLine("UnitCreate(147, 2, " + name + ", WP_LIZARDMAN_FUED_BASKET_" +
+                                        std::to_string(basket + 1) + ", true, true)"));
+    }
 
     const std::size_t at = m.Mark();
     const std::string brother1 = m.SavedName("FeudBrother1"), brother2 = m.SavedName("FeudBrother2");
@@ -198,8 +365,11 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
                             "UnitMoveWaypoint(" + backup + ", WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"})));
     // Both brothers live: the backup speaks two lines, the tag on the second.
     const Calls speech = m.TimerCalls(18);
-    EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 2u);
-    EXPECT_THAT(speech, HasLine("DialogueAddNodeToDialogueStream(*, {11005, *, 158, -1, 19, *})"));
+    EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
+                ::testing::ElementsAreArray(vtest::LinesLike(
+                    {"DialogueAddNodeToDialogueStream(*, {11000, " + backup + ", 158, -1, -1, -1, " + kNoWords + "})",
+                     "DialogueAddNodeToDialogueStream(*, {11005, " + backup + ", 158, -1, 19, -1, " + kNoWords +
+                         "})"})));
     EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
 }
 
@@ -233,8 +403,10 @@ TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
     m.KillField("FeudBrother2");
     EXPECT_EQ(m.Saved("FeudBackupSent"), 1u);
     const Calls speech = m.TimerCalls(18);
-    EXPECT_EQ(CountMatching(speech, "DialogueAddNodeToDialogueStream(*)"), 1u);
-    EXPECT_THAT(speech, HasLine("DialogueAddNodeToDialogueStream(*, {11000, *, 158, -1, 19, *})"));
+    EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
+                ::testing::ElementsAre(vtest::Line("DialogueAddNodeToDialogueStream(*, {11000, " +
+                                                   m.SavedName("FeudBackup") + ", 158, -1, 19, -1, " + kNoWords +
+                                                   "})")));
 }
 
 TEST(MarshbornOp1Feud, BasketHintOnlyWhileTheRoguesHide)
@@ -370,7 +542,9 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         const Calls one = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
         EXPECT_EQ(CountMatching(one, "AddHint(68)"), c.firstLine == 0 ? 1u : 0u);
         if (c.firstLine) {
-            EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", *})"));
+            EXPECT_THAT(one, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.firstLine) + ", " +
+                                     m.Name(reader) + ", " + (c.first == 231 ? "34" : "38") + ", -1, -1, -1, " +
+                                     kNoWords + "})"));
         }
         if (c.first == 231) {
             EXPECT_THAT(one, ContainsInOrder({"SoundPlaySound(1259, 0.8, 0, -1, false)",
@@ -387,7 +561,9 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
             ExpectOnlySet(m, {"InscriptionHintDone", "InscriptionRead"}, {"InscriptionHintDone"});
         m.b.AnswerFor("UnitGetUnitType", {Value::U(reader)}, Value::U(c.second));
         const Calls two = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, inscription, 46, reader);
-        EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", *})"));
+        EXPECT_THAT(two, HasLine("DialogueAddNodeToDialogueStream(*, {" + std::to_string(c.secondLine) + ", " +
+                                 m.Name(reader) + ", " + (c.second == 231 ? "34" : "38") + ", -1, " +
+                                 (c.firstLine ? "38" : "-1") + ", -1, " + kNoWords + "})"));
         const bool wakes = c.firstLine != 0;
         EXPECT_EQ(CountMatching(two, "RegisterDialogueLine(38)"), wakes ? 1u : 0u);
         EXPECT_EQ(CountMatching(two, "ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, false)"), wakes ? 1u : 0u);
@@ -540,13 +716,17 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
     EXPECT_THAT(m.CallsOf(m.RunTimer(49)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_3, false, true)"));
     EXPECT_THAT(m.CallsOf(m.RunTimer(48)), HasLine("UnitCreate(85, 8, *, WP_HARD_ZOMBIE_2, false, true)"));
     EXPECT_EQ(m.Saved("HardZombiesSpawned"), 1u);
-    // Each hard undead rises at its own place; the first one's death is
-    // the last watched, and completes the objective.
+    // Each hard undead rises at its own place, turned to its own point and
+    // playing its rising animation; the first one's death is the last
+    // watched, and completes the objective.
     const Calls risen = m.Since(0);
     for (std::uint32_t i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        EXPECT_THAT(risen, HasLine("UnitCreate(85, 8, " + m.SavedName("HardZombies", i) + ", WP_HARD_ZOMBIE_" + n +
-                                   ", false, true)"));
+        const std::string n = std::to_string(i + 1), undead = m.SavedName("HardZombies", i);
+        const std::string at = "WP_HARD_ZOMBIE_" + n;
+        EXPECT_THAT(risen, ContainsInOrder({"UnitCreate(85, 8, " + undead + ", " + at + ", false, true)",
+                                            "UnitFaceWaypoint(" + undead + ", " + at + "_FACE, false, false)",
+                                            "UnitPlayAnimation(" + undead + ", 84, -1, false)",
+                                            "RegisterUnitKilled(" + undead + ")"}));
     }
     m.KillField("HardZombies", 1);
     m.KillField("HardZombies", 2);
@@ -729,6 +909,7 @@ TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
     std::size_t at = m.Mark();
     m.Fire(BSE_DIALOGUE_WITH_NPC, m.Saved("Shaman"));
     EXPECT_THAT(m.Since(at), HasLine("UnitCreate(147, 1, *, WP_CRYPT_ROGUE_SPAWN, false, true)"));
+    EXPECT_THAT(m.Since(at), HasLine("UnitCreate(147, 1, *, WP_MAZE_ROGUE, false, true)"));
     const std::string tasks = m.Name(m.Saved("DialogueStreams", 8));
     EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + tasks + ")"));
     m.AwaitTag(51, at);
@@ -801,7 +982,14 @@ TEST(MarshbornOp1Graveyard, SkeletonsRiseInTheOrderOfTheirTimers)
     const char* order[] = {"01", "09", "07", "10", "03", "04", "05", "08", "02", "06"};
     ASSERT_EQ(spawns.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i)
-        EXPECT_THAT(spawns[i], vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", *)"));
+        EXPECT_THAT(spawns[i],
+                    vtest::Line(std::string("UnitCreate(1, 0, *, WP_SKELE_ARMY_") + order[i] + ", false, true)"));
+    // Each rises turned towards its point, playing its rising animation once.
+    for (const std::string& skeleton : m.AllMade("UnitCreate(1, 0, *", at))
+        EXPECT_THAT(m.Since(at),
+                    ContainsInOrder({"UnitCreate(1, 0, " + skeleton + ", *",
+                                     "UnitFaceWaypoint(" + skeleton + ", WP_RAND_SKEL_FACE_*, false, false)",
+                                     "UnitPlayAnimationOnce(" + skeleton + ", 71, -1)"}));
 }
 
 // Each skeleton turns to a point drawn from the mission's generator, which
@@ -825,9 +1013,16 @@ TEST(MarshbornOp1Graveyard, SkeletonFacingsFollowTheSeed)
     m.RunTimer(36);
     const Calls faces = vtest::Matching(m.Since(at), "UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_*, false, false)");
     ASSERT_EQ(faces.size(), 10u);
-    for (const std::string& face : faces)
-        EXPECT_THAT(face, vtest::Line("UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_" + std::to_string(random.Range(0, 9) + 1) +
+    std::vector<int> drawn;
+    for (const std::string& face : faces) {
+        drawn.push_back(random.Range(0, 9));
+        EXPECT_THAT(face, vtest::Line("UnitFaceWaypoint(*, WP_RAND_SKEL_FACE_" + std::to_string(drawn.back() + 1) +
                                       ", false, false)"));
+    }
+    // The seed turns skeletons to both the first and the tenth point: a
+    // range narrowed at either end shows.
+    EXPECT_THAT(drawn, ::testing::Contains(0));
+    EXPECT_THAT(drawn, ::testing::Contains(9));
 }
 
 // ---- The gate and the end ----------------------------------------------------------

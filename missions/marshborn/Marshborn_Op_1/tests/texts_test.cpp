@@ -56,6 +56,14 @@ void ZerthLessonPending(Mission& m)
     ASSERT_TRUE(m.LoadBlock(block));
 }
 
+// A timer's calls, once it is shown to report `seconds` from now: the
+// moment a text claims is the moment its timer reports.
+Calls TimerCallsIn(Mission& m, std::uint32_t timer, double seconds)
+{
+    EXPECT_NEAR(m.TimerDelay(timer), seconds, 1e-3) << "timer " << timer;
+    return m.TimerCalls(timer);
+}
+
 // The feud's backup speaks its tagged line (both brothers dead, so it
 // comes alone); the calls of the lore timer that line arms.
 Calls FeudBackupLore(Mission& m)
@@ -67,7 +75,7 @@ Calls FeudBackupLore(Mission& m)
     const std::size_t at = m.Mark();
     m.RunTimer(18);
     EXPECT_THAT(m.CallsOf(m.AwaitTag(19, at)), HasLine("RegisterCountdownGameTimer(21, 2, -1)"));
-    return m.TimerCalls(21);
+    return TimerCallsIn(m, 21, 2);
 }
 
 // The captives freed: their rogues killed while the skinks live.
@@ -82,31 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
     , MarshbornOp1Texts,
     ::testing::Values(
         // The lessons of the first minutes.
-        TextCase{"Hint108At10s", [](Mission& m) { return m.TimerCalls(7); }, {"AddHint(108)"}},
-        TextCase{"SelectHint14At30s", [](Mission& m) { return m.TimerCalls(3); }, {"AddHint(14)"}},
+        TextCase{"Hint108At10s", [](Mission& m) { return TimerCallsIn(m, 7, 10); }, {"AddHint(108)"}},
+        TextCase{"SelectHint14At30s", [](Mission& m) { return TimerCallsIn(m, 3, 30); }, {"AddHint(14)"}},
         TextCase{"MoveHint15TenSecondsLater",
                  [](Mission& m) {
                      m.RunTimer(3);
-                     return m.TimerCalls(5);
+                     return TimerCallsIn(m, 5, 10);
                  },
                  {"AddHint(15)"}},
-        TextCase{"CombatHint16At60s", [](Mission& m) { return m.TimerCalls(6); }, {"AddHint(16)"}},
+        TextCase{"CombatHint16At60s", [](Mission& m) { return TimerCallsIn(m, 6, 60); }, {"AddHint(16)"}},
         TextCase{"PickupHint18AfterAPickup",
                  [](Mission& m) {
                      m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 38, kNone);
-                     return m.TimerCalls(4);
+                     return TimerCallsIn(m, 4, 4);
                  },
                  {"AddHint(18)"}},
         TextCase{"TrainHint114AfterTheThirdBuilding",
                  [](Mission& m) {
                      m.Fire(BSE_NUM_BUILDINGS_BUILT, 3);
-                     return m.TimerCalls(24);
+                     return TimerCallsIn(m, 24, 5);
                  },
                  {"AddHint(114)"}},
         TextCase{"SecondaryLowHint124FiveSecondsLater",
                  [](Mission& m) {
                      EXPECT_THAT(TextsOf(m.FireAndCalls(BSE_SECONDARY_RESOURCE_BELOW_AMOUNT)), ::testing::IsEmpty());
-                     return m.TimerCalls(25);
+                     return TimerCallsIn(m, 25, 5);
                  },
                  {"AddHint(124)"}},
         TextCase{"SecondaryCollectedHint123",
@@ -131,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnderworldHint111AfterTheDrawbridge",
                  [](Mission& m) {
                      m.PlayerNear("WP_DRAWBRIDGE_TRIGGER", 15);
-                     return m.TimerCalls(11);
+                     return TimerCallsIn(m, 11, 20);
                  },
                  {"AddHint(111)"}},
         // The side areas' lore, two seconds after their moment.
@@ -140,13 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Mission& m) {
                      m.PlayerNear("WP_FORTIFIED_BRIDGE_TRIGGER", 10);
                      m.AwaitTag(22, 0);
-                     return m.TimerCalls(23);
+                     return TimerCallsIn(m, 23, 2);
                  },
                  {"AddHint(61)", "AddLoreEntry(50, true)"}},
         TextCase{"CaptivesLore52ThenHint63",
                  [](Mission& m) {
                      FreeTheCaptives(m);
-                     const Calls calls = m.TimerCalls(26);
+                     const Calls calls = TimerCallsIn(m, 26, 2);
                      EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(27, 2, -1)"));
                      return calls;
                  },
@@ -155,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Mission& m) {
                      FreeTheCaptives(m);
                      m.RunTimer(26);
-                     return m.TimerCalls(27);
+                     return TimerCallsIn(m, 27, 2);
                  },
                  {"AddHint(115)"}},
         TextCase{"ShamansLore51ThenHint69",
                  [](Mission& m) {
                      MeetShaman(m);
-                     return m.TimerCalls(54);
+                     return TimerCallsIn(m, 54, 2);
                  },
                  {"AddLoreEntry(51, true)", "AddHint(69)"}},
         // A skink of the player's at the graveyard speaks its one line.

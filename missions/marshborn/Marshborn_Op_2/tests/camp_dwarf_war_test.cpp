@@ -74,7 +74,8 @@ TEST(MarshbornOp2GiantCamp, FightClearedRestsAndTheWarCountdown)
     const Calls cleared = m.CallsOf(last);
     EXPECT_THAT(cleared, ContainsInOrder({
                              "DialogueCreateMonologueStream(true, *, false, true, false)",
-                             "DialogueAddNodeToDialogueStream(*)",
+                             "DialogueAddNodeToDialogueStream(*, {11125, " + GiantFollower() +
+                                 ", -1, -1, 10, 11, [-1, 635, 636, 2882, 2883, 2907, 2279, -1]})",
                              "RegisterDialogueLine(11)",
                              "RegisterDialogueLine(10)",
                              "DialogueStartDialogueStream(*)",

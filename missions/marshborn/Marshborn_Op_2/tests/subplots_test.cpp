@@ -5,6 +5,9 @@
 
 #include "L_Random.h"
 
+#include <functional>
+#include <set>
+
 using namespace m2;
 using testing::ElementsAreArray;
 using vtest::ContainsInOrder;
@@ -703,27 +706,42 @@ TEST(MarshbornOp2Invasion, TwoDeathsInOneTickCallOneWave)
     EXPECT_EQ(m.PendingFor(BSE_COUNTDOWN_TIMER_EXPIRED, 79), 1u);
 }
 
-// Each wave seeds its own generator from the system time: the same time
-// draws the same types.
+// Each wave seeds its own generator from the system time it reads then: two
+// waves at the same time draw the same kinds, a later time its own, and the
+// times chosen draw both ends of the five kinds (a kind never sent, or one
+// sent in place of another, shows).
 TEST(MarshbornOp2Invasion, EachWaveDrawsFromTheSystemTime)
 {
+    const std::uint32_t types[5] = {203, 207, 202, 206, 204};
+    std::set<int> drawn;
+    auto wantFor = [&](std::uint32_t time) {
+        L_Random expected;
+        expected.Seed(time);
+        std::vector<std::string> want;
+        for (int i = 0; i < 4; ++i) {
+            const int r = expected.Range(0, 4);
+            drawn.insert(r);
+            want.push_back("UnitCreate(" + std::to_string(types[r]) + ", 1, *");
+        }
+        return want;
+    };
     Mission m;
     m.Start();
-    m.b.Answer("GetSystemTime", Value::U(777));
-    L_Random expected;
-    expected.Seed(777);
-    const std::uint32_t types[5] = {203, 207, 202, 206, 204};
-    std::vector<std::string> want;
-    for (int i = 0; i < 4; ++i)
-        want.push_back("UnitCreate(" + std::to_string(types[expected.Range(0, 4)]) + ", 1, *");
+    m.b.Answer("GetSystemTime", Value::U(4));
     const std::size_t mark = m.Mark();
     BreakTownGrid(m);
-    const Calls first = vtest::Matching(m.CallsSince(mark), "UnitCreate(*, 1, *");
-    EXPECT_THAT(first, ElementsAreArray(LinesLike(want)));
-    for (std::uint32_t u : m.Units("UnitCreate(*, 1, *", mark))
-        m.Kill(u);
-    const Calls second = vtest::Matching(m.CallsOf(m.RunTimer(79)), "UnitCreate(*, 1, *");
-    EXPECT_THAT(second, ElementsAreArray(LinesLike(want)));
+    EXPECT_THAT(vtest::Matching(m.CallsSince(mark), "UnitCreate(*, 1, *"), ElementsAreArray(LinesLike(wantFor(4))));
+    std::size_t from = mark;
+    for (std::uint32_t time : {4u, 777u}) {
+        SCOPED_TRACE(time);
+        for (std::uint32_t u : m.Units("UnitCreate(*, 1, *", from))
+            m.Kill(u);
+        m.b.Answer("GetSystemTime", Value::U(time));
+        from = m.RunTimer(79);
+        const Calls wave = vtest::Matching(m.CallsOf(from), "UnitCreate(*, 1, *");
+        EXPECT_THAT(wave, ElementsAreArray(LinesLike(wantFor(time))));
+    }
+    EXPECT_EQ(drawn.count(0) + drawn.count(4), 2u) << "the times chosen reach both ends";
 }
 
 // ---- The end of the battle ---------------------------------------------------------------------
@@ -772,6 +790,77 @@ TEST(MarshbornOp2End, VictoryAfterTheSecondPylonOnceWhateverComesAfter)
     EXPECT_TRUE(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, 79).empty());
     EXPECT_EQ(CountMatching(m.CallsSince(mark), "EndGame(*"), 1u);
     m.ExpectNoAnomalies();
+}
+
+// ---- One report, one sub-plot ------------------------------------------------------------------
+
+// A sub-plot the dispatcher picks by the ID a report names, and a report of
+// the same kind naming another ID the mission watches: that sub-plot makes
+// none of its calls and keeps its saved fields.
+struct OtherIdRow {
+    const char* branch;
+    std::function<std::size_t(Mission&)> report; // fires it; the journal index
+    std::vector<std::string> absent;
+    std::vector<std::pair<std::size_t, std::size_t>> untouched; // block offset, width (1 or 4)
+};
+
+// A counted camp unit dies: watched, of no row of the kill's first rows.
+std::size_t KillCampRanger(Mission& m)
+{
+    return m.Kill(m.Id("Ranger 0"));
+}
+
+std::size_t HurtSecondMinotaur(Mission& m)
+{
+    return FireArmed(m, BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.U(Minotaur(2)));
+}
+
+TEST(MarshbornOp2Dispatch, AReportNamingAnotherIdLeavesEachSubplotAlone)
+{
+    const std::vector<OtherIdRow> rows = {
+        {"Necromancer", KillCampRanger, {"MissionObjectiveMarkAsComplete(107, *"}, {{65, 1}, {66, 4}}},
+        {"UndeadMinotaurs", KillCampRanger, {}, {{114, 4}}},
+        {"EncounterCreature", KillCampRanger, {"UnitStandGroundAllUnitsInRadiusWaypoint(*"}, {{214, 4}}},
+        {"Raiders", KillCampRanger, {"UnitChangePlayer(*", "UnitGuardWaypoint(*"}, {}},
+        {"Minotaur1", HurtSecondMinotaur, {"*" + Minotaur(1) + "*"}, {{74, 4}}},
+        {"Minotaur3", HurtSecondMinotaur, {"*" + Minotaur(3) + "*"}, {{92, 4}}},
+        {"Minotaur2",
+         [](Mission& m) { return FireArmed(m, BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.U(Minotaur(1))); },
+         {"*" + Minotaur(2) + "*"},
+         {{83, 4}}},
+        {"RogueArrives",
+         [](Mission& m) {
+             m.PlayerNear("WP_MINOTAUR_DRAGGING_BODY_SPAWN_1", 16);
+             return m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.U(Minotaur(1)), m.Id("WP_MINOTAUR_DRAGGING_BODY_2_TRIGGER"));
+         },
+         {"*" + Rogue() + "*"},
+         {}},
+        {"MinotaursArrive",
+         [](Mission& m) { return m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.U(Rogue()), m.Id("WP_ROGUE_WALK")); },
+         {"*" + Minotaur(1) + "*", "*" + Minotaur(2) + "*", "*" + Minotaur(3) + "*"},
+         {{74, 4}, {83, 4}, {92, 4}}},
+        {"GiantLeaderTalk", [](Mission& m) { return TalkToDwarf(m, false); },
+         {"UnitSetNPCDialogueState(UNIT_DUERGAR_LEADER, -1)"}, {{46, 1}}},
+        {"DwarfLeaderTalk", [](Mission& m) { return m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(GiantLeader())); },
+         {"UnitSetNPCDialogueState(" + GiantLeader() + ", -1)"}, {{57, 1}}},
+        {"DwarfItem", [](Mission& m) { return m.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 2, 0); },
+         {"AddLoreEntry(29, *", "SelectLoreEntry(29)", "UnitSetNPCDialogueState(*"}, {}},
+    };
+    for (const OtherIdRow& row : rows) {
+        SCOPED_TRACE(row.branch);
+        Mission m;
+        m.Start();
+        auto read = [](const Bytes& block, std::pair<std::size_t, std::size_t> field) {
+            return field.second == 1 ? ByteAt(block, field.first) : WordAt(block, field.first);
+        };
+        const Bytes before = m.SaveBlock();
+        const Calls calls = m.CallsOf(row.report(m));
+        for (const std::string& absent : row.absent)
+            EXPECT_THAT(calls, NoLine(absent));
+        const Bytes after = m.SaveBlock();
+        for (const auto& field : row.untouched)
+            EXPECT_EQ(read(after, field), read(before, field)) << "offset " << field.first;
+    }
 }
 
 } // namespace
