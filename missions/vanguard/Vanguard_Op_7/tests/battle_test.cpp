@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "BattleScriptInterface.h"
+#include "L_Random.h"
 #include "L_Vector.h"
 #include "vhost/CampaignHost.h"
 
@@ -781,13 +782,21 @@ TEST(VanguardOp7Attack, RaidersTakeTheRelicTheirRegistrationNamed)
                                           ", 48, true, false, true)"));
 }
 
+// Whichever ritual slot holds its group (the first included), a morphed
+// caster leaves it.
 TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Seconds)
 {
+  for (int slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
     Mission m;
     m.Setup();
     m.RunTimer(19);
     const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
     const std::uint32_t caster = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    std::vector<std::pair<std::string, std::uint32_t>> slots;
+    for (int s = 0; s < 3; ++s)
+        slots.push_back({"RitualGroups[" + std::to_string(s) + "]", s == slot ? group : kNone});
+    m.LoadWith(slots);
     m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
     m.b.Answer("UnitGetUnitType", Value::U(206));
     m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(4));
@@ -812,6 +821,7 @@ TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Second
                                        vtest::Line("UnitGetPlayerID(" + c + ", 4)"),
                                        vtest::Line("UnitMorphUnit(" + c + ", 206, 4)"),
                                        vtest::Line("SoundPlaySound(1935, -1, 0, -1, false)")));
+  }
 }
 
 TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
@@ -829,6 +839,82 @@ TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
         EXPECT_GE(m.TimerDelay(25), 59.9);
         EXPECT_LE(m.TimerDelay(25), 60.0);
     }
+}
+
+// The mission's generator, seeded from the host's clock at Setup, gives
+// every random number of the battle's first minutes in the order they are
+// drawn: the beam and morph periods at Setup; for each strike its target's
+// angle (0 to 6.28) and distance (10 to 17) from the heart, then the next
+// period (14.9 to 15); each morph's next period (59.9 to 60); and for each
+// chant that begins the music set (0 to 2).
+TEST(VanguardOp7Beams, StrikesMorphsAndChantMusicFollowTheSeed)
+{
+    Mission m;
+    m.b.SetSystemTimeMs(918273);
+    const std::size_t from = m.Mark();
+    m.Setup();
+    L_Random twin;
+    twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(22)), twin.Range(14.9f, 15.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(25)), twin.Range(59.9f, 60.0f));
+
+    // A dozen chants at the first dark relic begin and end.
+    const std::uint32_t dark = m.Id("DARK_RELIC_1");
+    for (int chant = 0; chant < 12; ++chant)
+        for (std::uint32_t state : {1u, 30u}) {
+            m.b.ClearAnswers("ObjectGetAnimationState");
+            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(dark)}, Value::U(state));
+            m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)", m.Mark());
+        }
+    m.Script({"wait 200"}); // more strikes and morphs, before the waves of 300 s
+    const Calls journal = m.JournalSince(from);
+
+    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    float cx = 0, cy = 0, cz = 0;
+    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
+    auto period = [](const Calls& calls, const std::string& timer) {
+        const Calls armed = vtest::Matching(calls, "RegisterCountdownGameTimer(" + timer + ", *, -1)");
+        return armed.size() == 1 ? std::stof(vtest::ArgOf(armed[0], 1)) : -1.0f;
+    };
+    const char* music[3][3] = {{"6", "14", "13"}, {"5", "3", "4"}, {"4", "3", "13"}};
+    int strikes = 0, morphs = 0, chants = 0;
+    bool drawn[3] = {false, false, false};
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const std::string& line = journal[i];
+        if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 22, *")) {
+            SCOPED_TRACE("strike " + std::to_string(++strikes));
+            const Calls calls = m.CallsOf(from + i);
+            const float angle = twin.Range(0.0f, 6.28f);
+            const float distance = twin.Range(10.0f, 17.0f);
+            const Calls sound = vtest::Matching(calls, "SoundPlaySoundAtPosition(70, *");
+            ASSERT_EQ(sound.size(), 1u);
+            float x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::sscanf(sound[0].c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
+            EXPECT_NEAR(x, cx + distance * std::cos(angle), 1e-3);
+            EXPECT_NEAR(y, cy + distance * std::sin(angle), 1e-3);
+            EXPECT_FLOAT_EQ(z, -10.0f);
+            EXPECT_FLOAT_EQ(period(calls, "22"), twin.Range(14.9f, 15.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 25, *")) {
+            SCOPED_TRACE("morph " + std::to_string(++morphs));
+            EXPECT_FLOAT_EQ(period(m.CallsOf(from + i), "25"), twin.Range(59.9f, 60.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)")) {
+            const Calls calls = m.CallsOf(from + i);
+            if (CountMatching(calls, "AddGameMessage(4, -1)") == 0)
+                continue;
+            SCOPED_TRACE("chant " + std::to_string(++chants));
+            const int r = twin.Range(0, 2);
+            drawn[r] = true;
+            const std::string set = std::string(music[r][0]) + ", " + music[r][1] + ", " + music[r][2];
+            EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(" + std::string(music[r][0]) + ", 2, 0.8, 2, false, 0)",
+                                                "MusicLockTheme()",
+                                                "MusicSetMusicPlayList(false, " + set +
+                                                    ", -1, -1, -1, -1, -1, -1, -1)"}));
+        }
+    }
+    EXPECT_GE(strikes, 12);
+    EXPECT_GE(morphs, 3);
+    EXPECT_EQ(chants, 12);
+    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]) << "this clock draws every music set";
 }
 
 // ---- The end of the battle --------------------------------------------------
