@@ -3,7 +3,14 @@
 // fired only from what the mission armed.
 #include "Story.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
+
+#include "BattleScriptInterface.h"
+#include "L_Random.h"
+#include "L_Vector.h"
 
 using namespace m7;
 
@@ -491,6 +498,39 @@ TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
     EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
 }
 
+// Only an empty-handed unit of the enemy takes a relic: a unit of the local
+// player, or a raider already carrying one, leaves it where it lies, reset
+// for another try, which an empty-handed raider then makes.
+TEST(MarshbornOp7Raids, ALocalOrFullHandedUnitLeavesTheRelicResetForAnotherTry)
+{
+    Mission m(kHard);
+    m.Start();
+    const std::size_t wave = m.RunTimer(7);
+    const std::vector<std::uint32_t> raiders = m.AllCreatedBy("UnitCreate(*, 2, *", 2, wave);
+    ASSERT_GE(raiders.size(), 2u);
+    for (const std::uint32_t raider : raiders)
+        m.b.AnswerFor("UnitIsUnitOnTeam", {Value::U(raider), Value::U(2)}, Value::B(true));
+    m.Fire(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("LOOSE_RELIC_0"), raiders[0]);
+    const std::uint32_t relic = m.Id("LOOSE_RELIC_1");
+    struct Row {
+        const char* who;
+        std::uint32_t unit;
+    };
+    for (const Row& row : {Row{"a lizard of the local player", m.Id("A_LIZARD")}, Row{"a raider carrying a relic", raiders[0]}}) {
+        SCOPED_TRACE(row.who);
+        const Calls calls = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, row.unit);
+        EXPECT_EQ(vtest::Only(calls, {"ObjectResetContextActionState(*", "RegisterObjectTypeContextAction(*",
+                                      "UnitAttachSpellType(*", "SoundPlaySound(*", "ObjectDeleteObject(*",
+                                      "UnitSetObjectDrop(*", "RegisterUnitKilled(*", "ScriptGroupMoveToWaypoint(*",
+                                      "RegisterUnitNearWaypoint(*"}),
+                  (Calls{"ObjectResetContextActionState(LOOSE_RELIC_1, false)", "RegisterObjectTypeContextAction(57, 48)"}));
+    }
+    EXPECT_EQ(m.Saved("RelicCarriers[1]"), kNone);
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raiders[1]),
+                ContainsInOrder({"ObjectDeleteObject(LOOSE_RELIC_1)", "UnitSetObjectDrop(" + m.Name(raiders[1]) + ", 12)"}));
+    EXPECT_EQ(m.Saved("RelicCarriers[1]"), raiders[1]);
+}
+
 // ---------------------------------------------------------------------------
 // The heart.
 
@@ -773,6 +813,30 @@ TEST(MarshbornOp7Beams, AMorphedUnitOfNoGroupLeavesNoGroup)
     EXPECT_THAT(morph, NoLine("ScriptGroupRemoveUnitFromGroup(*"));
 }
 
+// A morphed unit leaves its group whichever slot of the caster groups, the
+// raiding parties or the ritual groups holds it, the first included.
+TEST(MarshbornOp7Beams, AMorphedUnitLeavesItsGroupInAnySlotOfEachKind)
+{
+    constexpr std::uint32_t kGroup = 0x5150;
+    for (const char* kind : {"CasterGroups", "RaiderGroups", "RitualGroups"})
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(std::string(kind) + "[" + std::to_string(slot) + "]");
+            Mission m;
+            m.Start();
+            Bytes block = m.SaveBlock();
+            Layout().Set(block, std::string(kind) + "[" + std::to_string(slot) + "]", kGroup);
+            ASSERT_TRUE(m.LoadBlock(block));
+            const std::uint32_t unit = m.Id("A_LIZARD");
+            m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(unit));
+            m.b.Answer("UnitIsRegular", Value::B(false));
+            m.b.Answer("UnitGetUnitType", Value::U(224));
+            m.b.AnswerOut("ScriptGroupFindGroupFromUnit", {Value::U(unit)}, 1, Value::U(kGroup));
+            EXPECT_THAT(m.TimerCalls(33), ContainsInOrder({"UnitMorphUnit(A_LIZARD, 9, *)",
+                                                           "UnitPlayAnimation(A_LIZARD, 30, -1, false)",
+                                                           "ScriptGroupRemoveUnitFromGroup(" + m.Name(kGroup) + ", A_LIZARD)"}));
+        }
+}
+
 // The first caster group sent since `mark` loses one caster to a morph
 // (timer 33's pick) and another to death.
 void LoseAMorphedAndADeadCaster(Mission& m, std::size_t mark)
@@ -1026,6 +1090,109 @@ TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMi
 } // namespace
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// The mission's generator, seeded from the host's clock at Setup (and again
+// at Load), gives every random number in the order it is drawn: at Setup on
+// normal the caster and ritual waves (180 to 300 s), the beam and morph
+// periods; for each strike its target's angle (0 to 6.28) and distance (10
+// to 17) from the heart, then the next period (14.9 to 15); each morph's
+// next period (59.9 to 60); for each chant that begins the music set (0 to
+// 2); each wave's next period (30 to 120), the ritual wave's drawn before
+// its group, the caster wave's after the slot (0 to 2) its first group takes.
+TEST(MarshbornOp7Seed, SetupStrikesMorphsChantMusicAndWavesFollowTheSeed)
+{
+    Mission m;
+    m.b.SetSystemTimeMs(918273);
+    const std::size_t from = m.Mark();
+    m.Setup();
+    L_Random twin;
+    auto reseed = [&m, &twin] { twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()")))); };
+    reseed();
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(8)), twin.Range(180.0f, 300.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(25)), twin.Range(180.0f, 300.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(30)), twin.Range(14.9f, 15.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(33)), twin.Range(59.9f, 60.0f));
+
+    // A dozen chants at the first dark relic begin and end.
+    const std::uint32_t dark = m.Id("DARK_RELIC_1");
+    for (int chant = 0; chant < 12; ++chant)
+        for (std::uint32_t state : {1u, 30u}) {
+            m.b.ClearAnswers("ObjectGetAnimationState");
+            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(dark)}, Value::U(state));
+            m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)", m.Mark());
+        }
+    m.b.ClearAnswers("ObjectGetAnimationState");
+    // More strikes and morphs, up to just before the first wave.
+    const double firstWave = std::min(m.TimerDelay(8), m.TimerDelay(25));
+    m.b.Advance(firstWave - 1.0);
+    const Calls journal = m.JournalSince(from);
+
+    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    float cx = 0, cy = 0, cz = 0;
+    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
+    auto period = [](const Calls& calls, const std::string& timer) {
+        const Calls armed = vtest::Matching(calls, "RegisterCountdownGameTimer(" + timer + ", *, -1)");
+        return armed.size() == 1 ? std::stof(vtest::ArgOf(armed[0], 1)) : -1.0f;
+    };
+    const char* music[3][3] = {{"6", "14", "13"}, {"5", "3", "4"}, {"4", "3", "13"}};
+    int strikes = 0, morphs = 0, chants = 0;
+    bool drawn[3] = {false, false, false};
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const std::string& line = journal[i];
+        if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 30, *")) {
+            SCOPED_TRACE("strike " + std::to_string(++strikes));
+            const Calls calls = m.CallsOf(from + i);
+            const float angle = twin.Range(0.0f, 6.28f);
+            const float distance = twin.Range(10.0f, 17.0f);
+            const Calls sound = vtest::Matching(calls, "SoundPlaySoundAtPosition(70, *");
+            ASSERT_EQ(sound.size(), 1u);
+            float x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::sscanf(sound[0].c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
+            EXPECT_NEAR(x, cx + distance * std::cos(angle), 1e-3);
+            EXPECT_NEAR(y, cy + distance * std::sin(angle), 1e-3);
+            EXPECT_FLOAT_EQ(z, -10.0f);
+            EXPECT_FLOAT_EQ(period(calls, "30"), twin.Range(14.9f, 15.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 33, *")) {
+            SCOPED_TRACE("morph " + std::to_string(++morphs));
+            EXPECT_FLOAT_EQ(period(m.CallsOf(from + i), "33"), twin.Range(59.9f, 60.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)")) {
+            const Calls calls = m.CallsOf(from + i);
+            if (CountMatching(calls, "AddGameMessage(44, -1)") == 0)
+                continue;
+            SCOPED_TRACE("chant " + std::to_string(++chants));
+            const int r = twin.Range(0, 2);
+            drawn[r] = true;
+            const std::string set = std::string(music[r][0]) + ", " + music[r][1] + ", " + music[r][2];
+            EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(" + std::string(music[r][0]) + ", 2, 0.9, 2, false, 0)",
+                                                "MusicLockTheme()",
+                                                "MusicSetMusicPlayList(false, " + set +
+                                                    ", -1, -1, -1, -1, -1, -1, -1)"}));
+        }
+    }
+    EXPECT_GE(strikes, 8);
+    EXPECT_GE(morphs, 2);
+    EXPECT_EQ(chants, 12);
+    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]) << "this clock draws every music set";
+
+    // Each wave, resumed from a game saved just before it (the generator
+    // reseeded), draws its next period first.
+    for (const std::uint32_t wave : {25u, 8u}) {
+        SCOPED_TRACE("wave timer " + std::to_string(wave));
+        m.b.Advance(m.TimerDelay(wave) - 0.05);
+        for (const std::uint32_t other : {30u, 33u})
+            ASSERT_GT(m.TimerDelay(other), m.TimerDelay(wave)) << "no draw between the load and the wave";
+        m.SaveAndLoad();
+        reseed();
+        const Calls calls = m.TimerCalls(wave);
+        if (wave == 8) {
+            const int slot = twin.Range(0, 2);
+            EXPECT_THAT(calls, HasLine("ScriptGroupMoveToWaypoint(*, WP_SEAL_PEDESTAL_" + std::to_string(slot + 1) +
+                                       ", true, false, false, false)"));
+        }
+        EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(wave)), twin.Range(30.0f, 120.0f));
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Other players' reports. The lizard town is watched for players 1 and 3
