@@ -268,6 +268,57 @@ TEST(VanguardOp7Attack, RaidersOnlyForARelicFartherThan50)
     }
 }
 
+// Each raider's kind is drawn over the seven lizard kinds (0 to 6) until
+// player 1 owns the kind's building, seven draws at most, else 224: with
+// only the first and the last kinds' buildings standing, a raid resumed
+// from a game saved just before it (the generator reseeded from the clock)
+// shows every draw in its building queries.
+TEST(VanguardOp7Attack, RaiderKindsFollowTheSeed)
+{
+    Mission m(kHard);
+    m.b.SetSystemTimeMs(918273);
+    m.Setup();
+    m.b.Advance(m.TimerDelay(16) - 0.05);
+    for (const std::uint32_t other : {22u, 25u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(16)) << "no draw between the load and the raid";
+    m.SaveAndLoad();
+    L_Random twin;
+    twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+
+    const std::uint32_t relic = m.Relics().at(0);
+    const std::uint32_t lizard = m.LizardHero(0);
+    m.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+    m.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(60.0f, 0.0f, 0.0f));
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+    m.b.AnswerOut("UnitGetPosition", {Value::U(lizard)}, 2, Value::V(0.0f, 0.0f, 7.0f));
+    const std::uint32_t kinds[7] = {222, 224, 225, 226, 228, 229, 230};
+    const std::uint32_t buildings[7] = {49, 39, 7, 42, 17, 11, 40};
+    for (int k = 0; k < 7; ++k)
+        m.b.AnswerOut("BuildingGetNumBuildingsOfType", {Value::U(1), Value::U(buildings[k])}, 2,
+                      Value::U(k == 0 || k == 6 ? 1 : 0));
+    const Calls raid = m.TimerCalls(16);
+
+    Calls queries, created;
+    bool drawn[7] = {};
+    for (int raider = 0; raider < 3; ++raider) {
+        std::uint32_t kind = 224;
+        for (int attempt = 0; attempt < 7; ++attempt) {
+            const int k = twin.Range(0, 6);
+            drawn[k] = true;
+            queries.push_back("BuildingGetNumBuildingsOfType(1, " + std::to_string(buildings[k]) + ", *)");
+            if (k == 0 || k == 6) {
+                kind = kinds[k];
+                break;
+            }
+        }
+        created.push_back("UnitCreate(" + std::to_string(kind) + ", 2, *, WP_SHAMAN_SPAWN, false, true)");
+    }
+    EXPECT_THAT(vtest::Matching(raid, "BuildingGetNumBuildingsOfType(*"), ::testing::ElementsAreArray(LinesLike(queries)));
+    created.insert(created.begin(), "UnitCreate(220, 2, *, WP_SHAMAN_SPAWN, false, true)");
+    EXPECT_THAT(vtest::Matching(raid, "UnitCreate(*"), ::testing::ElementsAreArray(LinesLike(created)));
+    EXPECT_TRUE(drawn[0] && drawn[6]) << "this clock draws both ends";
+}
+
 // A thief heading to destroy point `slot`+1; the slot comes from the block.
 int StealToDestroyPoint(Mission& m, std::uint32_t thief, std::uint32_t relic)
 {
