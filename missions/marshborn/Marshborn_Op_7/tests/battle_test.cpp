@@ -498,6 +498,70 @@ TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
     EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
 }
 
+// A raid resumed from a game saved just before it (the generator reseeded
+// from the clock) draws, in order: its party's slot (0 to 2); each raider's
+// kind over the ten kinds (0 to 9) until player 1 owns the kind's building,
+// ten draws at most, else 143 (here only the first and last kinds' buildings
+// stand, so every draw shows in a building query); then, for its carrier,
+// a pedestal (0 to 2) at the pick-up and again at each held pedestal.
+TEST(MarshbornOp7Raids, PartySlotKindsAndCarrierPedestalsFollowTheSeed)
+{
+    Mission m(kHard);
+    m.b.SetSystemTimeMs(918273);
+    m.Setup();
+    m.b.Advance(m.TimerDelay(7) - 0.05);
+    for (const std::uint32_t other : {25u, 30u, 33u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(7)) << "no draw between the load and the raid";
+    m.SaveAndLoad();
+    L_Random twin;
+    twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+
+    const std::uint32_t kinds[10] = {141, 142, 143, 144, 145, 146, 147, 148, 230, 150};
+    const std::uint32_t buildings[10] = {10, 33, 3, 8, 6, 1, 2, 30, 40, 13};
+    for (int k = 0; k < 10; ++k)
+        m.b.AnswerOut("BuildingGetNumBuildingsOfType", {Value::U(1), Value::U(buildings[k])}, 2,
+                      Value::U(k == 0 || k == 9 ? 1 : 0));
+    const std::size_t at = m.RunTimer(7);
+    const Calls raid = m.CallsOf(at);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, at);
+    EXPECT_EQ(m.Saved("RaiderGroups[" + std::to_string(twin.Range(0, 2)) + "]"), group);
+    Calls queries, created;
+    bool drawn[10] = {};
+    for (int raider = 0; raider < 5; ++raider) {
+        std::uint32_t kind = 143;
+        for (int check = 0; check < 10; ++check) {
+            const int k = twin.Range(0, 9);
+            drawn[k] = true;
+            queries.push_back("BuildingGetNumBuildingsOfType(1, " + std::to_string(buildings[k]) + ", *)");
+            if (k == 0 || k == 9) {
+                kind = kinds[k];
+                break;
+            }
+        }
+        created.push_back("UnitCreate(" + std::to_string(kind) + ", 2, *, WP_ORDER_SPAWN, false, true)");
+    }
+    EXPECT_THAT(vtest::Matching(raid, "BuildingGetNumBuildingsOfType(*"), ::testing::ElementsAreArray(LinesLike(queries)));
+    EXPECT_THAT(vtest::Matching(raid, "UnitCreate(*"), ::testing::ElementsAreArray(LinesLike(created)));
+    EXPECT_TRUE(drawn[0] && drawn[9]) << "this clock draws both ends of the kinds";
+
+    const std::uint32_t carrier = m.CreatedBy("UnitCreate(*, 2, *", 2, at);
+    m.b.AnswerFor("UnitIsUnitOnTeam", {Value::U(carrier), Value::U(2)}, Value::B(true));
+    Calls calls = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("LOOSE_RELIC"), carrier);
+    bool pedestal[3] = {false, false, false};
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int slot = twin.Range(0, 2);
+        pedestal[slot] = true;
+        const std::string waypoint = "WP_SEAL_PEDESTAL_" + std::to_string(slot + 1);
+        EXPECT_THAT(calls, ContainsInOrder({"ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + waypoint +
+                                                ", true, false, false, false)",
+                                            "RegisterUnitNearWaypoint(" + m.Name(carrier) + ", " + waypoint + ", 10)"}));
+        // The pedestal holds its relic: the carrier tries another.
+        calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, carrier, m.Id(waypoint));
+    }
+    EXPECT_TRUE(pedestal[0] && pedestal[2]) << "this clock draws both ends of the pedestals";
+}
+
 // Only an empty-handed unit of the enemy takes a relic: a unit of the local
 // player, or a raider already carrying one, leaves it where it lies, reset
 // for another try, which an empty-handed raider then makes.
