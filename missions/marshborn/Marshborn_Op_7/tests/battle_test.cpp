@@ -562,6 +562,41 @@ TEST(MarshbornOp7Raids, PartySlotKindsAndCarrierPedestalsFollowTheSeed)
     EXPECT_TRUE(pedestal[0] && pedestal[2]) << "this clock draws both ends of the pedestals";
 }
 
+// A casting that begins with no battle music playing draws the music set
+// over 0..2: resumed from a game saved with a pedestal cast at, its
+// generator reseeded from a clock that draws each set in turn, the next
+// casting check begins it.
+TEST(MarshbornOp7Heart, ACastingBeginsOneOfThreeMusicSetsAsDrawn)
+{
+    const char* sets[3][3] = {{"0", "14", "13"}, {"2", "14", "13"}, {"3", "4", "5"}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("draw " + std::to_string(r));
+        Mission m;
+        m.Start();
+        for (const std::uint32_t other : {30u, 33u})
+            ASSERT_GT(m.TimerDelay(other), 0.5) << "no draw before the check";
+        m.b.SetSystemTimeMs(0);
+        const std::uint32_t now = m.b.Facade()->GetSystemTime();
+        std::uint32_t base = 1;
+        for (;; ++base) {
+            L_Random probe;
+            probe.Seed(base + now);
+            if (probe.Range(0, 2) == r)
+                break;
+        }
+        m.b.SetSystemTimeMs(base);
+        Bytes block = m.SaveBlock();
+        Layout().Set(block, "PedestalCasting[1]", 1);
+        ASSERT_TRUE(m.LoadBlock(block));
+        const std::string set = std::string(sets[r][0]) + ", " + sets[r][1] + ", " + sets[r][2];
+        const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+        EXPECT_THAT(begins, ContainsInOrder({"AddGameMessage(43, -1)",
+                                             "MusicPlayMusic(" + std::string(sets[r][0]) + ", 2, 0.9, 2, false, 0)",
+                                             "MusicLockTheme()",
+                                             "MusicSetMusicPlayList(false, " + set + ", -1, -1, -1, -1, -1, -1, -1)"}));
+    }
+}
+
 // Only an empty-handed unit of the enemy takes a relic: a unit of the local
 // player, or a raider already carrying one, leaves it where it lies, reset
 // for another try, which an empty-handed raider then makes.

@@ -717,6 +717,49 @@ Channel StartChannel(Mission& m, unsigned int k)
     return {caster, slot};
 }
 
+// Sets the host's clock so that a generator reseeded from it now draws `r`
+// first over 0..2.
+void ClockDrawingFirst(Mission& m, int r)
+{
+    m.b.SetSystemTimeMs(0);
+    const std::uint32_t now = m.b.Facade()->GetSystemTime();
+    for (std::uint32_t base = 1;; ++base) {
+        L_Random probe;
+        probe.Seed(base + now);
+        if (probe.Range(0, 2) == r) {
+            m.b.SetSystemTimeMs(base);
+            return;
+        }
+    }
+}
+
+// A caster that begins to channel with no battle music playing draws the
+// music set over 0..2 (resumed from a game saved just before, its generator
+// reseeded from a clock that draws each set in turn).
+TEST(VanguardOp7Attack, AChannelBeginsOneOfThreeMusicSetsAsDrawn)
+{
+    const char* sets[3][3] = {{"19", "18", "17"}, {"20", "18", "17"}, {"21", "22", "23"}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("draw " + std::to_string(r));
+        Mission m;
+        m.Setup();
+        m.Script({"wait 1081"}); // a caster at every destroy point
+        const std::uint32_t thief = m.LizardHero(0);
+        const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
+        m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+        const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+        ClockDrawingFirst(m, r);
+        m.SaveAndLoad();
+        const std::string set = std::string(sets[r][0]) + ", " + sets[r][1] + ", " + sets[r][2];
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster),
+                    ContainsInOrder({"AddGameMessage(38, -1)",
+                                     "MusicPlayMusic(" + std::string(sets[r][0]) + ", 2, 0.8, 2, false, 0)",
+                                     "MusicLockTheme()",
+                                     "MusicSetMusicPlayList(false, " + set + ", -1, -1, -1, -1, -1, -1, -1)",
+                                     "SoundPlaySound(2484, 1, 0, -1, false)"}));
+    }
+}
+
 // Two casters share the one script timer: a later channel restarts it, its
 // completion (reported by the host) destroys one relic and loses the battle
 // once, and a killed caster stops it only when no other still channels.
