@@ -351,7 +351,9 @@ TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
         EXPECT_THAT(early, NoLine("ObjectCreateObjectAtPosition(*"));
         m.b.ClearAnswers("UnitGetDistanceToUnit");
 
-        // The second arrival, within 15, makes the hand-over.
+        // The second arrival, within 15 (exactly 15 is near enough), makes
+        // the hand-over.
+        m.b.AnswerOut("UnitGetDistanceToUnit", {}, 2, Value::F(15.0f));
         const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, second, dp);
         EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(57, 0, *",
                                             "UnitClearObjectDrop(" + m.Name(thief) + ")",
