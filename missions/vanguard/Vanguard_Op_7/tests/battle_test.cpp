@@ -1139,6 +1139,51 @@ TEST(VanguardOp7Guards, ValuesPastTheSlotsAndUnwatchedPlayersDoNothing)
     m.ExpectNoAnomalies();
 }
 
+// Each branch the dispatcher picks by an ID answers only its own: the same
+// report naming another thing the mission knows (a group of the other kind,
+// a unit that is no caster or column, an object that is no trap) leaves that
+// branch's sub-plot untouched.
+TEST(VanguardOp7Guards, AReportNamingAnotherThingLeavesTheSubPlotAlone)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // casters at every destroy point, attack groups out, two ritual groups
+    const std::uint32_t attack = m.Saved("AttackGroups[0]") != kNone ? m.Saved("AttackGroups[0]") : m.Saved("AttackGroups[1]");
+    const std::uint32_t ritual = m.Saved("RitualGroups[0]") != kNone ? m.Saved("RitualGroups[0]") : m.Saved("RitualGroups[1]");
+    ASSERT_NE(attack, kNone);
+    ASSERT_NE(ritual, kNone);
+    const std::uint32_t lizard = m.LizardHero(0);
+    const Bytes before = m.SaveBlock();
+    struct Row {
+        const char* what;
+        int code;
+        std::uint32_t a1, a2, a3;
+        std::vector<std::string> none; // the sub-plot's calls; empty: no call at all
+    };
+    const std::vector<Row> rows = {
+        {"an attack group killed as a ritual group", BSE_SCRIPT_GROUP_KILLED, attack, 4, 0, {}},
+        {"an attack group below five", BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, attack, 0, kNone, {}},
+        {"a ritual group at a pedestal", BSE_SCRIPT_GROUP_NEAR_WAYPOINT, ritual, m.Id("WP_SEAL_PEDESTAL_1"), 0, {}},
+        {"a unit that is no caster at a relic", BSE_UNIT_NEAR_OBJECT, lizard, 0, 0,
+         {"AddGameMessage(38, -1)", "TimerStartScriptTimer(*", "MusicPlayMusic(*", "SoundPlaySound(1213, *"}},
+        {"a unit that is no caster killed", BSE_UNIT_KILLED, lizard, 0, 0,
+         {"ObjectSetContextTargetable(*", "TimerStopScriptTimer(*", "MusicPlayMusic(*", "SoundStopSound(*, 5)"}},
+        {"a unit that is no column done animating", BSE_ANIMATION_COMPLETE, lizard, 84, 0, {}},
+        {"a shrapnel object that is no trap", BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1"), 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Calls calls = m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3);
+        if (r.none.empty()) {
+            EXPECT_THAT(calls, ::testing::IsEmpty());
+        }
+        for (const std::string& line : r.none)
+            EXPECT_THAT(calls, NoLine(line));
+        EXPECT_EQ(m.SaveBlock(), before) << "the saved game changed";
+    }
+    m.ExpectNoAnomalies();
+}
+
 // The order town's line comes for whichever enemy player nears it first,
 // once.
 TEST(VanguardOp7Furniture, EitherEnemyNearTheOrderTownPlaysItsLineOnce)
