@@ -1391,6 +1391,47 @@ TEST(MarshbornOp7Guards, APedestalOrSlotPastTheThreeDoesNothing)
     EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, group, 0, 3), ::testing::IsEmpty());
 }
 
+// Each branch the dispatcher picks by an ID answers only its own: the same
+// report naming another thing the mission knows (a group of the other kind,
+// a unit that carries nothing or is no column, an object that is no trap)
+// leaves that branch's sub-plot untouched.
+TEST(MarshbornOp7Guards, AReportNamingAnotherThingLeavesTheSubPlotAlone)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t caster = m.SendFirstCasterGroup();
+    const std::uint32_t ritual = m.RaiseFirstRitualGroup();
+    const std::uint32_t lizard = m.Id("A_LIZARD");
+    const Bytes before = m.SaveBlock();
+    struct Row {
+        const char* what;
+        int code;
+        std::uint32_t a1, a2, a3;
+        std::vector<std::string> none; // the sub-plot's calls; empty: no call at all
+    };
+    const std::vector<Row> rows = {
+        {"a caster group killed as a ritual group", BSE_SCRIPT_GROUP_KILLED, caster, 4, 0, {}},
+        {"a ritual group killed as a caster group", BSE_SCRIPT_GROUP_KILLED, ritual, 2, 0, {"ObjectPlayAnimation(*"}},
+        {"a caster group at a dark relic", BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT, caster, 0, m.Id("WP_DARK_RELIC_1"),
+         {"ScriptGroupRemoveUnitFromGroup(*", "UnitMoveWaypoint(*", "RegisterCountdownGameTimer(*"}},
+        {"a ritual group at a pedestal", BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT, ritual, 0, m.Id("WP_SEAL_PEDESTAL_1"), {}},
+        {"a unit that carries nothing killed", BSE_UNIT_KILLED, lizard, 0, 0, {}},
+        {"a unit that is no column done animating", BSE_ANIMATION_COMPLETE, lizard, 84, 0, {}},
+        {"a shrapnel object that is no trap", BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1"), 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Calls calls = m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3);
+        if (r.none.empty()) {
+            EXPECT_THAT(calls, ::testing::IsEmpty());
+        }
+        for (const std::string& line : r.none)
+            EXPECT_THAT(calls, NoLine(line));
+        EXPECT_EQ(m.SaveBlock(), before) << "the saved game changed";
+    }
+    m.ExpectNoAnomalies();
+}
+
 TEST(MarshbornOp7Guards, AHeartCheckOfNeitherSideOnlyLooksAtTheHeart)
 {
     Mission m;
