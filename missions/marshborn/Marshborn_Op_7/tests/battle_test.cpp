@@ -750,6 +750,36 @@ TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
                 testing::ElementsAreArray(vtest::LinesLike(end)));
 }
 
+// With both sides acting the heart takes the look of the stronger side, or
+// its resting look when they are even; its sounds stay as they are.
+TEST(MarshbornOp7Heart, BothSidesActingTheStrongerSetsTheLookAndEvenSidesRest)
+{
+    struct Row {
+        const char* what;
+        int pedestals; // cast at, from the first
+        int relics;    // chanted at, from the first
+        std::uint32_t before, look;
+    };
+    for (const Row& r : {Row{"one against one", 1, 1, 1, 30}, Row{"two against one", 2, 1, 30, 0},
+                         Row{"one against two", 1, 2, 30, 1}}) {
+        SCOPED_TRACE(r.what);
+        Mission m;
+        m.Start();
+        Bytes block = m.SaveBlock();
+        for (int i = 0; i < r.pedestals; ++i)
+            Layout().Set(block, "PedestalCasting[" + std::to_string(i) + "]", 1);
+        Layout().Set(block, "CastActive", 1);
+        Layout().Set(block, "HeartAnimState", r.before);
+        ASSERT_TRUE(m.LoadBlock(block));
+        for (int i = 0; i < r.relics; ++i)
+            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("DARK_RELIC_" + std::to_string(i + 1)))}, Value::U(1));
+        const Calls tick = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+        EXPECT_EQ(vtest::Only(tick, {"ObjectPlayAnimation(HEART_OF_VELSARIS, *", "Sound*"}),
+                  (Calls{"ObjectPlayAnimation(HEART_OF_VELSARIS, " + std::to_string(r.look) + ", -1, false)"}));
+        EXPECT_EQ(m.Saved("HeartAnimState"), r.look);
+    }
+}
+
 // A heart brought to exactly 0 loses too: the defeat, its sound, every
 // casting and chant stopped, then the chant's last two heart sounds.
 TEST(MarshbornOp7Heart, AHeartBroughtToExactlyZeroLoses)
