@@ -1124,10 +1124,13 @@ TEST(MarshbornOp7Rituals, AtTheCapAShortGroupIsRefilledNotReinforced)
     EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_DARK_RELIC_*, true, false, false, true)"), 1u);
 }
 
-// Three ritual groups each short of a dead chanter: the next wave counts
-// three losses and raises the reinforcement size one step.
+// The third group of a kind with losses raises that kind's reinforcement
+// size one step (ritual groups 1, 3, 5; caster groups 1, 2, 3); fewer
+// groups with losses raise nothing.
 struct RefillStepCase {
     const char* name;
+    bool casters;       // the caster groups (else the ritual groups)
+    int losses;         // groups with a dead unit
     std::uint32_t before;
     std::uint32_t after;
 };
@@ -1137,19 +1140,24 @@ void PrintTo(const RefillStepCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MarshbornOp7RitualRefillStep : public ::testing::TestWithParam<RefillStepCase> {};
+class MarshbornOp7RefillStep : public ::testing::TestWithParam<RefillStepCase> {};
 
-TEST_P(MarshbornOp7RitualRefillStep, ThreeGroupsWithLossesRaiseTheReinforcementSizeOneStep)
+TEST_P(MarshbornOp7RefillStep, ThreeGroupsWithLossesRaiseTheReinforcementSizeOneStep)
 {
     const RefillStepCase& c = GetParam();
+    const std::uint32_t wave = c.casters ? 8 : 25;
+    const std::string kind = c.casters ? "CasterGroups" : "RitualGroups";
+    const std::string size = c.casters ? "CasterRefillSize" : "RitualRefillSize";
     Mission m;
     m.Start();
-    for (int wave = 0; wave < 3; ++wave) {
-        m.RunTimer(25);
+    for (int w = 0; w < 3; ++w) {
+        m.RunTimer(wave);
+        // The other kind's groups are wiped out, so that the shared cap of
+        // five groups does not stop this kind's waves.
         for (int slot = 0; slot < 3; ++slot) {
-            const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
-            if (casters != kNone)
-                m.Fire(BSE_SCRIPT_GROUP_KILLED, casters, 2);
+            const std::uint32_t other = m.Saved((c.casters ? "RitualGroups[" : "CasterGroups[") + std::to_string(slot) + "]");
+            if (other != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, other, c.casters ? 4 : 2);
         }
     }
     // The timed steps (300 s, 600 s) out of the way first.
@@ -1158,22 +1166,31 @@ TEST_P(MarshbornOp7RitualRefillStep, ThreeGroupsWithLossesRaiseTheReinforcementS
             m.RunTimer(timer);
     const Calls all = m.CallsSince(0);
     for (int slot = 0; slot < 3; ++slot) {
-        const std::uint32_t group = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+        const std::uint32_t group = m.Saved(kind + "[" + std::to_string(slot) + "]");
         ASSERT_NE(group, kNone) << slot;
         const Calls added = vtest::Matching(all, "ScriptGroupAddUnit(" + m.Name(group) + ", *)");
         ASSERT_FALSE(added.empty()) << slot;
-        m.b.MarkDead(m.IdOf(vtest::ArgsOf(added.front()).at(1)));
+        if (slot < c.losses)
+            m.b.MarkDead(m.IdOf(vtest::ArgsOf(added.front()).at(1)));
     }
     Bytes block = m.SaveBlock();
-    Layout().Set(block, "RitualRefillSize", c.before);
+    Layout().Set(block, size, c.before);
     ASSERT_TRUE(m.LoadBlock(block));
-    m.RunTimer(25);
-    EXPECT_EQ(m.Saved("RitualRefillSize"), c.after);
+    m.RunTimer(wave);
+    EXPECT_EQ(m.Saved(size), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MarshbornOp7RitualRefillStep,
-                         ::testing::Values(RefillStepCase{"OneToThree", 1, 3}, RefillStepCase{"ThreeToFive", 3, 5},
-                                           RefillStepCase{"FiveStays", 5, 5}),
+INSTANTIATE_TEST_SUITE_P(Sizes, MarshbornOp7RefillStep,
+                         ::testing::Values(RefillStepCase{"OneToThree", false, 3, 1, 3},
+                                           RefillStepCase{"ThreeToFive", false, 3, 3, 5},
+                                           RefillStepCase{"FiveStays", false, 3, 5, 5},
+                                           RefillStepCase{"TwoWithLossesLeaveOne", false, 2, 1, 1},
+                                           RefillStepCase{"TwoWithLossesLeaveThree", false, 2, 3, 3},
+                                           RefillStepCase{"CastersOneToTwo", true, 3, 1, 2},
+                                           RefillStepCase{"CastersTwoToThree", true, 3, 2, 3},
+                                           RefillStepCase{"CastersThreeStays", true, 3, 3, 3},
+                                           RefillStepCase{"CastersTwoWithLossesLeaveOne", true, 2, 1, 1},
+                                           RefillStepCase{"CastersTwoWithLossesLeaveTwo", true, 2, 2, 2}),
                          [](const ::testing::TestParamInfo<RefillStepCase>& info) { return std::string(info.param.name); });
 
 // A group short of a morphed chanter and with a dead one, reinforced by up
