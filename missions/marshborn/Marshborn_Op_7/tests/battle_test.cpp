@@ -101,8 +101,12 @@ TEST(MarshbornOp7Endings, ASecondBattleStartsWithNoPedestalRestoredOrCastAt)
         Layout().Set(block, "PedestalCasting[" + std::to_string(i) + "]", 1);
     }
     Layout().Set(block, "CastLinePlayed", 1);
+    for (const char* side : {"CastActive", "RitualActive", "HeartFull"})
+        Layout().Set(block, side, 1);
     ASSERT_TRUE(m.LoadBlock(block));
     m.Setup();
+    for (const char* side : {"CastActive", "RitualActive", "HeartFull"})
+        EXPECT_EQ(m.Saved(side), 0u) << side;
     for (int i = 0; i < 3; ++i) {
         const std::string n = "[" + std::to_string(i) + "]";
         EXPECT_EQ(m.Saved("PedestalRestored" + n), 0u) << i;
@@ -659,6 +663,11 @@ TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
     EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsPlayAnimation(*, 30, -1, true)"));
     EXPECT_EQ(CountMatching(calls, "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)"), 6u)
         << "three caster slots, then three raider slots";
+    // Then every chant ends: each dark relic goes dark.
+    EXPECT_THAT(calls, ContainsInOrder({"ScriptGroupMoveToWaypoint(-1, WP_LIZARD_TOWN, true, false, false, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_1, 30, -1, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_2, 30, -1, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_3, 30, -1, false)"}));
     EXPECT_EQ(m.Saved("HeartFull"), 1u);
     // Checks are dropped: no heart update after the fill.
     mark = m.Mark();
