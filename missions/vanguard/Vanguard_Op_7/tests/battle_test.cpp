@@ -460,8 +460,12 @@ TEST(VanguardOp7Ritual, FirstChantPlaysLine1615AndEnablesObjective74)
 {
     Mission m;
     m.Setup();
-    m.RunTimer(19);
+    const Calls raised = m.TimerCalls(19);
     const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    const std::string g = m.Name(group);
+    EXPECT_THAT(raised, ContainsInOrder({"ScriptGroupMoveToWaypoint(" + g + ", WP_DARK_RELIC_*, true, false, false, false)",
+                                         "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 5, WP_DARK_RELIC_*, 10)",
+                                         "RegisterScriptGroupKilled(" + g + ", 4)"}));
     m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
     m.RunTimer(20);
     const Calls chant = m.TimerCalls(21);
@@ -1037,9 +1041,23 @@ TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
     m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
     ASSERT_EQ(m.Saved("Player1Beaten"), 1u);
     ASSERT_EQ(m.Saved("Player3Beaten"), 1u);
+    // ... and with no carrier, bearer, attack group, caster or relic lying
+    // at a destroy point left over from a resumed battle.
+    const std::vector<std::string> slotted = {"RelicCarriers", "RelicBearers", "AttackGroups", "DroppedRelics"};
+    std::vector<std::pair<std::string, std::uint32_t>> held;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "[" + std::to_string(i) + "]";
+        for (const std::string& table : slotted)
+            held.push_back({table + n, 0x600u + static_cast<std::uint32_t>(i)});
+        held.push_back({"Casters" + n + ".unit", 0x700u + static_cast<std::uint32_t>(i)});
+        held.push_back({"Casters" + n + ".timer", 1});
+    }
+    m.LoadWith(held);
     m.Setup();
     EXPECT_EQ(m.Saved("Player1Beaten"), 0u);
     EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
+    for (const auto& [field, value] : held)
+        EXPECT_EQ(m.Saved(field), kNone) << field;
 }
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
