@@ -3,7 +3,14 @@
 // fired only from what the mission armed.
 #include "Story.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
+
+#include "BattleScriptInterface.h"
+#include "L_Random.h"
+#include "L_Vector.h"
 
 using namespace m7;
 
@@ -94,8 +101,12 @@ TEST(MarshbornOp7Endings, ASecondBattleStartsWithNoPedestalRestoredOrCastAt)
         Layout().Set(block, "PedestalCasting[" + std::to_string(i) + "]", 1);
     }
     Layout().Set(block, "CastLinePlayed", 1);
+    for (const char* side : {"CastActive", "RitualActive", "HeartFull"})
+        Layout().Set(block, side, 1);
     ASSERT_TRUE(m.LoadBlock(block));
     m.Setup();
+    for (const char* side : {"CastActive", "RitualActive", "HeartFull"})
+        EXPECT_EQ(m.Saved(side), 0u) << side;
     for (int i = 0; i < 3; ++i) {
         const std::string n = "[" + std::to_string(i) + "]";
         EXPECT_EQ(m.Saved("PedestalRestored" + n), 0u) << i;
@@ -491,6 +502,138 @@ TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
     EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
 }
 
+// A raid resumed from a game saved just before it (the generator reseeded
+// from the clock) draws, in order: its party's slot (0 to 2); each raider's
+// kind over the ten kinds (0 to 9) until player 1 owns the kind's building,
+// ten draws at most, else 143 (here only the first and last kinds' buildings
+// stand, so every draw shows in a building query); then, for its carrier,
+// a pedestal (0 to 2) at the pick-up and again at each held pedestal.
+TEST(MarshbornOp7Raids, PartySlotKindsAndCarrierPedestalsFollowTheSeed)
+{
+    Mission m(kHard);
+    m.b.SetSystemTimeMs(918273);
+    m.Setup();
+    m.b.Advance(m.TimerDelay(7) - 0.05);
+    for (const std::uint32_t other : {25u, 30u, 33u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(7)) << "no draw between the load and the raid";
+    m.SaveAndLoad();
+    L_Random twin;
+    twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+
+    const std::uint32_t kinds[10] = {141, 142, 143, 144, 145, 146, 147, 148, 230, 150};
+    const std::uint32_t buildings[10] = {10, 33, 3, 8, 6, 1, 2, 30, 40, 13};
+    for (int k = 0; k < 10; ++k)
+        m.b.AnswerOut("BuildingGetNumBuildingsOfType", {Value::U(1), Value::U(buildings[k])}, 2,
+                      Value::U(k == 0 || k == 9 ? 1 : 0));
+    const std::size_t at = m.RunTimer(7);
+    const Calls raid = m.CallsOf(at);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, at);
+    EXPECT_EQ(m.Saved("RaiderGroups[" + std::to_string(twin.Range(0, 2)) + "]"), group);
+    Calls queries, created;
+    bool drawn[10] = {};
+    for (int raider = 0; raider < 5; ++raider) {
+        std::uint32_t kind = 143;
+        for (int check = 0; check < 10; ++check) {
+            const int k = twin.Range(0, 9);
+            drawn[k] = true;
+            queries.push_back("BuildingGetNumBuildingsOfType(1, " + std::to_string(buildings[k]) + ", *)");
+            if (k == 0 || k == 9) {
+                kind = kinds[k];
+                break;
+            }
+        }
+        created.push_back("UnitCreate(" + std::to_string(kind) + ", 2, *, WP_ORDER_SPAWN, false, true)");
+    }
+    EXPECT_THAT(vtest::Matching(raid, "BuildingGetNumBuildingsOfType(*"), ::testing::ElementsAreArray(LinesLike(queries)));
+    EXPECT_THAT(vtest::Matching(raid, "UnitCreate(*"), ::testing::ElementsAreArray(LinesLike(created)));
+    EXPECT_TRUE(drawn[0] && drawn[9]) << "this clock draws both ends of the kinds";
+
+    const std::uint32_t carrier = m.CreatedBy("UnitCreate(*, 2, *", 2, at);
+    m.b.AnswerFor("UnitIsUnitOnTeam", {Value::U(carrier), Value::U(2)}, Value::B(true));
+    Calls calls = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("LOOSE_RELIC"), carrier);
+    bool pedestal[3] = {false, false, false};
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const int slot = twin.Range(0, 2);
+        pedestal[slot] = true;
+        const std::string waypoint = "WP_SEAL_PEDESTAL_" + std::to_string(slot + 1);
+        EXPECT_THAT(calls, ContainsInOrder({"ScriptGroupMoveToWaypoint(" + m.Name(group) + ", " + waypoint +
+                                                ", true, false, false, false)",
+                                            "RegisterUnitNearWaypoint(" + m.Name(carrier) + ", " + waypoint + ", 10)"}));
+        // The pedestal holds its relic: the carrier tries another.
+        calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, carrier, m.Id(waypoint));
+    }
+    EXPECT_TRUE(pedestal[0] && pedestal[2]) << "this clock draws both ends of the pedestals";
+}
+
+// A casting that begins with no battle music playing draws the music set
+// over 0..2: resumed from a game saved with a pedestal cast at, its
+// generator reseeded from a clock that draws each set in turn, the next
+// casting check begins it.
+TEST(MarshbornOp7Heart, ACastingBeginsOneOfThreeMusicSetsAsDrawn)
+{
+    const char* sets[3][3] = {{"0", "14", "13"}, {"2", "14", "13"}, {"3", "4", "5"}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("draw " + std::to_string(r));
+        Mission m;
+        m.Start();
+        for (const std::uint32_t other : {30u, 33u})
+            ASSERT_GT(m.TimerDelay(other), 0.5) << "no draw before the check";
+        m.b.SetSystemTimeMs(0);
+        const std::uint32_t now = m.b.Facade()->GetSystemTime();
+        std::uint32_t base = 1;
+        for (;; ++base) {
+            L_Random probe;
+            probe.Seed(base + now);
+            if (probe.Range(0, 2) == r)
+                break;
+        }
+        m.b.SetSystemTimeMs(base);
+        Bytes block = m.SaveBlock();
+        Layout().Set(block, "PedestalCasting[1]", 1);
+        ASSERT_TRUE(m.LoadBlock(block));
+        const std::string set = std::string(sets[r][0]) + ", " + sets[r][1] + ", " + sets[r][2];
+        const Calls begins = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+        EXPECT_THAT(begins, ContainsInOrder({"AddGameMessage(43, -1)",
+                                             "MusicPlayMusic(" + std::string(sets[r][0]) + ", 2, 0.9, 2, false, 0)",
+                                             "MusicLockTheme()",
+                                             "MusicSetMusicPlayList(false, " + set + ", -1, -1, -1, -1, -1, -1, -1)"}));
+    }
+}
+
+// Only an empty-handed unit of the enemy takes a relic: a unit of the local
+// player, or a raider already carrying one, leaves it where it lies, reset
+// for another try, which an empty-handed raider then makes.
+TEST(MarshbornOp7Raids, ALocalOrFullHandedUnitLeavesTheRelicResetForAnotherTry)
+{
+    Mission m(kHard);
+    m.Start();
+    const std::size_t wave = m.RunTimer(7);
+    const std::vector<std::uint32_t> raiders = m.AllCreatedBy("UnitCreate(*, 2, *", 2, wave);
+    ASSERT_GE(raiders.size(), 2u);
+    for (const std::uint32_t raider : raiders)
+        m.b.AnswerFor("UnitIsUnitOnTeam", {Value::U(raider), Value::U(2)}, Value::B(true));
+    m.Fire(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, m.Id("LOOSE_RELIC_0"), raiders[0]);
+    const std::uint32_t relic = m.Id("LOOSE_RELIC_1");
+    struct Row {
+        const char* who;
+        std::uint32_t unit;
+    };
+    for (const Row& row : {Row{"a lizard of the local player", m.Id("A_LIZARD")}, Row{"a raider carrying a relic", raiders[0]}}) {
+        SCOPED_TRACE(row.who);
+        const Calls calls = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, row.unit);
+        EXPECT_EQ(vtest::Only(calls, {"ObjectResetContextActionState(*", "RegisterObjectTypeContextAction(*",
+                                      "UnitAttachSpellType(*", "SoundPlaySound(*", "ObjectDeleteObject(*",
+                                      "UnitSetObjectDrop(*", "RegisterUnitKilled(*", "ScriptGroupMoveToWaypoint(*",
+                                      "RegisterUnitNearWaypoint(*"}),
+                  (Calls{"ObjectResetContextActionState(LOOSE_RELIC_1, false)", "RegisterObjectTypeContextAction(57, 48)"}));
+    }
+    EXPECT_EQ(m.Saved("RelicCarriers[1]"), kNone);
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 48, relic, raiders[1]),
+                ContainsInOrder({"ObjectDeleteObject(LOOSE_RELIC_1)", "UnitSetObjectDrop(" + m.Name(raiders[1]) + ", 12)"}));
+    EXPECT_EQ(m.Saved("RelicCarriers[1]"), raiders[1]);
+}
+
 // ---------------------------------------------------------------------------
 // The heart.
 
@@ -520,6 +663,11 @@ TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
     EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsPlayAnimation(*, 30, -1, true)"));
     EXPECT_EQ(CountMatching(calls, "ScriptGroupMoveToWaypoint(*, WP_LIZARD_TOWN, true, false, false, false)"), 6u)
         << "three caster slots, then three raider slots";
+    // Then every chant ends: each dark relic goes dark.
+    EXPECT_THAT(calls, ContainsInOrder({"ScriptGroupMoveToWaypoint(-1, WP_LIZARD_TOWN, true, false, false, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_1, 30, -1, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_2, 30, -1, false)",
+                                        "ObjectPlayAnimation(DARK_RELIC_3, 30, -1, false)"}));
     EXPECT_EQ(m.Saved("HeartFull"), 1u);
     // Checks are dropped: no heart update after the fill.
     mark = m.Mark();
@@ -609,6 +757,36 @@ TEST(MarshbornOp7Heart, AChantBeginsAndEndsWithItsLookSoundsAndMusic)
     m.Weaken(group);
     EXPECT_THAT(m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 1)", m.Mark())),
                 testing::ElementsAreArray(vtest::LinesLike(end)));
+}
+
+// With both sides acting the heart takes the look of the stronger side, or
+// its resting look when they are even; its sounds stay as they are.
+TEST(MarshbornOp7Heart, BothSidesActingTheStrongerSetsTheLookAndEvenSidesRest)
+{
+    struct Row {
+        const char* what;
+        int pedestals; // cast at, from the first
+        int relics;    // chanted at, from the first
+        std::uint32_t before, look;
+    };
+    for (const Row& r : {Row{"one against one", 1, 1, 1, 30}, Row{"two against one", 2, 1, 30, 0},
+                         Row{"one against two", 1, 2, 30, 1}}) {
+        SCOPED_TRACE(r.what);
+        Mission m;
+        m.Start();
+        Bytes block = m.SaveBlock();
+        for (int i = 0; i < r.pedestals; ++i)
+            Layout().Set(block, "PedestalCasting[" + std::to_string(i) + "]", 1);
+        Layout().Set(block, "CastActive", 1);
+        Layout().Set(block, "HeartAnimState", r.before);
+        ASSERT_TRUE(m.LoadBlock(block));
+        for (int i = 0; i < r.relics; ++i)
+            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(m.Id("DARK_RELIC_" + std::to_string(i + 1)))}, Value::U(1));
+        const Calls tick = m.CallsOf(m.AwaitReport("Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, 0, 0)", m.Mark()));
+        EXPECT_EQ(vtest::Only(tick, {"ObjectPlayAnimation(HEART_OF_VELSARIS, *", "Sound*"}),
+                  (Calls{"ObjectPlayAnimation(HEART_OF_VELSARIS, " + std::to_string(r.look) + ", -1, false)"}));
+        EXPECT_EQ(m.Saved("HeartAnimState"), r.look);
+    }
 }
 
 // A heart brought to exactly 0 loses too: the defeat, its sound, every
@@ -773,6 +951,30 @@ TEST(MarshbornOp7Beams, AMorphedUnitOfNoGroupLeavesNoGroup)
     EXPECT_THAT(morph, NoLine("ScriptGroupRemoveUnitFromGroup(*"));
 }
 
+// A morphed unit leaves its group whichever slot of the caster groups, the
+// raiding parties or the ritual groups holds it, the first included.
+TEST(MarshbornOp7Beams, AMorphedUnitLeavesItsGroupInAnySlotOfEachKind)
+{
+    constexpr std::uint32_t kGroup = 0x5150;
+    for (const char* kind : {"CasterGroups", "RaiderGroups", "RitualGroups"})
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(std::string(kind) + "[" + std::to_string(slot) + "]");
+            Mission m;
+            m.Start();
+            Bytes block = m.SaveBlock();
+            Layout().Set(block, std::string(kind) + "[" + std::to_string(slot) + "]", kGroup);
+            ASSERT_TRUE(m.LoadBlock(block));
+            const std::uint32_t unit = m.Id("A_LIZARD");
+            m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(unit));
+            m.b.Answer("UnitIsRegular", Value::B(false));
+            m.b.Answer("UnitGetUnitType", Value::U(224));
+            m.b.AnswerOut("ScriptGroupFindGroupFromUnit", {Value::U(unit)}, 1, Value::U(kGroup));
+            EXPECT_THAT(m.TimerCalls(33), ContainsInOrder({"UnitMorphUnit(A_LIZARD, 9, *)",
+                                                           "UnitPlayAnimation(A_LIZARD, 30, -1, false)",
+                                                           "ScriptGroupRemoveUnitFromGroup(" + m.Name(kGroup) + ", A_LIZARD)"}));
+        }
+}
+
 // The first caster group sent since `mark` loses one caster to a morph
 // (timer 33's pick) and another to death.
 void LoseAMorphedAndADeadCaster(Mission& m, std::size_t mark)
@@ -931,10 +1133,13 @@ TEST(MarshbornOp7Rituals, AtTheCapAShortGroupIsRefilledNotReinforced)
     EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_DARK_RELIC_*, true, false, false, true)"), 1u);
 }
 
-// Three ritual groups each short of a dead chanter: the next wave counts
-// three losses and raises the reinforcement size one step.
+// The third group of a kind with losses raises that kind's reinforcement
+// size one step (ritual groups 1, 3, 5; caster groups 1, 2, 3); fewer
+// groups with losses raise nothing.
 struct RefillStepCase {
     const char* name;
+    bool casters;       // the caster groups (else the ritual groups)
+    int losses;         // groups with a dead unit
     std::uint32_t before;
     std::uint32_t after;
 };
@@ -944,19 +1149,24 @@ void PrintTo(const RefillStepCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MarshbornOp7RitualRefillStep : public ::testing::TestWithParam<RefillStepCase> {};
+class MarshbornOp7RefillStep : public ::testing::TestWithParam<RefillStepCase> {};
 
-TEST_P(MarshbornOp7RitualRefillStep, ThreeGroupsWithLossesRaiseTheReinforcementSizeOneStep)
+TEST_P(MarshbornOp7RefillStep, ThreeGroupsWithLossesRaiseTheReinforcementSizeOneStep)
 {
     const RefillStepCase& c = GetParam();
+    const std::uint32_t wave = c.casters ? 8 : 25;
+    const std::string kind = c.casters ? "CasterGroups" : "RitualGroups";
+    const std::string size = c.casters ? "CasterRefillSize" : "RitualRefillSize";
     Mission m;
     m.Start();
-    for (int wave = 0; wave < 3; ++wave) {
-        m.RunTimer(25);
+    for (int w = 0; w < 3; ++w) {
+        m.RunTimer(wave);
+        // The other kind's groups are wiped out, so that the shared cap of
+        // five groups does not stop this kind's waves.
         for (int slot = 0; slot < 3; ++slot) {
-            const std::uint32_t casters = m.Saved("CasterGroups[" + std::to_string(slot) + "]");
-            if (casters != kNone)
-                m.Fire(BSE_SCRIPT_GROUP_KILLED, casters, 2);
+            const std::uint32_t other = m.Saved((c.casters ? "RitualGroups[" : "CasterGroups[") + std::to_string(slot) + "]");
+            if (other != kNone)
+                m.Fire(BSE_SCRIPT_GROUP_KILLED, other, c.casters ? 4 : 2);
         }
     }
     // The timed steps (300 s, 600 s) out of the way first.
@@ -965,22 +1175,31 @@ TEST_P(MarshbornOp7RitualRefillStep, ThreeGroupsWithLossesRaiseTheReinforcementS
             m.RunTimer(timer);
     const Calls all = m.CallsSince(0);
     for (int slot = 0; slot < 3; ++slot) {
-        const std::uint32_t group = m.Saved("RitualGroups[" + std::to_string(slot) + "]");
+        const std::uint32_t group = m.Saved(kind + "[" + std::to_string(slot) + "]");
         ASSERT_NE(group, kNone) << slot;
         const Calls added = vtest::Matching(all, "ScriptGroupAddUnit(" + m.Name(group) + ", *)");
         ASSERT_FALSE(added.empty()) << slot;
-        m.b.MarkDead(m.IdOf(vtest::ArgsOf(added.front()).at(1)));
+        if (slot < c.losses)
+            m.b.MarkDead(m.IdOf(vtest::ArgsOf(added.front()).at(1)));
     }
     Bytes block = m.SaveBlock();
-    Layout().Set(block, "RitualRefillSize", c.before);
+    Layout().Set(block, size, c.before);
     ASSERT_TRUE(m.LoadBlock(block));
-    m.RunTimer(25);
-    EXPECT_EQ(m.Saved("RitualRefillSize"), c.after);
+    m.RunTimer(wave);
+    EXPECT_EQ(m.Saved(size), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MarshbornOp7RitualRefillStep,
-                         ::testing::Values(RefillStepCase{"OneToThree", 1, 3}, RefillStepCase{"ThreeToFive", 3, 5},
-                                           RefillStepCase{"FiveStays", 5, 5}),
+INSTANTIATE_TEST_SUITE_P(Sizes, MarshbornOp7RefillStep,
+                         ::testing::Values(RefillStepCase{"OneToThree", false, 3, 1, 3},
+                                           RefillStepCase{"ThreeToFive", false, 3, 3, 5},
+                                           RefillStepCase{"FiveStays", false, 3, 5, 5},
+                                           RefillStepCase{"TwoWithLossesLeaveOne", false, 2, 1, 1},
+                                           RefillStepCase{"TwoWithLossesLeaveThree", false, 2, 3, 3},
+                                           RefillStepCase{"CastersOneToTwo", true, 3, 1, 2},
+                                           RefillStepCase{"CastersTwoToThree", true, 3, 2, 3},
+                                           RefillStepCase{"CastersThreeStays", true, 3, 3, 3},
+                                           RefillStepCase{"CastersTwoWithLossesLeaveOne", true, 2, 1, 1},
+                                           RefillStepCase{"CastersTwoWithLossesLeaveTwo", true, 2, 2, 2}),
                          [](const ::testing::TestParamInfo<RefillStepCase>& info) { return std::string(info.param.name); });
 
 // A group short of a morphed chanter and with a dead one, reinforced by up
@@ -1026,6 +1245,109 @@ TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMi
 } // namespace
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// The mission's generator, seeded from the host's clock at Setup (and again
+// at Load), gives every random number in the order it is drawn: at Setup on
+// normal the caster and ritual waves (180 to 300 s), the beam and morph
+// periods; for each strike its target's angle (0 to 6.28) and distance (10
+// to 17) from the heart, then the next period (14.9 to 15); each morph's
+// next period (59.9 to 60); for each chant that begins the music set (0 to
+// 2); each wave's next period (30 to 120), the ritual wave's drawn before
+// its group, the caster wave's after the slot (0 to 2) its first group takes.
+TEST(MarshbornOp7Seed, SetupStrikesMorphsChantMusicAndWavesFollowTheSeed)
+{
+    Mission m;
+    m.b.SetSystemTimeMs(918273);
+    const std::size_t from = m.Mark();
+    m.Setup();
+    L_Random twin;
+    auto reseed = [&m, &twin] { twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()")))); };
+    reseed();
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(8)), twin.Range(180.0f, 300.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(25)), twin.Range(180.0f, 300.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(30)), twin.Range(14.9f, 15.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(33)), twin.Range(59.9f, 60.0f));
+
+    // A dozen chants at the first dark relic begin and end.
+    const std::uint32_t dark = m.Id("DARK_RELIC_1");
+    for (int chant = 0; chant < 12; ++chant)
+        for (std::uint32_t state : {1u, 30u}) {
+            m.b.ClearAnswers("ObjectGetAnimationState");
+            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(dark)}, Value::U(state));
+            m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)", m.Mark());
+        }
+    m.b.ClearAnswers("ObjectGetAnimationState");
+    // More strikes and morphs, up to just before the first wave.
+    const double firstWave = std::min(m.TimerDelay(8), m.TimerDelay(25));
+    m.b.Advance(firstWave - 1.0);
+    const Calls journal = m.JournalSince(from);
+
+    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    float cx = 0, cy = 0, cz = 0;
+    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
+    auto period = [](const Calls& calls, const std::string& timer) {
+        const Calls armed = vtest::Matching(calls, "RegisterCountdownGameTimer(" + timer + ", *, -1)");
+        return armed.size() == 1 ? std::stof(vtest::ArgOf(armed[0], 1)) : -1.0f;
+    };
+    const char* music[3][3] = {{"6", "14", "13"}, {"5", "3", "4"}, {"4", "3", "13"}};
+    int strikes = 0, morphs = 0, chants = 0;
+    bool drawn[3] = {false, false, false};
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const std::string& line = journal[i];
+        if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 30, *")) {
+            SCOPED_TRACE("strike " + std::to_string(++strikes));
+            const Calls calls = m.CallsOf(from + i);
+            const float angle = twin.Range(0.0f, 6.28f);
+            const float distance = twin.Range(10.0f, 17.0f);
+            const Calls sound = vtest::Matching(calls, "SoundPlaySoundAtPosition(70, *");
+            ASSERT_EQ(sound.size(), 1u);
+            float x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::sscanf(sound[0].c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
+            EXPECT_NEAR(x, cx + distance * std::cos(angle), 1e-3);
+            EXPECT_NEAR(y, cy + distance * std::sin(angle), 1e-3);
+            EXPECT_FLOAT_EQ(z, -10.0f);
+            EXPECT_FLOAT_EQ(period(calls, "30"), twin.Range(14.9f, 15.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 33, *")) {
+            SCOPED_TRACE("morph " + std::to_string(++morphs));
+            EXPECT_FLOAT_EQ(period(m.CallsOf(from + i), "33"), twin.Range(59.9f, 60.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)")) {
+            const Calls calls = m.CallsOf(from + i);
+            if (CountMatching(calls, "AddGameMessage(44, -1)") == 0)
+                continue;
+            SCOPED_TRACE("chant " + std::to_string(++chants));
+            const int r = twin.Range(0, 2);
+            drawn[r] = true;
+            const std::string set = std::string(music[r][0]) + ", " + music[r][1] + ", " + music[r][2];
+            EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(" + std::string(music[r][0]) + ", 2, 0.9, 2, false, 0)",
+                                                "MusicLockTheme()",
+                                                "MusicSetMusicPlayList(false, " + set +
+                                                    ", -1, -1, -1, -1, -1, -1, -1)"}));
+        }
+    }
+    EXPECT_GE(strikes, 8);
+    EXPECT_GE(morphs, 2);
+    EXPECT_EQ(chants, 12);
+    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]) << "this clock draws every music set";
+
+    // Each wave, resumed from a game saved just before it (the generator
+    // reseeded), draws its next period first.
+    for (const std::uint32_t wave : {25u, 8u}) {
+        SCOPED_TRACE("wave timer " + std::to_string(wave));
+        m.b.Advance(m.TimerDelay(wave) - 0.05);
+        for (const std::uint32_t other : {30u, 33u})
+            ASSERT_GT(m.TimerDelay(other), m.TimerDelay(wave)) << "no draw between the load and the wave";
+        m.SaveAndLoad();
+        reseed();
+        const Calls calls = m.TimerCalls(wave);
+        if (wave == 8) {
+            const int slot = twin.Range(0, 2);
+            EXPECT_THAT(calls, HasLine("ScriptGroupMoveToWaypoint(*, WP_SEAL_PEDESTAL_" + std::to_string(slot + 1) +
+                                       ", true, false, false, false)"));
+        }
+        EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(wave)), twin.Range(30.0f, 120.0f));
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Other players' reports. The lizard town is watched for players 1 and 3
@@ -1123,6 +1445,47 @@ TEST(MarshbornOp7Guards, APedestalOrSlotPastTheThreeDoesNothing)
     for (const std::uint32_t timer : {26u, 27u})
         EXPECT_THAT(m.CallEventOutsideHost(BSE_COUNTDOWN_TIMER_EXPIRED, timer, 0, 3), ::testing::IsEmpty()) << timer;
     EXPECT_THAT(m.CallEventOutsideHost(BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, group, 0, 3), ::testing::IsEmpty());
+}
+
+// Each branch the dispatcher picks by an ID answers only its own: the same
+// report naming another thing the mission knows (a group of the other kind,
+// a unit that carries nothing or is no column, an object that is no trap)
+// leaves that branch's sub-plot untouched.
+TEST(MarshbornOp7Guards, AReportNamingAnotherThingLeavesTheSubPlotAlone)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t caster = m.SendFirstCasterGroup();
+    const std::uint32_t ritual = m.RaiseFirstRitualGroup();
+    const std::uint32_t lizard = m.Id("A_LIZARD");
+    const Bytes before = m.SaveBlock();
+    struct Row {
+        const char* what;
+        int code;
+        std::uint32_t a1, a2, a3;
+        std::vector<std::string> none; // the sub-plot's calls; empty: no call at all
+    };
+    const std::vector<Row> rows = {
+        {"a caster group killed as a ritual group", BSE_SCRIPT_GROUP_KILLED, caster, 4, 0, {}},
+        {"a ritual group killed as a caster group", BSE_SCRIPT_GROUP_KILLED, ritual, 2, 0, {"ObjectPlayAnimation(*"}},
+        {"a caster group at a dark relic", BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT, caster, 0, m.Id("WP_DARK_RELIC_1"),
+         {"ScriptGroupRemoveUnitFromGroup(*", "UnitMoveWaypoint(*", "RegisterCountdownGameTimer(*"}},
+        {"a ritual group at a pedestal", BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT, ritual, 0, m.Id("WP_SEAL_PEDESTAL_1"), {}},
+        {"a unit that carries nothing killed", BSE_UNIT_KILLED, lizard, 0, 0, {}},
+        {"a unit that is no column done animating", BSE_ANIMATION_COMPLETE, lizard, 84, 0, {}},
+        {"a shrapnel object that is no trap", BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1"), 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Calls calls = m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3);
+        if (r.none.empty()) {
+            EXPECT_THAT(calls, ::testing::IsEmpty());
+        }
+        for (const std::string& line : r.none)
+            EXPECT_THAT(calls, NoLine(line));
+        EXPECT_EQ(m.SaveBlock(), before) << "the saved game changed";
+    }
+    m.ExpectNoAnomalies();
 }
 
 TEST(MarshbornOp7Guards, AHeartCheckOfNeitherSideOnlyLooksAtTheHeart)

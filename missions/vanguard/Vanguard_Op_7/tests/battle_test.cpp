@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "BattleScriptInterface.h"
+#include "L_Random.h"
 #include "L_Vector.h"
 #include "vhost/CampaignHost.h"
 
@@ -267,6 +268,57 @@ TEST(VanguardOp7Attack, RaidersOnlyForARelicFartherThan50)
     }
 }
 
+// Each raider's kind is drawn over the seven lizard kinds (0 to 6) until
+// player 1 owns the kind's building, seven draws at most, else 224: with
+// only the first and the last kinds' buildings standing, a raid resumed
+// from a game saved just before it (the generator reseeded from the clock)
+// shows every draw in its building queries.
+TEST(VanguardOp7Attack, RaiderKindsFollowTheSeed)
+{
+    Mission m(kHard);
+    m.b.SetSystemTimeMs(918273);
+    m.Setup();
+    m.b.Advance(m.TimerDelay(16) - 0.05);
+    for (const std::uint32_t other : {22u, 25u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(16)) << "no draw between the load and the raid";
+    m.SaveAndLoad();
+    L_Random twin;
+    twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+
+    const std::uint32_t relic = m.Relics().at(0);
+    const std::uint32_t lizard = m.LizardHero(0);
+    m.b.AnswerOut("ObjectGetClosestObjectOfTypeToPosition", {Value::U(57)}, 3, Value::U(relic));
+    m.b.AnswerOut("ObjectGetPosition", {Value::U(relic)}, 2, Value::V(60.0f, 0.0f, 0.0f));
+    m.b.AnswerOut("UnitGetNearestPlayerUnitToLocation", {Value::U(2)}, 1, Value::U(lizard));
+    m.b.AnswerOut("UnitGetPosition", {Value::U(lizard)}, 2, Value::V(0.0f, 0.0f, 7.0f));
+    const std::uint32_t kinds[7] = {222, 224, 225, 226, 228, 229, 230};
+    const std::uint32_t buildings[7] = {49, 39, 7, 42, 17, 11, 40};
+    for (int k = 0; k < 7; ++k)
+        m.b.AnswerOut("BuildingGetNumBuildingsOfType", {Value::U(1), Value::U(buildings[k])}, 2,
+                      Value::U(k == 0 || k == 6 ? 1 : 0));
+    const Calls raid = m.TimerCalls(16);
+
+    Calls queries, created;
+    bool drawn[7] = {};
+    for (int raider = 0; raider < 3; ++raider) {
+        std::uint32_t kind = 224;
+        for (int attempt = 0; attempt < 7; ++attempt) {
+            const int k = twin.Range(0, 6);
+            drawn[k] = true;
+            queries.push_back("BuildingGetNumBuildingsOfType(1, " + std::to_string(buildings[k]) + ", *)");
+            if (k == 0 || k == 6) {
+                kind = kinds[k];
+                break;
+            }
+        }
+        created.push_back("UnitCreate(" + std::to_string(kind) + ", 2, *, WP_SHAMAN_SPAWN, false, true)");
+    }
+    EXPECT_THAT(vtest::Matching(raid, "BuildingGetNumBuildingsOfType(*"), ::testing::ElementsAreArray(LinesLike(queries)));
+    created.insert(created.begin(), "UnitCreate(220, 2, *, WP_SHAMAN_SPAWN, false, true)");
+    EXPECT_THAT(vtest::Matching(raid, "UnitCreate(*"), ::testing::ElementsAreArray(LinesLike(created)));
+    EXPECT_TRUE(drawn[0] && drawn[6]) << "this clock draws both ends";
+}
+
 // A thief heading to destroy point `slot`+1; the slot comes from the block.
 int StealToDestroyPoint(Mission& m, std::uint32_t thief, std::uint32_t relic)
 {
@@ -299,7 +351,9 @@ TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
         EXPECT_THAT(early, NoLine("ObjectCreateObjectAtPosition(*"));
         m.b.ClearAnswers("UnitGetDistanceToUnit");
 
-        // The second arrival, within 15, makes the hand-over.
+        // The second arrival, within 15 (exactly 15 is near enough), makes
+        // the hand-over.
+        m.b.AnswerOut("UnitGetDistanceToUnit", {}, 2, Value::F(15.0f));
         const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, second, dp);
         EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObjectAtPosition(57, 0, *",
                                             "UnitClearObjectDrop(" + m.Name(thief) + ")",
@@ -406,8 +460,12 @@ TEST(VanguardOp7Ritual, FirstChantPlaysLine1615AndEnablesObjective74)
 {
     Mission m;
     m.Setup();
-    m.RunTimer(19);
+    const Calls raised = m.TimerCalls(19);
     const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+    const std::string g = m.Name(group);
+    EXPECT_THAT(raised, ContainsInOrder({"ScriptGroupMoveToWaypoint(" + g + ", WP_DARK_RELIC_*, true, false, false, false)",
+                                         "RegisterScriptGroupNumUnitsNearWaypoint(" + g + ", 5, WP_DARK_RELIC_*, 10)",
+                                         "RegisterScriptGroupKilled(" + g + ", 4)"}));
     m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
     m.RunTimer(20);
     const Calls chant = m.TimerCalls(21);
@@ -665,6 +723,49 @@ Channel StartChannel(Mission& m, unsigned int k)
     return {caster, slot};
 }
 
+// Sets the host's clock so that a generator reseeded from it now draws `r`
+// first over 0..2.
+void ClockDrawingFirst(Mission& m, int r)
+{
+    m.b.SetSystemTimeMs(0);
+    const std::uint32_t now = m.b.Facade()->GetSystemTime();
+    for (std::uint32_t base = 1;; ++base) {
+        L_Random probe;
+        probe.Seed(base + now);
+        if (probe.Range(0, 2) == r) {
+            m.b.SetSystemTimeMs(base);
+            return;
+        }
+    }
+}
+
+// A caster that begins to channel with no battle music playing draws the
+// music set over 0..2 (resumed from a game saved just before, its generator
+// reseeded from a clock that draws each set in turn).
+TEST(VanguardOp7Attack, AChannelBeginsOneOfThreeMusicSetsAsDrawn)
+{
+    const char* sets[3][3] = {{"19", "18", "17"}, {"20", "18", "17"}, {"21", "22", "23"}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("draw " + std::to_string(r));
+        Mission m;
+        m.Setup();
+        m.Script({"wait 1081"}); // a caster at every destroy point
+        const std::uint32_t thief = m.LizardHero(0);
+        const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
+        m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+        const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
+        ClockDrawingFirst(m, r);
+        m.SaveAndLoad();
+        const std::string set = std::string(sets[r][0]) + ", " + sets[r][1] + ", " + sets[r][2];
+        EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster),
+                    ContainsInOrder({"AddGameMessage(38, -1)",
+                                     "MusicPlayMusic(" + std::string(sets[r][0]) + ", 2, 0.8, 2, false, 0)",
+                                     "MusicLockTheme()",
+                                     "MusicSetMusicPlayList(false, " + set + ", -1, -1, -1, -1, -1, -1, -1)",
+                                     "SoundPlaySound(2484, 1, 0, -1, false)"}));
+    }
+}
+
 // Two casters share the one script timer: a later channel restarts it, its
 // completion (reported by the host) destroys one relic and loses the battle
 // once, and a killed caster stops it only when no other still channels.
@@ -781,13 +882,21 @@ TEST(VanguardOp7Attack, RaidersTakeTheRelicTheirRegistrationNamed)
                                           ", 48, true, false, true)"));
 }
 
+// Whichever ritual slot holds its group (the first included), a morphed
+// caster leaves it.
 TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Seconds)
 {
+  for (int slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
     Mission m;
     m.Setup();
     m.RunTimer(19);
     const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
     const std::uint32_t caster = m.CreatedBy("UnitCreate(206, 4, *", 2);
+    std::vector<std::pair<std::string, std::uint32_t>> slots;
+    for (int s = 0; s < 3; ++s)
+        slots.push_back({"RitualGroups[" + std::to_string(s) + "]", s == slot ? group : kNone});
+    m.LoadWith(slots);
     m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(caster));
     m.b.Answer("UnitGetUnitType", Value::U(206));
     m.b.AnswerOut("UnitGetPlayerID", {Value::U(caster)}, 1, Value::U(4));
@@ -812,6 +921,7 @@ TEST(VanguardOp7Beams, AMorphedRitualCasterLeavesItsGroupAndReturnsAfter15Second
                                        vtest::Line("UnitGetPlayerID(" + c + ", 4)"),
                                        vtest::Line("UnitMorphUnit(" + c + ", 206, 4)"),
                                        vtest::Line("SoundPlaySound(1935, -1, 0, -1, false)")));
+  }
 }
 
 TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
@@ -829,6 +939,82 @@ TEST(VanguardOp7Beams, NoUnitOrARegularUnitIsNotMorphed)
         EXPECT_GE(m.TimerDelay(25), 59.9);
         EXPECT_LE(m.TimerDelay(25), 60.0);
     }
+}
+
+// The mission's generator, seeded from the host's clock at Setup, gives
+// every random number of the battle's first minutes in the order they are
+// drawn: the beam and morph periods at Setup; for each strike its target's
+// angle (0 to 6.28) and distance (10 to 17) from the heart, then the next
+// period (14.9 to 15); each morph's next period (59.9 to 60); and for each
+// chant that begins the music set (0 to 2).
+TEST(VanguardOp7Beams, StrikesMorphsAndChantMusicFollowTheSeed)
+{
+    Mission m;
+    m.b.SetSystemTimeMs(918273);
+    const std::size_t from = m.Mark();
+    m.Setup();
+    L_Random twin;
+    twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(22)), twin.Range(14.9f, 15.0f));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(25)), twin.Range(59.9f, 60.0f));
+
+    // A dozen chants at the first dark relic begin and end.
+    const std::uint32_t dark = m.Id("DARK_RELIC_1");
+    for (int chant = 0; chant < 12; ++chant)
+        for (std::uint32_t state : {1u, 30u}) {
+            m.b.ClearAnswers("ObjectGetAnimationState");
+            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(dark)}, Value::U(state));
+            m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)", m.Mark());
+        }
+    m.Script({"wait 200"}); // more strikes and morphs, before the waves of 300 s
+    const Calls journal = m.JournalSince(from);
+
+    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
+    float cx = 0, cy = 0, cz = 0;
+    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
+    auto period = [](const Calls& calls, const std::string& timer) {
+        const Calls armed = vtest::Matching(calls, "RegisterCountdownGameTimer(" + timer + ", *, -1)");
+        return armed.size() == 1 ? std::stof(vtest::ArgOf(armed[0], 1)) : -1.0f;
+    };
+    const char* music[3][3] = {{"6", "14", "13"}, {"5", "3", "4"}, {"4", "3", "13"}};
+    int strikes = 0, morphs = 0, chants = 0;
+    bool drawn[3] = {false, false, false};
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const std::string& line = journal[i];
+        if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 22, *")) {
+            SCOPED_TRACE("strike " + std::to_string(++strikes));
+            const Calls calls = m.CallsOf(from + i);
+            const float angle = twin.Range(0.0f, 6.28f);
+            const float distance = twin.Range(10.0f, 17.0f);
+            const Calls sound = vtest::Matching(calls, "SoundPlaySoundAtPosition(70, *");
+            ASSERT_EQ(sound.size(), 1u);
+            float x = 0, y = 0, z = 0;
+            ASSERT_EQ(std::sscanf(sound[0].c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
+            EXPECT_NEAR(x, cx + distance * std::cos(angle), 1e-3);
+            EXPECT_NEAR(y, cy + distance * std::sin(angle), 1e-3);
+            EXPECT_FLOAT_EQ(z, -10.0f);
+            EXPECT_FLOAT_EQ(period(calls, "22"), twin.Range(14.9f, 15.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 25, *")) {
+            SCOPED_TRACE("morph " + std::to_string(++morphs));
+            EXPECT_FLOAT_EQ(period(m.CallsOf(from + i), "25"), twin.Range(59.9f, 60.0f));
+        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)")) {
+            const Calls calls = m.CallsOf(from + i);
+            if (CountMatching(calls, "AddGameMessage(4, -1)") == 0)
+                continue;
+            SCOPED_TRACE("chant " + std::to_string(++chants));
+            const int r = twin.Range(0, 2);
+            drawn[r] = true;
+            const std::string set = std::string(music[r][0]) + ", " + music[r][1] + ", " + music[r][2];
+            EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(" + std::string(music[r][0]) + ", 2, 0.8, 2, false, 0)",
+                                                "MusicLockTheme()",
+                                                "MusicSetMusicPlayList(false, " + set +
+                                                    ", -1, -1, -1, -1, -1, -1, -1)"}));
+        }
+    }
+    EXPECT_GE(strikes, 12);
+    EXPECT_GE(morphs, 3);
+    EXPECT_EQ(chants, 12);
+    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]) << "this clock draws every music set";
 }
 
 // ---- The end of the battle --------------------------------------------------
@@ -855,9 +1041,23 @@ TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
     m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
     ASSERT_EQ(m.Saved("Player1Beaten"), 1u);
     ASSERT_EQ(m.Saved("Player3Beaten"), 1u);
+    // ... and with no carrier, bearer, attack group, caster or relic lying
+    // at a destroy point left over from a resumed battle.
+    const std::vector<std::string> slotted = {"RelicCarriers", "RelicBearers", "AttackGroups", "DroppedRelics"};
+    std::vector<std::pair<std::string, std::uint32_t>> held;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = "[" + std::to_string(i) + "]";
+        for (const std::string& table : slotted)
+            held.push_back({table + n, 0x600u + static_cast<std::uint32_t>(i)});
+        held.push_back({"Casters" + n + ".unit", 0x700u + static_cast<std::uint32_t>(i)});
+        held.push_back({"Casters" + n + ".timer", 1});
+    }
+    m.LoadWith(held);
     m.Setup();
     EXPECT_EQ(m.Saved("Player1Beaten"), 0u);
     EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
+    for (const auto& [field, value] : held)
+        EXPECT_EQ(m.Saved(field), kNone) << field;
 }
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
@@ -954,6 +1154,51 @@ TEST(VanguardOp7Guards, ValuesPastTheSlotsAndUnwatchedPlayersDoNothing)
                                    m.Id("WP_ORDER_TOWN"), 3},
                             Report{"a completion of no caster's timer", BSE_SCRIPT_TIMER_COMPLETED, 7, 0, 0}})
         EXPECT_THAT(m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3), ::testing::IsEmpty()) << r.what;
+    m.ExpectNoAnomalies();
+}
+
+// Each branch the dispatcher picks by an ID answers only its own: the same
+// report naming another thing the mission knows (a group of the other kind,
+// a unit that is no caster or column, an object that is no trap) leaves that
+// branch's sub-plot untouched.
+TEST(VanguardOp7Guards, AReportNamingAnotherThingLeavesTheSubPlotAlone)
+{
+    Mission m;
+    m.Setup();
+    m.Script({"wait 1081"}); // casters at every destroy point, attack groups out, two ritual groups
+    const std::uint32_t attack = m.Saved("AttackGroups[0]") != kNone ? m.Saved("AttackGroups[0]") : m.Saved("AttackGroups[1]");
+    const std::uint32_t ritual = m.Saved("RitualGroups[0]") != kNone ? m.Saved("RitualGroups[0]") : m.Saved("RitualGroups[1]");
+    ASSERT_NE(attack, kNone);
+    ASSERT_NE(ritual, kNone);
+    const std::uint32_t lizard = m.LizardHero(0);
+    const Bytes before = m.SaveBlock();
+    struct Row {
+        const char* what;
+        int code;
+        std::uint32_t a1, a2, a3;
+        std::vector<std::string> none; // the sub-plot's calls; empty: no call at all
+    };
+    const std::vector<Row> rows = {
+        {"an attack group killed as a ritual group", BSE_SCRIPT_GROUP_KILLED, attack, 4, 0, {}},
+        {"an attack group below five", BSE_SCRIPT_GROUP_TOTAL_UNITS_LESS_THAN, attack, 0, kNone, {}},
+        {"a ritual group at a pedestal", BSE_SCRIPT_GROUP_NEAR_WAYPOINT, ritual, m.Id("WP_SEAL_PEDESTAL_1"), 0, {}},
+        {"a unit that is no caster at a relic", BSE_UNIT_NEAR_OBJECT, lizard, 0, 0,
+         {"AddGameMessage(38, -1)", "TimerStartScriptTimer(*", "MusicPlayMusic(*", "SoundPlaySound(1213, *"}},
+        {"a unit that is no caster killed", BSE_UNIT_KILLED, lizard, 0, 0,
+         {"ObjectSetContextTargetable(*", "TimerStopScriptTimer(*", "MusicPlayMusic(*", "SoundStopSound(*, 5)"}},
+        {"a unit that is no column done animating", BSE_ANIMATION_COMPLETE, lizard, 84, 0, {}},
+        {"a shrapnel object that is no trap", BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1"), 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Calls calls = m.CallEventOutsideHost(r.code, r.a1, r.a2, r.a3);
+        if (r.none.empty()) {
+            EXPECT_THAT(calls, ::testing::IsEmpty());
+        }
+        for (const std::string& line : r.none)
+            EXPECT_THAT(calls, NoLine(line));
+        EXPECT_EQ(m.SaveBlock(), before) << "the saved game changed";
+    }
     m.ExpectNoAnomalies();
 }
 

@@ -81,9 +81,18 @@ TEST_F(VanguardOp7Routines, PickFreeGroupSlotWithOneFreeSlotGivesItWhateverTheDr
     }
 }
 
+// Over seeds enough for each of the three slots to come first.
 TEST_F(VanguardOp7Routines, PickFreeGroupSlotWithAllFreeGivesTheFirstDraw)
 {
-    EXPECT_EQ(PickFreeGroupSlot(), NextSlot(twin));
+    bool drawn[3] = {false, false, false};
+    for (unsigned int seed = 1; seed <= 12; ++seed) {
+        routineRandom.Seed(seed);
+        twin.Seed(seed);
+        const int first = NextSlot(twin);
+        drawn[first] = true;
+        EXPECT_EQ(PickFreeGroupSlot(), first) << "seed " << seed;
+    }
+    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]);
 }
 
 TEST_F(VanguardOp7Routines, PickUnderstrengthGroupSlotSkipsEmptySlots)
@@ -98,6 +107,20 @@ TEST_F(VanguardOp7Routines, PickUnderstrengthGroupSlotSkipsEmptySlots)
 
     b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {vhost::Value::U(102)}, 1, vhost::Value::U(5));
     EXPECT_EQ(PickUnderstrengthGroupSlot(bsi()), -1) << "no group below five";
+
+    // All three short: the first draw wins, over seeds enough for each slot.
+    routineGroups[0] = 100;
+    for (unsigned int g : {100u, 101u, 102u})
+        b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {vhost::Value::U(g)}, 1, vhost::Value::U(2));
+    bool drawn[3] = {false, false, false};
+    for (unsigned int seed = 1; seed <= 12; ++seed) {
+        routineRandom.Seed(seed);
+        twin.Seed(seed);
+        const int first = NextSlot(twin);
+        drawn[first] = true;
+        EXPECT_EQ(PickUnderstrengthGroupSlot(bsi()), first) << "seed " << seed;
+    }
+    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]);
 }
 
 // One group below five: it is found whatever the draws (three at most,

@@ -28,6 +28,10 @@ struct TextCase {
     // moment's calls.
     std::function<Calls(Mission&)> reach;
     std::vector<std::string> texts; // exactly these, in this order
+    // A moment on a timer armed at the start of play: the timer and the
+    // seconds after the start at which it reports (0: not such a moment).
+    std::uint32_t timer = 0;
+    double seconds = 0;
 };
 
 void PrintTo(const TextCase& c, std::ostream* os)
@@ -42,6 +46,9 @@ TEST_P(VanguardOp7Texts, TheMomentShowsItsText)
     const TextCase& c = GetParam();
     Mission m;
     m.Start();
+    if (c.seconds > 0) {
+        EXPECT_NEAR(m.TimerDelay(c.timer), c.seconds, 1e-3) << "the moment comes " << c.seconds << " s into play";
+    }
     const Calls calls = c.reach(m);
     EXPECT_THAT(TextsOf(calls), ::testing::ElementsAreArray(c.texts)) << ::testing::PrintToString(calls);
     m.ExpectNoAnomalies();
@@ -58,10 +65,12 @@ void PlacedWithObjective75Unshown(Mission& m)
 INSTANTIATE_TEST_SUITE_P(
     , VanguardOp7Texts,
     ::testing::Values(
-        TextCase{"FirstHint135OneSecondIn", [](Mission& m) { return m.TimerCalls(7); }, {"AddHint(135)"}},
+        TextCase{"FirstHint135OneSecondIn", [](Mission& m) { return m.TimerCalls(7); }, {"AddHint(135)"}, 7, 1.0},
         TextCase{"FirstObjectivesThreeSecondsIn", [](Mission& m) { return m.TimerCalls(6); },
-                 {"MissionObjectiveEnable(72, -1, -1, true, false)", "MissionObjectiveEnable(73, -1, -1, false, false)"}},
-        TextCase{"SecondHint105SixSecondsIn", [](Mission& m) { return m.TimerCalls(29); }, {"AddHint(105)"}},
+                 {"MissionObjectiveEnable(72, -1, -1, true, false)", "MissionObjectiveEnable(73, -1, -1, false, false)"},
+                 6,
+                 3.0},
+        TextCase{"SecondHint105SixSecondsIn", [](Mission& m) { return m.TimerCalls(29); }, {"AddHint(105)"}, 29, 6.0},
         TextCase{"FirstPlacementShowsObjective75",
                  [](Mission& m) {
                      const std::uint32_t hero = m.Hero();
