@@ -543,7 +543,7 @@ TEST(VanguardOp3Paladin, OnlyTheTomesFirstUseBringsTheScene)
     m->b.AnswerOut("UnitGetFirstUnitNearWaypoint", {}, 3, Value::U(m->Id("A_PLAYER_UNIT")));
     const std::size_t again = m->Mark();
     EXPECT_THAT(m->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, tome, 44),
-                Contains(Line("DialogueAddNodeToDialogueStream(*, {10200, A_PLAYER_UNIT, 157, -1, -1, 32, *})")));
+                Contains(Line("DialogueAddNodeToDialogueStream(*, {10200, A_PLAYER_UNIT, 157, -1, -1, 32, [-1, -1, -1, -1, -1, -1, -1, 868]})")));
     EXPECT_THAT(m->CallsOf(m->AwaitTag(32, again)),
                 ElementsAre("ObjectResetContextActionState(PALADIN_TOME, false)",
                             "RegisterObjectContextAction(PALADIN_TOME, 44)"));
