@@ -198,7 +198,8 @@ TEST(VanguardOp3Wizard, TheBridgeStoryGivesHint50OnceAndMovesHimOnce)
     const Lines moved = m->FireAndCalls(BSE_ANIMATION_COMPLETE, wizard, 72);
     EXPECT_THAT(moved, ContainsInOrder({"UnitDelete(" + w + ")",
                                         "UnitCreateWithStateAnimState(40, 3, *, WP_WIZARD_BRIDGE, 71, false, true)",
-                                        "DialogueCreateMonologueStream(*)", "RegisterAnimationComplete(*, 72)"}));
+                                        "UnitSetCanAttack(*, false)", "DialogueCreateMonologueStream(*)",
+                                        "RegisterAnimationComplete(*, 72)"}));
     // The four streams rebuilt: slot 0 as a cinematic one, slots 1, 9, 10 alike.
     EXPECT_THAT(Only(moved, {"DialogueCreateMonologueStream(*"}),
                 ElementsAreArray(LinesLike({"DialogueCreateMonologueStream(true, *, false, true, false)",
@@ -208,6 +209,8 @@ TEST(VanguardOp3Wizard, TheBridgeStoryGivesHint50OnceAndMovesHimOnce)
     const std::uint32_t atBridge = Created(*m, "UnitCreateWithStateAnimState(40, 3, *, WP_WIZARD_BRIDGE, *)");
     ASSERT_NE(atBridge, wizard);
     const std::string b = m->b.NameOf(atBridge);
+    // The wizard at the bridge, like the one who waited, never fights.
+    EXPECT_THAT(Only(moved, {"UnitSetCanAttack(*"}), ElementsAre("UnitSetCanAttack(" + b + ", false)"));
     EXPECT_EQ(m->SaveBlock()[AT_WIZARD_AT_BRIDGE], 1u);
 
     // His next bow starts the bridge talk (he is in view), and nothing more is armed.

@@ -6,6 +6,8 @@
 #include "Vanguard3.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -541,7 +543,7 @@ TEST(VanguardOp3Paladin, OnlyTheTomesFirstUseBringsTheScene)
     m->b.AnswerOut("UnitGetFirstUnitNearWaypoint", {}, 3, Value::U(m->Id("A_PLAYER_UNIT")));
     const std::size_t again = m->Mark();
     EXPECT_THAT(m->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, tome, 44),
-                Contains(Line("DialogueAddNodeToDialogueStream(*, {10200, A_PLAYER_UNIT, 157, -1, -1, 32, *})")));
+                Contains(Line("DialogueAddNodeToDialogueStream(*, {10200, A_PLAYER_UNIT, 157, -1, -1, 32, [-1, -1, -1, -1, -1, -1, -1, 868]})")));
     EXPECT_THAT(m->CallsOf(m->AwaitTag(32, again)),
                 ElementsAre("ObjectResetContextActionState(PALADIN_TOME, false)",
                             "RegisterObjectContextAction(PALADIN_TOME, 44)"));
@@ -629,5 +631,100 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *p;
         return name;
     });
+
+// ---- One report, one sub-plot -----------------------------------------------------------------
+
+// Where the mission picks a sub-plot by the ID a report carries (the unit
+// killed, the building destroyed, the object used or struck by a spell, the
+// item picked up, the spawn eliminated, the unit whose animation ended), the
+// same report for another ID the mission watches leaves that sub-plot alone:
+// none of its calls, its saved counters and flags as they were.
+constexpr std::uint32_t ANY_EVENT_TAG = 0xFFFFFFFFu; // the pick-up watch names no tag
+
+struct OtherIdRow {
+    const char* what;
+    std::function<void(Mission&)> before; // brings the other report within reach
+    int code;
+    std::function<std::uint32_t(Mission&)> id;
+    std::uint32_t a2;
+    std::vector<std::string> absent; // calls of the sub-plot left alone
+    std::vector<std::pair<std::size_t, std::uint32_t>> bytes; // saved bytes that stay
+    std::vector<std::pair<std::size_t, std::uint32_t>> words; // saved words that stay
+};
+
+std::function<std::uint32_t(Mission&)> Named(const char* name)
+{
+    return [name](Mission& m) { return m.Id(name); };
+}
+
+TEST(VanguardOp3OneReportOneSubPlot, AnotherIdLeavesTheBranchsSubPlotAlone)
+{
+    const auto nothing = [](Mission&) {};
+    const auto statue = [](Mission& m) { return WatchedObject(m, 0); };
+    const auto champion = [](Mission& m) { return Created(m, "UnitCreate(138, 0, *, WP_CHAMPION, *)"); };
+    const auto wizard = [](Mission& m) { return Wizard(m); };
+    // The horses reared when timer 33 fell due during the opening.
+    const auto winchUsed = [](Mission& m) { m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("OBJECT_WINCH"), 47); };
+    const OtherIdRow rows[] = {
+        // Unit deaths: the boss, the medusa, the thrall's master, the champion.
+        {"the medusa's death is not the boss's nor the thrall master's", nothing, BSE_UNIT_KILLED,
+         Named("UNIT_MONSTER_MEDUSA"), 0, {"UnitChangePlayer(UNIT_BEHOLDER_THRALL, *)", "RegisterDialogueLine(42)"},
+         {{AT_MASTER_KILLED, 0}}, {{AT_BOSS_GROUP_KILLS, 0}}},
+        {"the boss's death is not the medusa's", nothing, BSE_UNIT_KILLED, Named("UNIT_REDFANG"), 0,
+         {"SoundStopSound(*)", "UnitChangePlayer(UNIT_BEHOLDER_THRALL, *)"},
+         {{AT_MEDUSA_KILLED, 0}, {AT_MASTER_KILLED, 0}}, {}},
+        {"the thrall master's death is neither the boss's nor the medusa's", nothing, BSE_UNIT_KILLED,
+         Named("UNIT_BEHOLDER"), 0, {"SoundStopSound(*)", "MissionObjectiveMarkAsFailed(26, *)"},
+         {{AT_MEDUSA_KILLED, 0}}, {{AT_BOSS_GROUP_KILLS, 0}}},
+        {"the champion's death touches no goal", nothing, BSE_UNIT_KILLED, champion, 0,
+         {"SoundStopSound(*)", "UnitChangePlayer(UNIT_BEHOLDER_THRALL, *)", "MissionObjectiveMarkAsFailed(26, *)"},
+         {{AT_MEDUSA_KILLED, 0}, {AT_MASTER_KILLED, 0}}, {{AT_BOSS_GROUP_KILLS, 0}}},
+        // Buildings: two defenders for one goal, two more with the boss for another.
+        {"a boss-group defender is not one of the two defenders", nothing, BSE_BUILDING_DESTROYED,
+         Named("Tribal Defender 5"), 0, {}, {{AT_DEFENDERS_DONE, 0}}, {{AT_DEFENDER_KILLS, 0}}},
+        {"the other boss-group defender is not one of the two defenders", nothing, BSE_BUILDING_DESTROYED,
+         Named("Tribal Defender 2"), 0, {}, {{AT_DEFENDERS_DONE, 0}}, {{AT_DEFENDER_KILLS, 0}}},
+        {"one of the two defenders is not the boss group's", nothing, BSE_BUILDING_DESTROYED,
+         Named("Tribal Defender 0"), 0, {}, {{AT_BOSS_GROUP_DONE, 0}}, {{AT_BOSS_GROUP_KILLS, 0}}},
+        // Objects used: the winch lowers the bridge, the tome speaks.
+        {"the winch does not read the tome", nothing, BSE_OBJECT_CONTEXT_ACTION, Named("OBJECT_WINCH"), 47,
+         {"UnitGetFirstUnitNearWaypoint(*)", "DialogueAddNodeToDialogueStream(*)", "RegisterDialogueLine(32)"},
+         {{AT_PALADIN_SCENE, 0}}, {}},
+        {"the tome does not lower the bridge", nothing, BSE_OBJECT_CONTEXT_ACTION, Named("PALADIN_TOME"), 44,
+         {"ObjectPlayAnimation(OBJECT_BRIDGE, *)", "MissionObjectiveMarkAsComplete(27, *)",
+          "RegisterAnimationComplete(*)"},
+         {}, {}},
+        // A spell on a statue does not open the cage.
+        {"a spell on a statue does not open the cage", nothing, BSE_SPELL_ACTIVATED_ON_OBJECT, statue, 89,
+         {"ObjectPlayAnimation(OBJECT_PRISON, *)", "RegisterCountdownGameTimer(8, *)"}, {{AT_CAPTIVE_FREED, 0}}, {}},
+        // Spawns: a lizard force is not the medusa's cobras.
+        {"a lizard force eliminated is not the cobras", nothing, BSE_UNIT_SPAWN_ELIMINATED,
+         Named("Lizard Forces - Open Area - Easy"), 0, {"MissionObjectiveMarkAsComplete(20, *)"},
+         {{AT_COBRAS_ELIMINATED, 0}}, {}},
+        // Items: the thrall's item is neither the archeologist's nor the adventurer's.
+        {"item 27 is not the archeologist's item", nothing, BSE_PLAYER_GAINED_PICKUP_ITEM,
+         [](Mission&) { return 0u; }, 27, {"RegisterPlayerLostPickupItem(*)"}, {{AT_ITEM_FOUND, 0}}, {}},
+        // Animations: horse 1's rearing is not the wizard's spell at the winch.
+        {"horse 1's rearing does not move the wizard", winchUsed,
+         BSE_ANIMATION_COMPLETE, Named("PALADIN_HORSE_1"), 72,
+         {"UnitDelete(*)", "UnitCreateWithStateAnimState(*)", "UnitDoObjectDrop(*)"}, {}, {}},
+        {"the wizard's spell does not lead the horses' cycle", winchUsed,
+         BSE_ANIMATION_COMPLETE, wizard, 72, {"UnitPlayAnimation(PALADIN_HORSE_*)", "RegisterCountdownGameTimer(34, *)"},
+         {}, {}},
+    };
+    for (const OtherIdRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto m = Started();
+        r.before(*m);
+        const Lines calls = m->FireAndCalls(r.code, r.id(*m), r.a2, r.code == BSE_PLAYER_GAINED_PICKUP_ITEM ? ANY_EVENT_TAG : 0);
+        for (const std::string& call : r.absent)
+            EXPECT_THAT(calls, Not(Contains(Line(call))));
+        const Bytes block = m->SaveBlock();
+        for (const auto& [at, value] : r.bytes)
+            EXPECT_EQ(block[at], value) << "byte at " << at;
+        for (const auto& [at, value] : r.words)
+            EXPECT_EQ(WordAt(block, at), value) << "word at " << at;
+    }
+}
 
 } // namespace

@@ -110,6 +110,9 @@ TEST_P(VanguardOp3SavedFlags, AStepSetsItsByteAndASaveAfterTheLoadWritesTheSameB
     EXPECT_EQ(after[GetParam().at], 1u);
     ASSERT_TRUE(m->LoadBlock(after));
     EXPECT_EQ(m->SaveBlock(), after);
+    // A new battle in the plug-in that holds the set byte starts with it clear.
+    m->Setup();
+    EXPECT_EQ(m->SaveBlock()[GetParam().at], 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,9 @@
 // and the routing of the reports that do nothing.
 #include "Story.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace v4;
 
 namespace {
@@ -950,6 +953,83 @@ TEST(VanguardOp4Dispatch, EveryArmedTriggerReacts)
          // the reward place before the duergar's task
          "Event(BSE_PLAYER_NEAR_WAYPOINT, 0, WP_TRAPPED_DUERGAR_REWARD, 15)"});
     EXPECT_TRUE(quiet.empty()) << testing::PrintToString(quiet);
+}
+
+// A report the mission routes by the ID it carries (the unit killed, the
+// object or building destroyed, the trap sprung, the unit talked to, the
+// object used) reaches only that ID's sub-plot: every saved field of the
+// other sub-plots keeps its value, whatever counters and flags the report's
+// own sub-plot moves.
+TEST(VanguardOp4Dispatch, EachIdMovesOnlyItsOwnSubPlotsSavedState)
+{
+    struct Row {
+        const char* what;
+        void (*before)(Mission&);
+        int code;
+        const char* field; // the saved field holding the report's ID
+        std::uint32_t a2;
+        std::vector<std::pair<const char*, std::uint32_t>> own; // its sub-plot's fields and their new values
+        std::vector<std::string> made;                         // its fields that take new IDs
+    };
+    const auto nothing = [](Mission&) {};
+    const auto flyersWoken = [](Mission& m) {
+        m.Near("WP_TOWER_TRIGGER", 10);
+        m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
+    };
+    const auto trial2Fight = [](Mission& m) { StartTrial2Fight(m); };
+    const Row rows[] = {
+        {"a land-bridge turtle", nothing, BSE_UNIT_KILLED, "g_LandbridgeTurtles[0]", 0, {{"g_LandbridgeKills", 1}}, {}},
+        {"a land-bridge lizard man", nothing, BSE_UNIT_KILLED, "g_LandbridgeLizardmen[1]", 0, {{"g_LandbridgeKills", 1}}, {}},
+        {"a land-bridge archer", nothing, BSE_UNIT_KILLED, "g_LandbridgeArchers[0]", 0, {{"g_LandbridgeKills", 1}}, {}},
+        {"a shrine priestess", nothing, BSE_UNIT_KILLED, "g_ShrinePriestesses[0]", 0, {{"g_ShrineGuardKills", 1}}, {}},
+        {"a shrine strider", nothing, BSE_UNIT_KILLED, "g_ShrineStriders[1]", 0, {{"g_ShrineGuardKills", 1}}, {}},
+        {"a shrine skulk", nothing, BSE_UNIT_KILLED, "g_ShrineSkulks[0]", 0, {{"g_ShrineGuardKills", 1}}, {}},
+        {"a duergar guard of the first kind", nothing, BSE_UNIT_KILLED, "g_DuergarGuardsA[1]", 0,
+         {{"g_DuergarGuardKills", 1}}, {}},
+        {"a duergar guard of the second kind", nothing, BSE_UNIT_KILLED, "g_DuergarGuardsB[3]", 0,
+         {{"g_DuergarGuardKills", 1}}, {}},
+        {"a first-wave invader", nothing, BSE_UNIT_KILLED, "g_WaveUnits[0]", 0, {{"g_WaveKills", 1}}, {}},
+        {"the hydra", nothing, BSE_UNIT_KILLED, "g_Hydra", 0, {}, {}},
+        {"a tower flyer", flyersWoken, BSE_UNIT_KILLED, "g_TowerPterodons[0]", 0, {{"g_TowerPterodonKills", 1}}, {}},
+        {"a trial-2 unit", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Undead[0]", 0, {{"g_Trial2Kills", 1}}, {}},
+        {"the duergar's upper brambles", nothing, BSE_OBJECT_DESTROYED, "g_DuergarBrambles[0]", 0,
+         {{"g_DuergarFreed", 1}}, {}},
+        {"a duergar treasure", nothing, BSE_OBJECT_DESTROYED, "g_DuergarTreasure[5]", 0, {{"g_DuergarTreasureLeft", 5}}, {}},
+        {"blood queen gold", nothing, BSE_OBJECT_DESTROYED, "g_BloodQueenGold[2]", 0, {{"g_GoldTaken", 1}}, {}},
+        {"the citadel brambles", nothing, BSE_OBJECT_DESTROYED, "g_CitadelBrambles", 0, {}, {}},
+        {"the faerie ring's vines", nothing, BSE_OBJECT_DESTROYED, "g_FaerieRingNwVinesDest", 0, {}, {}},
+        {"the graveyard building", nothing, BSE_BUILDING_DESTROYED, "g_GraveyardSkinkBuilding", 0,
+         {{"g_GraveyardBuildingDown", 1}}, {}},
+        {"the lizard outpost", nothing, BSE_BUILDING_DESTROYED, "g_LizardOutpost", 0, {{"g_OutpostDestroyed", 1}}, {}},
+        {"the falling pillar", nothing, BSE_TRAP_ACTIVATION, "g_FallingPillarTrap", 0, {}, {}},
+        {"the first shrapnel trap", nothing, BSE_TRAP_ACTIVATION, "g_ShrapnelTraps[0]", 0, {}, {}},
+        {"the second shrapnel trap", nothing, BSE_TRAP_ACTIVATION, "g_ShrapnelTraps[1]", 0, {}, {}},
+        {"the talking mage", nothing, BSE_DIALOGUE_WITH_NPC, "g_AncientMages[1]", 0, {}, {}},
+        {"the forgotten spirit still to come", nothing, BSE_DIALOGUE_WITH_NPC, "g_ForgottenSpirit", 0, {},
+         {"g_ForgottenSpirit"}},
+        {"the blood queen's lectern", nothing, BSE_OBJECT_CONTEXT_ACTION, "g_BloodQueenLectern", 44, {},
+         {"g_BloodQueenLamps[0]", "g_BloodQueenLamps[1]", "g_BloodQueenLamps[2]", "g_BloodQueenLamps[3]"}},
+        {"the monument", nothing, BSE_OBJECT_CONTEXT_ACTION, "g_Monument", 46, {}, {}},
+    };
+    const vtest::BlockLayout layout = v4test::Layout();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Mission m;
+        m.Start();
+        r.before(m);
+        const Bytes before = m.SaveBlock();
+        m.Fire(r.code, m.Saved(r.field), r.a2);
+        const Bytes after = m.SaveBlock();
+        ASSERT_EQ(after.size(), before.size());
+        for (const vtest::BlockField& f : layout.Fields()) {
+            const auto own = std::find_if(r.own.begin(), r.own.end(), [&](const auto& o) { return f.name == o.first; });
+            if (own != r.own.end()) {
+                EXPECT_EQ(layout.Get(after, f.name), own->second) << f.name;
+            } else if (std::find(r.made.begin(), r.made.end(), f.name) == r.made.end()) {
+                EXPECT_EQ(layout.Get(after, f.name), layout.Get(before, f.name)) << f.name << " moved";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -371,6 +371,19 @@ TEST(VanguardOp4SaveLoad, QuestProgressIsSavedBesideItsNeighbours)
                                "g_WizardQuestGiven", "g_VaultHintGiven", "g_WizardDone", "g_WallsBonusChecked",
                                "g_GraveyardBuildingDown", "g_GraveyardCleansed"},
                               {"g_ShrineQuestGiven", "g_ShrineSpiritFreed", "g_VaultHintGiven", "g_WallsBonusChecked"});
+
+    // A new battle in the plug-in already loaded starts with these flags and
+    // counts clear again: its vault hint, shrine task and bonuses come anew.
+    m.Setup();
+    const Bytes fresh = m.SaveBlock();
+    vtest::ExpectOnlyFlagsSet(fresh, get,
+                              {"g_FrogsFled", "g_GolemWoken", "g_MageTalkClosed", "g_ShrineQuestGiven", "g_SpiesSeen",
+                               "g_OutpostDestroyed", "g_ShrineSpiritFreed", "g_DuergarFreed", "g_WizardQuestGiven",
+                               "g_VaultHintGiven", "g_WizardDone", "g_WallsBonusChecked", "g_GraveyardBuildingDown",
+                               "g_GraveyardCleansed"},
+                              {});
+    for (const char* count : {"g_Trial2Kills", "g_ShrineGuardKills", "g_ShrineGuardsDefeated"})
+        EXPECT_EQ(L3().Get(fresh, count), 0u) << count;
 }
 
 // Every marked ID, each one distinct, goes to ValidateID in block order;

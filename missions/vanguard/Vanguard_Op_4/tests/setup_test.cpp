@@ -106,6 +106,9 @@ TEST_P(VanguardOp4Difficulty, UnitsMadeInPlayTakeTheLevelsOverrideSets)
     // The music is played and locked once per archer.
     EXPECT_EQ(CountMatching(archers, "MusicPlayMusic(15, 2, 1, 30, false, 0)"), c.archers);
     EXPECT_EQ(CountMatching(archers, "MusicLockTheme()"), c.archers);
+    // Each archer is free to leave its place: it does not stand its ground.
+    EXPECT_EQ(CountMatching(archers, "UnitStandGround(*, false, false)"), c.archers);
+    EXPECT_EQ(CountMatching(archers, "UnitStandGround(*)"), c.archers);
 
     m.Near("WP_TEST2_DAIS", 10);
     mark = m.Mark();
