@@ -6,6 +6,9 @@
 #include "Platform.h"
 #include "Story.h"
 
+#include <set>
+#include <string>
+
 using namespace m5;
 using vhost::Value;
 using vtest::ContainsInOrder;
@@ -271,10 +274,14 @@ TEST(MarshbornOp5PortalWave, TypesAndGuardPostsAreDrawnInTurn)
     L_Random r;
     r.Seed(kTick);
     std::vector<std::string> expected;
+    std::set<int> typesDrawn, postsDrawn;
     for (int i = 0; i < 6; ++i) {
         const int type = r.Range(1, 3);
+        const int postDrawn = r.Range(1, 2);
+        typesDrawn.insert(type);
+        postsDrawn.insert(postDrawn);
         const char* made = type == 1 ? "59" : type == 2 ? "58" : "62";
-        const char* post = r.Range(1, 2) == 1 ? "WP_MIND_FLAYER_2" : "WP_MIND_FLAYER_3";
+        const char* post = postDrawn == 1 ? "WP_MIND_FLAYER_2" : "WP_MIND_FLAYER_3";
         expected.push_back(std::string("UnitCreateAtExactWaypointLocation(") + made + ", 3, *, WP_ILLITHID_SPAWN, false, true)*");
         expected.push_back(std::string("UnitGuardWaypoint(*, ") + post + ", false, false)");
     }
@@ -284,6 +291,9 @@ TEST(MarshbornOp5PortalWave, TypesAndGuardPostsAreDrawnInTurn)
         if (vtest::LineMatches(call, "UnitCreateAtExactWaypointLocation(*") || vtest::LineMatches(call, "UnitGuardWaypoint(*"))
             drawn.push_back(call);
     EXPECT_THAT(drawn, testing::ElementsAreArray(vtest::LinesLike(expected)));
+    // The seed draws every type and both posts, so a narrowed range shows.
+    EXPECT_EQ(typesDrawn, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(postsDrawn, (std::set<int>{1, 2}));
     EXPECT_EQ(m.TimerCalls(25), (Calls{"SetPlayerNeutralOff(0, 3)", "SetPlayerNeutralOff(3, 0)"}));
 }
 
@@ -301,26 +311,36 @@ TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
     platform::ClearTickCount();
 
     // The same draws from a generator seeded as Setup seeds it: the delay,
-    // then the party's size, one type per unit, the next delay.
+    // then for each party its size, one type per unit, the next delay. The
+    // seed draws every size and both types within the parties played.
     L_Random r;
     r.Seed(kTick);
     const float delay = r.Range(120.0f, 240.0f);
     EXPECT_NEAR(m.TimerDelay(75), delay, 1e-3);
-    const int n = r.Range(3, 5);
-    std::vector<std::string> expected = {"TownGridIsControlledByPlayer(OBJECT_DUSKBORN_CITY, 1)*",
-                                         "CreateAssaultWarParty(1, *"};
-    for (int i = 0; i < n; ++i) {
-        const unsigned int type = r.Range(0, 1) == 1 ? 209 : 208;
-        expected.push_back("UnitCreate(" + std::to_string(type) + ", 1, *, WP_DUSKBORN_BASE_SPAWN, false, true)");
-        expected.push_back("AddUnitToWarParty(1, *, 0)");
-    }
-    const float next = r.Range(120.0f, 240.0f);
-    expected.push_back("RegisterCountdownGameTimer(75, *");
-    expected.push_back("DeployWarPartyToPlayerID(1, *, 0)");
     m.b.Answer("TownGridIsControlledByPlayer", Value::B(true));
-    const Calls party = m.TimerCalls(75);
-    EXPECT_THAT(party, testing::ElementsAreArray(vtest::LinesLike(expected)));
-    EXPECT_NEAR(m.TimerDelay(75), next, 1e-3);
+    std::set<int> sizes;
+    std::set<unsigned int> types;
+    for (int p = 0; p < 6; ++p) {
+        SCOPED_TRACE("party " + std::to_string(p));
+        const int n = r.Range(3, 5);
+        sizes.insert(n);
+        std::vector<std::string> expected = {"TownGridIsControlledByPlayer(OBJECT_DUSKBORN_CITY, 1)*",
+                                             "CreateAssaultWarParty(1, *"};
+        for (int i = 0; i < n; ++i) {
+            const unsigned int type = r.Range(0, 1) == 1 ? 209 : 208;
+            types.insert(type);
+            expected.push_back("UnitCreate(" + std::to_string(type) + ", 1, *, WP_DUSKBORN_BASE_SPAWN, false, true)");
+            expected.push_back("AddUnitToWarParty(1, *, 0)");
+        }
+        const float next = r.Range(120.0f, 240.0f);
+        expected.push_back("RegisterCountdownGameTimer(75, *");
+        expected.push_back("DeployWarPartyToPlayerID(1, *, 0)");
+        const Calls party = m.TimerCalls(75);
+        EXPECT_THAT(party, testing::ElementsAreArray(vtest::LinesLike(expected)));
+        EXPECT_NEAR(m.TimerDelay(75), next, 1e-3);
+    }
+    EXPECT_EQ(sizes, (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(types, (std::set<unsigned int>{208, 209}));
 
     m.b.Answer("TownGridIsControlledByPlayer", Value::B(false));
     EXPECT_THAT(m.TimerCalls(75), testing::ElementsAre(testing::StartsWith("TownGridIsControlledByPlayer(")));

@@ -3,9 +3,12 @@
 // gate, the captives, the mantis patrol, the portal and the summoner, the
 // nomads' first talk.
 #include "BattleScriptInterface.h"
+#include "L_Random.h"
+#include "Platform.h"
 #include "Story.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -729,8 +732,13 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
 
 TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
 {
+    constexpr std::uint32_t kTick = 9005;
+    platform::SetTickCount(kTick);
     Mission m;
     m.Start();
+    platform::ClearTickCount();
+    // Where the summoner stands, as the host reports it.
+    m.b.AnswerOut("UnitGetPosition", {}, 2, Value::V(100.0f, 200.0f, 7.0f));
     Portal p(m);
     p.Start();
     for (int hit = 0; hit < 3; ++hit) {
@@ -747,12 +755,34 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
                                  "RegisterCountdownGameTimer(20, 3.25, 3)", "RegisterCountdownGameTimer(20, 4, 4)",
                                  "RegisterCountdownGameTimer(20, 4.75, 5)", "RegisterCountdownGameTimer(20, 5.5, 6)",
                                  "RegisterCountdownGameTimer(20, 6.25, 7)", "RegisterCountdownGameTimer(25, 9, -1)"}));
+    // Each minion stands at a spot drawn within 5 of the summoner on x, then
+    // on y, from the generator Setup seeded (after the two waves' draws:
+    // six types and six posts each); z stays 0.
+    L_Random r;
+    r.Seed(kTick);
+    for (int i = 0; i < 24; ++i)
+        r.Range(1, i % 2 == 0 ? 3 : 2);
+    float lowest = 1000.0f, highest = 0.0f;
     std::vector<std::uint32_t> minions;
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = m.RunTimer(20);
-        EXPECT_THAT(m.CallsOf(at), HasLine("UnitCreateAtLocationWithStateAnimState(256, 3, *, 1, *, 84, false, true)"));
+        const float x = r.Range(95.0f, 105.0f);
+        const float y = r.Range(195.0f, 205.0f);
+        lowest = std::min({lowest, x - 100.0f, y - 200.0f});
+        highest = std::max({highest, x - 100.0f, y - 200.0f});
+        const std::string made = vtest::Matching(m.CallsOf(at), "UnitCreateAtLocationWithStateAnimState(*").at(0);
+        EXPECT_THAT(made, vtest::Line("UnitCreateAtLocationWithStateAnimState(256, 3, *, 1, *, 84, false, true)"));
+        const std::string position = vtest::ArgOf(made, 4);
+        float gotX = 0, gotY = 0, gotZ = -1;
+        ASSERT_EQ(std::sscanf(position.c_str(), "(%f, %f, %f)", &gotX, &gotY, &gotZ), 3) << made;
+        EXPECT_NEAR(gotX, x, 1e-3) << made;
+        EXPECT_NEAR(gotY, y, 1e-3) << made;
+        EXPECT_EQ(gotZ, 0.0f) << made;
         minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at));
     }
+    // The seed puts minions near both ends of the spread.
+    EXPECT_LT(lowest, -4.0f);
+    EXPECT_GT(highest, 4.0f);
     EXPECT_FALSE(m.TimerArmed(20));
     for (int i = 0; i < 7; ++i)
         EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minions[static_cast<std::size_t>(i)]),
