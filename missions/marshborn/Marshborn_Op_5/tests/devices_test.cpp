@@ -506,7 +506,13 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
     Mission m;
     m.Start();
     m.PlayerNear("WP_SPIRIT_1", 30); // Dialogue#1 to #6
-    m.PlayerNear("WP_SPIRIT_2", 30); // Dialogue#7 to #12
+    // The wits spirit's offer and reward carry their host words beside the
+    // tagged line (the reward's speaker and actor those of the stream before).
+    EXPECT_THAT(m.Near("WP_SPIRIT_2", 30), // Dialogue#7 to #12
+                ContainsInOrder({"DialogueAddNodeToDialogueStream(Dialogue#7, {11650, *, 3, -1, -1, 53, "
+                                 "[-1, 637, -1, 2880, -1, 3170, -1, -1]})",
+                                 "DialogueAddNodeToDialogueStream(Dialogue#9, {11660, *, 3, -1, -1, 54, "
+                                 "[-1, 637, -1, 2881, -1, 3170, -1, -1]})"}));
     m.PlayerNear("WP_YUAN_TI_1", 15); // Dialogue#13 to #16
     m.PlayerNear("WP_GENIE", 30);     // Dialogue#17 and #18
     struct Expect {

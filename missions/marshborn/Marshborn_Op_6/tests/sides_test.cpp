@@ -387,6 +387,10 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
     OpenAltar(f);
     f.m.b.Answer("PlayerHasPickupItem", Value::B(true));
     const Calls scene = f.m.CallsOf(Work(f.m, f.m.Id("SHRINE_ALTAR")));
+    // The spirit's five nodes, reset once: the last carries tag 19 and its
+    // three host words.
+    const std::string spirit = f.m.Made("UnitCreate(31, 5, *");
+    const std::string quiet = ", 57, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})";
     EXPECT_THAT(scene, testing::ElementsAreArray(vtest::LinesLike(
                            {"PlayerHasPickupItem(0, 53)*", "ObjectPlayAnimation(SHRINE_ALTAR, 0, -1, false)",
                             "SoundPlaySoundAtWaypoint(2600, WP_SHRINE_TRIGGER, 1, 0, -1, false)",
@@ -395,9 +399,13 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
                             "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)",
                             "UnitFaceWaypoint(*, WP_SHRINE_TRIGGER, false, false)",
                             "SoundPlaySoundAtWaypoint(2599, WP_SHRINE_DARROC, 1, 0, -1, false)",
-                            "DialogueCreateMonologueStream(*", "DialogueAddNodeToDialogueStream(*",
-                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
-                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueCreateMonologueStream(true, *, true, true, false)",
+                            "DialogueAddNodeToDialogueStream(*, {11800, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11805, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11810, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11815, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11820, " + spirit +
+                                ", 57, -1, -1, 19, [1633, -1, 2885, -1, 3680, -1, -1, -1]})",
                             "DialogueStartDialogueStream(*", "RegisterDialogueLine(19)"})));
     const Calls streams = Mission::StartedStreams(scene);
     ASSERT_EQ(streams.size(), 1u);
