@@ -6,6 +6,8 @@
 #include "Platform.h"
 #include "Story.h"
 
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -348,6 +350,100 @@ TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
 }
 
 // ---- Reports that change nothing ---------------------------------------------
+
+// ---- A report for one thing runs no other thing's branch ---------------------
+
+// Each branch the dispatcher picks by an ID (the item picked up, the object
+// acted on or destroyed, the spell's object, the unit killed or whose
+// animation ended) stays untouched by the same report for another ID the
+// mission armed: none of its calls, its saved flag unchanged.
+struct OtherIdCase {
+    const char* name;
+    std::function<void(Mission&)> arrange;
+    std::function<Calls(Mission&)> report; // the report for the other ID
+    std::vector<std::string> branchCalls;  // none of these may appear
+    const char* branchFlag;                // stays 0 (nullptr: none saved)
+};
+
+void PrintTo(const OtherIdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Calls ActOn(Mission& m, const char* object, std::uint32_t action)
+{
+    return m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id(object), action, m.U("Unit#21"));
+}
+
+const OtherIdCase kOtherIdCases[] = {
+    {"ItemFiftyNineByAnEggHalf",
+     [](Mission& m) { TakeReward(m, PassWitsTrial(m), 54); },
+     [](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 111, kNone); },
+     {"MissionObjectiveMarkAsComplete(113, *", "UnitSetNPCDialogueState(*, 3)"},
+     "NomadItemFound"},
+    {"EggHalvesByItemFiftyNine", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone); },
+     {"ObjectCreateObjectAtPosition(*", "RegisterCountdownGameTimer(71, *"},
+     "EggHalfFound"},
+    {"GateLoreByALever", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_HAPPY_LEVER", 55); },
+     {"DialogueCreateMonologueStream(*", "RegisterDialogueLine(2)", "*OBJECT_GATE_LORE*"},
+     nullptr},
+    {"VormLoreByTheGateLore", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_GATE_LORE", 46); },
+     {"AddLoreEntry(17, *"},
+     nullptr},
+    {"LeversByAHint", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_SPEAR_HINT", 47); },
+     {"*OBJECT_HAPPY_LEVER*", "*OBJECT_SAD_LEVER*", "ActivateTrap(*", "RegisterCountdownGameTimer(37, *"},
+     "LeverMatches"},
+    {"HintsByTheVormLore", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_VORM_LORE", 46); },
+     {"Dialogue*", "RegisterObjectContextAction(*, 47)", "ObjectResetContextActionState(*"},
+     nullptr},
+    {"HintsByALever", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_SAD_LEVER", 53); },
+     {"Dialogue*", "RegisterObjectContextAction(*, 47)", "RegisterDialogueLine(3)"},
+     nullptr},
+    {"PortalAndHoardByTheBurrow", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("THRIKEEN_BURROW")); },
+     {"MissionObjective*", "UnitSetNPCDialogueState(*", "Sound*"},
+     "HordeGoldTaken"},
+    {"BurrowByAHoardPiece", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_7")); },
+     {"MissionObjectiveMarkAsComplete(160, *", "UnitSetNPCDialogueState(*"},
+     "BurrowDestroyed"},
+    {"PortcullisByAPedestal", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 333); },
+     {"PlayerRemoveMissionItem(0, 82)", "*OBJECT_PORTCULLIS*", "SetRoadblockPassability(2, *"},
+     nullptr},
+    {"GenieAndSpiritsByAGolem", [](Mission& m) { m.PlayerNear("WP_ZERTH_GOLEM_01", 15); },
+     [](Mission& m) { return m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.U(Golem(1)), kNone); },
+     {"UnitDelete(*", "Dialogue*", "UnitGetPosition(*", "UnitFaceNearestPlayerUnit(*"},
+     nullptr},
+    {"CaptiveLostByItsCaptor", [](Mission& m) { m.PlayerNear("WP_YUAN_SPAWN", 20); },
+     [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(59, 4, *", 2)); },
+     {"MissionObjectiveMarkAsFailed(204, *"},
+     "CaptiveLost"},
+    {"CaptorByItsCaptive", [](Mission& m) { m.PlayerNear("WP_YUAN_SPAWN", 20); },
+     [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(101, 2, *", 2)); },
+     {"UnitMoveWaypoint(*"},
+     nullptr},
+};
+
+class MarshbornOp5OtherId : public testing::TestWithParam<OtherIdCase> {};
+
+TEST_P(MarshbornOp5OtherId, LeavesTheBranchUntouched)
+{
+    const OtherIdCase& c = GetParam();
+    Mission m;
+    m.Start();
+    c.arrange(m);
+    const Calls calls = c.report(m);
+    for (const std::string& pattern : c.branchCalls)
+        EXPECT_THAT(calls, NoLine(pattern));
+    if (c.branchFlag) {
+        EXPECT_EQ(Layout().Get(m.SaveBlock(), c.branchFlag), 0u) << c.branchFlag;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, MarshbornOp5OtherId, testing::ValuesIn(kOtherIdCases),
+                         [](const testing::TestParamInfo<OtherIdCase>& info) { return std::string(info.param.name); });
 
 TEST(MarshbornOp5Quiet, Tags3And4AndCode47DoNothing)
 {
