@@ -297,7 +297,11 @@ TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
         expectSet({"PassageReached"});
     }
     m.Fire(BSE_DIALOGUE_WITH_NPC, Elder(m));
-    m.AwaitTag(11, mark);
+    // The talk's tag leaves the elder at state 0 and starts its healing.
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(11, mark)),
+                ContainsInOrder({"UnitSetNPCDialogueState(" + m.Name(Elder(m)) + ", 0)",
+                                 "RegisterCountdownGameTimer(11, 10, -1)",
+                                 "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"}));
     if (!GetParam().passageFirst) {
         expectSet({"ElderGreeted", "ElderAskedForPassage"});
         m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
