@@ -654,7 +654,18 @@ TEST(MarshbornOp5Mantis, PatrolStopsAtTwentyAndForGoodWhenTheBurrowFalls)
     m.Start();
     m.PlayerNear("WP_MANTIS_RADIUS", 30);
     const std::size_t from = m.Mark();
-    for (int tick = 0; tick < 20; ++tick)
+    // Each tick sends one mantis (normal set) along the burrow's route, the
+    // first leg alone not queued after the others, and ticks again in 4 s.
+    const Calls first = m.TimerCalls(27);
+    const std::string u = m.Made("UnitCreate(69, 8, *", from);
+    Calls expected = {"UnitCreate(69, 8, " + u + ", WP_THRI_KREEN_SPAWN, false, true)",
+                      "UnitSetOverrideParameters(" + u + ", 429)",
+                      "UnitPatrolToWaypoint(" + u + ", WP_THRIKEEN_PATROL_1, false, false, false)"};
+    for (const char* leg : {"2", "3", "4", "5", "6", "3", "2"})
+        expected.push_back("UnitPatrolToWaypoint(" + u + ", WP_THRIKEEN_PATROL_" + leg + ", false, true, false)");
+    expected.push_back("RegisterCountdownGameTimer(27, 4, -1)");
+    EXPECT_EQ(first, expected);
+    for (int tick = 1; tick < 20; ++tick)
         m.RunTimer(27);
     EXPECT_EQ(m.AllCreatedBy("UnitCreate(69, 8, *, WP_THRI_KREEN_SPAWN, *", 2, from).size(), 20u);
     EXPECT_THAT(m.TimerCalls(27), testing::IsEmpty()) << "the twenty-first tick spawns nothing";
@@ -693,6 +704,10 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
     Portal p(m);
     const std::size_t start = m.Mark();
     p.Start();
+    // The leader, not yet joined, turns invincible below 20 % health.
+    const std::string leader = m.Made("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_1, *", start);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.U(leader), 20),
+                testing::ElementsAre("UnitSetInvincible(" + leader + ", true)"));
     // The fight starts with the portal shut and its sounds: three once, two
     // looping ones kept for later.
     EXPECT_THAT(m.CallsSince(start),
@@ -1004,6 +1019,9 @@ TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(0)}, Value::B(false)); // the second group never came
     const std::size_t talk = m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(leader));
     EXPECT_THAT(m.CallsOf(talk), HasLine("DialogueStartDialogueStream(*"));
+    // That talk has the leader joined: falling below 20 % no longer makes
+    // it invincible.
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.U(leader), 20), testing::IsEmpty());
     const Calls rewarded = m.CallsOf(m.AwaitTag(17, talk));
     EXPECT_THAT(rewarded,
                 ContainsInOrder({"PlayerGiveGlobalExperience(0, 500, true, -1, true)",
