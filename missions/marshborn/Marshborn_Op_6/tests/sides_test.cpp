@@ -206,7 +206,9 @@ TEST(MarshbornOp6Graveyard, OneSoldierSpeaksAtATimeUntilHisLineEnds)
     HoldLines(m);
     const Calls first = m.CallsOf(Work(m, Mound(m, 1)));
     EXPECT_THAT(first, ContainsInOrder(Calls{"UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_1, 84, false, true)",
-                                             "UnitSetObjectDrop(*, 24)", "UnitSetOverrideParameters(*, 534)",
+                                             "UnitFaceNearestPlayerUnit(*, 0, false, false)",
+                                             "UnitSetObjectDrop(*, 24)", "UnitAttackPlayerUnit(*, 0, false)",
+                                             "UnitSetOverrideParameters(*, 534)",
                                              "DialogueStartDialogueStream(*", "RegisterDialogueLine(17)",
                                              "ObjectSetContextTargetable(GRAVEYARD_SOLDIER_1_MOUND, false)",
                                              "ObjectSetOverrideObjectIsNotSelectable(GRAVEYARD_SOLDIER_1_MOUND, true)"}));
@@ -536,6 +538,7 @@ TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletes
     m.PlayerNear("WP_DRIDER_SPAWN_TRIGGER", 10);
     const std::uint32_t drider = m.CreatedBy("UnitCreateWithStateAnimState(270, 8, *, WP_DRIDER_SPAWN, 72, false, true)", 2, boss);
     EXPECT_THAT(m.CallsSince(boss), ContainsInOrder(Calls{"UnitSetOverrideParameters(*, 282)",
+                                                          "UnitAttackPlayerUnit(" + m.Name(drider) + ", 0, false)",
                                                           "MissionObjectiveEnable(88, -1, -1, true, false)",
                                                           "UnitSetObjectDrop(*, 128)"}));
     // The lair's boss in its own word, before the final boss's objects exist.

@@ -194,7 +194,10 @@ TEST(MarshbornOp6Patrol, AStaleArrivalAfterADisengageDoesNotSkipAPoint)
     m.Start();
     const std::uint32_t patrol = m.Patrols().at(0);
     const std::uint32_t path1 = m.Id("WP_GUARD_PHANTASM_A_PATH_1");
-    m.Fire(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0);
+    // Near the player's units the patrol attacks and watches for them to leave.
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0),
+              (Calls{"UnitAttackPlayerUnit(" + m.Name(patrol) + ", 0, false)",
+                     "RegisterUnitNotNearPlayerUnit(" + m.Name(patrol) + ", 0, 20)"}));
     m.Fire(BSE_UNIT_NOT_NEAR_PLAYER_UNIT, patrol, 0); // re-arms PATH_1 while the first is pending
     // The arrival is reported to both registrations: the second must not
     // move the patrol on again.
