@@ -500,6 +500,8 @@ TEST(MarshbornOp6Nests, AnEggSacBurstsUnlessDestroyedWhileHatching)
         m.PlayerNear("WP_SPIDERNEST_A_TRIGGER", 15);
         const std::uint32_t sac = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_SPIDERNEST_A_EGGSAC_1, 0)", 2, mark);
         EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitSetOverrideParameters(*, 285)"), 2u);
+        // Only the lair's spiders are sent at the player.
+        EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(*"), 0u);
         EXPECT_THAT(m.CallsOf(m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, sac, kNone)),
                     ContainsInOrder(Calls{"RegisterCountdownGameTimer(20, 10, " + m.Name(sac) + ")",
                                           "ObjectPlayAnimation(" + m.Name(sac) + ", 1, -1, false)"}));
@@ -507,6 +509,7 @@ TEST(MarshbornOp6Nests, AnEggSacBurstsUnlessDestroyedWhileHatching)
             m.Fire(BSE_OBJECT_DESTROYED, sac, 0, 0);
         const Calls burst = m.TimerCalls(20);
         EXPECT_EQ(CountMatching(burst, "UnitCreate(44, 8, *, WP_SPIDERNEST_A_EGGSAC_1, false, true)"), destroyed ? 0u : 1u);
+        EXPECT_EQ(CountMatching(burst, "UnitAttackPlayerUnit(*"), 0u);
     }
 }
 
