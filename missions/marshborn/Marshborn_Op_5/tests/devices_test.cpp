@@ -79,7 +79,9 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
                                             "RegisterAnimationComplete(" + m.Name(freed) + ", 29)",
                                             "RegisterUnitKilled(" + m.Name(freed) + ")"}));
     const std::size_t talk = m.Mark();
-    m.Fire(BSE_ANIMATION_COMPLETE, freed, 29);
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, freed, 29),
+              (Calls{"UnitFaceNearestPlayerUnit(" + m.Name(freed) + ", 0, true, false)",
+                     "DialogueStartDialogueStream(" + last + ")"}));
     m.AwaitTag(28, talk);
     EXPECT_THAT(m.CallsSince(talk), ContainsInOrder({"UnitSetNPCDialogueState(" + m.Name(freed) + ", -1)",
                                                      "UnitChangePlayer(" + m.Name(freed) + ", 8)",
