@@ -422,6 +422,25 @@ const OtherIdCase kOtherIdCases[] = {
      [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(59, 4, *", 2)); },
      {"MissionObjectiveMarkAsFailed(204, *"},
      "CaptiveLost"},
+    {"SpiritByTheGenie",
+     [](Mission& m) {
+         m.PlayerNear("WP_GENIE", 30);
+         m.PlayerNear("WP_GENIE", 10);
+         m.PlayerNear("WP_SPIRIT_1", 30);
+     },
+     [](Mission& m) { return m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.CreatedBy("UnitCreateAtExactWaypointLocation(45, *", 2)); },
+     {"UnitFaceNearestPlayerUnit(*", "UnitSetNPCDialogueState(*"},
+     "StrengthTrialOffered"},
+    {"GenieBySpirit",
+     [](Mission& m) {
+         m.PlayerNear("WP_GENIE", 30);
+         m.PlayerNear("WP_SPIRIT_1", 30);
+     },
+     [](Mission& m) {
+         return m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.CreatedBy("UnitCreateAtExactWaypointLocation(104, 7, *", 2));
+     },
+     {"RegisterDialogueLine(4)"},
+     nullptr},
     {"CaptorByItsCaptive", [](Mission& m) { m.PlayerNear("WP_YUAN_SPAWN", 20); },
      [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(101, 2, *", 2)); },
      {"UnitMoveWaypoint(*"},
