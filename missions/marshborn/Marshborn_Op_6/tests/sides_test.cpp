@@ -595,6 +595,9 @@ TEST(MarshbornOp6Tomb, TheFirstApproachPlaysFiveEffectsAndRaisesEightLevelFiveGu
     EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *, WP_TOMB_UMBRA_*, false, true)"), 2u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *, WP_TOMB_KNIGHT_*, false, true)"), 2u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(*"), 8u);
+    // The shades and knights face the tomb's entry; the lurkers do not turn.
+    EXPECT_EQ(CountMatching(first, "UnitFaceWaypoint(*, WP_TOMB_TRIGGER, false, false)"), 4u);
+    EXPECT_EQ(CountMatching(first, "UnitFaceWaypoint(*"), 4u);
     EXPECT_EQ(CountMatching(first, "UnitSetLevel(*, 5)"), 8u);
     EXPECT_EQ(CountMatching(first, "UnitFillOutSquad(*"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterUnitKilled(*"), 8u);
