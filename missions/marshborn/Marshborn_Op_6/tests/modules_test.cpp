@@ -311,6 +311,10 @@ TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"), 1u);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(90, true)"), 1u);
     EXPECT_TRUE(m.TimerArmed(11)) << "the elder heals every 10 s";
+    const std::string elder = m.Name(Elder(m));
+    EXPECT_EQ(m.TimerCalls(11), (Calls{"UnitPlayAnimationOnce(" + elder + ", 11, -1)",
+                                       "UnitHealPlayerUnitsNearUnit(" + elder + ", 0, 75, 10)",
+                                       "RegisterCountdownGameTimer(11, 10, -1)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp6Passage,
