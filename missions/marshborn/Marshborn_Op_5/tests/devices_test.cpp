@@ -607,7 +607,10 @@ TEST(MarshbornOp5LeaderTalk, ItemFoundBeforeTheQuestIsHandedOverWhenTheQuestStar
     EXPECT_THAT(Mission::StartedStreams(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30)),
                 testing::ElementsAre("Dialogue#2"));
     const std::size_t tag = m.AwaitTag(59, from);
-    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(113, 0, -1, false, false)",
+    const std::string leader = m.Made("UnitCreateAtExactWaypointLocation(105, 7, *, WP_NOMAD_1, *");
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"UnitSetNPCDialogueState(" + leader + ", 2)",
+                                                 "RegisterDialogueWithNPC(" + leader + ")",
+                                                 "MissionObjectiveEnable(113, 0, -1, false, false)",
                                                  "PlayerHasPickupItem(0, 59)*", "PlayerRemoveMissionItem(0, 59)",
                                                  "MissionObjectiveMarkAsComplete(113, true)"}));
 }

@@ -735,6 +735,9 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
                                               "ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")",
                                               "EffectPlayWayPoint(1469, WP_PORTAL_KNOCKBACK_SOURCE, 0, *",
                                               "SoundPlaySound(2093, 1, 0, -1, false)*",
+                                              "GrowingMagicRadiusCreateKnockbackUnits(3, *, *, 15, 0.5, 20, 20, false)",
+                                              "UnitDazeAllUnitsInRadius(0, WP_PORTAL_KNOCKBACK_SOURCE, 15, 4)",
+                                              "GameCameraJitterFull(1, 1)",
                                               "SetPlayerNeutralOn(0, 3)", "SetPlayerNeutralOn(3, 0)",
                                               "RegisterCountdownGameTimer(23, 1, -1)"}));
         const Calls next = m.TimerCalls(23);
