@@ -6,6 +6,11 @@
 #include "Platform.h"
 #include "Story.h"
 
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+
 using namespace m5;
 using vhost::Value;
 using vtest::ContainsInOrder;
@@ -74,7 +79,9 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
                                             "RegisterAnimationComplete(" + m.Name(freed) + ", 29)",
                                             "RegisterUnitKilled(" + m.Name(freed) + ")"}));
     const std::size_t talk = m.Mark();
-    m.Fire(BSE_ANIMATION_COMPLETE, freed, 29);
+    EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, freed, 29),
+              (Calls{"UnitFaceNearestPlayerUnit(" + m.Name(freed) + ", 0, true, false)",
+                     "DialogueStartDialogueStream(" + last + ")"}));
     m.AwaitTag(28, talk);
     EXPECT_THAT(m.CallsSince(talk), ContainsInOrder({"UnitSetNPCDialogueState(" + m.Name(freed) + ", -1)",
                                                      "UnitChangePlayer(" + m.Name(freed) + ", 8)",
@@ -271,10 +278,14 @@ TEST(MarshbornOp5PortalWave, TypesAndGuardPostsAreDrawnInTurn)
     L_Random r;
     r.Seed(kTick);
     std::vector<std::string> expected;
+    std::set<int> typesDrawn, postsDrawn;
     for (int i = 0; i < 6; ++i) {
         const int type = r.Range(1, 3);
+        const int postDrawn = r.Range(1, 2);
+        typesDrawn.insert(type);
+        postsDrawn.insert(postDrawn);
         const char* made = type == 1 ? "59" : type == 2 ? "58" : "62";
-        const char* post = r.Range(1, 2) == 1 ? "WP_MIND_FLAYER_2" : "WP_MIND_FLAYER_3";
+        const char* post = postDrawn == 1 ? "WP_MIND_FLAYER_2" : "WP_MIND_FLAYER_3";
         expected.push_back(std::string("UnitCreateAtExactWaypointLocation(") + made + ", 3, *, WP_ILLITHID_SPAWN, false, true)*");
         expected.push_back(std::string("UnitGuardWaypoint(*, ") + post + ", false, false)");
     }
@@ -284,6 +295,9 @@ TEST(MarshbornOp5PortalWave, TypesAndGuardPostsAreDrawnInTurn)
         if (vtest::LineMatches(call, "UnitCreateAtExactWaypointLocation(*") || vtest::LineMatches(call, "UnitGuardWaypoint(*"))
             drawn.push_back(call);
     EXPECT_THAT(drawn, testing::ElementsAreArray(vtest::LinesLike(expected)));
+    // The seed draws every type and both posts, so a narrowed range shows.
+    EXPECT_EQ(typesDrawn, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(postsDrawn, (std::set<int>{1, 2}));
     EXPECT_EQ(m.TimerCalls(25), (Calls{"SetPlayerNeutralOff(0, 3)", "SetPlayerNeutralOff(3, 0)"}));
 }
 
@@ -301,26 +315,36 @@ TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
     platform::ClearTickCount();
 
     // The same draws from a generator seeded as Setup seeds it: the delay,
-    // then the party's size, one type per unit, the next delay.
+    // then for each party its size, one type per unit, the next delay. The
+    // seed draws every size and both types within the parties played.
     L_Random r;
     r.Seed(kTick);
     const float delay = r.Range(120.0f, 240.0f);
     EXPECT_NEAR(m.TimerDelay(75), delay, 1e-3);
-    const int n = r.Range(3, 5);
-    std::vector<std::string> expected = {"TownGridIsControlledByPlayer(OBJECT_DUSKBORN_CITY, 1)*",
-                                         "CreateAssaultWarParty(1, *"};
-    for (int i = 0; i < n; ++i) {
-        const unsigned int type = r.Range(0, 1) == 1 ? 209 : 208;
-        expected.push_back("UnitCreate(" + std::to_string(type) + ", 1, *, WP_DUSKBORN_BASE_SPAWN, false, true)");
-        expected.push_back("AddUnitToWarParty(1, *, 0)");
-    }
-    const float next = r.Range(120.0f, 240.0f);
-    expected.push_back("RegisterCountdownGameTimer(75, *");
-    expected.push_back("DeployWarPartyToPlayerID(1, *, 0)");
     m.b.Answer("TownGridIsControlledByPlayer", Value::B(true));
-    const Calls party = m.TimerCalls(75);
-    EXPECT_THAT(party, testing::ElementsAreArray(vtest::LinesLike(expected)));
-    EXPECT_NEAR(m.TimerDelay(75), next, 1e-3);
+    std::set<int> sizes;
+    std::set<unsigned int> types;
+    for (int p = 0; p < 6; ++p) {
+        SCOPED_TRACE("party " + std::to_string(p));
+        const int n = r.Range(3, 5);
+        sizes.insert(n);
+        std::vector<std::string> expected = {"TownGridIsControlledByPlayer(OBJECT_DUSKBORN_CITY, 1)*",
+                                             "CreateAssaultWarParty(1, *"};
+        for (int i = 0; i < n; ++i) {
+            const unsigned int type = r.Range(0, 1) == 1 ? 209 : 208;
+            types.insert(type);
+            expected.push_back("UnitCreate(" + std::to_string(type) + ", 1, *, WP_DUSKBORN_BASE_SPAWN, false, true)");
+            expected.push_back("AddUnitToWarParty(1, *, 0)");
+        }
+        const float next = r.Range(120.0f, 240.0f);
+        expected.push_back("RegisterCountdownGameTimer(75, *");
+        expected.push_back("DeployWarPartyToPlayerID(1, *, 0)");
+        const Calls party = m.TimerCalls(75);
+        EXPECT_THAT(party, testing::ElementsAreArray(vtest::LinesLike(expected)));
+        EXPECT_NEAR(m.TimerDelay(75), next, 1e-3);
+    }
+    EXPECT_EQ(sizes, (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(types, (std::set<unsigned int>{208, 209}));
 
     m.b.Answer("TownGridIsControlledByPlayer", Value::B(false));
     EXPECT_THAT(m.TimerCalls(75), testing::ElementsAre(testing::StartsWith("TownGridIsControlledByPlayer(")));
@@ -328,6 +352,119 @@ TEST(MarshbornOp5WarParties, DrawnInOrderAndEndedOnceTheGridIsLost)
 }
 
 // ---- Reports that change nothing ---------------------------------------------
+
+// ---- A report for one thing runs no other thing's branch ---------------------
+
+// Each branch the dispatcher picks by an ID (the item picked up, the object
+// acted on or destroyed, the spell's object, the unit killed or whose
+// animation ended) stays untouched by the same report for another ID the
+// mission armed: none of its calls, its saved flag unchanged.
+struct OtherIdCase {
+    const char* name;
+    std::function<void(Mission&)> arrange;
+    std::function<Calls(Mission&)> report; // the report for the other ID
+    std::vector<std::string> branchCalls;  // none of these may appear
+    const char* branchFlag;                // stays 0 (nullptr: none saved)
+};
+
+void PrintTo(const OtherIdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Calls ActOn(Mission& m, const char* object, std::uint32_t action)
+{
+    return m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id(object), action, m.U("Unit#21"));
+}
+
+const OtherIdCase kOtherIdCases[] = {
+    {"ItemFiftyNineByAnEggHalf",
+     [](Mission& m) { TakeReward(m, PassWitsTrial(m), 54); },
+     [](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 111, kNone); },
+     {"MissionObjectiveMarkAsComplete(113, *", "UnitSetNPCDialogueState(*, 3)"},
+     "NomadItemFound"},
+    {"EggHalvesByItemFiftyNine", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone); },
+     {"ObjectCreateObjectAtPosition(*", "RegisterCountdownGameTimer(71, *"},
+     "EggHalfFound"},
+    {"GateLoreByALever", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_HAPPY_LEVER", 55); },
+     {"DialogueCreateMonologueStream(*", "RegisterDialogueLine(2)", "*OBJECT_GATE_LORE*"},
+     nullptr},
+    {"VormLoreByTheGateLore", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_GATE_LORE", 46); },
+     {"AddLoreEntry(17, *"},
+     nullptr},
+    {"LeversByAHint", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_SPEAR_HINT", 47); },
+     {"*OBJECT_HAPPY_LEVER*", "*OBJECT_SAD_LEVER*", "ActivateTrap(*", "RegisterCountdownGameTimer(37, *"},
+     "LeverMatches"},
+    {"HintsByTheVormLore", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_VORM_LORE", 46); },
+     {"Dialogue*", "RegisterObjectContextAction(*, 47)", "ObjectResetContextActionState(*"},
+     nullptr},
+    {"HintsByALever", [](Mission&) {}, [](Mission& m) { return ActOn(m, "OBJECT_SAD_LEVER", 53); },
+     {"Dialogue*", "RegisterObjectContextAction(*, 47)", "RegisterDialogueLine(3)"},
+     nullptr},
+    {"PortalAndHoardByTheBurrow", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("THRIKEEN_BURROW")); },
+     {"MissionObjective*", "UnitSetNPCDialogueState(*", "Sound*"},
+     "HordeGoldTaken"},
+    {"BurrowByAHoardPiece", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("HORDE_GOLD_7")); },
+     {"MissionObjectiveMarkAsComplete(160, *", "UnitSetNPCDialogueState(*"},
+     "BurrowDestroyed"},
+    {"PortcullisByAPedestal", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("OBJECT_MOON_PEDESTAL"), 333); },
+     {"PlayerRemoveMissionItem(0, 82)", "*OBJECT_PORTCULLIS*", "SetRoadblockPassability(2, *"},
+     nullptr},
+    {"GenieAndSpiritsByAGolem", [](Mission& m) { m.PlayerNear("WP_ZERTH_GOLEM_01", 15); },
+     [](Mission& m) { return m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.U(Golem(1)), kNone); },
+     {"UnitDelete(*", "Dialogue*", "UnitGetPosition(*", "UnitFaceNearestPlayerUnit(*"},
+     nullptr},
+    {"CaptiveLostByItsCaptor", [](Mission& m) { m.PlayerNear("WP_YUAN_SPAWN", 20); },
+     [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(59, 4, *", 2)); },
+     {"MissionObjectiveMarkAsFailed(204, *"},
+     "CaptiveLost"},
+    {"SpiritByTheGenie",
+     [](Mission& m) {
+         m.PlayerNear("WP_GENIE", 30);
+         m.PlayerNear("WP_GENIE", 10);
+         m.PlayerNear("WP_SPIRIT_1", 30);
+     },
+     [](Mission& m) { return m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.CreatedBy("UnitCreateAtExactWaypointLocation(45, *", 2)); },
+     {"UnitFaceNearestPlayerUnit(*", "UnitSetNPCDialogueState(*"},
+     "StrengthTrialOffered"},
+    {"GenieBySpirit",
+     [](Mission& m) {
+         m.PlayerNear("WP_GENIE", 30);
+         m.PlayerNear("WP_SPIRIT_1", 30);
+     },
+     [](Mission& m) {
+         return m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.CreatedBy("UnitCreateAtExactWaypointLocation(104, 7, *", 2));
+     },
+     {"RegisterDialogueLine(4)"},
+     nullptr},
+    {"CaptorByItsCaptive", [](Mission& m) { m.PlayerNear("WP_YUAN_SPAWN", 20); },
+     [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(101, 2, *", 2)); },
+     {"UnitMoveWaypoint(*"},
+     nullptr},
+};
+
+class MarshbornOp5OtherId : public testing::TestWithParam<OtherIdCase> {};
+
+TEST_P(MarshbornOp5OtherId, LeavesTheBranchUntouched)
+{
+    const OtherIdCase& c = GetParam();
+    Mission m;
+    m.Start();
+    c.arrange(m);
+    const Calls calls = c.report(m);
+    for (const std::string& pattern : c.branchCalls)
+        EXPECT_THAT(calls, NoLine(pattern));
+    if (c.branchFlag) {
+        EXPECT_EQ(Layout().Get(m.SaveBlock(), c.branchFlag), 0u) << c.branchFlag;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, MarshbornOp5OtherId, testing::ValuesIn(kOtherIdCases),
+                         [](const testing::TestParamInfo<OtherIdCase>& info) { return std::string(info.param.name); });
 
 TEST(MarshbornOp5Quiet, Tags3And4AndCode47DoNothing)
 {
@@ -470,7 +607,10 @@ TEST(MarshbornOp5LeaderTalk, ItemFoundBeforeTheQuestIsHandedOverWhenTheQuestStar
     EXPECT_THAT(Mission::StartedStreams(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_NOMAD_1"), 30)),
                 testing::ElementsAre("Dialogue#2"));
     const std::size_t tag = m.AwaitTag(59, from);
-    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"MissionObjectiveEnable(113, 0, -1, false, false)",
+    const std::string leader = m.Made("UnitCreateAtExactWaypointLocation(105, 7, *, WP_NOMAD_1, *");
+    EXPECT_THAT(m.CallsOf(tag), ContainsInOrder({"UnitSetNPCDialogueState(" + leader + ", 2)",
+                                                 "RegisterDialogueWithNPC(" + leader + ")",
+                                                 "MissionObjectiveEnable(113, 0, -1, false, false)",
                                                  "PlayerHasPickupItem(0, 59)*", "PlayerRemoveMissionItem(0, 59)",
                                                  "MissionObjectiveMarkAsComplete(113, true)"}));
 }
@@ -486,7 +626,13 @@ TEST(MarshbornOp5Streams, RewardStreamsKeepTheSpeakerAndActorOfTheStreamBefore)
     Mission m;
     m.Start();
     m.PlayerNear("WP_SPIRIT_1", 30); // Dialogue#1 to #6
-    m.PlayerNear("WP_SPIRIT_2", 30); // Dialogue#7 to #12
+    // The wits spirit's offer and reward carry their host words beside the
+    // tagged line (the reward's speaker and actor those of the stream before).
+    EXPECT_THAT(m.Near("WP_SPIRIT_2", 30), // Dialogue#7 to #12
+                ContainsInOrder({"DialogueAddNodeToDialogueStream(Dialogue#7, {11650, *, 3, -1, -1, 53, "
+                                 "[-1, 637, -1, 2880, -1, 3170, -1, -1]})",
+                                 "DialogueAddNodeToDialogueStream(Dialogue#9, {11660, *, 3, -1, -1, 54, "
+                                 "[-1, 637, -1, 2881, -1, 3170, -1, -1]})"}));
     m.PlayerNear("WP_YUAN_TI_1", 15); // Dialogue#13 to #16
     m.PlayerNear("WP_GENIE", 30);     // Dialogue#17 and #18
     struct Expect {

@@ -581,6 +581,32 @@ TEST(MarshbornOp5SaveLoad, SetupSeedsFromTheTickCountAndLoadDoesNotReseed)
     EXPECT_LE(a, 240.0);
 }
 
+// A second battle in the same copy of the plug-in: Setup clears every flag
+// and count of the sub-plots, whatever the battle before had set.
+TEST(MarshbornOp5SaveLoad, ASecondBattleStartsWithTheSubPlotsFlagsClear)
+{
+    const char* const cleared[] = {
+        "AltarRiteDone", "EnemyBuildingsDestroyed", "HordeGoldTaken", "PassMinotaurDead[0]", "PassMinotaurDead[4]",
+        "NomadQuestGiven", "NomadItemFound", "NomadsMet", "NomadLeaderTalked", "MantisPatrolActive",
+        "BurrowDestroyed", "MantisPatrolCount", "EggHalfFound", "EggJoined", "PortalHits", "PortalEncounterReset",
+        "SummonerKilled", "PortalThresholdArmed", "PortalDamaged", "PortalWaveFresh", "PortalClosed",
+        "AllyLeaderJoined", "PortalQuestGiven", "CaptiveGroupSpawned[0]", "GenieGreeted", "GenieSpawned",
+        "StrengthSpiritSpawned", "StrengthTrialOffered", "StrengthTrialPassed", "StrengthTrialRunning",
+        "StrengthTrialFailed", "StrengthRetryOffered", "WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialPassed",
+        "WitsTrialRunning", "WitsTrialFailed", "WitsRetryOffered", "SunPlaced", "MoonPlaced", "SwordPlaced",
+        "LeverPuzzleFailed", "LeverPuzzleSolved", "CaptiveLost"};
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    for (const char* field : cleared)
+        Layout().Set(block, field, 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Setup();
+    const Bytes fresh = m.SaveBlock();
+    for (const char* field : cleared)
+        EXPECT_EQ(Layout().Get(fresh, field), 0u) << field;
+}
+
 TEST(MarshbornOp5SaveLoad, AfterTheAltarRiteLoadLeavesBuilding39Enabled)
 {
     Mission m;

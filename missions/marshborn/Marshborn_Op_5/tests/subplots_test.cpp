@@ -3,9 +3,12 @@
 // gate, the captives, the mantis patrol, the portal and the summoner, the
 // nomads' first talk.
 #include "BattleScriptInterface.h"
+#include "L_Random.h"
+#include "Platform.h"
 #include "Story.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -651,7 +654,18 @@ TEST(MarshbornOp5Mantis, PatrolStopsAtTwentyAndForGoodWhenTheBurrowFalls)
     m.Start();
     m.PlayerNear("WP_MANTIS_RADIUS", 30);
     const std::size_t from = m.Mark();
-    for (int tick = 0; tick < 20; ++tick)
+    // Each tick sends one mantis (normal set) along the burrow's route, the
+    // first leg alone not queued after the others, and ticks again in 4 s.
+    const Calls first = m.TimerCalls(27);
+    const std::string u = m.Made("UnitCreate(69, 8, *", from);
+    Calls expected = {"UnitCreate(69, 8, " + u + ", WP_THRI_KREEN_SPAWN, false, true)",
+                      "UnitSetOverrideParameters(" + u + ", 429)",
+                      "UnitPatrolToWaypoint(" + u + ", WP_THRIKEEN_PATROL_1, false, false, false)"};
+    for (const char* leg : {"2", "3", "4", "5", "6", "3", "2"})
+        expected.push_back("UnitPatrolToWaypoint(" + u + ", WP_THRIKEEN_PATROL_" + leg + ", false, true, false)");
+    expected.push_back("RegisterCountdownGameTimer(27, 4, -1)");
+    EXPECT_EQ(first, expected);
+    for (int tick = 1; tick < 20; ++tick)
         m.RunTimer(27);
     EXPECT_EQ(m.AllCreatedBy("UnitCreate(69, 8, *, WP_THRI_KREEN_SPAWN, *", 2, from).size(), 20u);
     EXPECT_THAT(m.TimerCalls(27), testing::IsEmpty()) << "the twenty-first tick spawns nothing";
@@ -690,6 +704,10 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
     Portal p(m);
     const std::size_t start = m.Mark();
     p.Start();
+    // The leader, not yet joined, turns invincible below 20 % health.
+    const std::string leader = m.Made("UnitCreateAtExactWaypointLocation(101, 2, *, WP_YUAN_TI_1, *", start);
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.U(leader), 20),
+                testing::ElementsAre("UnitSetInvincible(" + leader + ", true)"));
     // The fight starts with the portal shut and its sounds: three once, two
     // looping ones kept for later.
     EXPECT_THAT(m.CallsSince(start),
@@ -717,6 +735,9 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
                                               "ObjectSetHealthPercent(OBJECT_PORTAL, " + std::string(threshold) + ")",
                                               "EffectPlayWayPoint(1469, WP_PORTAL_KNOCKBACK_SOURCE, 0, *",
                                               "SoundPlaySound(2093, 1, 0, -1, false)*",
+                                              "GrowingMagicRadiusCreateKnockbackUnits(3, *, *, 15, 0.5, 20, 20, false)",
+                                              "UnitDazeAllUnitsInRadius(0, WP_PORTAL_KNOCKBACK_SOURCE, 15, 4)",
+                                              "GameCameraJitterFull(1, 1)",
                                               "SetPlayerNeutralOn(0, 3)", "SetPlayerNeutralOn(3, 0)",
                                               "RegisterCountdownGameTimer(23, 1, -1)"}));
         const Calls next = m.TimerCalls(23);
@@ -729,8 +750,13 @@ TEST(MarshbornOp5Portal, ThresholdsSeventyFortyTenThenTheSummoner)
 
 TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
 {
+    constexpr std::uint32_t kTick = 9005;
+    platform::SetTickCount(kTick);
     Mission m;
     m.Start();
+    platform::ClearTickCount();
+    // Where the summoner stands, as the host reports it.
+    m.b.AnswerOut("UnitGetPosition", {}, 2, Value::V(100.0f, 200.0f, 7.0f));
     Portal p(m);
     p.Start();
     for (int hit = 0; hit < 3; ++hit) {
@@ -747,12 +773,34 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
                                  "RegisterCountdownGameTimer(20, 3.25, 3)", "RegisterCountdownGameTimer(20, 4, 4)",
                                  "RegisterCountdownGameTimer(20, 4.75, 5)", "RegisterCountdownGameTimer(20, 5.5, 6)",
                                  "RegisterCountdownGameTimer(20, 6.25, 7)", "RegisterCountdownGameTimer(25, 9, -1)"}));
+    // Each minion stands at a spot drawn within 5 of the summoner on x, then
+    // on y, from the generator Setup seeded (after the two waves' draws:
+    // six types and six posts each); z stays 0.
+    L_Random r;
+    r.Seed(kTick);
+    for (int i = 0; i < 24; ++i)
+        r.Range(1, i % 2 == 0 ? 3 : 2);
+    float lowest = 1000.0f, highest = 0.0f;
     std::vector<std::uint32_t> minions;
     for (int i = 0; i < 8; ++i) {
         const std::size_t at = m.RunTimer(20);
-        EXPECT_THAT(m.CallsOf(at), HasLine("UnitCreateAtLocationWithStateAnimState(256, 3, *, 1, *, 84, false, true)"));
+        const float x = r.Range(95.0f, 105.0f);
+        const float y = r.Range(195.0f, 205.0f);
+        lowest = std::min({lowest, x - 100.0f, y - 200.0f});
+        highest = std::max({highest, x - 100.0f, y - 200.0f});
+        const std::string made = vtest::Matching(m.CallsOf(at), "UnitCreateAtLocationWithStateAnimState(*").at(0);
+        EXPECT_THAT(made, vtest::Line("UnitCreateAtLocationWithStateAnimState(256, 3, *, 1, *, 84, false, true)"));
+        const std::string position = vtest::ArgOf(made, 4);
+        float gotX = 0, gotY = 0, gotZ = -1;
+        ASSERT_EQ(std::sscanf(position.c_str(), "(%f, %f, %f)", &gotX, &gotY, &gotZ), 3) << made;
+        EXPECT_NEAR(gotX, x, 1e-3) << made;
+        EXPECT_NEAR(gotY, y, 1e-3) << made;
+        EXPECT_EQ(gotZ, 0.0f) << made;
         minions.push_back(m.CreatedBy("UnitCreateAtLocationWithStateAnimState(256, 3, *", 2, at));
     }
+    // The seed puts minions near both ends of the spread.
+    EXPECT_LT(lowest, -4.0f);
+    EXPECT_GT(highest, 4.0f);
     EXPECT_FALSE(m.TimerArmed(20));
     for (int i = 0; i < 7; ++i)
         EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, minions[static_cast<std::size_t>(i)]),
@@ -974,6 +1022,9 @@ TEST(MarshbornOp5Portal, TheLeaderRewardsTheClosedPortalAndJoinsThePlayer)
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(0)}, Value::B(false)); // the second group never came
     const std::size_t talk = m.Fire(BSE_DIALOGUE_WITH_NPC, m.U(leader));
     EXPECT_THAT(m.CallsOf(talk), HasLine("DialogueStartDialogueStream(*"));
+    // That talk has the leader joined: falling below 20 % no longer makes
+    // it invincible.
+    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, m.U(leader), 20), testing::IsEmpty());
     const Calls rewarded = m.CallsOf(m.AwaitTag(17, talk));
     EXPECT_THAT(rewarded,
                 ContainsInOrder({"PlayerGiveGlobalExperience(0, 500, true, -1, true)",

@@ -4,8 +4,13 @@
 #include "Story.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
+
+#include "L_Random.h"
 
 #include "vhost/testing/AfterTheEnd.h"
 
@@ -91,6 +96,115 @@ TEST(MarshbornOp6Ambience, ThePairPlaysAboveGroundAndEndsBelow)
     m.b.Answer("GetVisibleTerrainLayer", Value::U(1));
     EXPECT_THAT(m.TimerCalls(7), testing::ElementsAre(vtest::Line("GetVisibleTerrainLayer()*")));
     EXPECT_FALSE(m.TimerArmed(7));
+}
+
+// ---- The generator's draws -------------------------------------------------
+
+// The types a spire's defender and a reinforcement are drawn from, by the
+// drawn index; the reinforcements' waypoints likewise.
+const char* const kDrawnTypes[6] = {"202", "272", "205", "201", "203", "207"};
+const char* const kReinforcementPoints[4] = {"WP_FINALBATTLE_MINDSTALKER", "WP_FINALBATTLE_BLOODREAVER",
+                                             "WP_FINALBATTLE_UMBRALORD", "WP_FINALBATTLE_DREADKNIGHT"};
+
+// Replays the mission's generator over its calls in journal order: each
+// reading of the host's clock seeds a generator with the next of `seeds`,
+// and every call that carries a drawn value must carry the next draw of
+// it: the ambience's period (30 + -15..15) and volume (0.2..1), a healer's
+// interval (5..10), a spire defender's type (0..5) and then its level
+// (3..5), a reinforcement's waypoint (0..3) and then its type (0..5). The
+// whole numbers drawn are kept by kind, so a test can see that its seed
+// reached both ends of each range.
+struct DrawReplay {
+    L_Random random;
+    std::map<std::string, std::set<int>> drawn;
+    std::set<std::string> levelDue; // defenders whose level is the next draw
+    unsigned int checked = 0;
+
+    int Draw(const char* kind, int a, int b)
+    {
+        const int v = random.Range(a, b);
+        drawn[kind].insert(v);
+        ++checked;
+        return v;
+    }
+    void ExpectFloat(const std::string& line, const std::string& text, float a, float b, float base = 0.0f)
+    {
+        const float want = base + random.Range(a, b);
+        ++checked;
+        EXPECT_NEAR(std::strtod(text.c_str(), nullptr), want, 1e-3) << line;
+    }
+
+    void Walk(const Calls& calls, const std::vector<std::uint32_t>& seeds)
+    {
+        std::size_t seeded = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const std::string& line = calls[i];
+            const std::string method = vtest::MethodOf(line);
+            const Calls args = vtest::ArgsOf(line);
+            if (method == "GetSystemTime") {
+                ASSERT_LT(seeded, seeds.size()) << "the clock read once more than expected";
+                random.Seed(seeds[seeded++]);
+            } else if (method == "RegisterCountdownGameTimer" && args.at(0) == "7") {
+                ExpectFloat(line, args.at(1), -15.0f, 15.0f, 30.0f);
+            } else if (method == "SoundPlaySound" && args.at(0) == "1167") {
+                ExpectFloat(line, args.at(1), 0.2f, 1.0f);
+            } else if (method == "RegisterCountdownGameTimer" && args.at(0) == "12") {
+                ExpectFloat(line, args.at(1), 5.0f, 10.0f);
+            } else if (method == "UnitCreate" && args.at(1) == "1" &&
+                       vtest::LineMatches(args.at(3), "WP_DARK_SPIRE_*_RALLY_*")) {
+                EXPECT_EQ(args.at(0), kDrawnTypes[Draw("defender type", 0, 5)]) << line;
+                levelDue.insert(args.at(2));
+            } else if (method == "UnitSetLevel" && levelDue.erase(args.at(0)) == 1) {
+                EXPECT_EQ(args.at(1), std::to_string(Draw("defender level", 3, 5))) << line;
+            } else if (method == "UnitCreate" && args.at(1) == "1" && vtest::LineMatches(args.at(3), "WP_FINALBATTLE_*") &&
+                       i + 1 < calls.size() &&
+                       vtest::LineMatches(calls[i + 1], "EffectPlayWayPoint(1321, " + args.at(3) + ", *")) {
+                // A reinforcement (the boss's guards, made by the cinematic
+                // at the same waypoints, come without the effect).
+                EXPECT_EQ(args.at(3), kReinforcementPoints[Draw("reinforcement waypoint", 0, 3)]) << line;
+                EXPECT_EQ(args.at(0), kDrawnTypes[Draw("reinforcement type", 0, 5)]) << line;
+            }
+        }
+        EXPECT_EQ(seeded, seeds.size()) << "every seed was read from the clock";
+        EXPECT_TRUE(levelDue.empty()) << "a defender without its level";
+    }
+};
+
+// Setup seeds the generator from the host's clock and Load seeds it again;
+// from each seeding on, every drawn value follows the generator, whichever
+// module draws it and however the timers interleave: the ambience, the
+// healers, the spires' defenders, the boss's reinforcements. The two seeds
+// were chosen so that every whole-number range is drawn at both its ends.
+TEST(MarshbornOp6Draws, EveryDrawFollowsTheSeedSetupAndLoadTakeFromTheClock)
+{
+    constexpr std::uint32_t kAtSetup = 6709;
+    constexpr std::uint32_t kAtLoad = 424242;
+    Mission m;
+    m.b.Answer("GetSystemTime", Value::U(kAtSetup));
+    m.Start();
+    for (int refill = 0; refill < 4; ++refill)
+        m.RunTimer(5);
+    // Eight defenders die (each spire's first); the next refill replaces them.
+    const std::vector<std::uint32_t> defenders = m.AllCreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_*_RALLY_*", 2);
+    ASSERT_EQ(defenders.size(), 32u);
+    for (std::size_t i = 0; i < 8; ++i)
+        m.Kill(defenders[i]);
+    m.RunTimer(5);
+    m.b.Answer("GetSystemTime", Value::U(kAtLoad));
+    m.SaveAndLoad();
+    m.BringDownSpires();
+    // Twenty reinforcements, each killed as it comes; the next comes 30 s later.
+    for (int i = 0; i < 20; ++i) {
+        const std::size_t at = m.RunTimer(46);
+        m.Kill(m.CreatedBy("UnitCreate(*, 1, *, WP_FINALBATTLE_*", 2, at));
+    }
+    DrawReplay replay;
+    replay.Walk(m.CallsSince(0), {kAtSetup, kAtLoad});
+    EXPECT_GE(replay.checked, 150u);
+    EXPECT_EQ(replay.drawn["defender type"], (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(replay.drawn["defender level"], (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(replay.drawn["reinforcement waypoint"], (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(replay.drawn["reinforcement type"], (std::set<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(MarshbornOp6Spires, TheFirstRefillPutsOneDefenderAtEachSpireAndDamageSendsThem)
@@ -183,7 +297,11 @@ TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
         expectSet({"PassageReached"});
     }
     m.Fire(BSE_DIALOGUE_WITH_NPC, Elder(m));
-    m.AwaitTag(11, mark);
+    // The talk's tag leaves the elder at state 0 and starts its healing.
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(11, mark)),
+                ContainsInOrder({"UnitSetNPCDialogueState(" + m.Name(Elder(m)) + ", 0)",
+                                 "RegisterCountdownGameTimer(11, 10, -1)",
+                                 "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"}));
     if (!GetParam().passageFirst) {
         expectSet({"ElderGreeted", "ElderAskedForPassage"});
         m.PlayerNear("WP_PASSAGE_ZOMBIE_1", 30);
@@ -193,6 +311,10 @@ TEST_P(MarshbornOp6Passage, ObjectiveNinetyCompletesInEitherOrderOnce)
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveEnable(90, -1, WP_OVERGROWN_REWARD, true, false)"), 1u);
     EXPECT_EQ(CountMatching(calls, "MissionObjectiveMarkAsComplete(90, true)"), 1u);
     EXPECT_TRUE(m.TimerArmed(11)) << "the elder heals every 10 s";
+    const std::string elder = m.Name(Elder(m));
+    EXPECT_EQ(m.TimerCalls(11), (Calls{"UnitPlayAnimationOnce(" + elder + ", 11, -1)",
+                                       "UnitHealPlayerUnitsNearUnit(" + elder + ", 0, 75, 10)",
+                                       "RegisterCountdownGameTimer(11, 10, -1)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MarshbornOp6Passage,

@@ -206,7 +206,9 @@ TEST(MarshbornOp6Graveyard, OneSoldierSpeaksAtATimeUntilHisLineEnds)
     HoldLines(m);
     const Calls first = m.CallsOf(Work(m, Mound(m, 1)));
     EXPECT_THAT(first, ContainsInOrder(Calls{"UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_1, 84, false, true)",
-                                             "UnitSetObjectDrop(*, 24)", "UnitSetOverrideParameters(*, 534)",
+                                             "UnitFaceNearestPlayerUnit(*, 0, false, false)",
+                                             "UnitSetObjectDrop(*, 24)", "UnitAttackPlayerUnit(*, 0, false)",
+                                             "UnitSetOverrideParameters(*, 534)",
                                              "DialogueStartDialogueStream(*", "RegisterDialogueLine(17)",
                                              "ObjectSetContextTargetable(GRAVEYARD_SOLDIER_1_MOUND, false)",
                                              "ObjectSetOverrideObjectIsNotSelectable(GRAVEYARD_SOLDIER_1_MOUND, true)"}));
@@ -387,6 +389,10 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
     OpenAltar(f);
     f.m.b.Answer("PlayerHasPickupItem", Value::B(true));
     const Calls scene = f.m.CallsOf(Work(f.m, f.m.Id("SHRINE_ALTAR")));
+    // The spirit's five nodes, reset once: the last carries tag 19 and its
+    // three host words.
+    const std::string spirit = f.m.Made("UnitCreate(31, 5, *");
+    const std::string quiet = ", 57, -1, -1, -1, [-1, -1, -1, -1, -1, -1, -1, -1]})";
     EXPECT_THAT(scene, testing::ElementsAreArray(vtest::LinesLike(
                            {"PlayerHasPickupItem(0, 53)*", "ObjectPlayAnimation(SHRINE_ALTAR, 0, -1, false)",
                             "SoundPlaySoundAtWaypoint(2600, WP_SHRINE_TRIGGER, 1, 0, -1, false)",
@@ -395,9 +401,13 @@ TEST(MarshbornOp6Shrine, TheSceneAndItsRewardComeOnceThoughBothRoadsAreArmed)
                             "UnitCreate(31, 5, *, WP_SHRINE_DARROC, false, true)",
                             "UnitFaceWaypoint(*, WP_SHRINE_TRIGGER, false, false)",
                             "SoundPlaySoundAtWaypoint(2599, WP_SHRINE_DARROC, 1, 0, -1, false)",
-                            "DialogueCreateMonologueStream(*", "DialogueAddNodeToDialogueStream(*",
-                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
-                            "DialogueAddNodeToDialogueStream(*", "DialogueAddNodeToDialogueStream(*",
+                            "DialogueCreateMonologueStream(true, *, true, true, false)",
+                            "DialogueAddNodeToDialogueStream(*, {11800, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11805, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11810, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11815, " + spirit + quiet,
+                            "DialogueAddNodeToDialogueStream(*, {11820, " + spirit +
+                                ", 57, -1, -1, 19, [1633, -1, 2885, -1, 3680, -1, -1, -1]})",
                             "DialogueStartDialogueStream(*", "RegisterDialogueLine(19)"})));
     const Calls streams = Mission::StartedStreams(scene);
     ASSERT_EQ(streams.size(), 1u);
@@ -490,6 +500,8 @@ TEST(MarshbornOp6Nests, AnEggSacBurstsUnlessDestroyedWhileHatching)
         m.PlayerNear("WP_SPIDERNEST_A_TRIGGER", 15);
         const std::uint32_t sac = m.CreatedBy("ObjectCreateObject(956, 8, *, WP_SPIDERNEST_A_EGGSAC_1, 0)", 2, mark);
         EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitSetOverrideParameters(*, 285)"), 2u);
+        // Only the lair's spiders are sent at the player.
+        EXPECT_EQ(CountMatching(m.CallsSince(mark), "UnitAttackPlayerUnit(*"), 0u);
         EXPECT_THAT(m.CallsOf(m.Fire(BSE_PLAYER_NEAR_OBJECT, 0, sac, kNone)),
                     ContainsInOrder(Calls{"RegisterCountdownGameTimer(20, 10, " + m.Name(sac) + ")",
                                           "ObjectPlayAnimation(" + m.Name(sac) + ", 1, -1, false)"}));
@@ -497,6 +509,7 @@ TEST(MarshbornOp6Nests, AnEggSacBurstsUnlessDestroyedWhileHatching)
             m.Fire(BSE_OBJECT_DESTROYED, sac, 0, 0);
         const Calls burst = m.TimerCalls(20);
         EXPECT_EQ(CountMatching(burst, "UnitCreate(44, 8, *, WP_SPIDERNEST_A_EGGSAC_1, false, true)"), destroyed ? 0u : 1u);
+        EXPECT_EQ(CountMatching(burst, "UnitAttackPlayerUnit(*"), 0u);
     }
 }
 
@@ -528,6 +541,7 @@ TEST(MarshbornOp6Lair, TheBossComesCloserInAndItsDeathShutsTheSpawnsAndCompletes
     m.PlayerNear("WP_DRIDER_SPAWN_TRIGGER", 10);
     const std::uint32_t drider = m.CreatedBy("UnitCreateWithStateAnimState(270, 8, *, WP_DRIDER_SPAWN, 72, false, true)", 2, boss);
     EXPECT_THAT(m.CallsSince(boss), ContainsInOrder(Calls{"UnitSetOverrideParameters(*, 282)",
+                                                          "UnitAttackPlayerUnit(" + m.Name(drider) + ", 0, false)",
                                                           "MissionObjectiveEnable(88, -1, -1, true, false)",
                                                           "UnitSetObjectDrop(*, 128)"}));
     // The lair's boss in its own word, before the final boss's objects exist.
@@ -581,6 +595,9 @@ TEST(MarshbornOp6Tomb, TheFirstApproachPlaysFiveEffectsAndRaisesEightLevelFiveGu
     EXPECT_EQ(CountMatching(first, "UnitCreate(203, 1, *, WP_TOMB_UMBRA_*, false, true)"), 2u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(202, 1, *, WP_TOMB_KNIGHT_*, false, true)"), 2u);
     EXPECT_EQ(CountMatching(first, "UnitCreate(*"), 8u);
+    // The shades and knights face the tomb's entry; the lurkers do not turn.
+    EXPECT_EQ(CountMatching(first, "UnitFaceWaypoint(*, WP_TOMB_TRIGGER, false, false)"), 4u);
+    EXPECT_EQ(CountMatching(first, "UnitFaceWaypoint(*"), 4u);
     EXPECT_EQ(CountMatching(first, "UnitSetLevel(*, 5)"), 8u);
     EXPECT_EQ(CountMatching(first, "UnitFillOutSquad(*"), 8u);
     EXPECT_EQ(CountMatching(first, "RegisterUnitKilled(*"), 8u);

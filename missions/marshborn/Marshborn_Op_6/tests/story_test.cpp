@@ -5,6 +5,11 @@
 
 #include "vhost/testing/MissionTest.h"
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 using namespace m6;
 using vtest::CountMatching;
 
@@ -189,7 +194,10 @@ TEST(MarshbornOp6Patrol, AStaleArrivalAfterADisengageDoesNotSkipAPoint)
     m.Start();
     const std::uint32_t patrol = m.Patrols().at(0);
     const std::uint32_t path1 = m.Id("WP_GUARD_PHANTASM_A_PATH_1");
-    m.Fire(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0);
+    // Near the player's units the patrol attacks and watches for them to leave.
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0),
+              (Calls{"UnitAttackPlayerUnit(" + m.Name(patrol) + ", 0, false)",
+                     "RegisterUnitNotNearPlayerUnit(" + m.Name(patrol) + ", 0, 20)"}));
     m.Fire(BSE_UNIT_NOT_NEAR_PLAYER_UNIT, patrol, 0); // re-arms PATH_1 while the first is pending
     // The arrival is reported to both registrations: the second must not
     // move the patrol on again.
@@ -291,6 +299,97 @@ TEST(MarshbornOp6End, TheLossEndsTheBattleOnceAfterThreeSeconds)
 // Called on Event directly: the host delivers nothing after the end, arms
 // the loss for player 0 only and gives the healers' timers their own
 // slots.
+
+// ---- A report for one module's thing runs no other module's branch ------------
+
+// Every module hears every report and picks its own by the ID; the same
+// report for another ID the mission armed (another item, object, unit)
+// leaves the module's sub-plot untouched: none of its calls, its saved
+// state unchanged.
+struct OtherIdCase {
+    const char* name;
+    std::function<void(Mission&)> arrange;
+    std::function<Calls(Mission&)> report;       // the report for the other ID
+    std::vector<std::string> branchCalls;        // none of these may appear
+    std::function<void(Mission&)> stateUnchanged; // may be empty
+};
+
+void PrintTo(const OtherIdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Calls Gained(Mission& m, std::uint32_t item)
+{
+    return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, item, kNone);
+}
+
+Calls Destroyed(Mission& m, const char* object)
+{
+    return m.CallsOf(m.Destroy(object));
+}
+
+void ExpectSaved(Mission& m, const char* field, std::uint32_t value)
+{
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), field), value) << field;
+}
+
+const OtherIdCase kOtherIdCases[] = {
+    {"ShrineItemByTheSealedRoomsItem", [](Mission&) {}, [](Mission& m) { return Gained(m, 93); },
+     {"MissionObjectiveEnable(89, *"}, {}},
+    {"SealedRoomsItemByTheShrineItem", [](Mission& m) { m.PlayerNear("WP_SEALED_ROOM_TRIGGER", 20); },
+     [](Mission& m) { return Gained(m, 53); }, {"UnitPlayAnimationOnce(*", "RegisterAnimationComplete(*"}, {}},
+    {"ToyByTheShrineItem", [](Mission& m) { m.PlayerNear("WP_SHAMAN_TOY", 20); },
+     [](Mission& m) { return Gained(m, 53); }, {"MissionObjectiveEnable(91, *", "UnitSetNPCDialogueState(*"},
+     [](Mission& m) { ExpectSaved(m, "ToyQuestActive", 0); }},
+    {"WallsByTheBramble", [](Mission&) {}, [](Mission& m) { return Destroyed(m, "BRAMBLE_KILL_1"); },
+     {"SetRoadblockPassability(*", "MissionObjective*", "AddHint(*"},
+     [](Mission& m) {
+         ExpectSaved(m, "WaysIntoCity", 0);
+         ExpectSaved(m, "GateObjectiveDone", 0);
+     }},
+    {"TheOtherWallAndTheBrambleByTheSouthWall", [](Mission&) {},
+     [](Mission& m) { return Destroyed(m, "CITY_WALL_S_DESTRUCTABLE"); }, {"ObjectConnectJumpLinks(*"},
+     [](Mission& m) { ExpectSaved(m, "WaysIntoCity", 1); }},
+    {"GateByAMound", [](Mission&) {},
+     [](Mission& m) {
+         return m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("GRAVEYARD_SOLDIER_2_MOUND"), 47, m.Champion());
+     },
+     {"*MAIN_GATE*", "MissionObjective*"}, [](Mission& m) { ExpectSaved(m, "GateOpened", 0); }},
+    {"MoundsByTheGate", [](Mission&) {},
+     [](Mission& m) { return m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id("MAIN_GATE"), 47, m.Champion()); },
+     {"*GRAVEYARD_*_MOUND*"}, {}},
+    {"ChampionReinforcementsAndKeeperByADefender", [](Mission& m) { m.RunTimer(5); },
+     [](Mission& m) { return m.KillCalls(m.CreatedBy("UnitCreate(*, 1, *, WP_DARK_SPIRE_NW_ABOVE_RALLY_1, *", 2)); },
+     {"RegisterCountdownGameTimer(4, *", "RegisterCountdownGameTimer(46, *", "MissionObjective*", "EndGame(*"},
+     [](Mission& m) { ExpectSaved(m, "GateKeeperDead", 0); }},
+    {"DefendersByTheChampion", [](Mission& m) { m.RunTimer(5); }, [](Mission& m) { return m.KillCalls(m.Champion()); },
+     {"UnitCreate(*", "EndGame(*"},
+     [](Mission& m) {
+         const Bytes block = m.SaveBlock();
+         for (int i = 0; i < 32; i += 4)
+             EXPECT_NE(Layout().Get(block, "SpireDefenders[" + std::to_string(i) + "]"), kNone) << "slot " << i;
+     }},
+};
+
+class MarshbornOp6OtherId : public testing::TestWithParam<OtherIdCase> {};
+
+TEST_P(MarshbornOp6OtherId, LeavesTheBranchUntouched)
+{
+    const OtherIdCase& c = GetParam();
+    Mission m;
+    m.Start();
+    c.arrange(m);
+    const Calls calls = c.report(m);
+    for (const std::string& pattern : c.branchCalls)
+        EXPECT_THAT(calls, vtest::NoLine(pattern));
+    if (c.stateUnchanged) {
+        c.stateUnchanged(m);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, MarshbornOp6OtherId, testing::ValuesIn(kOtherIdCases),
+                         [](const testing::TestParamInfo<OtherIdCase>& info) { return std::string(info.param.name); });
 
 TEST(MarshbornOp6Guards, AfterTheWinNoReportActs)
 {
