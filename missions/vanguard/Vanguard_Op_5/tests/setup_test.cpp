@@ -128,11 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, VanguardOp5SetupByLevel, ::testing::ValuesIn(kL
 
 // Timer 21, a second after the start: the three objectives of the local
 // player, the third placed at the first shaman's guard post.
-TEST(VanguardOp5Setup, TimerTwentyOneEnablesTheThreeObjectivesOfThePlayer)
+TEST(VanguardOp5Setup, TimerTwentyOneArmedOneSecondIntoPlayEnablesTheThreeObjectivesOfThePlayer)
 {
     Mission m;
     m.Setup();
-    m.RunTimer(0);
+    // The start of play arms it once, one second ahead, with no user value.
+    EXPECT_THAT(m.TimerCalls(0), HasLine("RegisterCountdownGameTimer(21, 1, -1)"));
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "RegisterCountdownGameTimer(21, *"), 1u);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(21), 1.0);
     EXPECT_THAT(m.CallsOf(m.RunTimer(21)),
                 ::testing::ElementsAreArray(vtest::LinesLike(
                     {"GetPlayer(0)", "MissionObjectiveEnable(52, 0, -1, true, false)", "GetPlayer(0)",

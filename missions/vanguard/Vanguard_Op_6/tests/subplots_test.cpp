@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "L_Random.h"
 
@@ -353,6 +354,9 @@ TEST(VanguardOp6Spirit, AFirstTalkWithItemThirtyNineHeldPlaysItsStreamAndLeavesT
     ASSERT_EQ(started.size(), 1u);
     EXPECT_THAT(m.StreamLines(started[0]), testing::ElementsAre(10520u, 10525u, 10530u, 10535u));
     EXPECT_EQ(m.StreamActor(started[0]), 91u);
+    // It turns to the player first and stays talkable afterwards.
+    EXPECT_THAT(talk, ContainsInOrder({"UnitFaceNearestPlayerUnit(" + m.Name(spirit) + ", 0, true, false)",
+                                       "DialogueStartDialogueStream(*", "RegisterDialogueWithNPC(" + m.Name(spirit) + ")"}));
     EXPECT_EQ(m.Saved("SpiritMet"), 0u);
     EXPECT_EQ(m.Saved("SpiritConsulted"), 1u);
     // The demon killed after the talk completes objective 12 at once.
@@ -474,7 +478,8 @@ TEST(VanguardOp6Leaders, TheEarlyMonologueHasNoSpeakerAndTheLeaderYieldsWithTheC
     const Calls yields = m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, leader, 40);
     EXPECT_THAT(yields, ContainsInOrder({"CinematicBeginSoftCinematicModeWithUnitThreshold(*, 50, true, false, true)",
                                          "SetRoadblockPassability(2, true)", "UnitChangePlayer(*, 4)",
-                                         "DialogueCreateMonologueStream(*", "RegisterDialogueLine(41)",
+                                         "DialogueCreateMonologueStream(true, *, true, true, false)",
+                                         "RegisterDialogueLine(41)",
                                          "DialogueStartDialogueStream(*"}));
     EXPECT_THAT(yields, NoLine("CameraMoveToCamWaypoint(*"));
     EXPECT_THAT(m.CallsOf(m.AwaitTag(41, speech)),
@@ -510,6 +515,24 @@ TEST(VanguardOp6PotionMaker, EachCastDrawsAPotionAndAnUnreceivableOneGivesItemEi
             EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(*"));
         }
     }
+    // A load reseeds the generator from the game time: the casts after it
+    // follow that seed, not the one drawn from before saving.
+    m.SaveAndLoad();
+    const std::string gameTime = m.ResultOf("GetGameTime()");
+    ASSERT_FALSE(gameTime.empty());
+    L_Random reloaded;
+    reloaded.Seed(static_cast<unsigned int>(std::stoul(gameTime)));
+    m.b.Answer("PlayerCanReceiveMissionItem", Value::B(true));
+    std::set<unsigned int> drawn;
+    for (int cast = 0; cast < 12; ++cast) {
+        const unsigned int item = potions[reloaded.Range(0, 2)];
+        drawn.insert(item);
+        EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("POTION_MAKER"), 369),
+                    HasLine("PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)"))
+            << cast;
+    }
+    // The casts reach both ends of the draw.
+    EXPECT_EQ(drawn.count(34u) + drawn.count(38u), 2u);
 }
 
 TEST(VanguardOp6Setup, TheChampionIsCreatedOnlyForTheFourChampionTypes)
