@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <set>
 
 #include "L_Random.h"
@@ -150,6 +151,81 @@ TEST(VanguardOp6Dispatch, PickupItemsReachTheirHandlers)
     const Calls calls = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 12, kNone);
     EXPECT_EQ(m.Saved("QuestItemFound"), 1u);
     EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(*"));
+}
+
+namespace {
+
+// The quest giver and the spirit both stand in the battle: the giver at its
+// trigger, the spirit once the three golems have fallen.
+void BothCharactersPresent(Mission& m)
+{
+    m.Start();
+    m.Near("WP_EFREETI_TRIGGER", 6);
+    m.Near("WP_PRESSURE_PAD_TRIGGER", 2);
+    for (std::uint32_t timer : {12u, 13u, 14u})
+        m.RunTimer(timer);
+    for (const char* golem : {"GolemUnits[0]", "GolemUnits[1]", "GolemUnits[2]"})
+        m.KillSaved(golem);
+    m.RunTimer(15);
+}
+
+// A report that names one character, item or animation, and what the
+// sub-plots it does not name keep.
+struct OtherIdRow {
+    const char* name;
+    std::function<void(Mission&)> before; // what the row needs armed
+    std::function<Calls(Mission&)> report;
+    std::vector<const char*> untouched; // fields of the other sub-plots
+    std::vector<std::string> absent;    // calls only those sub-plots make
+};
+
+} // namespace
+
+// Each branch the dispatcher picks by an ID acts only on its own: the same
+// kind of report naming another character, item or animation leaves that
+// branch's sub-plot as it was.
+TEST(VanguardOp6Dispatch, AReportNamingAnotherThingLeavesEachSubPlotUntouched)
+{
+    const auto talkTo = [](const char* field) {
+        return [field](Mission& m) { return m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved(field)); };
+    };
+    const auto pickUp = [](std::uint32_t item, std::uint32_t value) {
+        return [item, value](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, item, value); };
+    };
+    const auto demonDies = [](Mission& m) {
+        m.Near("WP_DEMON_MARKER", 8);
+        m.KillSaved("DemonUnit");
+    };
+    const std::vector<OtherIdRow> rows = {
+        {"TalkToTheSpirit", nullptr, talkTo("SpiritUnit"), {"QuestGiven", "QuestGiverGone"},
+         {"UnitSetNPCDialogueState(*, 2)", "UnitSetNPCDialogueState(*, -1)", "UnitDelete(*"}},
+        {"TalkToTheQuestGiver", nullptr, talkTo("QuestGiverUnit"), {"SpiritConsulted", "SpiritMet"}, {}},
+        {"ItemTwelve", demonDies, pickUp(12, kNone), {"SpiritItemFound", "ThirdGoalDone"},
+         {"MissionObjectiveMarkAsComplete(175, *"}},
+        {"ItemThirtySix", nullptr, pickUp(36, kNone), {"QuestItemFound", "SpiritItemFound"},
+         {"UnitSetNPCDialogueState(*, 3)"}},
+        {"ItemThirtyNine", nullptr, pickUp(39, 0), {"QuestItemFound", "ThirdGoalDone"},
+         {"UnitSetNPCDialogueState(*, 3)", "MissionObjectiveMarkAsComplete(175, *"}},
+        // A golem's wake animation makes it guard the pad; the giver stays.
+        {"AGolemsWakeAnimation", nullptr,
+         [](Mission& m) { return m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("Iron Golem 0"), 12); },
+         {"QuestGiverGone"},
+         {"UnitDelete(*"}},
+    };
+    for (const OtherIdRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mission m;
+        BothCharactersPresent(m);
+        if (row.before)
+            row.before(m);
+        const Bytes before = m.SaveBlock();
+        const Calls calls = row.report(m);
+        const Bytes after = m.SaveBlock();
+        for (const char* field : row.untouched)
+            EXPECT_EQ(Layout3().Get(after, field), Layout3().Get(before, field)) << field;
+        for (const std::string& call : row.absent)
+            EXPECT_THAT(calls, NoLine(call));
+    }
 }
 
 // ---- The graves ------------------------------------------------------------
