@@ -186,6 +186,21 @@ TEST(VanguardOp5Setup, EveryBrainGuardGuardsTheSpotWhereItStands)
 // matches no member.
 TEST(VanguardOp5Setup, UnknownChampionTypeLeavesTheChampionUnassigned)
 {
+    // The four champion types, both ends included, are created at the
+    // champion's waypoint; the types just outside them are not.
+    for (std::uint32_t type : {136u, 137u, 138u, 139u, 140u, 141u}) {
+        SCOPED_TRACE(type);
+        Mission one(kNormal, type);
+        one.Setup();
+        const Calls calls = one.CallsOf(one.RunTimer(0));
+        const std::string created = "UnitCreate(" + std::to_string(type) + ", 0, *, WP_CHAMPION, false, true)";
+        if (type >= 137 && type <= 140) {
+            EXPECT_THAT(calls, ContainsInOrder({created, "GameCameraMoveToWaypoint(WP_CHAMPION)"}));
+        } else {
+            EXPECT_THAT(calls, NoLine("UnitCreate(*, WP_CHAMPION, *"));
+            EXPECT_THAT(calls, NoLine("GameCameraMoveToWaypoint(*"));
+        }
+    }
     Mission m(kNormal, 200);
     m.Setup();
     const Calls start = m.CallsOf(m.RunTimer(0));
