@@ -709,7 +709,9 @@ TEST(VanguardOp5Dispatch, AReportNamingAnotherThingLeavesEachSubPlotUntouched)
         {"TheLabLoreItem", action("OBJECT_LAB_LORE_ITEM", 46), {"GateSpiritCreated"},
          {"UnitGetFirstUnitNearWaypoint(*", "DialogueStartDialogueStream(*"}},
         {"TheWakeDeadLore", action("OBJECT_WAKE_DEAD_LORE", 46), {"GateSpiritCreated"}, {"AddLoreEntry(*"}},
-        {"ALabLever", action("OBJECT_LEVER_BLOOD", 43), {"GongRung"}, {"RegisterCountdownGameTimer(32, *"}},
+        // A lab lever is no combo lever: the combo gate stays shut.
+        {"ALabLever", action("OBJECT_LEVER_BLOOD", 43), {"GongRung", "ComboSolved"},
+         {"RegisterCountdownGameTimer(32, *", "SetRoadblockPassability(*", "ObjectPlayAnimation(OBJECT_COMBO_GATE, *"}},
         {"TheGong", action("OBJECT_GONG", 47), {"LabLetterCount", "ComboSolved"}, {"AddLoreEntry(*"}},
         {"AGreenWarrior", kill("UNIT_GREENBLOOD_1"), {"RedKills", "MinionsKilled"}, {}},
         {"ARedWarrior", kill("UNIT_REDBLOOD_1"), {"GreenKills", "MinionsKilled"}, {}},
