@@ -128,11 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Levels, VanguardOp5SetupByLevel, ::testing::ValuesIn(kL
 
 // Timer 21, a second after the start: the three objectives of the local
 // player, the third placed at the first shaman's guard post.
-TEST(VanguardOp5Setup, TimerTwentyOneEnablesTheThreeObjectivesOfThePlayer)
+TEST(VanguardOp5Setup, TimerTwentyOneArmedOneSecondIntoPlayEnablesTheThreeObjectivesOfThePlayer)
 {
     Mission m;
     m.Setup();
-    m.RunTimer(0);
+    // The start of play arms it once, one second ahead, with no user value.
+    EXPECT_THAT(m.TimerCalls(0), HasLine("RegisterCountdownGameTimer(21, 1, -1)"));
+    EXPECT_EQ(CountMatching(m.CallsSince(0), "RegisterCountdownGameTimer(21, *"), 1u);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(21), 1.0);
     EXPECT_THAT(m.CallsOf(m.RunTimer(21)),
                 ::testing::ElementsAreArray(vtest::LinesLike(
                     {"GetPlayer(0)", "MissionObjectiveEnable(52, 0, -1, true, false)", "GetPlayer(0)",
@@ -183,6 +186,21 @@ TEST(VanguardOp5Setup, EveryBrainGuardGuardsTheSpotWhereItStands)
 // matches no member.
 TEST(VanguardOp5Setup, UnknownChampionTypeLeavesTheChampionUnassigned)
 {
+    // The four champion types, both ends included, are created at the
+    // champion's waypoint; the types just outside them are not.
+    for (std::uint32_t type : {136u, 137u, 138u, 139u, 140u, 141u}) {
+        SCOPED_TRACE(type);
+        Mission one(kNormal, type);
+        one.Setup();
+        const Calls calls = one.CallsOf(one.RunTimer(0));
+        const std::string created = "UnitCreate(" + std::to_string(type) + ", 0, *, WP_CHAMPION, false, true)";
+        if (type >= 137 && type <= 140) {
+            EXPECT_THAT(calls, ContainsInOrder({created, "GameCameraMoveToWaypoint(WP_CHAMPION)"}));
+        } else {
+            EXPECT_THAT(calls, NoLine("UnitCreate(*, WP_CHAMPION, *"));
+            EXPECT_THAT(calls, NoLine("GameCameraMoveToWaypoint(*"));
+        }
+    }
     Mission m(kNormal, 200);
     m.Setup();
     const Calls start = m.CallsOf(m.RunTimer(0));

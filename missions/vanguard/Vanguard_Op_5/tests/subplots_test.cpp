@@ -5,6 +5,7 @@
 #include "Story.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 using namespace v5;
@@ -577,8 +578,14 @@ TEST(VanguardOp5Shrine, ThreeSpellsInAnyOrderFreeThePhoenix)
     Mission m;
     m.Start();
     const std::size_t from = m.Mark();
-    m.Near("WP_PHOENIX_WIZARD_SPAWN", 10);
+    const Calls arrives = m.Near("WP_PHOENIX_WIZARD_SPAWN", 10);
     const std::string wizard = m.Made("UnitCreateWithStateAnimState(40, 6, *", from);
+    // It comes unharmable and harmless, and talkable.
+    EXPECT_THAT(arrives, ContainsInOrder({"UnitCreateWithStateAnimState(40, 6, " + wizard + ", WP_PHOENIX_WIZARD_SPAWN, 82, false, true)",
+                                          "UnitSetInvincible(" + wizard + ", true)",
+                                          "UnitSetCanAttack(" + wizard + ", false)",
+                                          "UnitSetNPCDialogueState(" + wizard + ", 1)",
+                                          "RegisterDialogueWithNPC(" + wizard + ")"}));
     // The wizard's five lines, its own actor left at the default; tag 29 is
     // armed just before the last one.
     const std::string node = ", " + wizard + ", -1, -1, -1, ";
@@ -651,6 +658,85 @@ TEST(VanguardOp5SoundLevels, TimerOneGivesBackTheLevelsTheOpeningKept)
     m.RunTimer(0);
     EXPECT_THAT(m.TimerCalls(1),
                 ContainsInOrder({"PopObjectivesScreen()", "CinematicRestoreSound(0.75, 0.5, 0.25, 0.125, 3)"}));
+}
+
+// ---- Reports naming another thing ------------------------------------------------
+
+// A report that names one object, item, grid or unit, and what the sub-plots
+// it does not name keep.
+struct OtherIdRow {
+    const char* name;
+    std::function<Calls(Mission&)> report;
+    std::vector<const char*> untouched; // fields of the other sub-plots
+    std::vector<std::string> absent;    // calls only those sub-plots make
+    std::function<void(Mission&)> before = nullptr; // what the row needs armed
+};
+
+// Each branch the dispatcher or a sub-plot picks by an ID acts only on its
+// own: the same kind of report naming another object, item, grid or unit
+// leaves that branch's sub-plot as it was. The gate spirit has given its
+// task, so its two items are watched beside the green tribe's.
+TEST(VanguardOp5Dispatch, AReportNamingAnotherThingLeavesEachSubPlotUntouched)
+{
+    const auto action = [](const char* object, std::uint32_t act) {
+        return [object, act](Mission& m) { return m.Action(object, act); };
+    };
+    const auto pickUp = [](std::uint32_t item) {
+        return [item](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, item, kNone); };
+    };
+    const auto grid = [](const char* name) {
+        return [name](Mission& m) { return m.FireAndCalls(BSE_TOWN_GRID_DESTROYED, m.Id(name)); };
+    };
+    const auto kill = [](const char* unit) { return [unit](Mission& m) { return m.KillCalls(unit); }; };
+    const auto talk = [](const char* unit) { return [unit](Mission& m) { return m.Talk(unit); }; };
+    // A tribe's first contact, whose tag makes its speaker talkable.
+    const auto met = [](const char* waypoint, std::uint32_t tag) {
+        return [waypoint, tag](Mission& m) {
+            const std::size_t from = m.Mark();
+            m.Near(waypoint, 10);
+            m.AwaitTag(tag, from);
+        };
+    };
+    const std::vector<OtherIdRow> rows = {
+        {"ItemSixteen", pickUp(16), {"GateItemA", "GateItemB"}, {"MissionObjective*(167, *", "MissionObjective*(168, *"}},
+        {"ItemOneForty", pickUp(140), {"GreenItemGained", "GateItemB"},
+         {"UnitSetNPCDialogueState(UNIT_GREENBLOODS_SPEAKER, 3)", "MissionObjective*(168, *"}},
+        {"ItemOneFortyOne", pickUp(141), {"GreenItemGained", "GateItemA"},
+         {"UnitSetNPCDialogueState(UNIT_GREENBLOODS_SPEAKER, 3)", "MissionObjective*(167, *"}},
+        {"TheLizardGrid", grid("TOWN_GRID_LIZARD"), {"DarkGridDestroyed"},
+         {"UnitSetNPCDialogueState(UNIT_REDBLOODS_SPEAKER, 3)"}},
+        {"TheDarkGrid", grid("TOWN_GRID_DUSKBORN"), {}, {"PlayerGiveGlobalExperience(*"}},
+        {"TheLabLoreItem", action("OBJECT_LAB_LORE_ITEM", 46), {"GateSpiritCreated"},
+         {"UnitGetFirstUnitNearWaypoint(*", "DialogueStartDialogueStream(*"}},
+        {"TheWakeDeadLore", action("OBJECT_WAKE_DEAD_LORE", 46), {"GateSpiritCreated"}, {"AddLoreEntry(*"}},
+        // A lab lever is no combo lever: the combo gate stays shut.
+        {"ALabLever", action("OBJECT_LEVER_BLOOD", 43), {"GongRung", "ComboSolved"},
+         {"RegisterCountdownGameTimer(32, *", "SetRoadblockPassability(*", "ObjectPlayAnimation(OBJECT_COMBO_GATE, *"}},
+        {"TheGong", action("OBJECT_GONG", 47), {"LabLetterCount", "ComboSolved"}, {"AddLoreEntry(*"}},
+        {"AGreenWarrior", kill("UNIT_GREENBLOOD_1"), {"RedKills", "MinionsKilled"}, {}},
+        {"ARedWarrior", kill("UNIT_REDBLOOD_1"), {"GreenKills", "MinionsKilled"}, {}},
+        {"TalkToTheGreenSpeaker", talk("UNIT_GREENBLOODS_SPEAKER"), {"RedFinalTalk", "RedGridTalkDone"},
+         {"RegisterDialogueWithNPC(UNIT_REDBLOODS_SPEAKER)", "UnitFaceNearestPlayerUnit(UNIT_REDBLOODS_SPEAKER, *"},
+         met("WP_GREENBLOODS", 10)},
+        {"TalkToTheRedSpeaker", talk("UNIT_REDBLOODS_SPEAKER"), {"GreenFinalTalk", "GreenLairTalkDone"},
+         {"RegisterDialogueWithNPC(UNIT_GREENBLOODS_SPEAKER)", "UnitFaceNearestPlayerUnit(UNIT_GREENBLOODS_SPEAKER, *"},
+         met("WP_REDBLOODS", 16)},
+    };
+    for (const OtherIdRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mission m;
+        m.Start();
+        GateSpiritTask(m);
+        if (row.before)
+            row.before(m);
+        const Bytes before = m.SaveBlock();
+        const Calls calls = row.report(m);
+        const Bytes after = m.SaveBlock();
+        for (const char* field : row.untouched)
+            EXPECT_EQ(v5test::Get(after, field), v5test::Get(before, field)) << field;
+        for (const std::string& call : row.absent)
+            EXPECT_THAT(calls, NoLine(call));
+    }
 }
 
 } // namespace

@@ -224,10 +224,20 @@ TEST(VanguardOp6SaveLoad, ASecondBattleInTheLoadedPlugInStartsFromTheLookUpsValu
     const Bytes played = m.SaveBlock();
     for (const char* field : {"ThirdGoalDone", "FortDestroyed", "TurretsDestroyed", "CompoundApproached"})
         ASSERT_NE(L3().Get(played, field), 0u) << field;
+    // The rest of the progress the look-ups reset, as a later game would
+    // have it, comes in through a load.
+    const char* const reset[] = {"ShieldDown",      "GolemsSlain",    "QuestGiven",      "QuestItemFound",
+                                 "MausoleumRaised", "SpiritConsulted", "SpiritMet",       "SpiritItemFound",
+                                 "WatcherWounded",  "SecondLeaderYielded", "WatcherSlain"};
+    Bytes later = played;
+    for (const char* field : reset)
+        L3().Set(later, field, 1);
+    ASSERT_TRUE(m.LoadBlock(later));
     m.Setup();
     const Bytes fresh = m.SaveBlock();
-    for (const char* field : {"ThirdGoalDone", "FortDestroyed", "ShieldDown", "TurretsDestroyed", "CompoundApproached",
-                              "GolemsSlain", "QuestGiven", "QuestItemFound", "MausoleumRaised", "SpiritConsulted"})
+    for (const char* field : {"ThirdGoalDone", "FortDestroyed", "TurretsDestroyed", "CompoundApproached"})
+        EXPECT_EQ(L3().Get(fresh, field), 0u) << field;
+    for (const char* field : reset)
         EXPECT_EQ(L3().Get(fresh, field), 0u) << field;
     EXPECT_EQ(L3().Get(fresh, "PopObjectivesPending"), kNone);
     EXPECT_EQ(m.Name(L3().Get(fresh, "GeneratorObject")), "DUSKBORN_GENERATOR");

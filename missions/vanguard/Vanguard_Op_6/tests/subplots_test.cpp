@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <set>
 
 #include "L_Random.h"
 
@@ -149,6 +151,81 @@ TEST(VanguardOp6Dispatch, PickupItemsReachTheirHandlers)
     const Calls calls = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 12, kNone);
     EXPECT_EQ(m.Saved("QuestItemFound"), 1u);
     EXPECT_THAT(calls, NoLine("UnitSetNPCDialogueState(*"));
+}
+
+namespace {
+
+// The quest giver and the spirit both stand in the battle: the giver at its
+// trigger, the spirit once the three golems have fallen.
+void BothCharactersPresent(Mission& m)
+{
+    m.Start();
+    m.Near("WP_EFREETI_TRIGGER", 6);
+    m.Near("WP_PRESSURE_PAD_TRIGGER", 2);
+    for (std::uint32_t timer : {12u, 13u, 14u})
+        m.RunTimer(timer);
+    for (const char* golem : {"GolemUnits[0]", "GolemUnits[1]", "GolemUnits[2]"})
+        m.KillSaved(golem);
+    m.RunTimer(15);
+}
+
+// A report that names one character, item or animation, and what the
+// sub-plots it does not name keep.
+struct OtherIdRow {
+    const char* name;
+    std::function<void(Mission&)> before; // what the row needs armed
+    std::function<Calls(Mission&)> report;
+    std::vector<const char*> untouched; // fields of the other sub-plots
+    std::vector<std::string> absent;    // calls only those sub-plots make
+};
+
+} // namespace
+
+// Each branch the dispatcher picks by an ID acts only on its own: the same
+// kind of report naming another character, item or animation leaves that
+// branch's sub-plot as it was.
+TEST(VanguardOp6Dispatch, AReportNamingAnotherThingLeavesEachSubPlotUntouched)
+{
+    const auto talkTo = [](const char* field) {
+        return [field](Mission& m) { return m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, m.Saved(field)); };
+    };
+    const auto pickUp = [](std::uint32_t item, std::uint32_t value) {
+        return [item, value](Mission& m) { return m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, item, value); };
+    };
+    const auto demonDies = [](Mission& m) {
+        m.Near("WP_DEMON_MARKER", 8);
+        m.KillSaved("DemonUnit");
+    };
+    const std::vector<OtherIdRow> rows = {
+        {"TalkToTheSpirit", nullptr, talkTo("SpiritUnit"), {"QuestGiven", "QuestGiverGone"},
+         {"UnitSetNPCDialogueState(*, 2)", "UnitSetNPCDialogueState(*, -1)", "UnitDelete(*"}},
+        {"TalkToTheQuestGiver", nullptr, talkTo("QuestGiverUnit"), {"SpiritConsulted", "SpiritMet"}, {}},
+        {"ItemTwelve", demonDies, pickUp(12, kNone), {"SpiritItemFound", "ThirdGoalDone"},
+         {"MissionObjectiveMarkAsComplete(175, *"}},
+        {"ItemThirtySix", nullptr, pickUp(36, kNone), {"QuestItemFound", "SpiritItemFound"},
+         {"UnitSetNPCDialogueState(*, 3)"}},
+        {"ItemThirtyNine", nullptr, pickUp(39, 0), {"QuestItemFound", "ThirdGoalDone"},
+         {"UnitSetNPCDialogueState(*, 3)", "MissionObjectiveMarkAsComplete(175, *"}},
+        // A golem's wake animation makes it guard the pad; the giver stays.
+        {"AGolemsWakeAnimation", nullptr,
+         [](Mission& m) { return m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("Iron Golem 0"), 12); },
+         {"QuestGiverGone"},
+         {"UnitDelete(*"}},
+    };
+    for (const OtherIdRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mission m;
+        BothCharactersPresent(m);
+        if (row.before)
+            row.before(m);
+        const Bytes before = m.SaveBlock();
+        const Calls calls = row.report(m);
+        const Bytes after = m.SaveBlock();
+        for (const char* field : row.untouched)
+            EXPECT_EQ(Layout3().Get(after, field), Layout3().Get(before, field)) << field;
+        for (const std::string& call : row.absent)
+            EXPECT_THAT(calls, NoLine(call));
+    }
 }
 
 // ---- The graves ------------------------------------------------------------
@@ -353,6 +430,9 @@ TEST(VanguardOp6Spirit, AFirstTalkWithItemThirtyNineHeldPlaysItsStreamAndLeavesT
     ASSERT_EQ(started.size(), 1u);
     EXPECT_THAT(m.StreamLines(started[0]), testing::ElementsAre(10520u, 10525u, 10530u, 10535u));
     EXPECT_EQ(m.StreamActor(started[0]), 91u);
+    // It turns to the player first and stays talkable afterwards.
+    EXPECT_THAT(talk, ContainsInOrder({"UnitFaceNearestPlayerUnit(" + m.Name(spirit) + ", 0, true, false)",
+                                       "DialogueStartDialogueStream(*", "RegisterDialogueWithNPC(" + m.Name(spirit) + ")"}));
     EXPECT_EQ(m.Saved("SpiritMet"), 0u);
     EXPECT_EQ(m.Saved("SpiritConsulted"), 1u);
     // The demon killed after the talk completes objective 12 at once.
@@ -474,7 +554,8 @@ TEST(VanguardOp6Leaders, TheEarlyMonologueHasNoSpeakerAndTheLeaderYieldsWithTheC
     const Calls yields = m.FireAndCalls(BSE_UNIT_HEALTH_BELOW_PERCENTAGE, leader, 40);
     EXPECT_THAT(yields, ContainsInOrder({"CinematicBeginSoftCinematicModeWithUnitThreshold(*, 50, true, false, true)",
                                          "SetRoadblockPassability(2, true)", "UnitChangePlayer(*, 4)",
-                                         "DialogueCreateMonologueStream(*", "RegisterDialogueLine(41)",
+                                         "DialogueCreateMonologueStream(true, *, true, true, false)",
+                                         "RegisterDialogueLine(41)",
                                          "DialogueStartDialogueStream(*"}));
     EXPECT_THAT(yields, NoLine("CameraMoveToCamWaypoint(*"));
     EXPECT_THAT(m.CallsOf(m.AwaitTag(41, speech)),
@@ -510,6 +591,24 @@ TEST(VanguardOp6PotionMaker, EachCastDrawsAPotionAndAnUnreceivableOneGivesItemEi
             EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(*"));
         }
     }
+    // A load reseeds the generator from the game time: the casts after it
+    // follow that seed, not the one drawn from before saving.
+    m.SaveAndLoad();
+    const std::string gameTime = m.ResultOf("GetGameTime()");
+    ASSERT_FALSE(gameTime.empty());
+    L_Random reloaded;
+    reloaded.Seed(static_cast<unsigned int>(std::stoul(gameTime)));
+    m.b.Answer("PlayerCanReceiveMissionItem", Value::B(true));
+    std::set<unsigned int> drawn;
+    for (int cast = 0; cast < 12; ++cast) {
+        const unsigned int item = potions[reloaded.Range(0, 2)];
+        drawn.insert(item);
+        EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id("POTION_MAKER"), 369),
+                    HasLine("PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)"))
+            << cast;
+    }
+    // The casts reach both ends of the draw.
+    EXPECT_EQ(drawn.count(34u) + drawn.count(38u), 2u);
 }
 
 TEST(VanguardOp6Setup, TheChampionIsCreatedOnlyForTheFourChampionTypes)
