@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "L_File.h"
+#include "L_Random.h"
 #include "BlockLayout.h"
 #include "VanguardOp2Test.h"
 #include "vhost/testing/BlockFile.h"
@@ -131,8 +132,13 @@ TEST(VanguardOp2SaveLoad, SaveValidatesTheStoredUnitsInOrderAndKeepsARewrittenID
     EXPECT_EQ(WordAt(m.SaveBlock(), Offset("guide")), 0x01020304u) << "the variable holds the rewritten ID";
 }
 
+// An older block, and the host's clock when it is loaded: Load seeds the
+// generator with it and draws the pending reward, 0 to 4, from it; the rows'
+// clocks give first draws of 0, 4 and 2.
 struct OldVersionCase {
     unsigned version;
+    std::uint32_t clock;
+    int draw;
 };
 
 void PrintTo(const OldVersionCase& c, std::ostream* os)
@@ -148,6 +154,10 @@ TEST_P(VanguardOp2OldBlocks, LoadWithTheDefaultsOfTheLaterFields)
     V2 m;
     const Bytes old = DistinctBlock(version);
     ASSERT_EQ(old.size(), BlockSize(version));
+    L_Random generator;
+    generator.Seed(GetParam().clock);
+    ASSERT_EQ(generator.Range(0, 4), GetParam().draw) << "the row's clock";
+    m.b.Answer("GetSystemTime", vhost::Value::U(GetParam().clock));
     ASSERT_TRUE(m.LoadBlock(old));
     const Bytes saved = m.SaveBlock();
     ASSERT_EQ(saved.size(), 438u);
@@ -162,11 +172,13 @@ TEST_P(VanguardOp2OldBlocks, LoadWithTheDefaultsOfTheLaterFields)
         EXPECT_EQ(saved[Offset("devilSceneDone")], 0);
     }
     // The reward a pending hand-over gives is drawn from the analyzer's table.
-    EXPECT_THAT(WordAt(saved, Offset("analyzerReward")), ::testing::AnyOf(129u, 41u, 34u, 1u));
+    const std::uint32_t items[5] = {129, 41, 34, 34, 1};
+    EXPECT_EQ(WordAt(saved, Offset("analyzerReward")), items[GetParam().draw]);
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2OldBlocks,
-                         ::testing::Values(OldVersionCase{1}, OldVersionCase{2}, OldVersionCase{3}),
+                         ::testing::Values(OldVersionCase{1, 1034, 0}, OldVersionCase{2, 1002, 4},
+                                           OldVersionCase{3, 1020, 2}),
                          [](const ::testing::TestParamInfo<OldVersionCase>& info) {
                              return "version" + std::to_string(info.param.version);
                          });
