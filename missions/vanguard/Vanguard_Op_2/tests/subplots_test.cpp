@@ -126,7 +126,7 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
     // The speaker made is the one hidden, and speaks line 10100.
     const std::string s = m.b.NameOf(speaker);
     EXPECT_THAT(vale, ContainsInOrder({"UnitCreate(147, 0, " + s + ", WP_VALE_INFO, false, true)", "UnitHide(" + s + ", true, false)",
-                                       "DialogueAddNodeToDialogueStream(*, {10100, " + s + ", *})"}));
+                                       "DialogueAddNodeToDialogueStream(*, {10100, " + s + ", 152, *, -1, 19, [-1, -1, -1, -1, -1, -1, -1, 871]})"}));
     const std::size_t tag = m.AwaitTag(19, 0);
     EXPECT_EQ(m.CallsOf(tag), Lines{"UnitDelete(" + m.b.NameOf(speaker) + ")"});
     EXPECT_EQ(m.TimerCalls(9), (Lines{"AddHint(19)", "RegisterCountdownGameTimer(10, 7, -1)"}));
