@@ -86,6 +86,38 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     }
 }
 
+// The game may set up a new battle in a library that still holds the last
+// one (a battle restarted after a resumed game): Setup gives every field it
+// owns its fresh value whatever the library held, the flags set in the last
+// game included.
+TEST(VanguardOp2SaveLoad, SetupInALibraryThatHeldAGameStartsAfresh)
+{
+    V2 m(vtest::kNormal, false);
+    Bytes held = DistinctBlock(4);
+    for (const Field& f : Layout())
+        if (f.width == 1)
+            held[Offset(f.name)] = 1;
+    ASSERT_TRUE(m.LoadBlock(held));
+    m.b.Setup();
+    const Bytes block = m.SaveBlock();
+    for (const Field& f : Layout()) {
+        if (f.width == 1) {
+            EXPECT_EQ(block[Offset(f.name)], 0) << f.name;
+        }
+    }
+    for (const char* counter : {"spiritItemLost", "spiritRiteStep", "revenantsSlain", "vampiresSlain", "ambushSpawned",
+                                "forgePiecesUsed", "guardsSlain", "analyzerUses", "spareWord2"})
+        EXPECT_EQ(WordAt(block, Offset(counter)), 0u) << counter;
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(WordAt(block, Offset("guardRespawns", i)), 0u) << "guardRespawns " << i;
+    for (const char* none : {"objectivesPopPending", "graveKeeper", "spiritGuardian"})
+        EXPECT_EQ(WordAt(block, Offset(none)), kNone) << none;
+    for (unsigned i = 0; i < 2; ++i)
+        EXPECT_EQ(WordAt(block, Offset("statueGuards", i)), kNone) << "statueGuards " << i;
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(WordAt(block, Offset("ambushVampires", i)), kNone) << "ambushVampires " << i;
+}
+
 TEST(VanguardOp2SaveLoad, EveryFieldOfAVersionFourBlockSurvivesLoadAndSave)
 {
     V2 m;
