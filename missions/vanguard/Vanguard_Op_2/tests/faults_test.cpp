@@ -110,7 +110,8 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
             << "no second cast while the draw of use " << use << " waits";
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveEnable(149, 0, -1, false, false)"), use == 4 ? 1u : 0u);
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
-        EXPECT_THAT(cast, Contains(vtest::Line("ObjectPlayAnimation(POTION_ANALYZER, 0, -1, false)")));
+        EXPECT_THAT(cast, vtest::ContainsInOrder({"ObjectPlayAnimation(POTION_ANALYZER, 0, -1, false)",
+                                                  "RegisterCountdownGameTimer(53, 3, -1)"}));
         // The hand-over: the item, the analyzer's closing animation and its
         // one-shot sound, then the next cast is taken (not after the fourth).
         Lines handOver = {"PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)",
