@@ -908,10 +908,50 @@ TEST(VanguardOp2Vale, TheTabletCanBeReadAgainAndAgain)
         EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, tablet, 46),
                     ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, true, false)",
                                      "UnitGetFirstUnitNearWaypoint(WP_VALE_INFO, 0, 100, -1, false, -1)",
-                                     "RegisterDialogueLine(109)", "DialogueStartDialogueStream(*)"}));
+                                     "RegisterDialogueLine(109)",
+                                     "DialogueAddNodeToDialogueStream(*, {10100, -1, 152, *, -1, 109, "
+                                     "[-1, -1, -1, -1, -1, -1, -1, 871]})",
+                                     "DialogueStartDialogueStream(*)"}));
         const std::size_t tag = m.AwaitTag(109, mark);
         EXPECT_EQ(m.CallsOf(tag), (Lines{"ObjectResetContextActionState(ELDVARIN_TABLET, false)",
                                          "RegisterObjectContextAction(ELDVARIN_TABLET, 46)"}));
+    }
+}
+
+// The context actions go to their sub-plots by the object used: the use of
+// another object leaves each sub-plot untouched (the drum's needs no arming
+// of its own for that).
+TEST(VanguardOp2ContextActions, EachMovesOnlyTheSubPlotOfItsObject)
+{
+    struct Row {
+        const char* branch;
+        const char* used; // another object the mission watches
+        std::uint32_t action;
+        std::vector<std::string> untouched;
+    };
+    const Row rows[] = {
+        {"portcullis switch", "STEELFORGE_PIECE_1", 45,
+         {"ObjectSetContextTargetable(PORTCULLIS_SWITCH, *", "RegisterCountdownGameTimer(54, *",
+          "RegisterCountdownGameTimer(57, *"}},
+        {"drum of war", "STEELFORGE_PIECE_1", 45,
+         {"ObjectSetContextTargetable(DRUM_OF_WAR, *", "ObjectSetIsAttackable(*", "RegisterCountdownGameTimer(84, *",
+          "PlayerRemoveMissionItem(0, 132)"}},
+        {"forge pieces", "ELDVARIN_TABLET", 46,
+         {"AddHint(32)", "ObjectPlayAnimation(STEELFORGE_PIECE_*", "PlayerGiveMissionItem(0, 121, *"}},
+        {"tablet", "PORTCULLIS_SWITCH", 6, {"DialogueCreateMonologueStream(*", "RegisterDialogueLine(109)"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.branch);
+        V2 m;
+        const Lines calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id(r.used), r.action);
+        ASSERT_FALSE(calls.empty()) << "the object's own sub-plot runs";
+        for (const std::string& p : r.untouched)
+            EXPECT_THAT(calls, vtest::NoLine(p));
+        const Bytes block = m.SaveBlock();
+        if (std::string(r.branch) == "forge pieces") {
+            EXPECT_EQ(WordAt(block, Offset("forgePiecesUsed")), 0u);
+            EXPECT_EQ(block[Offset("forgeHintGiven")], 0);
+        }
     }
 }
 
