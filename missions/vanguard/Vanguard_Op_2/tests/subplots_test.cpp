@@ -235,6 +235,41 @@ TEST_F(VanguardOp2GolemRoom, AUnitReportedAtTheGolemsPlaceBowsThere)
     EXPECT_EQ(m.TimerCalls(75), (Lines{"UnitPlayAnimationOnce(Unit#1, 30, 2)", "RegisterAnimationComplete(Unit#1, 30)"}));
 }
 
+// The guide moves on only from its two stops: reported at the gate it arms
+// timer 48, at the archers' smash the column scene plays; reported anywhere
+// else, or another unit reported at those stops, nothing happens. (The
+// mission never asks for these reports; the guide is a unit of the map here.)
+TEST(VanguardOp2GuideWalk, OnlyTheGuideAtOneOfItsTwoStopsMovesOn)
+{
+    struct Row {
+        bool guide;
+        const char* waypoint;
+        std::vector<std::string> calls; // {"*"}: the column scene, call by call elsewhere
+    };
+    const Row rows[] = {
+        {true, "WP_END_MISSION_GATE", {"RegisterCountdownGameTimer(48, 2, -1)"}},
+        {true, "WP_SKELETON_ARCHER_SMASH", {"*"}},
+        {true, "WP_VALE_INFO", {}},
+        {false, "WP_END_MISSION_GATE", {}},
+        {false, "WP_SKELETON_ARCHER_SMASH", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.guide ? "the guide at " : "another unit at ") + r.waypoint);
+        V2 m;
+        const std::uint32_t guide = m.Id("A_PLAYER_3_UNIT");
+        Bytes block = m.SaveBlock();
+        SetWordAt(block, Offset("guide"), guide);
+        ASSERT_TRUE(m.LoadBlock(block));
+        const Lines calls =
+            m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, r.guide ? guide : m.IdOf("Unit#1"), m.Id(r.waypoint));
+        if (r.calls == std::vector<std::string>{"*"}) {
+            EXPECT_THAT(calls, vtest::HasLine("RegisterUnitKilled(*)")) << "the column scene";
+        } else {
+            EXPECT_EQ(calls, r.calls);
+        }
+    }
+}
+
 // A dead golem wakes no more: its pads stay down and their eyes unwatched.
 TEST_F(VanguardOp2GolemRoom, ADeadGolemsPadsStayDown)
 {
