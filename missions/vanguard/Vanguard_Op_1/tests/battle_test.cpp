@@ -3,6 +3,7 @@
 #include "Story.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace v1;
 using vtest::ContainsInOrder;
@@ -727,6 +728,98 @@ TEST(VanguardOp1Dispatch, EttinHitByWeapon210DoesNothing)
     const std::size_t mark = m.Mark();
     m.Fire(BSE_UNIT_HIT_BY_WEAPON_TYPE, ettin, 210);
     EXPECT_TRUE(m.CallsSince(mark).empty());
+}
+
+// The dispatcher picks a sub-plot by the ID a report carries: for each such
+// branch, the same report carrying another ID the mission watches leaves
+// that sub-plot untouched (none of its calls, its saved flag still clear).
+TEST(VanguardOp1Dispatch, AReportOfAnotherIdLeavesEachSubPlotUntouched)
+{
+    struct Report {
+        int code;
+        std::uint32_t a1, a2;
+        std::vector<std::string> untouched; // calls of the branch's sub-plot
+        std::vector<std::string> clear;     // its saved flags or counts
+        std::string own = "";               // a call of the report's own sub-plot
+    };
+    struct Row {
+        const char* branch;
+        std::function<Report(Mission&)> make;
+    };
+    const auto talk = [](Mission& m, const char* npc) { return m.Id(npc); };
+    const Row rows[] = {
+        {"the heart falls", [](Mission& m) {
+             return Report{BSE_OBJECT_DESTROYED, m.Id("BRAMBLE_1"), 0,
+                           {"ObjectConnectJumpLinks(*", "DecalKillDecal(*", "ObjectKillObject(HEART_HEAD, *",
+                            "SetRoadblockPassability(6, true)", "SoundStopSound(*"},
+                           {},
+                           "SetRoadblockPassability(2, true)"};
+         }},
+        {"the brambles burn", [](Mission& m) {
+             return Report{BSE_OBJECT_DESTROYED, m.Id("HEART_BODY"), 0,
+                           {"GetObjectID(\"BRAMBLE_2\")", "SetRoadblockPassability(2, true)"},
+                           {},
+                           "ObjectConnectJumpLinks(*"};
+         }},
+        {"the mayor's talk", [&](Mission& m) {
+             const std::string mayor = Mayor(m);
+             return Report{BSE_DIALOGUE_WITH_NPC, talk(m, "Cleric 0"), 0,
+                           {"UnitFaceNearestPlayerUnit(" + mayor + ", *", "RegisterDialogueWithNPC(" + mayor + ")"},
+                           {"g_MayorGreeted"},
+                           "DialogueCreateMonologueStream(*"};
+         }},
+        {"the clerics' talk", [](Mission& m) {
+             const std::string guard = m.Made("UnitCreate(*, *, *, WP_UNDERWORLD_GUARD_1, *");
+             return Report{BSE_DIALOGUE_WITH_NPC, m.IdOf(guard), 0,
+                           {"DialogueCreateMonologueStream(*", "UnitSetNPCDialogueState(Cleric *"},
+                           {"g_ClericTalks"},
+                           "RegisterDialogueLine(81)"};
+         }},
+        {"the underworld guards' talk", [&](Mission& m) {
+             return Report{BSE_DIALOGUE_WITH_NPC, talk(m, "Cleric 0"), 0,
+                           {"UnitPlayAnimation(*, 72, -1, false)", "UnitPlayAnimation(*, 74, -1, false)",
+                            "RegisterDialogueLine(81)", "ObjectConnectJumpLinks(*"},
+                           {"g_JumpLinkOpened"},
+                           "DialogueCreateMonologueStream(*"};
+         }},
+        {"the second wizard's talk", [&](Mission& m) {
+             const std::string wizard = m.Made("UnitCreate(40, 2, *");
+             return Report{BSE_DIALOGUE_WITH_NPC, talk(m, "Cleric 0"), 0, {"RegisterDialogueWithNPC(" + wizard + ")"}, {},
+                           "DialogueCreateMonologueStream(*"};
+         }},
+        {"the barricade guards' talk", [&](Mission& m) {
+             const std::string guard = m.Made("UnitCreate(248, 2, *");
+             return Report{BSE_DIALOGUE_WITH_NPC, talk(m, "Cleric 0"), 0, {"RegisterDialogueWithNPC(" + guard + ")"}, {},
+                           "DialogueCreateMonologueStream(*"};
+         }},
+        {"the ettin scene's end", [](Mission& m) {
+             m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BUGBEAR_CAMP"), 25);
+             return Report{BSE_SOFT_CINEMATIC_DONE, 76, 0, {}, {"g_SoftScene0Done"}};
+         }},
+        {"the barricade scene's end", [](Mission& m) {
+             m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_BUGBEAR_CAMP"), 25);
+             return Report{BSE_SOFT_CINEMATIC_DONE, 76, 0, {"EnableFogOfWar()"}, {}};
+         }},
+        {"the camp scene's end", [](Mission& m) {
+             m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_TRIGGER_ETTINS"), 8);
+             return Report{BSE_SOFT_CINEMATIC_DONE, 0, 0, {}, {"g_CampSceneDone"}};
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.branch);
+        Mission m;
+        m.Start();
+        const Report report = r.make(m);
+        const Calls calls = m.FireAndCalls(report.code, report.a1, report.a2);
+        for (const std::string& p : report.untouched)
+            EXPECT_THAT(calls, NoLine(p));
+        if (!report.own.empty()) {
+            EXPECT_THAT(calls, HasLine(report.own)) << "the report's own sub-plot";
+        }
+        const auto block = m.SaveBlock();
+        for (const std::string& flag : report.clear)
+            EXPECT_EQ(v1test::Get(block, flag), 0u) << flag;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Story.h"
 
+#include "L_Random.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -551,7 +553,7 @@ std::uint32_t ClericTalk(Mission& m, const char* cleric)
 TEST(VanguardOp1VillageClerics, FiveLinesInTurnSharedThenOneOfThemAtRandom)
 {
     Mission m;
-    m.b.SetSystemTimeMs(424242);
+    m.b.SetSystemTimeMs(424246);
     m.Start();
     const char* order[] = {"Cleric 0", "Cleric 1", "Cleric 1", "Cleric 0", "Cleric 1"};
     LineNos first;
@@ -559,17 +561,24 @@ TEST(VanguardOp1VillageClerics, FiveLinesInTurnSharedThenOneOfThemAtRandom)
         first.push_back(ClericTalk(m, c));
     EXPECT_EQ(first, (LineNos{10050, 10052, 10054, 10056, 10058}));
 
+    // From the sixth talk on, each line is 10050 + 2 x a draw of 0 to 4 from
+    // the generator Setup seeded with the host's clock; the clock is chosen
+    // so that both ends of the draw come up among these twelve talks.
+    L_Random generator;
+    generator.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+    LineNos drawn;
+    for (int i = 0; i < 12; ++i)
+        drawn.push_back(10050 + 2 * static_cast<std::uint32_t>(generator.Range(0, 4)));
+    ASSERT_THAT(drawn, ::testing::IsSupersetOf({10050u, 10058u}));
     LineNos later;
-    for (int i = 0; i < 12; ++i) {
-        const std::uint32_t line = ClericTalk(m, i % 2 ? "Cleric 0" : "Cleric 1");
-        EXPECT_TRUE(line >= 10050 && line <= 10058 && line % 2 == 0) << line;
-        later.push_back(line);
-    }
+    for (int i = 0; i < 12; ++i)
+        later.push_back(ClericTalk(m, i % 2 ? "Cleric 0" : "Cleric 1"));
+    EXPECT_EQ(later, drawn);
 
     // The draws follow the generator seeded from the host's clock: the same
     // clock gives the same lines.
     Mission again;
-    again.b.SetSystemTimeMs(424242);
+    again.b.SetSystemTimeMs(424246);
     again.Start();
     for (const char* c : order)
         ClericTalk(again, c);
@@ -1407,14 +1416,17 @@ TEST(VanguardOp1BarricadePacing, TheEttinWalksItsRoundAndBattersTheBarricade)
     m.RunTimer(1251);
     const std::uint32_t ettin = m.IdOf(u.ettin);
 
-    // Waits 5 to 10 s at each post, drawn anew each time.
+    // Waits 5 to 10 s at each post, drawn anew each time from the generator
+    // Setup seeded with the host's clock; the scene's own arrival at
+    // "WP_ETTIN_GO_1" drew once already.
+    L_Random generator;
+    generator.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+    generator.Range(5.0f, 10.0f);
     auto arrive = [&](const char* wp, std::uint32_t timer) {
         const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, ettin, m.Id(wp));
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_TRUE(LineMatches(calls[0], "RegisterCountdownGameTimer(" + std::to_string(timer) + ", *, -1)")) << calls[0];
-        const double wait = m.TimerDelay(timer);
-        EXPECT_GE(wait, 5.0);
-        EXPECT_LE(wait, 10.0);
+        EXPECT_NEAR(std::stod(vtest::ArgOf(calls[0], 1)), generator.Range(5.0f, 10.0f), 1e-5) << wp;
     };
     arrive("WP_ETTIN_GO_3", 66);
     EXPECT_EQ(m.TimerCalls(66), (Calls{"UnitMoveWaypoint(" + u.ettin + ", WP_ETTIN_GO_2, true, false, false, true)",
@@ -1435,6 +1447,9 @@ TEST(VanguardOp1BarricadePacing, TheEttinWalksItsRoundAndBattersTheBarricade)
     // The draws differ from one post to the next (the generator goes on).
     arrive("WP_ETTIN_GO_3", 66);
     const double first = m.TimerDelay(66);
+    // Two arrivals at that post are armed by now (the end of the scene's and
+    // the round's): the report reaches the mission twice, each time drawing.
+    generator.Range(5.0f, 10.0f);
     m.RunTimer(66);
     arrive("WP_ETTIN_GO_2", 65);
     EXPECT_NE(first, m.TimerDelay(65));

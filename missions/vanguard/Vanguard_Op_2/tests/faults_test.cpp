@@ -91,6 +91,15 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
     m.b.Answer("PlayerCanReceiveMissionItem", Value::B(true));
     L_Random expected;
     expected.Seed(4242);
+    {
+        // The clock's four draws reach both ends of 0 to 4.
+        L_Random ahead;
+        ahead.Seed(4242);
+        std::vector<int> draws;
+        for (int use = 1; use <= 4; ++use)
+            draws.push_back(ahead.Range(0, 4));
+        ASSERT_THAT(draws, ::testing::IsSupersetOf({0, 4}));
+    }
 
     for (int use = 1; use <= 4; ++use) {
         ASSERT_EQ(m.PendingFor(BSE_SPELL_ACTIVATED_ON_OBJECT, analyzer), 1u) << "use " << use;
@@ -101,7 +110,8 @@ TEST(VanguardOp2Analyzer, EachCastIsHandedOverBeforeTheNextAndTheFourthDisarms)
             << "no second cast while the draw of use " << use << " waits";
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveEnable(149, 0, -1, false, false)"), use == 4 ? 1u : 0u);
         EXPECT_EQ(vtest::CountMatching(cast, "MissionObjectiveMarkAsComplete(149, false)"), use == 4 ? 1u : 0u);
-        EXPECT_THAT(cast, Contains(vtest::Line("ObjectPlayAnimation(POTION_ANALYZER, 0, -1, false)")));
+        EXPECT_THAT(cast, vtest::ContainsInOrder({"ObjectPlayAnimation(POTION_ANALYZER, 0, -1, false)",
+                                                  "RegisterCountdownGameTimer(53, 3, -1)"}));
         // The hand-over: the item, the analyzer's closing animation and its
         // one-shot sound, then the next cast is taken (not after the fourth).
         Lines handOver = {"PlayerGiveMissionItem(0, " + std::to_string(item) + ", true)",
@@ -145,10 +155,12 @@ TEST(VanguardOp2Analyzer, AnItemThePlayerCannotTakeGivesItemEightySixAndStaysArm
 TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGivesAHint)
 {
     V2 m;
-    m.b.Answer("GetSystemTime", Value::U(4242));
+    // The clock's two waves draw both types (a 1, then 2) and both outer
+    // spawn points (n 0, then 2).
+    m.b.Answer("GetSystemTime", Value::U(4253));
     m.SaveAndLoad();
     L_Random expected;
-    expected.Seed(4242);
+    expected.Seed(4253);
     const std::uint32_t trigger = m.Id("WP_VAMPIRE_SUNROOF_TRIGGER");
     EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 1, trigger, 10), Lines{}) << "another player";
     EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 10),
@@ -181,6 +193,8 @@ TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGiv
         SCOPED_TRACE("wave " + std::to_string(wave));
         const int a = expected.Range(1, 2);
         const int n = expected.Range(0, 2);
+        ASSERT_EQ(a, wave) << "the clock's draw";
+        ASSERT_EQ(n, 2 * (wave - 1)) << "the clock's draw";
         const std::size_t at = m.Mark();
         const Lines calls = m.TimerCalls(27);
         EXPECT_THAT(calls, Contains(vtest::Line("UnitCreateWithStateAnimStateAndScale(" +
@@ -200,10 +214,11 @@ TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGiv
 TEST(VanguardOp2Sunroof, PlayerThreeUnderTheSunroofDiesAndTheTriggerWaitsForTheNextWhileVampiresLive)
 {
     V2 m;
-    m.b.Answer("GetSystemTime", Value::U(777));
+    // The clock's two draws give both death animations: 72, then 71.
+    m.b.Answer("GetSystemTime", Value::U(779));
     m.SaveAndLoad();
     L_Random expected;
-    expected.Seed(777);
+    expected.Seed(779);
     const std::uint32_t trigger = m.Id("WP_VAMPIRE_SUNROOF_TRIGGER");
     const std::uint32_t victim = m.Id("A_PLAYER_3_UNIT");
     m.b.AnswerOut("UnitGetFirstUnitNearWaypoint", {Value::U(trigger), Value::U(3)}, 3, Value::U(victim));
@@ -219,6 +234,7 @@ TEST(VanguardOp2Sunroof, PlayerThreeUnderTheSunroofDiesAndTheTriggerWaitsForTheN
     m.b.AnswerFor("UnitIsUnitAlive", {Value::U(vampire)}, Value::B(true));
 
     const std::string animation = expected.Range(0, 1) == 0 ? "71" : "72";
+    ASSERT_EQ(animation, "72") << "the clock's draw";
     EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 3, trigger, 200),
               (Lines{"UnitGetFirstUnitNearWaypoint(WP_VAMPIRE_SUNROOF_TRIGGER, 3, 200, A_PLAYER_3_UNIT, false, -1)",
                      "UnitOverrideDeathAnimation(A_PLAYER_3_UNIT, " + animation + ")",
@@ -231,6 +247,10 @@ TEST(VanguardOp2Sunroof, PlayerThreeUnderTheSunroofDiesAndTheTriggerWaitsForTheN
     for (std::uint32_t v : vampires)
         m.b.AnswerFor("UnitIsUnitAlive", {Value::U(v)}, Value::B(false));
     const Lines next = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 3, trigger, 200);
+    const std::string second = expected.Range(0, 1) == 0 ? "71" : "72";
+    ASSERT_EQ(second, "71") << "the clock's draw";
+    EXPECT_THAT(next, vtest::ContainsInOrder({"UnitOverrideDeathAnimation(A_PLAYER_3_UNIT, " + second + ")",
+                                              "UnitKill(A_PLAYER_3_UNIT)"}));
     EXPECT_THAT(next, Contains(vtest::Line("UnitKill(A_PLAYER_3_UNIT)")));
     EXPECT_THAT(next, Not(Contains(vtest::Line("RegisterCountdownGameTimer(71, *)"))));
 }

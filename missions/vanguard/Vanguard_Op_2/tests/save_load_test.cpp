@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "L_File.h"
+#include "L_Random.h"
 #include "BlockLayout.h"
 #include "VanguardOp2Test.h"
 #include "vhost/testing/BlockFile.h"
@@ -85,6 +86,38 @@ TEST(VanguardOp2SaveLoad, ABlockAfterSetupHoldsWhatSetupStored)
     }
 }
 
+// The game may set up a new battle in a library that still holds the last
+// one (a battle restarted after a resumed game): Setup gives every field it
+// owns its fresh value whatever the library held, the flags set in the last
+// game included.
+TEST(VanguardOp2SaveLoad, SetupInALibraryThatHeldAGameStartsAfresh)
+{
+    V2 m(vtest::kNormal, false);
+    Bytes held = DistinctBlock(4);
+    for (const Field& f : Layout())
+        if (f.width == 1)
+            held[Offset(f.name)] = 1;
+    ASSERT_TRUE(m.LoadBlock(held));
+    m.b.Setup();
+    const Bytes block = m.SaveBlock();
+    for (const Field& f : Layout()) {
+        if (f.width == 1) {
+            EXPECT_EQ(block[Offset(f.name)], 0) << f.name;
+        }
+    }
+    for (const char* counter : {"spiritItemLost", "spiritRiteStep", "revenantsSlain", "vampiresSlain", "ambushSpawned",
+                                "forgePiecesUsed", "guardsSlain", "analyzerUses", "spareWord2"})
+        EXPECT_EQ(WordAt(block, Offset(counter)), 0u) << counter;
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(WordAt(block, Offset("guardRespawns", i)), 0u) << "guardRespawns " << i;
+    for (const char* none : {"objectivesPopPending", "graveKeeper", "spiritGuardian"})
+        EXPECT_EQ(WordAt(block, Offset(none)), kNone) << none;
+    for (unsigned i = 0; i < 2; ++i)
+        EXPECT_EQ(WordAt(block, Offset("statueGuards", i)), kNone) << "statueGuards " << i;
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(WordAt(block, Offset("ambushVampires", i)), kNone) << "ambushVampires " << i;
+}
+
 TEST(VanguardOp2SaveLoad, EveryFieldOfAVersionFourBlockSurvivesLoadAndSave)
 {
     V2 m;
@@ -131,8 +164,13 @@ TEST(VanguardOp2SaveLoad, SaveValidatesTheStoredUnitsInOrderAndKeepsARewrittenID
     EXPECT_EQ(WordAt(m.SaveBlock(), Offset("guide")), 0x01020304u) << "the variable holds the rewritten ID";
 }
 
+// An older block, and the host's clock when it is loaded: Load seeds the
+// generator with it and draws the pending reward, 0 to 4, from it; the rows'
+// clocks give first draws of 0, 4 and 2.
 struct OldVersionCase {
     unsigned version;
+    std::uint32_t clock;
+    int draw;
 };
 
 void PrintTo(const OldVersionCase& c, std::ostream* os)
@@ -148,6 +186,10 @@ TEST_P(VanguardOp2OldBlocks, LoadWithTheDefaultsOfTheLaterFields)
     V2 m;
     const Bytes old = DistinctBlock(version);
     ASSERT_EQ(old.size(), BlockSize(version));
+    L_Random generator;
+    generator.Seed(GetParam().clock);
+    ASSERT_EQ(generator.Range(0, 4), GetParam().draw) << "the row's clock";
+    m.b.Answer("GetSystemTime", vhost::Value::U(GetParam().clock));
     ASSERT_TRUE(m.LoadBlock(old));
     const Bytes saved = m.SaveBlock();
     ASSERT_EQ(saved.size(), 438u);
@@ -162,11 +204,13 @@ TEST_P(VanguardOp2OldBlocks, LoadWithTheDefaultsOfTheLaterFields)
         EXPECT_EQ(saved[Offset("devilSceneDone")], 0);
     }
     // The reward a pending hand-over gives is drawn from the analyzer's table.
-    EXPECT_THAT(WordAt(saved, Offset("analyzerReward")), ::testing::AnyOf(129u, 41u, 34u, 1u));
+    const std::uint32_t items[5] = {129, 41, 34, 34, 1};
+    EXPECT_EQ(WordAt(saved, Offset("analyzerReward")), items[GetParam().draw]);
 }
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2OldBlocks,
-                         ::testing::Values(OldVersionCase{1}, OldVersionCase{2}, OldVersionCase{3}),
+                         ::testing::Values(OldVersionCase{1, 1034, 0}, OldVersionCase{2, 1002, 4},
+                                           OldVersionCase{3, 1020, 2}),
                          [](const ::testing::TestParamInfo<OldVersionCase>& info) {
                              return "version" + std::to_string(info.param.version);
                          });

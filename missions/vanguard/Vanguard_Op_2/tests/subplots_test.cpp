@@ -126,7 +126,7 @@ TEST(VanguardOp2StartOfPlay, TechniqueHintsAndHostReports)
     // The speaker made is the one hidden, and speaks line 10100.
     const std::string s = m.b.NameOf(speaker);
     EXPECT_THAT(vale, ContainsInOrder({"UnitCreate(147, 0, " + s + ", WP_VALE_INFO, false, true)", "UnitHide(" + s + ", true, false)",
-                                       "DialogueAddNodeToDialogueStream(*, {10100, " + s + ", *})"}));
+                                       "DialogueAddNodeToDialogueStream(*, {10100, " + s + ", 152, *, -1, 19, [-1, -1, -1, -1, -1, -1, -1, 871]})"}));
     const std::size_t tag = m.AwaitTag(19, 0);
     EXPECT_EQ(m.CallsOf(tag), Lines{"UnitDelete(" + m.b.NameOf(speaker) + ")"});
     EXPECT_EQ(m.TimerCalls(9), (Lines{"AddHint(19)", "RegisterCountdownGameTimer(10, 7, -1)"}));
@@ -233,6 +233,41 @@ TEST_F(VanguardOp2GolemRoom, AUnitReportedAtTheGolemsPlaceBowsThere)
     EXPECT_EQ(m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, golem, m.Id("WP_GOLEM_FACING")),
               Lines{"RegisterCountdownGameTimer(75, 2, Unit#1)"});
     EXPECT_EQ(m.TimerCalls(75), (Lines{"UnitPlayAnimationOnce(Unit#1, 30, 2)", "RegisterAnimationComplete(Unit#1, 30)"}));
+}
+
+// The guide moves on only from its two stops: reported at the gate it arms
+// timer 48, at the archers' smash the column scene plays; reported anywhere
+// else, or another unit reported at those stops, nothing happens. (The
+// mission never asks for these reports; the guide is a unit of the map here.)
+TEST(VanguardOp2GuideWalk, OnlyTheGuideAtOneOfItsTwoStopsMovesOn)
+{
+    struct Row {
+        bool guide;
+        const char* waypoint;
+        std::vector<std::string> calls; // {"*"}: the column scene, call by call elsewhere
+    };
+    const Row rows[] = {
+        {true, "WP_END_MISSION_GATE", {"RegisterCountdownGameTimer(48, 2, -1)"}},
+        {true, "WP_SKELETON_ARCHER_SMASH", {"*"}},
+        {true, "WP_VALE_INFO", {}},
+        {false, "WP_END_MISSION_GATE", {}},
+        {false, "WP_SKELETON_ARCHER_SMASH", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.guide ? "the guide at " : "another unit at ") + r.waypoint);
+        V2 m;
+        const std::uint32_t guide = m.Id("A_PLAYER_3_UNIT");
+        Bytes block = m.SaveBlock();
+        SetWordAt(block, Offset("guide"), guide);
+        ASSERT_TRUE(m.LoadBlock(block));
+        const Lines calls =
+            m.CallEventOutsideHost(BSE_UNIT_NEAR_WAYPOINT, r.guide ? guide : m.IdOf("Unit#1"), m.Id(r.waypoint));
+        if (r.calls == std::vector<std::string>{"*"}) {
+            EXPECT_THAT(calls, vtest::HasLine("RegisterUnitKilled(*)")) << "the column scene";
+        } else {
+            EXPECT_EQ(calls, r.calls);
+        }
+    }
 }
 
 // A dead golem wakes no more: its pads stay down and their eyes unwatched.
@@ -908,10 +943,50 @@ TEST(VanguardOp2Vale, TheTabletCanBeReadAgainAndAgain)
         EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, tablet, 46),
                     ContainsInOrder({"DialogueCreateMonologueStream(true, *, true, true, false)",
                                      "UnitGetFirstUnitNearWaypoint(WP_VALE_INFO, 0, 100, -1, false, -1)",
-                                     "RegisterDialogueLine(109)", "DialogueStartDialogueStream(*)"}));
+                                     "RegisterDialogueLine(109)",
+                                     "DialogueAddNodeToDialogueStream(*, {10100, -1, 152, *, -1, 109, "
+                                     "[-1, -1, -1, -1, -1, -1, -1, 871]})",
+                                     "DialogueStartDialogueStream(*)"}));
         const std::size_t tag = m.AwaitTag(109, mark);
         EXPECT_EQ(m.CallsOf(tag), (Lines{"ObjectResetContextActionState(ELDVARIN_TABLET, false)",
                                          "RegisterObjectContextAction(ELDVARIN_TABLET, 46)"}));
+    }
+}
+
+// The context actions go to their sub-plots by the object used: the use of
+// another object leaves each sub-plot untouched (the drum's needs no arming
+// of its own for that).
+TEST(VanguardOp2ContextActions, EachMovesOnlyTheSubPlotOfItsObject)
+{
+    struct Row {
+        const char* branch;
+        const char* used; // another object the mission watches
+        std::uint32_t action;
+        std::vector<std::string> untouched;
+    };
+    const Row rows[] = {
+        {"portcullis switch", "STEELFORGE_PIECE_1", 45,
+         {"ObjectSetContextTargetable(PORTCULLIS_SWITCH, *", "RegisterCountdownGameTimer(54, *",
+          "RegisterCountdownGameTimer(57, *"}},
+        {"drum of war", "STEELFORGE_PIECE_1", 45,
+         {"ObjectSetContextTargetable(DRUM_OF_WAR, *", "ObjectSetIsAttackable(*", "RegisterCountdownGameTimer(84, *",
+          "PlayerRemoveMissionItem(0, 132)"}},
+        {"forge pieces", "ELDVARIN_TABLET", 46,
+         {"AddHint(32)", "ObjectPlayAnimation(STEELFORGE_PIECE_*", "PlayerGiveMissionItem(0, 121, *"}},
+        {"tablet", "PORTCULLIS_SWITCH", 6, {"DialogueCreateMonologueStream(*", "RegisterDialogueLine(109)"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.branch);
+        V2 m;
+        const Lines calls = m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, m.Id(r.used), r.action);
+        ASSERT_FALSE(calls.empty()) << "the object's own sub-plot runs";
+        for (const std::string& p : r.untouched)
+            EXPECT_THAT(calls, vtest::NoLine(p));
+        const Bytes block = m.SaveBlock();
+        if (std::string(r.branch) == "forge pieces") {
+            EXPECT_EQ(WordAt(block, Offset("forgePiecesUsed")), 0u);
+            EXPECT_EQ(block[Offset("forgeHintGiven")], 0);
+        }
     }
 }
 
