@@ -2,6 +2,7 @@
 // and restored pedestals, the caster and ritual groups' slots, each step
 // fired only from what the mission armed.
 #include "Story.h"
+#include "vhost/testing/HeartDraws.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1270,65 +1271,15 @@ TEST(MarshbornOp7Seed, SetupStrikesMorphsChantMusicAndWavesFollowTheSeed)
     EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(33)), twin.Range(59.9f, 60.0f));
 
     // A dozen chants at the first dark relic begin and end.
-    const std::uint32_t dark = m.Id("DARK_RELIC_1");
-    for (int chant = 0; chant < 12; ++chant)
-        for (std::uint32_t state : {1u, 30u}) {
-            m.b.ClearAnswers("ObjectGetAnimationState");
-            m.b.AnswerFor("ObjectGetAnimationState", {Value::U(dark)}, Value::U(state));
-            m.AwaitReport("*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)", m.Mark());
-        }
+    vtest::PlayTwelveChants(m);
     m.b.ClearAnswers("ObjectGetAnimationState");
     // More strikes and morphs, up to just before the first wave.
-    const double firstWave = std::min(m.TimerDelay(8), m.TimerDelay(25));
-    m.b.Advance(firstWave - 1.0);
-    const Calls journal = m.JournalSince(from);
-
-    L_TERRAIN_LAYER layer = L_TERRAIN_LAYER_ABOVE_GROUND;
-    float cx = 0, cy = 0, cz = 0;
-    m.b.Facade()->GetWaypoint(m.Id("WP_HEART_EFFECT_SOURCE"), layer, cx, cy, cz);
-    auto period = [](const Calls& calls, const std::string& timer) {
-        const Calls armed = vtest::Matching(calls, "RegisterCountdownGameTimer(" + timer + ", *, -1)");
-        return armed.size() == 1 ? std::stof(vtest::ArgOf(armed[0], 1)) : -1.0f;
-    };
-    const char* music[3][3] = {{"6", "14", "13"}, {"5", "3", "4"}, {"4", "3", "13"}};
-    int strikes = 0, morphs = 0, chants = 0;
-    bool drawn[3] = {false, false, false};
-    for (std::size_t i = 0; i < journal.size(); ++i) {
-        const std::string& line = journal[i];
-        if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 30, *")) {
-            SCOPED_TRACE("strike " + std::to_string(++strikes));
-            const Calls calls = m.CallsOf(from + i);
-            const float angle = twin.Range(0.0f, 6.28f);
-            const float distance = twin.Range(10.0f, 17.0f);
-            const Calls sound = vtest::Matching(calls, "SoundPlaySoundAtPosition(70, *");
-            ASSERT_EQ(sound.size(), 1u);
-            float x = 0, y = 0, z = 0;
-            ASSERT_EQ(std::sscanf(sound[0].c_str(), "SoundPlaySoundAtPosition(70, (%f, %f, %f)", &x, &y, &z), 3);
-            EXPECT_NEAR(x, cx + distance * std::cos(angle), 1e-3);
-            EXPECT_NEAR(y, cy + distance * std::sin(angle), 1e-3);
-            EXPECT_FLOAT_EQ(z, -10.0f);
-            EXPECT_FLOAT_EQ(period(calls, "30"), twin.Range(14.9f, 15.0f));
-        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 33, *")) {
-            SCOPED_TRACE("morph " + std::to_string(++morphs));
-            EXPECT_FLOAT_EQ(period(m.CallsOf(from + i), "33"), twin.Range(59.9f, 60.0f));
-        } else if (vtest::LineMatches(line, "*Event(BSE_COUNTDOWN_TIMER_EXPIRED, 4, *, 1)")) {
-            const Calls calls = m.CallsOf(from + i);
-            if (CountMatching(calls, "AddGameMessage(44, -1)") == 0)
-                continue;
-            SCOPED_TRACE("chant " + std::to_string(++chants));
-            const int r = twin.Range(0, 2);
-            drawn[r] = true;
-            const std::string set = std::string(music[r][0]) + ", " + music[r][1] + ", " + music[r][2];
-            EXPECT_THAT(calls, ContainsInOrder({"MusicPlayMusic(" + std::string(music[r][0]) + ", 2, 0.9, 2, false, 0)",
-                                                "MusicLockTheme()",
-                                                "MusicSetMusicPlayList(false, " + set +
-                                                    ", -1, -1, -1, -1, -1, -1, -1)"}));
-        }
-    }
-    EXPECT_GE(strikes, 8);
-    EXPECT_GE(morphs, 2);
-    EXPECT_EQ(chants, 12);
-    EXPECT_TRUE(drawn[0] && drawn[1] && drawn[2]) << "this clock draws every music set";
+    m.b.Advance(std::min(m.TimerDelay(8), m.TimerDelay(25)) - 1.0);
+    const vtest::HeartDrawsSeen seen = vtest::ExpectHeartDrawsFollow(m, twin, from, {30, 33, 44, "0.9"});
+    EXPECT_GE(seen.strikes, 8);
+    EXPECT_GE(seen.morphs, 2);
+    EXPECT_EQ(seen.chants, 12);
+    EXPECT_TRUE(seen.sets[0] && seen.sets[1] && seen.sets[2]) << "this clock draws every music set";
 
     // Each wave, resumed from a game saved just before it (the generator
     // reseeded), draws its next period first.
