@@ -21,7 +21,9 @@ No DLL may carry debug sections (.debug_*): the build is a release build.
 No mission DLL may carry the runtime's test hooks, seen by the names they
 look up (the tick-count variable, the lock observer).
 
-Tables are read with the cross binutils' objdump -p, sections with -h.
+Tables are read with the cross binutils' objdump -p, sections with -h, and
+names demangled with its c++filt; a missing tool is refused in one line
+naming it, with exit status 2, as a folder that is no such build is.
 
     check-windows-dlls.py BUILD_DIR [TRIPLE]     (TRIPLE: i686-w64-mingw32)
 """
@@ -234,8 +236,14 @@ def demangle(cxxfilt, names):
         return []
     # -n: the names come as the DLL lists them, without the object files'
     # leading underscore.
-    out = subprocess.run([cxxfilt, "-n"], input="\n".join(names), check=True, capture_output=True, text=True).stdout
-    return out.splitlines()
+    try:
+        run = subprocess.run([cxxfilt, "-n"], input="\n".join(names), capture_output=True, text=True)
+    except FileNotFoundError:
+        raise ToolMissing(f"{cxxfilt} not found: install the mingw-w64 tools (bash scripts/windows-deps.sh)")
+    out = run.stdout.splitlines()
+    if run.returncode != 0 or len(out) != len(names):
+        raise Refused(f"{cxxfilt} could not demangle the names ({run.stderr.strip() or 'exit status ' + str(run.returncode)})")
+    return out
 
 
 def check(build, triple):

@@ -10,15 +10,20 @@ import importlib.machinery
 import importlib.util
 import io
 import pathlib
+import shutil
+import sys
 import tempfile
 import unittest
-from contextlib import redirect_stdout
+from contextlib import redirect_stderr, redirect_stdout
+from unittest import mock
 
 HERE = pathlib.Path(__file__).resolve().parent
 _loader = importlib.machinery.SourceFileLoader("check_windows_dlls", str(HERE / "check-windows-dlls.py"))
 _spec = importlib.util.spec_from_loader(_loader.name, _loader)
 checker = importlib.util.module_from_spec(_spec)
 _loader.exec_module(checker)
+# The checker's own demangling through c++filt, before a test stands in for it.
+REAL_DEMANGLE = checker.demangle
 
 # objdump's import block headings and rows, in binutils 2.40's form (Debian
 # 12) and in the later one.
@@ -143,7 +148,7 @@ class CheckBuild(unittest.TestCase):
         checker.contract = lambda: {"Setup", "Event"}
         checker.demangle = lambda cxxfilt, names: list(names)
         checker.objdump_output = lambda objdump, flag, path: (
-            self.sections if flag == "-h" else self.objdump_p(path))
+            self.objdump_h(path) if flag == "-h" else self.objdump_p(path))
         self.dir = None
         self.fresh()
 
@@ -151,7 +156,12 @@ class CheckBuild(unittest.TestCase):
         if path.name in self.no_p_output:
             return ""
         return objdump_p(self.form, self.imports[path.name],
-                         ["Event", "Setup"] if path.parent.name == "plugins" else ["velquor_host_export"])
+                         self.exports if path.parent.name == "plugins" else ["velquor_host_export"])
+
+    def objdump_h(self, path):
+        if path.name in self.debug:
+            return self.sections + "  2 .debug_info   00001000  6a3b5000  6a3b5000  00033000  2**0\n"
+        return self.sections
 
     def fresh(self):
         """A new build folder with one good plug-in and the host."""
@@ -170,7 +180,9 @@ class CheckBuild(unittest.TestCase):
                                 "velquor_host.dll": ["BattleScriptInterface::AddHint"]},
             "velquor_host.dll": {"KERNEL32.dll": ["CloseHandle"], "msvcrt.dll": ["free"]},
         }
+        self.exports = ["Event", "Setup"]
         self.sections = OBJDUMP_H
+        self.debug = set()
         self.no_p_output = set()
 
     def tearDown(self):
@@ -229,6 +241,116 @@ class CheckBuild(unittest.TestCase):
                 checker.contract = lambda: {"Setup", "Event", "Skip"}
                 failures, _ = self.check()
                 self.assertIn("Primer_Op_1.dll: exports differ: missing ['Skip'], extra []", failures)
+
+    # One case per check the checker makes: each fault alone in an otherwise
+    # good build, and exactly that check's failure given for it, so that a
+    # check turned off leaves its case with no failure at all.
+    EACH_CHECK = {
+        "a plug-in's KERNEL32 import off the list": (
+            lambda t: t.imports["Primer_Op_1.dll"]["KERNEL32.dll"].append("CreateProcessA"),
+            ["Primer_Op_1.dll imports KERNEL32 functions not on kernel32-imports.txt: ['CreateProcessA']"]),
+        "the host's KERNEL32 import off the list": (
+            lambda t: t.imports["velquor_host.dll"]["KERNEL32.dll"].append("CreateProcessA"),
+            ["velquor_host.dll imports KERNEL32 functions not on kernel32-imports.txt: ['CreateProcessA']"]),
+        "a plug-in's msvcrt import off the list": (
+            lambda t: t.imports["Primer_Op_1.dll"]["msvcrt.dll"].append("system"),
+            ["Primer_Op_1.dll imports msvcrt functions not on msvcrt-imports.txt: ['system']"]),
+        "the host's msvcrt import off the list": (
+            lambda t: t.imports["velquor_host.dll"]["msvcrt.dll"].append("system"),
+            ["velquor_host.dll imports msvcrt functions not on msvcrt-imports.txt: ['system']"]),
+        "a host-only KERNEL32 import in a plug-in": (
+            lambda t: t.imports["Primer_Op_1.dll"]["KERNEL32.dll"].append("MoveFileExA"),
+            ["Primer_Op_1.dll imports KERNEL32 functions not on kernel32-imports.txt: ['MoveFileExA']"]),
+        "a plug-in with a debug section": (
+            lambda t: t.debug.add("Primer_Op_1.dll"),
+            ["Primer_Op_1.dll carries debug sections: ['.debug_info']"]),
+        "the host with a debug section": (
+            lambda t: t.debug.add("velquor_host.dll"),
+            ["velquor_host.dll carries debug sections: ['.debug_info']"]),
+        "a missing mission DLL": (
+            lambda t: (t.build / "missions.txt").write_text("Primer_Op_1\nPrimer_Op_2\n"),
+            ["{build}/plugins/Primer_Op_2.dll: missing (the build makes the mission Primer_Op_2)"]),
+        "a plug-in exporting a name more": (
+            lambda t: t.exports.append("Skip"),
+            ["Primer_Op_1.dll: exports differ: missing [], extra ['Skip']"]),
+        "a plug-in exporting a name less": (
+            lambda t: t.exports.remove("Event"),
+            ["Primer_Op_1.dll: exports differ: missing ['Event'], extra []"]),
+        "a plug-in exporting a name twice": (
+            lambda t: t.exports.append("Event"),
+            ["Primer_Op_1.dll: exports differ: missing [], extra []"]),
+        "a 64-bit plug-in": (
+            lambda t: (t.build / "plugins" / "Primer_Op_1.dll").write_bytes(pe_dll(machine=0x8664)),
+            ["{build}/plugins/Primer_Op_1.dll is not a 32-bit DLL: 64-bit "
+             "(the game loads 32-bit DLLs, as build-win32 holds)"]),
+        "a plug-in that is a program": (
+            lambda t: (t.build / "plugins" / "Primer_Op_1.dll").write_bytes(pe_dll(dll=False)),
+            ["{build}/plugins/Primer_Op_1.dll is not a 32-bit DLL: 32-bit program, not a DLL"]),
+        "a host that is no Windows file": (
+            lambda t: (t.build / "bin" / "velquor_host.dll").write_bytes(b"\x7fELF" + bytes(600)),
+            ["{build}/bin/velquor_host.dll is not a 32-bit DLL: not a Windows executable file"]),
+        "a plug-in naming the tick-count hook deep in the file": (
+            lambda t: t.hook_at(b"VELQUOR_TICK_COUNT", 1_600_000),
+            ["Primer_Op_1.dll carries the runtime's test hooks (it names ['VELQUOR_TICK_COUNT'])"]),
+        "a plug-in naming the lock observer at its end": (
+            lambda t: t.hook_at(b"VelquorRuntimeLockEvent", None),
+            ["Primer_Op_1.dll carries the runtime's test hooks (it names ['VelquorRuntimeLockEvent'])"]),
+        "a plug-in importing from velquor_host.dll what is no facade member": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_Z13HostInternalsv"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: ['HostInternals()']"]),
+        "a plug-in importing no facade": (
+            lambda t: t.imports["Primer_Op_1.dll"].pop("velquor_host.dll"),
+            ["Primer_Op_1.dll does not import the facade from velquor_host.dll"]),
+        "a plug-in importing from another DLL": (
+            lambda t: t.imports["Primer_Op_1.dll"].update({"USER32.dll": ["MessageBoxA"]}),
+            ["Primer_Op_1.dll imports from ['user32.dll']"]),
+        "the host importing from another DLL": (
+            lambda t: t.imports["velquor_host.dll"].update({"USER32.dll": ["MessageBoxA"]}),
+            ["velquor_host.dll imports from ['user32.dll']"]),
+    }
+
+    def hook_at(self, marker, offset):
+        """Puts a test hook's marker into the plug-in's file at offset (None:
+        its last bytes), as a real DLL holds it far past its headers."""
+        dll = self.build / "plugins" / "Primer_Op_1.dll"
+        data = bytearray(dll.read_bytes())
+        at = len(data) if offset is None else offset
+        data += bytes(max(0, at + len(marker) - len(data)))
+        data[at:at + len(marker)] = marker
+        dll.write_bytes(bytes(data))
+
+    def test_each_check_fails_on_its_own_fault_alone(self):
+        # The facade's names as the real build spells them, demangled by the
+        # real c++filt, so that a name demangled wrong or not at all shows.
+        cxxfilt = next((t for t in ("i686-w64-mingw32-c++filt", "c++filt") if shutil.which(t)), None)
+        if cxxfilt is None:
+            self.skipTest("no c++filt")
+        real_demangle = REAL_DEMANGLE
+        for name, (fault, expected) in self.EACH_CHECK.items():
+            for form in FORMS:
+                with self.subTest(name, form=form):
+                    self.fresh()
+                    self.form = form
+                    checker.demangle = lambda _, names: real_demangle(cxxfilt, names)
+                    self.imports["Primer_Op_1.dll"]["velquor_host.dll"] = [
+                        "_ZN21BattleScriptInterface7AddHintEj", "_ZNK21BattleScriptInterface11GetDistanceEjj"]
+                    failures, _ = self.check()
+                    self.assertEqual(failures, [], "the good build")
+                    fault(self)
+                    failures, _ = self.check()
+                    self.assertEqual(failures, [e.format(build=self.build) for e in expected])
+
+    def test_a_missing_cxxfilt_is_refused_in_one_line_naming_it(self):
+        real_demangle = REAL_DEMANGLE
+        checker.demangle = lambda _, names: real_demangle("no-such-c++filt-for-this-test", names)
+        err = io.StringIO()
+        with redirect_stdout(io.StringIO()), redirect_stderr(err), \
+                mock.patch.object(sys, "argv", ["check-windows-dlls.py", str(self.build)]):
+            status = checker.main()
+        self.assertEqual(status, 2)
+        self.assertEqual(err.getvalue().splitlines(),
+                         ["check-windows-dlls: no-such-c++filt-for-this-test not found: "
+                          "install the mingw-w64 tools (bash scripts/windows-deps.sh)"])
 
     def test_a_missions_list_not_in_utf8_is_refused_plainly(self):
         (self.build / "missions.txt").write_bytes(b"Primer_Op_1\n\xff\xfeM\n")
