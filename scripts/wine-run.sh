@@ -18,8 +18,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# Wine takes the ANSI code page from the locale: en_US's is 1252.
+# Wine takes the ANSI code page from the locale's name: en_US's is 1252,
+# and so is C's. The locale must also be one this machine has, in UTF-8, or
+# wine cannot name a file outside ASCII (its names on disk are the
+# locale's bytes): en_US.UTF-8 where it is installed, else C.UTF-8, which
+# glibc always has.
 export LANG=en_US.UTF-8
+if locale -a 2>/dev/null | grep -ix 'en_US\.utf-\?8' >/dev/null; then
+  unix_locale=en_US.UTF-8
+else
+  unix_locale=C.UTF-8
+fi
 export WINEPREFIX="${WINEPREFIX:-$root/build-wine}"
 case "${1:-}" in
   --start-server)
@@ -30,9 +39,9 @@ case "${1:-}" in
     # not made yet; wineboot then fills it.
     mkdir -p "$WINEPREFIX"
     wineserver --persistent </dev/null >/dev/null 2>&1
-    exec env LC_ALL=en_US.UTF-8 wine wineboot </dev/null >/dev/null 2>&1 ;;
+    exec env LC_ALL="$unix_locale" wine wineboot </dev/null >/dev/null 2>&1 ;;
   --stop-server)
     wineserver --kill >/dev/null 2>&1 || true
     exec wineserver --wait ;;
 esac
-exec env LC_ALL=en_US.UTF-8 wine "$@"
+exec env LC_ALL="$unix_locale" wine "$@"

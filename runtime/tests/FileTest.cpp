@@ -12,8 +12,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "StateBlock.h"
 #endif
 
 namespace {
@@ -501,9 +506,34 @@ decltype(&::SetFilePointer) g_SetFilePointer;
 decltype(&::GetFileSize) g_GetFileSize;
 decltype(&::CloseHandle) g_CloseHandle;
 
+// An open's arguments as the system received them.
+struct SeenOpen {
+    std::wstring name;
+    DWORD access;
+    DWORD share;
+    bool security; // security attributes were passed
+    DWORD disposition;
+    DWORD flags;
+    bool model; // a template handle was passed
+};
+std::vector<SeenOpen> g_SeenOpens;
+
+// How the write stand-in treats the calls that are not made to fail:
+// hands on at most g_WriteAtMost bytes of each (0: all of them), and
+// answers the next g_ZeroWrites calls with success and nothing written,
+// writing nothing. g_ZeroWrites < 0 answers every call so, up to
+// kZeroWritesGiveUp calls in a row, after which it fails them: a loop that
+// never stops on its own ends there.
+DWORD g_WriteAtMost = 0;
+int g_ZeroWrites = 0;
+int g_ZeroWritesInARow = 0;
+constexpr int kZeroWritesGiveUp = 1000;
+
 HANDLE WINAPI StandInCreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                  DWORD disposition, DWORD flags, HANDLE model)
 {
+    g_SeenOpens.push_back({name != nullptr ? name : L"", access, share, security != nullptr, disposition, flags,
+                           model != nullptr});
     if (Note(kOpen))
         return INVALID_HANDLE_VALUE;
     return g_CreateFileW(name, access, share, security, disposition, flags, model);
@@ -514,7 +544,20 @@ WINBOOL WINAPI StandInReadFile(HANDLE h, LPVOID to, DWORD n, LPDWORD done, LPOVE
 }
 WINBOOL WINAPI StandInWriteFile(HANDLE h, LPCVOID from, DWORD n, LPDWORD done, LPOVERLAPPED o)
 {
-    return Note(kWrite) ? FALSE : g_WriteFile(h, from, n, done, o);
+    if (Note(kWrite))
+        return FALSE;
+    if (g_ZeroWrites != 0) {
+        if (g_ZeroWrites > 0)
+            --g_ZeroWrites;
+        if (++g_ZeroWritesInARow > kZeroWritesGiveUp) {
+            ::SetLastError(ERROR_NOT_READY);
+            return FALSE;
+        }
+        *done = 0;
+        return TRUE;
+    }
+    g_ZeroWritesInARow = 0;
+    return g_WriteFile(h, from, g_WriteAtMost != 0 ? std::min(n, g_WriteAtMost) : n, done, o);
 }
 WINBOOL WINAPI StandInFlushFileBuffers(HANDLE h)
 {
@@ -576,12 +619,30 @@ int Redirect(const char* name, Fn to, Fn& was)
 // The stand-ins for the length of a test.
 class FileCallsCaught {
 public:
-    FileCallsCaught() { Swap(); }
-    ~FileCallsCaught() { Swap(); }
+    FileCallsCaught()
+    {
+        Reset();
+        Swap();
+    }
+    ~FileCallsCaught()
+    {
+        Swap();
+        Reset();
+    }
     FileCallsCaught(const FileCallsCaught&) = delete;
     FileCallsCaught& operator=(const FileCallsCaught&) = delete;
 
 private:
+    // Nothing seen, nothing to fail, every call passed on whole.
+    static void Reset()
+    {
+        g_SeenFileCalls.clear();
+        g_SeenOpens.clear();
+        g_FailNext = -1;
+        g_WriteAtMost = 0;
+        g_ZeroWrites = 0;
+        g_ZeroWritesInARow = 0;
+    }
     // Puts the stand-ins in, or the system's functions back.
     void Swap()
     {
@@ -771,6 +832,377 @@ TEST(FileDiskWindows, EveryCallOnAFileRunsWithNoErrorBoxesAndTheModeComesBackWha
         }
     }
     ::SetErrorMode(before);
+}
+
+// ---------------------------------------------------------------- how a file is opened
+
+namespace {
+// The whole content of a file, through the system's wide API; empty when
+// it cannot be opened.
+Bytes ReadAllWide(const std::wstring& path)
+{
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    Bytes all;
+    unsigned char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(h, chunk, sizeof chunk, &got, nullptr) && got != 0)
+        all.insert(all.end(), chunk, chunk + got);
+    ::CloseHandle(h);
+    return all;
+}
+} // namespace
+
+// The runtime opens a disk file as the Linux build does (O_RDONLY, or
+// O_RDWR | O_CREAT | O_TRUNC): to read, the file must be there; to write,
+// it is created or emptied, and can be read back through the same handle.
+// Neither locks anyone out, as POSIX has no share modes: while the runtime
+// holds a file, others may read it, write it, rename it and delete it.
+TEST(FileDiskWindows, EachOpenPassesItsAccessShareModeDispositionAndFlags)
+{
+    struct Case {
+        const char* what;
+        bool writable;
+        DWORD access;
+        DWORD disposition;
+    };
+    const Case cases[] = {
+        {"open to read", false, GENERIC_READ, OPEN_EXISTING},
+        {"open to write", true, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS},
+    };
+    TempDir dir;
+    const std::string path = dir.File("opened.bin");
+    WriteAll(path, kTen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCallsCaught caught;
+        L_File f;
+        ASSERT_TRUE(f.OpenDisk(path.c_str(), c.writable));
+        ASSERT_EQ(g_SeenOpens.size(), 1u);
+        const SeenOpen& seen = g_SeenOpens[0];
+        EXPECT_EQ(seen.name, (dir.Path() / "opened.bin").wstring());
+        EXPECT_EQ(seen.access, c.access) << "access";
+        EXPECT_EQ(seen.share, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+            << "share mode";
+        EXPECT_EQ(seen.disposition, c.disposition) << "creation disposition";
+        EXPECT_EQ(seen.flags, static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) << "flags and attributes";
+        EXPECT_FALSE(seen.security) << "security attributes";
+        EXPECT_FALSE(seen.model) << "template file";
+        EXPECT_TRUE(f.Close());
+        WriteAll(path, kTen);
+    }
+}
+
+TEST(FileDiskWindows, WhatEachOpenDoesToTheFileAndLetsOthersDo)
+{
+    TempDir dir;
+    const std::string path = dir.File("held.bin");
+    const std::wstring wide = (dir.Path() / "held.bin").wstring();
+    const std::wstring other = (dir.Path() / "other.bin").wstring();
+
+    // What the open leaves in the file, whether it was there or not.
+    struct Opening {
+        const char* what;
+        bool writable;
+        bool there;
+        bool opens;
+        bool thereAfter;
+        Bytes contentAfter;
+    };
+    const Opening openings[] = {
+        {"to read a missing file: refused, nothing created", false, false, false, false, {}},
+        {"to read a file: kept as it is", false, true, true, true, kTen},
+        {"to write a missing file: created empty", true, false, true, true, {}},
+        {"to write a file: emptied", true, true, true, true, {}},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.what);
+        ::DeleteFileW(wide.c_str());
+        if (o.there)
+            WriteAll(path, kTen);
+        L_File f;
+        EXPECT_EQ(f.OpenDisk(path.c_str(), o.writable), o.opens);
+        f.Close();
+        EXPECT_EQ(::GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES, o.thereAfter);
+        EXPECT_EQ(ReadAllWide(wide), o.contentAfter);
+    }
+
+    // What another handle may do to a file the runtime holds open.
+    const auto openBesides = [&](DWORD access) {
+        const HANDLE h = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(h);
+        return true;
+    };
+    struct Other {
+        const char* what;
+        std::function<bool()> act;
+    };
+    const Other others[] = {
+        {"read it", [&] { return openBesides(GENERIC_READ); }},
+        {"write it", [&] { return openBesides(GENERIC_WRITE); }},
+        {"rename it", [&] { return ::MoveFileW(wide.c_str(), other.c_str()) != 0; }},
+        {"delete it", [&] { return ::DeleteFileW(wide.c_str()) != 0; }},
+    };
+    for (const bool writable : {false, true}) {
+        for (const Other& o : others) {
+            SCOPED_TRACE(std::string(writable ? "held open to write: " : "held open to read: ") + o.what);
+            ::DeleteFileW(other.c_str());
+            WriteAll(path, kTen);
+            L_File f;
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), writable));
+            EXPECT_TRUE(o.act()) << "refused, error " << ::GetLastError();
+            f.Close();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- narrow paths
+
+namespace {
+// Letters outside ASCII that the running ANSI code page holds as one byte
+// each, as wide text and as that page's bytes. Tried in turn: the first
+// three are Windows-1252's (the last two where it differs from Latin-1),
+// then one each of the Cyrillic, Greek, Hebrew, Thai and Japanese pages.
+struct PageLetters {
+    std::wstring wide;
+    std::string narrow;
+};
+PageLetters LettersOfTheAnsiCodePage()
+{
+    PageLetters letters;
+    for (const wchar_t letter : {L'\u00E9', L'\u0152', L'\u20AC', L'\u0436', L'\u03B1', L'\u05D0', L'\u0E01',
+                                 L'\uFF71'}) {
+        char bytes[8];
+        BOOL defaulted = FALSE;
+        const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &letter, 1, bytes, sizeof bytes, nullptr,
+                                            &defaulted);
+        if (n != 1 || defaulted || static_cast<unsigned char>(bytes[0]) < 0x80)
+            continue;
+        letters.wide += letter;
+        letters.narrow += bytes[0];
+    }
+    return letters;
+}
+} // namespace
+
+// The host hands the runtime narrow paths in the ANSI code page: a folder
+// and a file whose names hold letters of that page outside ASCII are
+// written and read back through their narrow names, and what is on disk
+// has the wide names those letters stand for.
+TEST(FileDiskWindows, NarrowPathsAreInTheAnsiCodePage)
+{
+    const PageLetters letters = LettersOfTheAnsiCodePage();
+    ASSERT_FALSE(letters.wide.empty()) << "the ANSI code page " << ::GetACP()
+                                       << " holds none of the letters tried as one byte; run under "
+                                          "scripts/wine-run.sh, which sets 1252";
+    TempDir dir;
+    const std::wstring folder = dir.Path().wstring() + L"\\d" + letters.wide;
+    const std::wstring wideFile = folder + L"\\s" + letters.wide + L".bin";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << "the folder, error " << ::GetLastError();
+    // The temporary folder's own path is ASCII, the same in both forms.
+    const std::string narrowFile = dir.Path().string() + "\\d" + letters.narrow + "\\s" + letters.narrow + ".bin";
+
+    const std::u16string name(wideFile.begin(), wideFile.end());
+    L_String text;
+    text.Assign(name.c_str());
+    {
+        L_File f;
+        ASSERT_TRUE(f.OpenDisk(narrowFile.c_str(), true)) << "open to write";
+        EXPECT_EQ(std::u16string(f.GetName().GetBuffer(), f.GetName().GetLength()), name) << "the file's name";
+        EXPECT_TRUE(StateWriteWord(f, 0x12345678u));
+        EXPECT_TRUE(StateWriteString(f, text));
+        EXPECT_TRUE(f.Close());
+    }
+    // Exactly one file, under the wide name.
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << "the folder";
+    std::vector<std::wstring> names;
+    do {
+        if (std::wcscmp(found.cFileName, L".") != 0 && std::wcscmp(found.cFileName, L"..") != 0)
+            names.emplace_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"s" + letters.wide + L".bin"}) << "what the folder holds";
+    EXPECT_EQ(ReadAllWide(wideFile).size(), 4u + 1u + 4u + 2u * (name.size() + 1)) << "the saved word and text";
+
+    L_File f;
+    ASSERT_TRUE(f.OpenDisk(narrowFile.c_str(), false)) << "open to read";
+    unsigned int word = 0;
+    L_String back;
+    EXPECT_TRUE(StateReadWord(f, word));
+    EXPECT_TRUE(StateReadString(f, back));
+    EXPECT_EQ(word, 0x12345678u);
+    EXPECT_EQ(std::u16string(back.GetBuffer(), back.GetLength()), name);
+    EXPECT_TRUE(f.Close());
+}
+
+// ---------------------------------------------------------------- short writes
+
+// The system may write less than it was asked (a pipe, a full disk, a
+// network drive). A write or close the runtime reports whole has every
+// byte on disk; a system that keeps answering success with nothing written
+// fails the write, and soon, rather than looping.
+TEST(FileDiskWindows, AShortWriteIsNeverReportedWhole)
+{
+    struct System {
+        const char* what;
+        DWORD atMost;
+        int zeroWrites;
+        bool mustFail;
+    };
+    const System systems[] = {
+        {"1000 bytes a call", 1000, 0, false},
+        {"all but the last bytes, then the rest", platform::kFileBufferSize - 1, 0, false},
+        {"one byte a call", 1, 0, false},
+        {"nothing with success once, then all", 0, 1, false},
+        {"nothing with success, every time", 0, -1, true},
+    };
+    // Each way bytes reach the system; the operation whose result counts.
+    struct Path {
+        const char* what;
+        std::uint32_t size;
+        bool flush;
+        bool atClose;
+    };
+    const Path paths[] = {
+        {"a write past the buffer", platform::kFileBufferSize + 100, false, false},
+        {"a flushed small write", 100, true, false},
+        {"small writes held until the close", 100, false, true},
+    };
+    TempDir dir;
+    const std::string path = dir.File("short.bin");
+    for (const System& s : systems) {
+        for (const Path& p : paths) {
+            SCOPED_TRACE(std::string(p.what) + ", the system writing " + s.what);
+            Bytes expected(p.size);
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<unsigned char>(i * 7 + 1);
+            FileCallsCaught caught;
+            L_File f;
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+            g_SeenFileCalls.clear();
+            g_WriteAtMost = s.atMost;
+            g_ZeroWrites = s.zeroWrites;
+            bool ok = f.Write(expected.data(), 1, p.size, p.flush);
+            if (p.atClose)
+                ok = ok && f.Close();
+            const bool wentToTheSystem = std::any_of(g_SeenFileCalls.begin(), g_SeenFileCalls.end(),
+                                                     [](const SeenFileCall& c) { return c.kind == kWrite; });
+            const int zeroesInARow = g_ZeroWritesInARow;
+            g_WriteAtMost = 0;
+            g_ZeroWrites = 0;
+            const bool closed = p.atClose || f.Close();
+            ASSERT_TRUE(wentToTheSystem) << "the path reached the system's write";
+            if (s.mustFail) {
+                EXPECT_FALSE(ok) << "reported whole";
+                EXPECT_LT(zeroesInARow, 10) << "kept asking a system that writes nothing";
+            } else if (ok && closed) {
+                EXPECT_EQ(ReadAll(path), expected) << "reported whole";
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- 4 GiB and more
+
+namespace {
+// Makes a file of `size` bytes ending in `tail`, sparse where the system
+// allows, through the wide API.
+bool MakeFileEndingIn(const std::wstring& path, std::uint64_t size, const Bytes& tail)
+{
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size - tail.size());
+    DWORD written = 0;
+    const bool ok = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) &&
+                    ::WriteFile(h, tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr) &&
+                    written == tail.size();
+    ::CloseHandle(h);
+    return ok;
+}
+
+// `n` bytes at `offset` of a file, through the wide API; the file's size
+// in `size`.
+Bytes ReadAtWide(const std::wstring& path, std::uint64_t offset, DWORD n, std::uint64_t& size)
+{
+    size = 0;
+    const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    LARGE_INTEGER whole;
+    if (::GetFileSizeEx(h, &whole))
+        size = static_cast<std::uint64_t>(whole.QuadPart);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    Bytes out(n);
+    DWORD got = 0;
+    if (!::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) || !::ReadFile(h, out.data(), n, &got, nullptr))
+        got = 0;
+    out.resize(got);
+    ::CloseHandle(h);
+    return out;
+}
+} // namespace
+
+// Sizes and positions of 4 GiB and more keep their high 32 bits, and a low
+// part of all ones (what the system's calls answer on failure too) is a
+// size or a position like any other. The files are sparse: nothing is
+// written but their last bytes.
+TEST(FileDiskWindows, SizesAndPositionsFrom4GiBKeepTheirHighPart)
+{
+    const std::uint64_t k4GiB = std::uint64_t{1} << 32;
+    const std::uint64_t sizes[] = {k4GiB - 1, k4GiB, k4GiB + 10, 2 * k4GiB - 1, 3 * k4GiB + 7};
+    const Bytes tail = {'t', 'a', 'i', 'l'};
+    TempDir dir;
+    const std::string path = dir.File("large.bin");
+    const std::wstring wide = (dir.Path() / "large.bin").wstring();
+    for (const std::uint64_t size : sizes) {
+        SCOPED_TRACE("a file of " + std::to_string(size) + " bytes");
+        const std::uint64_t tailAt = size - tail.size();
+        {
+            SCOPED_TRACE("read");
+            ASSERT_TRUE(MakeFileEndingIn(wide, size, tail));
+            L_File f;
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), false));
+            std::uint64_t size64 = 0;
+            EXPECT_TRUE(f.GetSize64(size64));
+            EXPECT_EQ(size64, size) << "GetSize64";
+            unsigned int size32 = 99;
+            EXPECT_EQ(f.GetSize(size32), size < k4GiB) << "GetSize";
+            EXPECT_EQ(size32, size < k4GiB ? static_cast<unsigned int>(size) : 0u) << "GetSize";
+            EXPECT_TRUE(f.Seek(static_cast<std::int64_t>(tailAt))) << "to the tail";
+            Bytes got(tail.size(), 0xEE);
+            EXPECT_TRUE(f.Read(got.data(), 1, static_cast<unsigned int>(got.size())));
+            EXPECT_EQ(got, tail) << "read at the tail";
+            EXPECT_TRUE(f.Seek(static_cast<std::int64_t>(size))) << "to the end";
+            EXPECT_FALSE(f.Seek(static_cast<std::int64_t>(size + 1))) << "past the end of a file being read";
+            EXPECT_TRUE(f.Close());
+        }
+        {
+            SCOPED_TRACE("write");
+            L_File f;
+            ASSERT_TRUE(f.OpenDisk(path.c_str(), true));
+            EXPECT_TRUE(f.Seek(static_cast<std::int64_t>(tailAt))) << "past the end of a file being written";
+            EXPECT_TRUE(f.Write(tail.data(), 1, static_cast<unsigned int>(tail.size())));
+            std::uint64_t size64 = 0;
+            EXPECT_TRUE(f.GetSize64(size64));
+            EXPECT_EQ(size64, size) << "GetSize64";
+            EXPECT_TRUE(f.Close());
+            std::uint64_t onDisk = 0;
+            EXPECT_EQ(ReadAtWide(wide, tailAt, static_cast<DWORD>(tail.size()), onDisk), tail) << "the tail on disk";
+            EXPECT_EQ(onDisk, size) << "the size on disk";
+        }
+    }
 }
 #endif
 

@@ -77,6 +77,21 @@ TEST(CurrentDirectory, OneTrailingBackslashIsDropped)
 }
 #endif
 
+// Letters outside ASCII come back as the UTF-16 units of the name the
+// system holds: ones of the Windows-1252 page, one outside it, and one
+// outside the Basic Multilingual Plane (a surrogate pair).
+TEST(CurrentDirectory, NamesOutsideAsciiComeBackWhole)
+{
+    TempDir temp;
+    const std::filesystem::path dir = temp.Path() / std::u16string(u"d\u00E9\u20AC\u03B1\U0001F600");
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    char16_t out[L_MAX_PATH];
+    bool ok = false;
+    InDirectory(dir, [&] { ok = L_GetCurrentDirectory(out, L_MAX_PATH); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Units(out), dir.u16string());
+}
+
 TEST(CurrentDirectory, Refusals)
 {
     char16_t out[4] = {u'#', u'#', u'#', u'#'};
