@@ -263,9 +263,10 @@ TEST(SavedGame, AReadFaultPlansCopyTouchesNothingElseAndLeavesNothing)
 }
 
 #ifndef _WIN32 // a saved game whose name leaves room for ".part" but for no longer suffix
-// When the copy cannot be made, the load says so: the saved game itself
-// was read.
-TEST(SavedGame, ACopyThatCannotBeMadeIsNotReportedAsAnUnreadableFile)
+// The copy a read-fault plan reads has no name: a saved game whose name
+// leaves no room for a longer one beside it is read through a plan all the
+// same.
+TEST(SavedGame, AReadFaultPlanNeedsNoNameBesideTheSavedGame)
 {
     const std::string dir = TempPath("longname");
     std::filesystem::remove_all(dir);
@@ -279,8 +280,9 @@ TEST(SavedGame, ACopyThatCannotBeMadeIsNotReportedAsAnUnreadableFile)
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     std::string error;
     EXPECT_FALSE(b.LoadGame(path, &error, 1));
-    EXPECT_EQ(error, "cannot make the private copy of " + path + " that a read-fault plan needs beside it");
-    EXPECT_TRUE(b.LoadGame(path, &error)) << "without a plan no copy is needed: " << error;
+    EXPECT_EQ(error, "the mission's Load failed") << "the plan's first read failed, not the copy";
+    EXPECT_TRUE(b.LoadGame(path, &error, 4)) << error;
+    EXPECT_TRUE(b.LoadGame(path, &error)) << error;
     std::filesystem::remove_all(dir);
 }
 #endif

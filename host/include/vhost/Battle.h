@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -308,6 +309,10 @@ public:
     // The mission block of a saved game file.
     static bool ReadSavedBlock(const std::string& path, std::vector<unsigned char>& block,
                                std::string* error = nullptr);
+    // A test hook: called by every reading of a saved game file once the
+    // file is open and its size known, just before its bytes are read (an
+    // empty function: none).
+    static void SetBeforeSavedGameRead(std::function<void(const std::string& path)> hook);
     // Calls the plug-in's Load on `block` in the plug-in the battle has, with
     // no host state restored and nothing undone when it fails: for tests that
     // look at what a Load, even a refused one, leaves in the mission.
@@ -331,7 +336,7 @@ private:
     // The host's part of a saved game, parsed (Snapshot.cpp); swapping it
     // with the battle's own is how a load is applied and undone.
     struct HostState;
-    static bool ParseSnapshot(const std::string& text, HostState& state, std::string* error);
+    static bool ParseSnapshot(std::string_view text, HostState& state, std::string* error);
     bool SwapHostState(HostState& state, std::string* error);
     void Enter();
     void Leave();
