@@ -285,15 +285,18 @@ public:
     // Resumes a saved game in a freshly loaded copy of the plug-in (fresh
     // statics): the host's state is restored, then Load reads the block.
     // When anything fails (the file, the host's state, loading the plug-in,
-    // the mission's Load) the battle stays exactly as it was, in the plug-in
-    // it had. Every few loads an accepted game is read once more, in a copy
-    // opened after the battle's old one and the trial copy are closed, so
-    // that memory stays flat over loads. The file is read from disk once,
-    // whole, after its header shows a saved game of a size one can have;
-    // both readings read those bytes, so whatever is done to the file
-    // during the load does not matter. A load with a read-fault plan reads
-    // them from a private copy beside the file, made under a name no other
-    // file has and removed with the reading. When the second reading fails
+    // the mission's Load, memory) the battle stays exactly as it was, in
+    // the plug-in it had, and the error says why. Every few loads an
+    // accepted game is read once more, in a copy opened after the battle's
+    // old one and the trial copy are closed, so that memory stays flat over
+    // loads. The file is taken from disk in one read, whole (a path that is
+    // no regular file is refused at once, a file that changed size between
+    // its size query and that read is refused); both readings read those
+    // bytes, so whatever is done to the file during the load does not
+    // matter. Everything the readings need is made before the battle
+    // changes. A load with a read-fault plan reads them from an anonymous
+    // copy that the system removes when it closes, so nothing is left
+    // behind, even by a load that is killed. When the second reading fails
     // (the plug-in cannot be opened again, or its Load refuses what it
     // accepted, which is also an anomaly), the load fails with why, the
     // battle's state and journal stay as they were before it, and the
