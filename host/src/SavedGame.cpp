@@ -328,7 +328,10 @@ bool OpenAnonymousCopy(L_File& file, const std::vector<unsigned char>& bytes)
         return false;
     }
 #endif
-    return file.AdoptDisk(handle, "") || (platform::CloseFile(handle), false);
+    if (file.AdoptDisk(handle, ""))
+        return true;
+    platform::CloseFile(handle);
+    return false;
 }
 
 // The file the readings of a saved game hand to the mission's Load: the

@@ -52,8 +52,9 @@ std::string ReadAll(const std::string& path)
     std::FILE* f = std::fopen(path.c_str(), "r+b");
     if (f == nullptr)
         return false;
-    bool ok = std::fflush(f) == 0;
-    fs::resize_file(path, 0);
+    std::error_code ec;
+    fs::resize_file(path, 0, ec);
+    bool ok = !ec;
     ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && ok;
     return std::fclose(f) == 0 && ok;
 }
