@@ -3,6 +3,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,22 +12,29 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "BattleScriptInterface.h"
 #include "HostState.h"
 #include "L_File.h"
+#include "Platform.h"
 #include "vhost/Plugin.h"
 
 namespace vhost {
 
 namespace {
 const char kFileMagic[8] = {'V', 'Q', 'S', 'A', 'V', 'E', '1', '\n'};
+// The magic and the host state's length.
+constexpr std::size_t kHeaderBytes = sizeof kFileMagic + 4;
 
 bool Fail(std::string* error, const std::string& why)
 {
@@ -45,21 +54,21 @@ bool WriteHeader(L_File& file, const std::string& snapshot)
            file.Write(snapshot.data(), 1, n);
 }
 
-bool ReadHeader(L_File& file, std::string& snapshot)
+// The host state a saved game's bytes hold, read in place, and where the
+// mission's block begins; false when the bytes hold no saved game.
+bool SplitSavedGame(const std::vector<unsigned char>& bytes, std::string_view& hostState, std::size_t& blockStart)
 {
-    char magic[sizeof kFileMagic];
-    unsigned char len[4];
-    if (!file.Read(magic, sizeof magic, 1) || std::memcmp(magic, kFileMagic, sizeof magic) != 0)
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kFileMagic, sizeof kFileMagic) != 0)
         return false;
-    if (!file.Read(len, 4, 1))
-        return false;
+    const unsigned char* len = bytes.data() + sizeof kFileMagic;
     const std::uint32_t n = len[0] | len[1] << 8 | len[2] << 16 | static_cast<std::uint32_t>(len[3]) << 24;
-    std::uint64_t size = 0;
-    if (!file.GetSize64(size) || n > size)
+    if (n > bytes.size() - kHeaderBytes)
         return false;
-    snapshot.resize(n);
-    return file.Read(snapshot.data(), 1, n);
+    hostState = std::string_view(reinterpret_cast<const char*>(bytes.data()) + kHeaderBytes, n);
+    blockStart = kHeaderBytes + n;
+    return true;
 }
+
 // The most a saved game can hold. Its host state grows by some twenty
 // bytes for each thing a mission creates and each name it looks up, its
 // block is a few kilobytes: the largest a walkthrough or a long random
@@ -69,162 +78,298 @@ bool ReadHeader(L_File& file, std::string& snapshot)
 // it is read beyond its header.
 constexpr std::uint64_t kMaxSavedGameBytes = 64u << 20;
 
-// Reads a saved game file at `path` into `bytes`, whole, after checking its
-// header: a file that is no saved game is refused from its first bytes,
-// without reading the rest. False with `why` set (the load's message) when
-// the file cannot be read, is no saved game, or is too large for one.
+std::function<void(const std::string&)>& BeforeReadHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// A saved game file opened for reading with the system's own calls, which
+// take its bytes in one read (the runtime's disk files read ahead in
+// pieces). Only a regular file opens: anything else is refused before it
+// is read, without waiting (a FIFO with no writer is opened without
+// blocking, then refused).
+class SavedGameFile {
+public:
+    SavedGameFile() = default;
+    SavedGameFile(const SavedGameFile&) = delete;
+    SavedGameFile& operator=(const SavedGameFile&) = delete;
+
+#ifdef _WIN32
+    ~SavedGameFile()
+    {
+        if (m_Handle != INVALID_HANDLE_VALUE) {
+            platform::NoErrorBoxes quiet;
+            ::CloseHandle(m_Handle);
+        }
+    }
+
+    // False with `why` set (the load's message).
+    bool Open(const std::string& path, std::string& why)
+    {
+        platform::NoErrorBoxes quiet;
+        m_Handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_Handle == INVALID_HANDLE_VALUE) {
+            const DWORD e = ::GetLastError();
+            std::error_code ec;
+            if (std::filesystem::is_directory(path, ec))
+                why = "cannot read " + path + ": it is a folder";
+            else if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
+                why = "cannot read " + path + ": there is no such file";
+            else
+                why = "cannot read " + path + ": the system refused to open it (error " + std::to_string(e) + ")";
+            return false;
+        }
+        if (::GetFileType(m_Handle) != FILE_TYPE_DISK) {
+            why = "cannot read " + path + ": it is no regular file";
+            return false;
+        }
+        DWORD high = 0;
+        ::SetLastError(NO_ERROR);
+        const DWORD low = ::GetFileSize(m_Handle, &high);
+        if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR) {
+            why = "cannot read " + path + ": its size is unknown";
+            return false;
+        }
+        m_Size = static_cast<std::uint64_t>(high) << 32 | low;
+        return true;
+    }
+
+    // One read of up to n bytes; what came, or -1 when the read failed.
+    long long ReadOnce(void* destination, std::size_t n)
+    {
+        platform::NoErrorBoxes quiet;
+        DWORD got = 0;
+        if (!::ReadFile(m_Handle, destination, static_cast<DWORD>(n), &got, nullptr))
+            return -1;
+        return got;
+    }
+
+#else
+    ~SavedGameFile()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+
+    bool Open(const std::string& path, std::string& why)
+    {
+        do {
+            m_Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (m_Fd < 0 && errno == EINTR);
+        if (m_Fd < 0) {
+            why = "cannot read " + path + ": " + Reason(errno);
+            return false;
+        }
+        struct stat st;
+        if (::fstat(m_Fd, &st) != 0) {
+            why = "cannot read " + path + ": " + Reason(errno);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            why = "cannot read " + path + ": it is a folder";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            why = "cannot read " + path + ": it is no regular file";
+            return false;
+        }
+        m_Size = static_cast<std::uint64_t>(st.st_size);
+        return true;
+    }
+
+    long long ReadOnce(void* destination, std::size_t n)
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_Fd, destination, n);
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+
+    static std::string Reason(int e)
+    {
+        if (e == ENOENT || e == ENOTDIR)
+            return "there is no such file";
+        if (e == EACCES || e == EPERM)
+            return "access is denied";
+        return std::error_code(e, std::generic_category()).message();
+    }
+
+#endif
+    std::uint64_t Size() const { return m_Size; }
+
+private:
+#ifdef _WIN32
+    HANDLE m_Handle = INVALID_HANDLE_VALUE;
+#else
+    int m_Fd = -1;
+#endif
+    std::uint64_t m_Size = 0;
+};
+
+// Reads a saved game file at `path` into `bytes`, whole, in one read of
+// the system: what is resumed is the file as that one read found it. A
+// file larger than any saved game is refused from its size, its first
+// bytes telling one that is no saved game at all; a file whose size
+// changed between its size query and the read is refused, never taken in
+// part. False with `why` set (the load's message): "cannot read" when the
+// file could not be read (missing, a folder or no regular file, a failing
+// read, no memory), "is not a saved game" only for bytes read that hold
+// none.
 bool ReadSavedGameFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why)
 {
-    L_File file;
-    std::uint64_t size = 0;
-    if (!file.OpenDisk(path.c_str(), false) || !file.GetSize64(size)) {
-        why = "cannot read " + path;
+    SavedGameFile file;
+    if (!file.Open(path, why))
         return false;
-    }
-    unsigned char head[sizeof kFileMagic + 4];
-    if (size < sizeof head || !file.Read(head, sizeof head, 1) ||
-        std::memcmp(head, kFileMagic, sizeof kFileMagic) != 0) {
-        why = path + " is not a saved game";
-        return false;
-    }
+    const std::uint64_t size = file.Size();
     if (size > kMaxSavedGameBytes) {
-        why = path + " is not a saved game: it holds " + std::to_string(size) + " bytes, more than any saved game (" +
-              std::to_string(kMaxSavedGameBytes) + ")";
+        unsigned char head[kHeaderBytes];
+        const long long got = file.ReadOnce(head, sizeof head);
+        if (got < 0)
+            why = "cannot read " + path + ": the system failed to read it";
+        else if (got < static_cast<long long>(sizeof head) || std::memcmp(head, kFileMagic, sizeof kFileMagic) != 0)
+            why = path + " is not a saved game";
+        else
+            why = path + " is not a saved game: it holds " + std::to_string(size) +
+                  " bytes, more than any saved game (" + std::to_string(kMaxSavedGameBytes) + ")";
         return false;
     }
+    if (const auto& hook = BeforeReadHook())
+        hook(path);
+    // A byte more than the size: a file that grew since is seen to.
     try {
-        bytes.assign(static_cast<std::size_t>(size), 0);
-    } catch (const std::exception&) {
+        bytes.assign(static_cast<std::size_t>(size) + 1, 0);
+    } catch (const std::bad_alloc&) {
         why = "cannot read " + path + ": no memory for its " + std::to_string(size) + " bytes";
         return false;
     }
-    std::memcpy(bytes.data(), head, sizeof head);
-    const auto rest = static_cast<unsigned int>(size - sizeof head);
-    if (rest != 0 && !file.Read(bytes.data() + sizeof head, 1, rest)) {
-        why = "cannot read " + path;
+    const long long got = file.ReadOnce(bytes.data(), bytes.size());
+    if (got < 0) {
+        why = "cannot read " + path + ": the system failed to read it";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(got) != size) {
+        why = "cannot read " + path + ": it changed size while it was read (" + std::to_string(size) + " bytes, then " +
+              std::to_string(got) + (static_cast<std::uint64_t>(got) > size ? " or more)" : ")");
+        return false;
+    }
+    bytes.pop_back();
+    if (size < kHeaderBytes || std::memcmp(bytes.data(), kFileMagic, sizeof kFileMagic) != 0) {
+        why = path + " is not a saved game";
         return false;
     }
     return true;
 }
 
-// A private copy of a saved game's bytes on disk, made only for a load told
-// to fail the mission's k-th read: only a disk file carries a fault plan.
-// The copy is created beside the saved game under a name of its own that
-// no other file has (the creation fails rather than open an existing file,
-// and another name is tried), so it never touches what is there already,
-// and removing it removes only what this reading created.
-class PrivateCopy {
-public:
-    PrivateCopy() = default;
-    PrivateCopy(const PrivateCopy&) = delete;
-    PrivateCopy& operator=(const PrivateCopy&) = delete;
-    ~PrivateCopy()
-    {
-        if (!m_Path.empty())
-            Remove(m_Path);
+// A load told to fail the mission's k-th read reads the saved game's bytes
+// from a disk file, the only kind that carries a fault plan: an anonymous
+// copy of them that no name in any folder reaches and the system removes
+// when it is closed, whatever ends the process (on Linux a memory file; on
+// Windows a file of the temporary folder, created under a name no other
+// file has and deleted on close). Nothing is left behind, not even by a
+// load that is killed. False when no copy can be made.
+bool OpenAnonymousCopy(L_File& file, const std::vector<unsigned char>& bytes)
+{
+#ifdef _WIN32
+    platform::NoErrorBoxes quiet;
+    wchar_t dir[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, dir);
+    if (n == 0 || n > MAX_PATH)
+        return false;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (unsigned attempt = 1; attempt <= 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::wstring name = std::wstring(dir, n) + L"velquor-load-" + std::to_wstring(::GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(attempt) + L".tmp";
+        h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
     }
-
-    const std::string& Path() const { return m_Path; }
-
-    bool Make(const std::string& beside, const std::vector<unsigned char>& bytes)
-    {
-        static unsigned serial = 0;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = beside + ".reading-" + std::to_string(ProcessId()) + "-" +
-                                     std::to_string(++serial);
-            switch (CreateNew(name, bytes)) {
-            case Created::Yes:
-                m_Path = name;
-                return true;
-            case Created::NameTaken:
-                continue;
-            case Created::Failed:
-                return false;
-            }
-        }
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        DWORD wrote = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        ok = ::WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) && wrote != 0;
+        done += wrote;
+    }
+    platform::FileHandle* handle = ok ? platform::AdoptFile(reinterpret_cast<std::intptr_t>(h), false) : nullptr;
+    if (handle == nullptr) {
+        ::CloseHandle(h);
         return false;
     }
-
-private:
-    enum class Created { Yes, NameTaken, Failed };
-
-#ifdef _WIN32
-    static unsigned long ProcessId() { return ::GetCurrentProcessId(); }
-    static void Remove(const std::string& path) { ::DeleteFileA(path.c_str()); }
-    static Created CreateNew(const std::string& name, const std::vector<unsigned char>& bytes)
-    {
-        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            const DWORD e = ::GetLastError();
-            return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? Created::NameTaken : Created::Failed;
-        }
-        bool ok = true;
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            DWORD wrote = 0;
-            const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-            ok = ::WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) && wrote != 0;
-            done += wrote;
-        }
-        ok = ::CloseHandle(h) && ok;
-        if (!ok)
-            ::DeleteFileA(name.c_str());
-        return ok ? Created::Yes : Created::Failed;
-    }
 #else
-    static long ProcessId() { return static_cast<long>(::getpid()); }
-    static void Remove(const std::string& path) { ::unlink(path.c_str()); }
-    static Created CreateNew(const std::string& name, const std::vector<unsigned char>& bytes)
-    {
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return errno == EEXIST ? Created::NameTaken : Created::Failed;
-        bool ok = true;
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            ok = wrote > 0;
-            if (ok)
-                done += static_cast<std::size_t>(wrote);
-        }
-        ok = ::close(fd) == 0 && ok;
-        if (!ok)
-            ::unlink(name.c_str());
-        return ok ? Created::Yes : Created::Failed;
+    int fd = static_cast<int>(::syscall(SYS_memfd_create, "velquor-saved-game", 1u /* MFD_CLOEXEC */));
+    if (fd < 0) {
+        // No memory files: a file of the temporary folder that never has
+        // a name.
+        const char* dir = std::getenv("TMPDIR");
+        fd = ::open(dir != nullptr && *dir != '\0' ? dir : "/tmp", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    }
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        ok = wrote > 0;
+        if (ok)
+            done += static_cast<std::size_t>(wrote);
+    }
+    platform::FileHandle* handle = ok ? platform::AdoptFile(fd, false) : nullptr;
+    if (handle == nullptr) {
+        ::close(fd);
+        return false;
     }
 #endif
+    if (file.AdoptDisk(handle, ""))
+        return true;
+    platform::CloseFile(handle);
+    return false;
+}
 
-    std::string m_Path;
-};
-
-// The file one reading of a saved game hands to the mission's Load,
-// positioned where the block begins: the saved game's bytes in memory, or,
-// for a load told to fail the mission's k-th read, a private copy of them
-// on disk that goes with the reading.
+// The file the readings of a saved game hand to the mission's Load: the
+// saved game's bytes in memory, or, for a load told to fail the mission's
+// k-th read, the anonymous copy of them on disk. Made once, before the
+// battle changes; every reading starts it again where the block begins.
 struct BlockReading {
-    PrivateCopy copy;
     L_File file;
+    std::int64_t at = 0;
+    unsigned int failReadAt = 0;
 
-    // False with `why` set when the reading cannot be opened.
-    bool Open(const std::vector<unsigned char>& bytes, std::int64_t at, const std::string& path,
-              unsigned int failReadAt, std::string& why)
+    // False with `why` set when the reading cannot be made.
+    bool Open(const std::vector<unsigned char>& bytes, std::int64_t blockStart, const std::string& path,
+              unsigned int failAt, std::string& why)
     {
+        at = blockStart;
+        failReadAt = failAt;
         if (failReadAt == 0) {
-            if (file.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) && file.Seek(at))
+            if (file.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false))
                 return true;
             why = "cannot read " + path;
             return false;
         }
-        if (!copy.Make(path, bytes)) {
-            why = "cannot make the private copy of " + path + " that a read-fault plan needs beside it";
+        if (!OpenAnonymousCopy(file, bytes)) {
+            why = "cannot make the private copy of " + path + " that a read-fault plan needs";
             return false;
         }
-        if (file.OpenDisk(copy.Path().c_str(), false) && file.Seek(at) && file.SetDiskFaults(failReadAt, 0))
-            return true;
-        why = "cannot read " + copy.Path();
-        return false;
+        return true;
     }
-    // The file closes before its copy goes (members end in reverse order).
+
+    // Positions the file where the block begins, with the fault plan
+    // counting from there; false when it cannot be.
+    bool Start()
+    {
+        if (!file.Seek(at))
+            return false;
+        return failReadAt == 0 || file.SetDiskFaults(failReadAt, 0);
+    }
 };
 
 // Puts the finished file at `path` in one step, so that `path` always holds
@@ -322,32 +467,50 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_Loading};
-    // The saved game is read from disk once, whole (a few kilobytes), once
-    // its header shows one, and every reading of it below reads these
-    // bytes: nothing done to the file during the load (removed, renamed
-    // over, rewritten in place, truncated) changes what is resumed.
+    // The saved game is taken from disk in one read, whole, and every
+    // reading of it below reads those bytes: nothing done to the file
+    // during the load (removed, renamed over, rewritten in place,
+    // truncated) changes what is resumed.
+    //
+    // Everything a reading needs (the bytes, the host state parsed, twice
+    // when the game is to be read twice, the file handed to the mission, a
+    // fresh copy of the plug-in, what undoing takes) is made before the
+    // battle changes at all: when memory runs out there, the load fails
+    // with its message and the battle is as it was.
     std::vector<unsigned char> bytes;
     std::string why;
     if (!ReadSavedGameFile(path, bytes, why))
         return Fail(error, why);
-    std::string snapshot;
-    {
-        L_File header;
-        if (!header.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) ||
-            !ReadHeader(header, snapshot))
-            return Fail(error, path + " is not a saved game");
-    }
-    const std::int64_t blockStart = static_cast<std::int64_t>(sizeof kFileMagic + 4 + snapshot.size());
-    HostState state;
+    std::string_view snapshot;
+    std::size_t blockStart = 0;
+    if (!SplitSavedGame(bytes, snapshot, blockStart))
+        return Fail(error, path + " is not a saved game");
+    const bool readTwice = m_LoadsSinceReopen + 1 >= kLoadsBetweenReopens;
+    auto noMemory = [&](const char* forWhat) {
+        return Fail(error, "cannot read " + path + ": no memory for " + forWhat);
+    };
+    HostState state, again;
     try {
-        if (!ParseSnapshot(snapshot, state, &why))
+        if (!ParseSnapshot(snapshot, state, &why) || (readTwice && !ParseSnapshot(snapshot, again, &why)))
             return Fail(error, path + ": " + why);
     } catch (const std::bad_alloc&) {
-        return Fail(error, "cannot read " + path + ": no memory for its host state");
+        return noMemory("its host state");
     }
-    std::unique_ptr<Plugin> trial = Plugin::Open(m_PluginPath, &why);
-    if (!trial)
-        return Fail(error, why);
+    BlockReading file;
+    std::unique_ptr<Plugin> trial;
+    std::vector<std::string> extensions;
+    try {
+        if (!file.Open(bytes, static_cast<std::int64_t>(blockStart), path, failReadAt, why))
+            return Fail(error, why);
+        trial = Plugin::Open(m_PluginPath, &why);
+        if (!trial)
+            return Fail(error, why);
+        extensions.reserve(m_Extensions.size());
+        for (const auto& [key, ext] : m_Extensions)
+            extensions.push_back(key);
+    } catch (const std::bad_alloc&) {
+        return noMemory("a fresh copy of the plug-in");
+    }
 
     // What the load changes beyond the host's state, kept to undo it.
     alignas(BattleScriptInterface) unsigned char facade[sizeof(BattleScriptInterface)];
@@ -357,20 +520,23 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     const bool won = m_Won;
     const int cause = m_Cause;
     const std::size_t anomalies = m_Anomalies.size();
-    std::vector<std::string> extensions;
-    for (const auto& [key, ext] : m_Extensions)
-        extensions.push_back(key);
 
     // One reading of the saved game by `plugin`: the host's state applied,
-    // then the mission's Load. 1: accepted; 0: refused (the host state stays
-    // applied, for `undo`); -1: the host state itself was refused (nothing
-    // changed).
+    // then the mission's Load. 1: accepted; 0: refused, or memory ran out
+    // while it read (the host state stays applied, for `undo`); -1: nothing
+    // changed (the host state refused, or no memory to apply it).
     auto read = [&](Plugin& plugin, HostState& applied) -> int {
-        BlockReading file;
-        if (!file.Open(bytes, blockStart, path, failReadAt, why))
+        if (!file.Start()) {
+            why = "cannot read " + path;
             return -1;
-        if (!SwapHostState(applied, &why)) {
-            why = path + ": " + why;
+        }
+        try {
+            if (!SwapHostState(applied, &why)) {
+                why = path + ": " + why;
+                return -1;
+            }
+        } catch (const std::bad_alloc&) {
+            why = "cannot read " + path + ": no memory for its host state";
             return -1;
         }
         m_Facade->m_Setup = plugin.setup;
@@ -386,6 +552,12 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         bool loaded = false;
         try {
             loaded = m_Facade->m_Load(m_Facade.get(), file.file);
+        } catch (const std::bad_alloc&) {
+            // What the mission did is taken back with the rest; the copy
+            // that ran out goes.
+            --m_Depth;
+            why = "cannot read " + path + ": no memory for the mission's Load";
+            return 0;
         } catch (...) {
             --m_Depth;
             throw;
@@ -394,8 +566,13 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         why = "the mission's Load failed";
         return loaded ? 1 : 0;
     };
-    // Puts the battle back as it was before the load.
+    // Puts the battle back as it was before the load; the journal's entries
+    // go first, which frees what they hold.
     auto undo = [&](HostState& applied) {
+        m_Journal.resize(journal);
+        m_JournalArgs.resize(journalArgs);
+        m_Nodes.resize(nodes);
+        m_Anomalies.resize(anomalies);
         SwapHostState(applied, nullptr);
         for (auto it = m_Extensions.begin(); it != m_Extensions.end();) {
             if (std::find(extensions.begin(), extensions.end(), it->first) == extensions.end())
@@ -403,13 +580,9 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
             else
                 ++it;
         }
-        m_Journal.resize(journal);
-        m_JournalArgs.resize(journalArgs);
-        m_Nodes.resize(nodes);
         m_EndCount = endCount;
         m_Won = won;
         m_Cause = cause;
-        m_Anomalies.resize(anomalies);
         std::memcpy(static_cast<void*>(m_Facade.get()), facade, sizeof facade);
     };
 
@@ -430,7 +603,8 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
             undo(state);
         return Fail(error, why);
     }
-    if (++m_LoadsSinceReopen < kLoadsBetweenReopens) {
+    if (!readTwice) {
+        ++m_LoadsSinceReopen;
         // The trial copy goes on with the battle.
         std::unique_ptr<Plugin> old = std::move(m_Plugin);
         m_Plugin = std::move(trial);
@@ -442,15 +616,19 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     }
     m_LoadsSinceReopen = 0;
     undo(state);
+    state = HostState{};
     trial.reset();
     m_Plugin.reset();
 
-    HostState again;
-    m_Plugin = Plugin::Open(m_PluginPath, &why);
     int second = -1;
-    if (!m_Plugin)
+    try {
+        m_Plugin = Plugin::Open(m_PluginPath, &why);
+    } catch (const std::bad_alloc&) {
+        why = "no memory";
+    }
+    if (!m_Plugin) {
         why = "the plug-in could not be opened again: " + why;
-    else if (ParseSnapshot(snapshot, again, &why)) {
+    } else {
         m_Stopped.clear(); // a throw leaves the battle where it stopped, as above
         second = read(*m_Plugin, again);
     }
@@ -464,8 +642,10 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // the load and stops, holding no copy, until a load succeeds.
     if (second == 0) {
         undo(again);
-        why = "the mission's Load accepted the saved game once and refused it the second time";
-        m_Anomalies.push_back("Load accepted a saved game once and then refused it");
+        if (why == "the mission's Load failed") {
+            why = "the mission's Load accepted the saved game once and refused it the second time";
+            m_Anomalies.push_back("Load accepted a saved game once and then refused it");
+        }
     }
     DropPlugin();
     m_Stopped = "a load lost the copy of the plug-in that held its game (" + why + ")";
@@ -503,13 +683,22 @@ bool Battle::ReadSavedBlock(const std::string& path, std::vector<unsigned char>&
     std::string why;
     if (!ReadSavedGameFile(path, bytes, why))
         return Fail(error, why);
-    L_File header;
-    std::string snapshot;
-    if (!header.AttachMemory(bytes.data(), static_cast<unsigned int>(bytes.size()), false) ||
-        !ReadHeader(header, snapshot))
+    std::string_view snapshot;
+    std::size_t blockStart = 0;
+    if (!SplitSavedGame(bytes, snapshot, blockStart))
         return Fail(error, path + " is not a saved game");
-    block.assign(bytes.begin() + static_cast<std::ptrdiff_t>(sizeof kFileMagic + 4 + snapshot.size()), bytes.end());
+    try {
+        block.assign(bytes.begin() + static_cast<std::ptrdiff_t>(blockStart), bytes.end());
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "cannot read " + path + ": no memory for its block of " +
+                               std::to_string(bytes.size() - blockStart) + " bytes");
+    }
     return true;
+}
+
+void Battle::SetBeforeSavedGameRead(std::function<void(const std::string& path)> hook)
+{
+    BeforeReadHook() = std::move(hook);
 }
 
 } // namespace vhost

@@ -206,7 +206,7 @@ std::string Battle::SaveSnapshot() const
     return out;
 }
 
-bool Battle::ParseSnapshot(const std::string& text, HostState& state, std::string* error)
+bool Battle::ParseSnapshot(std::string_view text, HostState& state, std::string* error)
 {
     auto fail = [&](std::string_view why) {
         if (error)

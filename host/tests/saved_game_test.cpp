@@ -25,6 +25,29 @@ bool Exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+// Writes a file; false (for an ASSERT) when it cannot.
+[[nodiscard]] bool WriteText(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && wrote;
+}
+
+// A file's text; false (for an ASSERT) when it cannot be read.
+[[nodiscard]] bool ReadText(const std::string& path, std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    text.clear();
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    return std::fclose(f) == 0;
+}
+
 TEST(SavedGame, RoundTripIntoAFreshPluginKeepsTheHostsState)
 {
     const std::string path = TempPath("round.sav");
@@ -148,7 +171,7 @@ TEST(SavedGame, BlocksBuiltByHand)
 TEST(SavedGame, WhatIsNoSavedGameIsRefused)
 {
     const std::string path = TempPath("junk.sav");
-    { FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("not a saved game at all", f); std::fclose(f); }
+    ASSERT_TRUE(WriteText(path, "not a saved game at all"));
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     std::string error;
@@ -190,12 +213,7 @@ TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
     const std::vector<std::string> calls = b.Calls();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fwrite(c.head.data(), 1, c.head.size(), f);
-            std::fclose(f);
-        }
+        ASSERT_TRUE(WriteText(path, c.head));
         std::error_code ec;
         std::filesystem::resize_file(path, c.size, ec);
         if (ec)
@@ -219,9 +237,10 @@ TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
 }
 
 // A load with a read-fault plan reads the saved game from a private copy on
-// disk. What already lies beside the saved game, under the name such copies
-// once had or any other, is never written or removed, and the copy itself
-// leaves nothing behind, whether the load is refused or accepted.
+// disk that has no name beside it. What already lies beside the saved game,
+// under the name such copies once had or any other, is never written or
+// removed, and the copy leaves nothing behind, whether the load is refused
+// or accepted.
 TEST(SavedGame, AReadFaultPlansCopyTouchesNothingElseAndLeavesNothing)
 {
     namespace fs = std::filesystem;
@@ -236,7 +255,7 @@ TEST(SavedGame, AReadFaultPlansCopyTouchesNothingElseAndLeavesNothing)
     // A user's file and a user's empty folder, under names a copy could
     // think its own.
     const std::string userFile = path + ".reading";
-    { std::FILE* f = std::fopen(userFile.c_str(), "wb"); std::fputs("mine", f); std::fclose(f); }
+    ASSERT_TRUE(WriteText(userFile, "mine"));
     fs::create_directory(path + ".reading-0");
     auto listing = [&] {
         std::set<std::string> names;
@@ -249,23 +268,32 @@ TEST(SavedGame, AReadFaultPlansCopyTouchesNothingElseAndLeavesNothing)
         SCOPED_TRACE(k);
         vhost::Battle b;
         ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        std::set<std::string> during;
+        b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) {
+            if (b.Loading())
+                during = listing();
+            return vhost::Value();
+        });
         std::string error;
         EXPECT_EQ(b.LoadGame(path, &error, k), k == 4) << error;
         if (k < 4) {
             EXPECT_EQ(error, "the mission's Load failed");
+        } else {
+            EXPECT_EQ(during, before) << "while the mission reads, its copy has no name beside the saved game";
         }
         EXPECT_EQ(listing(), before);
         std::string mine;
-        { std::FILE* f = std::fopen(userFile.c_str(), "rb"); char buf[16] = {}; mine = std::fgets(buf, sizeof buf, f); std::fclose(f); }
+        ASSERT_TRUE(ReadText(userFile, mine));
         EXPECT_EQ(mine, "mine");
     }
     fs::remove_all(dir);
 }
 
 #ifndef _WIN32 // a saved game whose name leaves room for ".part" but for no longer suffix
-// When the copy cannot be made, the load says so: the saved game itself
-// was read.
-TEST(SavedGame, ACopyThatCannotBeMadeIsNotReportedAsAnUnreadableFile)
+// The copy a read-fault plan reads has no name: a saved game whose name
+// leaves no room for a longer one beside it is read through a plan all the
+// same.
+TEST(SavedGame, AReadFaultPlanNeedsNoNameBesideTheSavedGame)
 {
     const std::string dir = TempPath("longname");
     std::filesystem::remove_all(dir);
@@ -279,8 +307,9 @@ TEST(SavedGame, ACopyThatCannotBeMadeIsNotReportedAsAnUnreadableFile)
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     std::string error;
     EXPECT_FALSE(b.LoadGame(path, &error, 1));
-    EXPECT_EQ(error, "cannot make the private copy of " + path + " that a read-fault plan needs beside it");
-    EXPECT_TRUE(b.LoadGame(path, &error)) << "without a plan no copy is needed: " << error;
+    EXPECT_EQ(error, "the mission's Load failed") << "the plan's first read failed, not the copy";
+    EXPECT_TRUE(b.LoadGame(path, &error, 4)) << error;
+    EXPECT_TRUE(b.LoadGame(path, &error)) << error;
     std::filesystem::remove_all(dir);
 }
 #endif

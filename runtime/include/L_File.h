@@ -57,6 +57,10 @@ public:
     //
     // Opens a disk file; writable creates or truncates it.
     bool OpenDisk(const char* path, bool writable);
+    // Makes a disk file over a handle the host made itself
+    // (platform::AdoptFile), which the file then owns; name is only
+    // recorded. Refuses a null handle, which stays the caller's.
+    bool AdoptDisk(platform::FileHandle* handle, const char* name);
     // Makes a memory file over size bytes at data. With ownsData the block
     // must come from std::malloc; Close frees it. writable only records the
     // flag: memory files cannot be written.

@@ -114,6 +114,18 @@ FileHandle* OpenFile(const char* path, bool writable)
     return file;
 }
 
+FileHandle* AdoptFile(std::intptr_t native, bool writable)
+{
+    if (native < 0 || native > INT_MAX)
+        return nullptr;
+    FileHandle* file = new (std::nothrow) FileHandle;
+    if (file == nullptr)
+        return nullptr;
+    file->fd = static_cast<int>(native);
+    file->writable = writable;
+    return file;
+}
+
 // ---------------------------------------------------------------- the lock
 
 #ifdef VELQUOR_TEST_HOOKS

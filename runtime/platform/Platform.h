@@ -83,6 +83,30 @@ bool GetFileSize(FileHandle& file, std::uint64_t& size);
 // Hands held writes to the system, closes the descriptor and frees the
 // handle; false when a write or the close failed.
 bool CloseFile(FileHandle* file);
+// Makes a handle over a file the caller opened with the system itself (a
+// descriptor on Linux, a HANDLE on Windows, passed as an integer), which
+// the handle then owns: CloseFile closes it. Null when no handle can be
+// made; the system's file stays the caller's then.
+FileHandle* AdoptFile(std::intptr_t native, bool writable);
+
+#ifdef _WIN32
+// Adds SEM_NOOPENFILEERRORBOX and SEM_FAILCRITICALERRORS to the error mode
+// for the length of a scope, so that the system shows no message box when
+// it cannot find or open a file, nor the critical-error box of a failing
+// drive during any other call on a file (the caller gets the error
+// instead), and gives the old mode back, whichever way the scope is left.
+// Every system call on a file runs inside one, the host's own too.
+class NoErrorBoxes {
+public:
+    NoErrorBoxes();
+    ~NoErrorBoxes();
+    NoErrorBoxes(const NoErrorBoxes&) = delete;
+    NoErrorBoxes& operator=(const NoErrorBoxes&) = delete;
+
+private:
+    unsigned int m_Old; // the system's UINT
+};
+#endif
 
 // ---------------------------------------------------------------- the lock
 

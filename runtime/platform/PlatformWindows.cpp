@@ -29,31 +29,23 @@ namespace platform {
 // The buffering is PlatformCommon.h's; here are the system's primitives
 // under it.
 
+static_assert(sizeof(UINT) == sizeof(unsigned int));
+
+NoErrorBoxes::NoErrorBoxes() : m_Old(::SetErrorMode(0))
+{
+    ::SetErrorMode(m_Old | SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
+}
+
+NoErrorBoxes::~NoErrorBoxes()
+{
+    ::SetErrorMode(m_Old);
+}
+
 namespace {
 HANDLE Sys(const FileHandle& file)
 {
     return static_cast<HANDLE>(file.handle);
 }
-
-// Adds SEM_NOOPENFILEERRORBOX and SEM_FAILCRITICALERRORS to the error mode
-// for the length of a scope, so that the system shows no message box when
-// it cannot find or open a file, nor the critical-error box of a failing
-// drive during any other call on a file (the caller gets the error
-// instead), and gives the old mode back, whichever way the scope is left.
-// Every system call on a file handle runs inside one.
-class NoErrorBoxes {
-public:
-    NoErrorBoxes() : m_Old(::SetErrorMode(0))
-    {
-        ::SetErrorMode(m_Old | SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS);
-    }
-    ~NoErrorBoxes() { ::SetErrorMode(m_Old); }
-    NoErrorBoxes(const NoErrorBoxes&) = delete;
-    NoErrorBoxes& operator=(const NoErrorBoxes&) = delete;
-
-private:
-    UINT m_Old;
-};
 
 bool WriteOut(FileHandle& file, const unsigned char* in, std::uint32_t n, std::uint32_t& done)
 {
@@ -167,6 +159,19 @@ FileHandle* OpenFile(const char* path, bool writable)
         CloseHandleQuietly(h);
         return nullptr;
     }
+    file->handle = h;
+    file->writable = writable;
+    return file;
+}
+
+FileHandle* AdoptFile(std::intptr_t native, bool writable)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(native);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    FileHandle* file = new (std::nothrow) FileHandle;
+    if (file == nullptr)
+        return nullptr;
     file->handle = h;
     file->writable = writable;
     return file;

@@ -203,6 +203,17 @@ bool L_File::OpenDisk(const char* path, bool writable)
     return true;
 }
 
+bool L_File::AdoptDisk(platform::FileHandle* handle, const char* name)
+{
+    if (m_Mode != MODE_CLOSED || handle == nullptr)
+        return false;
+    m_Mode = MODE_DISK;
+    m_Writable = handle->writable;
+    m_Name.AssignNarrow(name != nullptr ? name : "");
+    m_Source = handle;
+    return true;
+}
+
 bool L_File::AttachMemory(const void* data, unsigned int size, bool ownsData, bool writable)
 {
     if (m_Mode != MODE_CLOSED || (data == nullptr && size != 0))

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -284,15 +285,18 @@ public:
     // Resumes a saved game in a freshly loaded copy of the plug-in (fresh
     // statics): the host's state is restored, then Load reads the block.
     // When anything fails (the file, the host's state, loading the plug-in,
-    // the mission's Load) the battle stays exactly as it was, in the plug-in
-    // it had. Every few loads an accepted game is read once more, in a copy
-    // opened after the battle's old one and the trial copy are closed, so
-    // that memory stays flat over loads. The file is read from disk once,
-    // whole, after its header shows a saved game of a size one can have;
-    // both readings read those bytes, so whatever is done to the file
-    // during the load does not matter. A load with a read-fault plan reads
-    // them from a private copy beside the file, made under a name no other
-    // file has and removed with the reading. When the second reading fails
+    // the mission's Load, memory) the battle stays exactly as it was, in
+    // the plug-in it had, and the error says why. Every few loads an
+    // accepted game is read once more, in a copy opened after the battle's
+    // old one and the trial copy are closed, so that memory stays flat over
+    // loads. The file is taken from disk in one read, whole (a path that is
+    // no regular file is refused at once, a file that changed size between
+    // its size query and that read is refused); both readings read those
+    // bytes, so whatever is done to the file during the load does not
+    // matter. Everything the readings need is made before the battle
+    // changes. A load with a read-fault plan reads them from an anonymous
+    // copy that the system removes when it closes, so nothing is left
+    // behind, even by a load that is killed. When the second reading fails
     // (the plug-in cannot be opened again, or its Load refuses what it
     // accepted, which is also an anomaly), the load fails with why, the
     // battle's state and journal stay as they were before it, and the
@@ -308,6 +312,10 @@ public:
     // The mission block of a saved game file.
     static bool ReadSavedBlock(const std::string& path, std::vector<unsigned char>& block,
                                std::string* error = nullptr);
+    // A test hook: called by every reading of a saved game file once the
+    // file is open and its size known, just before its bytes are read (an
+    // empty function: none).
+    static void SetBeforeSavedGameRead(std::function<void(const std::string& path)> hook);
     // Calls the plug-in's Load on `block` in the plug-in the battle has, with
     // no host state restored and nothing undone when it fails: for tests that
     // look at what a Load, even a refused one, leaves in the mission.
@@ -331,7 +339,7 @@ private:
     // The host's part of a saved game, parsed (Snapshot.cpp); swapping it
     // with the battle's own is how a load is applied and undone.
     struct HostState;
-    static bool ParseSnapshot(const std::string& text, HostState& state, std::string* error);
+    static bool ParseSnapshot(std::string_view text, HostState& state, std::string* error);
     bool SwapHostState(HostState& state, std::string* error);
     void Enter();
     void Leave();

@@ -1,0 +1,592 @@
+// How a load takes a saved game from the disk: in one read, refusing what
+// is no regular file without waiting, saying "cannot read" for what could
+// not be read and "not a saved game" only for bytes read that hold none,
+// whatever memory is left, and with a read-fault plan's copy leaving
+// nothing behind.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#else
+#include <windows.h>
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "BattleScriptInterface.h"
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using V = std::vector<std::string>;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+[[nodiscard]] bool WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return !out.fail();
+}
+
+// Rewrites the file in place (truncated and written over, as a save over
+// it does), the same file staying open wherever it is.
+[[nodiscard]] bool RewriteInPlace(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (f == nullptr)
+        return false;
+    std::error_code ec;
+    fs::resize_file(path, 0, ec);
+    bool ok = !ec;
+    ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && ok;
+    return std::fclose(f) == 0 && ok;
+}
+
+std::set<std::string> Listing(const fs::path& dir)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// What a failed load must leave: the battle as it was.
+struct Before {
+    std::string state;
+    V journal;
+    explicit Before(vhost::Battle& b) : state(b.SaveSnapshot()), journal(b.Journal()) {}
+    void Expect(vhost::Battle& b) const
+    {
+        EXPECT_FALSE(b.Stopped());
+        EXPECT_NE(b.plugin(), nullptr);
+        // Compared whole, printed only in part: a host state can be long.
+        EXPECT_TRUE(b.SaveSnapshot() == state) << "the host state changed; it was\n" << state.substr(0, 400);
+        EXPECT_EQ(b.Journal(), journal);
+    }
+};
+
+// A battle moved on from a start, with something armed, to load into.
+void MoveOn(vhost::Battle& b)
+{
+    b.Setup();
+    b.Facade()->RegisterCountdownGameTimer(7, 5.0f, 42);
+    b.Advance(1.0);
+}
+
+#ifndef _WIN32
+// Caps the address space (the soft limit only, so that it can be lifted
+// again for the checks); 0 lifts it.
+void Cap(std::uint64_t bytes)
+{
+    rlimit lim{};
+    getrlimit(RLIMIT_AS, &lim);
+    lim.rlim_cur = bytes == 0 ? lim.rlim_max : static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_AS, &lim);
+}
+
+// Runs `body` in a forked child whose report comes back as text; a child
+// that dies (an exception left a load, an abort) reports how.
+std::string InChild(const std::function<void(std::string& report)>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "FAIL: no pipe";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return "FAIL: no fork";
+    if (child == 0) {
+        close(fds[0]);
+        alarm(120);
+        std::string report;
+        try {
+            body(report);
+        } catch (const std::exception& e) {
+            Cap(0);
+            report += std::string("FAIL: an exception left the load: ") + e.what() + "\n";
+        }
+        for (std::size_t done = 0; done < report.size();) {
+            const ssize_t n = write(fds[1], report.data() + done, report.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        report += "FAIL: the child died of signal " + std::to_string(WTERMSIG(status)) + "\n";
+    return report;
+}
+
+#endif
+
+// ---------------------------------------------------------------- what cannot be read
+
+struct Unreadable {
+    const char* name;
+    // Makes the thing at `path` (or gives another path); empty: skip with why.
+    std::function<std::string(const std::string& path, std::string& path2)> make;
+    std::string message; // after the path
+    bool mayWait = false; // a load that waits could block the test: it is tried in a child first
+};
+
+void PrintTo(const Unreadable& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavedGameUnreadable : public ::testing::TestWithParam<Unreadable> {};
+
+// Only bytes read that hold no saved game are "not a saved game"; what
+// could not be read says so, and why. The load changes nothing, and the
+// block reader refuses it alike.
+TEST_P(SavedGameUnreadable, SaysWhyAndChangesNothing)
+{
+    const Unreadable& c = GetParam();
+    const std::string made = vtest::TempPath("vq_unread", c.name);
+    std::string path = made;
+    const std::string skip = c.make(made, path);
+    struct Cleanup {
+        std::string p;
+        ~Cleanup()
+        {
+            fs::remove_all(p);
+        }
+    } cleanup{made};
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
+#ifndef _WIN32
+    if (c.mayWait) {
+        const std::string report = InChild([&](std::string& report) {
+            alarm(5);
+            vhost::Battle b;
+            std::string error;
+            if (b.Attach(vtest::FixturePath()) && !b.LoadGame(path, &error))
+                report = error;
+        });
+        ASSERT_EQ(report.find("FAIL"), std::string::npos) << "the load waited (SIGALRM is 14): " << report;
+    }
+#endif
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    const Before before(b);
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(path, &error));
+    EXPECT_EQ(error, c.message.rfind(" is not", 0) == 0 ? path + c.message : "cannot read " + path + c.message);
+    before.Expect(b);
+    std::vector<unsigned char> block;
+    std::string blockError;
+    EXPECT_FALSE(vhost::Battle::ReadSavedBlock(path, block, &blockError));
+    EXPECT_EQ(blockError, error);
+    b.Advance(10);
+    EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 42)") << "the battle plays on";
+}
+
+std::string MakeNothing(const std::string&, std::string&)
+{
+    return "";
+}
+
+std::vector<Unreadable> UnreadableCases()
+{
+    return {
+        Unreadable{"Missing", MakeNothing, ": there is no such file"},
+        Unreadable{"Folder",
+                   [](const std::string& p, std::string&) {
+                       fs::create_directory(p);
+                       return std::string();
+                   },
+                   ": it is a folder"},
+        Unreadable{"EmptyFile",
+                   [](const std::string& p, std::string&) {
+                       return WriteAll(p, "") ? std::string() : "cannot write " + p;
+                   },
+                   " is not a saved game"},
+        Unreadable{"HeaderOnlyOfAnotherKind",
+                   [](const std::string& p, std::string&) {
+                       return WriteAll(p, std::string("VQSAVE2\n\0\0\0\0", 12)) ? std::string() : "cannot write " + p;
+                   },
+                   " is not a saved game"},
+#ifdef _WIN32
+        Unreadable{"Device",
+                   [](const std::string&, std::string& path) {
+                       path = "NUL";
+                       return std::string();
+                   },
+                   ": it is no regular file"}
+#else
+        Unreadable{"Device",
+                   [](const std::string&, std::string& path) {
+                       path = "/dev/null";
+                       return std::string();
+                   },
+                   ": it is no regular file"},
+        // A regular file whose every read fails: the process's own memory
+        // at address 0, never mapped.
+        Unreadable{"ReadFails",
+                   [](const std::string&, std::string& path) {
+                       path = "/proc/self/mem";
+                       return access(path.c_str(), R_OK) == 0 ? std::string() : "no " + path;
+                   },
+                   ": the system failed to read it"},
+        // A FIFO with no writer: opening it to read waits for one, unless
+        // the open does not.
+        Unreadable{"FifoWithNoWriter",
+                   [](const std::string& p, std::string&) {
+                       if (mkfifo(p.c_str(), 0600) != 0)
+                           return "cannot make a FIFO at " + p;
+                       return std::string();
+                   },
+                   ": it is no regular file", true}
+#endif
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameUnreadable, ::testing::ValuesIn(UnreadableCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- one read
+
+// Two games of one size, larger than the disk handle's 32 KiB read-ahead:
+// 2,000 names looked up, then five Setups and the clock at 3 s, or two
+// Setups and the clock at 7 s.
+class SavedGameOneRead : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Five = Game(5, 3);
+        s_Two = Game(2, 7);
+    }
+    static std::string Game(int setups, double seconds)
+    {
+        vhost::Battle a;
+        if (!a.Attach(vtest::FixturePath()))
+            return "";
+        for (int n = 0; n < 2000; ++n)
+            a.Id("Place_" + std::to_string(n));
+        for (int n = 0; n < setups; ++n)
+            a.Setup();
+        a.Advance(seconds);
+        const std::string path = vtest::TempPath("vq_oneread", "game.sav");
+        const bool saved = a.SaveGame(path);
+        std::string bytes = saved ? ReadAll(path) : "";
+        std::remove(path.c_str());
+        return bytes;
+    }
+    void TearDown() override { vhost::Battle::SetBeforeSavedGameRead({}); }
+
+    static std::string s_Five, s_Two;
+    vtest::TempFiles files{"vq_oneread"};
+};
+std::string SavedGameOneRead::s_Five, SavedGameOneRead::s_Two;
+
+// The file rewritten in place by another game of its size after its size
+// was taken and before its bytes were: the load resumes one game whole,
+// the other's host state with its block, never one's header with the
+// other's block.
+TEST_F(SavedGameOneRead, AFileRewrittenBeforeItsReadResumesOneGameWhole)
+{
+    ASSERT_GT(s_Five.size(), 40000u);
+    ASSERT_EQ(s_Five.size(), s_Two.size()) << "the case needs games of one size";
+    const std::string path = files.Path("s.sav");
+    ASSERT_TRUE(WriteAll(path, s_Five));
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    std::string error;
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    ASSERT_EQ(b.Calls().back(), "SetScriptStatus(5)");
+    ASSERT_EQ(b.GameTime(), 3.0);
+
+    int rewrites = 0;
+    vhost::Battle::SetBeforeSavedGameRead([&](const std::string& p) {
+        ++rewrites;
+        ASSERT_TRUE(RewriteInPlace(p, s_Two));
+    });
+    b.ClearJournal();
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    EXPECT_EQ(rewrites, 1);
+    EXPECT_EQ(b.Calls(), V{"SetScriptStatus(2)"}) << "the block of the game read";
+    EXPECT_EQ(b.GameTime(), 7.0) << "the host state of the same game";
+}
+
+// Rewritten by a game of another size (or emptied), the file is refused as
+// one that could not be read, and the battle stays as it was.
+TEST_F(SavedGameOneRead, AFileThatChangedSizeBeforeItsReadIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"longer", s_Two + std::string(100, '\0')},
+        {"shorter", s_Two.substr(0, s_Two.size() - 5)},
+        {"emptied", ""},
+    };
+    const std::string path = files.Path("s.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteAll(path, s_Five));
+        vhost::Battle::SetBeforeSavedGameRead([&](const std::string& p) { ASSERT_TRUE(RewriteInPlace(p, c.bytes)); });
+        const Before before(b);
+        std::string error;
+        EXPECT_FALSE(b.LoadGame(path, &error));
+        EXPECT_EQ(error.rfind("cannot read " + path + ": it changed size while it was read", 0), 0u) << error;
+        before.Expect(b);
+    }
+}
+
+// ---------------------------------------------------------------- the copy of a read-fault plan
+
+#ifndef _WIN32
+// A load killed while the mission reads through the plan's copy leaves no
+// file: not beside the saved game, not in the temporary folder.
+TEST(SavedGameFaultPlanCopy, AKilledLoadLeavesNothing)
+{
+    const fs::path dir = vtest::TempPath("vq_killed", "dir");
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directories(dir / "tmp"));
+    const std::string path = (dir / "game.sav").string();
+    {
+        vhost::Battle a;
+        ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+        a.Setup();
+        ASSERT_TRUE(a.SaveGame(path));
+    }
+    const std::set<std::string> before = Listing(dir), tmpBefore = Listing(dir / "tmp");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+        alarm(20);
+        vhost::Battle b;
+        if (!b.Attach(vtest::FixturePath()))
+            _exit(3);
+        b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) -> vhost::Value {
+            if (b.Loading())
+                raise(SIGKILL);
+            return vhost::Value();
+        });
+        b.LoadGame(path, nullptr, 4);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the load was to be killed inside the mission's Load; status " << status;
+    EXPECT_EQ(Listing(dir), before);
+    EXPECT_EQ(Listing(dir / "tmp"), tmpBefore);
+    fs::remove_all(dir);
+}
+#else
+// The plan's copy is a file of the temporary folder named after the
+// process and a number, created only where no file has its name (a taken
+// name is passed over, never opened) and deleted when it closes. Files
+// under the names it would take stay as they were.
+TEST(SavedGameFaultPlanCopy, TakenNamesInTheTemporaryFolderAreLeftAlone)
+{
+    const fs::path tmp = fs::temp_directory_path();
+    const std::string prefix = "velquor-load-" + std::to_string(::GetCurrentProcessId()) + "-";
+    std::vector<fs::path> taken;
+    for (int n = 1; n <= 3; ++n) {
+        taken.push_back(tmp / (prefix + std::to_string(n) + ".tmp"));
+        ASSERT_TRUE(WriteAll(taken.back().string(), "mine " + std::to_string(n)));
+    }
+    struct Cleanup {
+        std::vector<fs::path>& p;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            for (const auto& f : p)
+                fs::remove(f, ec);
+        }
+    } cleanup{taken};
+    const std::string path = vtest::TempPath("vq_taken", "game.sav");
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    ASSERT_TRUE(a.SaveGame(path));
+    auto copies = [&] {
+        std::set<std::string> names;
+        for (const auto& name : Listing(tmp))
+            if (name.rfind(prefix, 0) == 0)
+                names.insert(name);
+        return names;
+    };
+    const std::set<std::string> before = copies();
+    for (const unsigned k : {1u, 4u}) {
+        SCOPED_TRACE(k);
+        vhost::Battle b;
+        ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        std::set<std::string> during;
+        b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) {
+            if (b.Loading())
+                during = copies();
+            return vhost::Value();
+        });
+        std::string error;
+        EXPECT_EQ(b.LoadGame(path, &error, k), k == 4) << error;
+        if (k == 4) {
+            std::set<std::string> expected = before;
+            expected.insert(prefix + "4.tmp");
+            EXPECT_EQ(during, expected) << "the copy takes the first free name";
+        }
+        EXPECT_EQ(copies(), before) << "the copy is gone";
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(ReadAll(taken[n - 1].string()), "mine " + std::to_string(n));
+    }
+    std::remove(path.c_str());
+}
+#endif
+
+// ---------------------------------------------------------------- memory
+
+#if !defined(_WIN32) && !defined(VELQUOR_SANITIZE)
+// The address space this process has mapped, in bytes.
+std::uint64_t MappedBytes()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// One load under the cap: it succeeds, or it is refused with its message
+// and the battle is exactly as it was. Any other end goes in the report.
+void CappedLoad(vhost::Battle& b, const std::string& path, std::uint64_t cap, const std::string& which,
+                std::string& report)
+{
+    const std::string state = b.SaveSnapshot();
+    const V journal = b.Journal();
+    std::string error;
+    Cap(cap);
+    const bool loaded = b.LoadGame(path, &error);
+    Cap(0);
+    if (b.Stopped())
+        report += "FAIL: " + which + " stopped the battle: " + error + "\n";
+    else if (loaded)
+        report += which + ": loaded\n";
+    else if (error.empty())
+        report += "FAIL: " + which + " was refused without a message\n";
+    else if (b.SaveSnapshot() != state || b.Journal() != journal || b.plugin() == nullptr)
+        report += "FAIL: " + which + " was refused (" + error + ") and changed the battle\n";
+    else
+        report += which + ": refused: " + error + "\n";
+}
+
+struct MemoryCase {
+    const char* name;
+    std::uint64_t headroomMiB; // above what the child has mapped before its first load
+    bool eightLoads;           // the valid game eight times, else the 64 MiB host state once
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A saved game whose host state claims all of 64 MiB, and a valid game of a
+// few megabytes (100,000 names looked up), made once.
+class SavedGameUnderAMemoryCap : public ::testing::TestWithParam<MemoryCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Huge = vtest::TempPath("vq_memory", "huge.sav");
+        s_Big = vtest::TempPath("vq_memory", "big.sav");
+        const std::uint32_t n = (64u << 20) - 12;
+        const std::string head = std::string("VQSAVE1\n", 8) +
+                                 std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} + "VQHOST";
+        if (!WriteAll(s_Huge, head))
+            return;
+        std::error_code ec;
+        fs::resize_file(s_Huge, 64u << 20, ec);
+        vhost::Battle a;
+        if (!a.Attach(vtest::FixturePath()))
+            return;
+        a.Setup();
+        for (int i = 0; i < 100000; ++i)
+            a.Id("Place_" + std::to_string(i));
+        a.SaveGame(s_Big);
+    }
+    static void TearDownTestSuite()
+    {
+        std::remove(s_Huge.c_str());
+        std::remove(s_Big.c_str());
+    }
+    static std::string s_Huge, s_Big;
+};
+std::string SavedGameUnderAMemoryCap::s_Huge, SavedGameUnderAMemoryCap::s_Big;
+
+// Whatever memory is left, a load ends in success or a clean refusal that
+// leaves the battle as it was: never an exception, an abort or a battle
+// stopped, also on the loads that read the game twice.
+TEST_P(SavedGameUnderAMemoryCap, EndsInSuccessOrACleanRefusal)
+{
+    const MemoryCase& c = GetParam();
+    ASSERT_EQ(fs::file_size(s_Huge), 64u << 20);
+    ASSERT_GT(fs::file_size(s_Big), 2000000u);
+    const std::string report = InChild([&](std::string& report) {
+        vhost::Battle b;
+        if (!b.Attach(vtest::FixturePath())) {
+            report += "FAIL: no plug-in\n";
+            return;
+        }
+        MoveOn(b);
+        const std::uint64_t cap = MappedBytes() + (c.headroomMiB << 20);
+        if (c.eightLoads) {
+            for (int n = 1; n <= 8; ++n)
+                CappedLoad(b, s_Big, cap, "load " + std::to_string(n), report);
+        } else {
+            CappedLoad(b, s_Huge, cap, "the 64 MiB host state", report);
+        }
+    });
+    EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
+    EXPECT_NE(report, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, SavedGameUnderAMemoryCap,
+    ::testing::Values(MemoryCase{"HugeHostStateWith20MiB", 20, false}, MemoryCase{"HugeHostStateWith60MiB", 60, false},
+                      MemoryCase{"HugeHostStateWith80MiB", 80, false}, MemoryCase{"HugeHostStateWith100MiB", 100, false},
+                      MemoryCase{"HugeHostStateWith130MiB", 130, false},
+                      MemoryCase{"HugeHostStateWith250MiB", 250, false},
+                      MemoryCase{"EightLoadsWith10MiB", 10, true}, MemoryCase{"EightLoadsWith20MiB", 20, true},
+                      MemoryCase{"EightLoadsWith30MiB", 30, true}, MemoryCase{"EightLoadsWith40MiB", 40, true},
+                      MemoryCase{"EightLoadsWith50MiB", 50, true}, MemoryCase{"EightLoadsWith60MiB", 60, true},
+                      MemoryCase{"EightLoadsWith80MiB", 80, true}, MemoryCase{"EightLoadsWith120MiB", 120, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
+
+} // namespace
