@@ -393,6 +393,49 @@ TEST(VanguardOp4Ending, WaveBonusNeedsFifteenWavesFivePartiesAndNoLivingInvader)
     EXPECT_EQ(*(bonus - 1), "GetPlayer(0)");
 }
 
+// The wave bonus asks for both limits reached: one wave or one chameleon
+// party short, with every invader dead, earns nothing.
+struct WaveBonusCase {
+    const char* name;
+    unsigned waves, parties;
+    bool bonus;
+};
+
+void PrintTo(const WaveBonusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp4WaveBonus : public ::testing::TestWithParam<WaveBonusCase> {};
+
+TEST_P(VanguardOp4WaveBonus, OnlyAtBothLimits)
+{
+    const WaveBonusCase& c = GetParam();
+    Mission m(kEasy);
+    m.Start(); // and the first wave (timer 41)
+    for (unsigned wave = 1; wave < c.waves; ++wave) {
+        KillWave(m, wave >= 3);
+        RestAndWarParty(m);
+    }
+    KillWave(m, c.waves >= 3);
+    ASSERT_EQ(m.Saved("g_WavesLaunched"), c.waves);
+    // The parties come on the clock on their own; the game is saved and
+    // loaded with the count of the case.
+    Bytes block = m.SaveBlock();
+    v4test::Layout().Set(block, "g_ChameleonParties", c.parties);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls walls = m.FireAndCalls(BSE_TOWN_GRID_WALLS_ABOVE_PERCENTAGE_HEALTH);
+    EXPECT_EQ(CountMatching(walls, "MissionObjectiveMarkAsComplete(156, false)"), c.bonus ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp4, VanguardOp4WaveBonus,
+                         ::testing::Values(WaveBonusCase{"FifteenWavesFiveParties", 15, 5, true},
+                                           WaveBonusCase{"FourteenWaves", 14, 5, false},
+                                           WaveBonusCase{"FourParties", 15, 4, false}),
+                         [](const ::testing::TestParamInfo<WaveBonusCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- The land bridge, the golem, the bog, the graveyard ----------------------
 
 TEST(VanguardOp4Landbridge, SixGuardsThenTheReport)
@@ -489,9 +532,15 @@ TEST(VanguardOp4Golem, FrogsCroakUntilAllThreeArrive)
     EXPECT_THAT(m.Near("WP_ZERTH_GOLEM", 20), testing::ElementsAreArray(away));
     EXPECT_THAT(m.TimerCalls(3), testing::ElementsAre("SoundPlaySound(656, -1, 0, -1, false)",
                                                       "RegisterCountdownGameTimer(3, 5, -1)"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // Two frogs home: the croaking goes on.
+        if (i == 2) {
+            EXPECT_THAT(m.TimerCalls(3), testing::ElementsAre("SoundPlaySound(656, -1, 0, -1, false)",
+                                                              "RegisterCountdownGameTimer(3, 5, -1)"));
+        }
         m.Fire(BSE_UNIT_NEAR_WAYPOINT, m.Saved("g_GolemFrogs[" + std::to_string(i) + "]"),
                m.Id("WP_ZERTH_GOLEM_FROGS_FLEE_" + std::to_string(i + 1)));
+    }
     EXPECT_TRUE(m.TimerCalls(3).empty());
     EXPECT_FALSE(m.TimerArmed(3));
     // Settled, in its own byte; the mage's flag beside it is never set.

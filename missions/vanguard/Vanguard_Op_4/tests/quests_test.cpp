@@ -114,6 +114,21 @@ TEST(VanguardOp4Shrine, GuardsKilledBeforeTheTaskStillRaiseTheSpirit)
     EXPECT_EQ(StreamEntries(m, talk), std::vector<int>{0});
 }
 
+// Five of the six guards dead raise nothing yet; the sixth does.
+TEST(VanguardOp4Shrine, TheSixthGuardsDeathNotTheFifthCallsTheSpirit)
+{
+    Mission m;
+    m.Start();
+    const char* guards[] = {"g_ShrinePriestesses[0]", "g_ShrineStriders[1]", "g_ShrineSkulks[0]",
+                            "g_ShrinePriestesses[1]", "g_ShrineSkulks[1]", "g_ShrineStriders[0]"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THAT(m.KillSaved(guards[i]), NoLine("RegisterCountdownGameTimer(36, *")) << guards[i];
+    EXPECT_FALSE(m.TimerArmed(36));
+    EXPECT_THAT(m.KillSaved(guards[5]), ContainsInOrder({"UnitSetNPCDialogueState(" + m.Name(Mage(m)) + ", 3)",
+                                                         "RegisterCountdownGameTimer(36, 1.5, -1)"}));
+    EXPECT_EQ(m.Saved("g_ShrineGuardsDefeated"), 1u);
+}
+
 // The shrine cinematic plays once, whenever the outpost falls.
 struct OutpostCase {
     const char* name;
@@ -536,6 +551,50 @@ TEST(VanguardOp4Wizard, WithoutItemsHeOnlyRemindsAndARewardCanComeAgain)
     trade = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard);
     EXPECT_EQ(StreamEntries(m, trade), std::vector<int>{16});
 }
+
+// Each trade needs its full count of items: one fewer gets only the
+// reminder, and the count itself the trade.
+struct TradeCase {
+    const char* name;
+    std::uint32_t item, needed;
+    int stream;
+};
+
+void PrintTo(const TradeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp4WizardTrade : public ::testing::TestWithParam<TradeCase> {};
+
+TEST_P(VanguardOp4WizardTrade, NeedsTheFullCount)
+{
+    const TradeCase& c = GetParam();
+    Mission m;
+    m.Start();
+    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            m.RunTimer(27 + i);
+        m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]");
+    }
+    m.RunTimer(12);
+    const std::uint32_t wizard = m.Saved("g_Wizard");
+    m.Fire(BSE_DIALOGUE_WITH_NPC, wizard); // the errand
+    vhost::SetPickupCount(m.b, 0, c.item, c.needed - 1);
+    Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard);
+    EXPECT_EQ(StreamEntries(m, talk), std::vector<int>{15});
+    EXPECT_THAT(talk, NoLine("PlayerRemoveMissionItem(*"));
+    vhost::SetPickupCount(m.b, 0, c.item, c.needed);
+    talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard);
+    EXPECT_EQ(StreamEntries(m, talk), std::vector<int>{c.stream});
+    EXPECT_THAT(talk, HasLine("PlayerRemoveMissionItem(0, " + std::to_string(c.item) + ")"));
+}
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp4, VanguardOp4WizardTrade,
+                         ::testing::Values(TradeCase{"FiveToadItems", 71, 5, 16}, TradeCase{"FourItems92", 92, 4, 17},
+                                           TradeCase{"TwoItems17", 17, 2, 18}),
+                         [](const ::testing::TestParamInfo<TradeCase>& info) { return std::string(info.param.name); });
 
 // ---- The trials ------------------------------------------------------------------
 

@@ -73,7 +73,7 @@ TEST_P(VanguardOp4Difficulty, SetupGivesTheLevelsResourcesSpawnsAndTechniques)
 }
 
 // The units made during play take the level's override set too: the bog
-// toads, the cube, the cave-in zombies, the golem, the first trial's archers
+// toads, the cube, the zombies of both cave-ins, the golem, the first trial's archers
 // (three on easy) and the second trial's attackers.
 TEST_P(VanguardOp4Difficulty, UnitsMadeInPlayTakeTheLevelsOverrideSets)
 {
@@ -94,6 +94,12 @@ TEST_P(VanguardOp4Difficulty, UnitsMadeInPlayTakeTheLevelsOverrideSets)
     EXPECT_EQ(sets(mark), std::vector<unsigned>{c.cube});
     mark = m.Mark();
     m.Near("WP_CAVEIN_WEST", 10);
+    EXPECT_EQ(sets(mark), (std::vector<unsigned>{c.caveins, c.caveins, c.caveins}));
+    // The east cave-in's zombies rise one per timer 5.
+    m.Near("WP_CAVEIN_EAST", 10);
+    mark = m.Mark();
+    for (int i = 0; i < 3; ++i)
+        m.RunTimer(5);
     EXPECT_EQ(sets(mark), (std::vector<unsigned>{c.caveins, c.caveins, c.caveins}));
     mark = m.Mark();
     m.Near("WP_ZERTH_GOLEM", 15);

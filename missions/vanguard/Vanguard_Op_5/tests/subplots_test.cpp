@@ -192,6 +192,43 @@ TEST(VanguardOp5Tribes, TheNinthGreenDeathMarksTheTribeDead)
     EXPECT_EQ(m.Saved("GreenTribeDead"), 1u);
 }
 
+// Either tribe is dead at its ninth death, not its eighth: the speaker of
+// the other tribe is told so.
+struct TribeDeathsCase {
+    const char* name;
+    const char* warrior;  // prefix of the eight warriors' names
+    const char* speaker;
+    const char* kills;
+    const char* dead;
+    const char* told;     // the other speaker's new state
+};
+void PrintTo(const TribeDeathsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+class VanguardOp5TribeDeaths : public ::testing::TestWithParam<TribeDeathsCase> {};
+
+TEST_P(VanguardOp5TribeDeaths, TheNinthDeathNotTheEighth)
+{
+    const TribeDeathsCase& c = GetParam();
+    Mission m;
+    m.Start();
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_THAT(m.KillCalls(c.warrior + std::to_string(i)), NoLine("UnitSetNPCDialogueState(*")) << i;
+    EXPECT_EQ(m.Saved(c.kills), 8u);
+    EXPECT_EQ(m.Saved(c.dead), 0u);
+    EXPECT_EQ(m.KillCalls(c.speaker), (Calls{c.told}));
+    EXPECT_EQ(m.Saved(c.dead), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tribes, VanguardOp5TribeDeaths,
+    ::testing::Values(TribeDeathsCase{"Green", "UNIT_GREENBLOOD_", "UNIT_GREENBLOODS_SPEAKER", "GreenKills",
+                                      "GreenTribeDead", "UnitSetNPCDialogueState(UNIT_REDBLOODS_SPEAKER, -1)"},
+                      TribeDeathsCase{"Red", "UNIT_REDBLOOD_", "UNIT_REDBLOODS_SPEAKER", "RedKills", "RedTribeDead",
+                                      "UnitSetNPCDialogueState(UNIT_GREENBLOODS_SPEAKER, 3)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The red speaker's grid talk, given once the dark grid has fallen, is kept
 // in its own byte, beside two spare ones that play never sets.
 TEST(VanguardOp5Tribes, TheRedGridTalkIsSavedInItsOwnByte)
@@ -280,6 +317,26 @@ TEST(VanguardOp5Lab, FifthBatchClosesTheLabAndFourPotionsEarnTheBonus)
                                         "AddGameMessage(27, -1)", "RegisterObjectContextAction(OBJECT_LEVER_BLOOD, 43)",
                                         "ObjectPlayAnimation(OBJECT_LEVER_BLOOD, 19, -1, false)"}));
     EXPECT_EQ(m.Saved("LabLetterCount"), 15u);
+}
+
+// Three potions and a spoilt batch: the fifth batch closes the lab without
+// the bonus.
+TEST(VanguardOp5Lab, ThreePotionsEarnNoBonus)
+{
+    Mission m;
+    m.Start();
+    for (int batch = 0; batch < 3; ++batch)
+        for (const char* lever : {"OBJECT_LEVER_BLOOD", "OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED"})
+            m.Action(lever, 43);
+    for (const char* lever : {"OBJECT_LEVER_ASHROOT", "OBJECT_LEVER_BLACKSEED", "OBJECT_LEVER_BLOOD"})
+        m.Action(lever, 43);
+    EXPECT_EQ(m.Saved("PotionsBrewed"), 3u);
+    m.Action("OBJECT_LEVER_BLOOD", 43);
+    m.Action("OBJECT_LEVER_ASHROOT", 43);
+    const Calls fifth = m.Action("OBJECT_LEVER_BLACKSEED", 43);
+    EXPECT_THAT(fifth, NoLine("MissionObjective*(173, *"));
+    EXPECT_THAT(fifth, ContainsInOrder({"AddGameMessage(29, -1)", "ObjectPlayAnimation(OBJECT_ALCHEMY_LAB, 24, -1, false)",
+                                        "AddHint(142)"}));
 }
 
 // A version-1 block has no batch count: the fifth batch then ends on the
