@@ -512,3 +512,10 @@ INSTANTIATE_TEST_SUITE_P(
     vtest::OutcomeCaseName);
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(VanguardOp1SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS "/victory.txt", &v1test::Layout());
+}
