@@ -1,6 +1,7 @@
 #include "vhost/testing/SecondBattle.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,6 +18,20 @@ std::vector<KeptField> KeptFields(const BlockLayout& layout, std::initializer_li
     for (const char* name : names)
         out.push_back({name, layout.Offset(name), layout.Width(name)});
     return out;
+}
+
+std::vector<KeptField> KeptProgress(const BlockLayout& layout, std::initializer_list<const char*> names)
+{
+    std::vector<KeptField> out = KeptFields(layout, names);
+    for (KeptField& f : out)
+        f.progress = true;
+    return out;
+}
+
+std::vector<KeptField> operator+(std::vector<KeptField> a, const std::vector<KeptField>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 namespace {
@@ -199,7 +214,7 @@ void ExpectSecondBattleStartsFresh(const std::string& plugin, const std::string&
     ASSERT_GE(endsAfter, 2u) << walkthrough << " ends the battle at once: there is no battle to cut short";
 
     std::vector<std::size_t> cuts;
-    for (std::size_t cut : {endsAfter / 3, endsAfter * 2 / 3, endsAfter - 1})
+    for (std::size_t cut : {endsAfter / 3, endsAfter * 2 / 3, endsAfter - 1, endsAfter})
         if (cut > 0 && (cuts.empty() || cuts.back() != cut))
             cuts.push_back(cut);
 
@@ -213,7 +228,7 @@ void ExpectSecondBattleStartsFresh(const std::string& plugin, const std::string&
         first.Setup();
         vhost::ScriptRunner firstRunner(first.b, first.TempPath("first.sav"));
         ASSERT_EQ(RunLines(firstRunner, steps, 0, cut, first, "the first battle"), cut);
-        ASSERT_FALSE(first.b.Ended()) << "the first battle ended before its cut";
+        ASSERT_EQ(first.b.Ended(), cut == endsAfter) << "the first battle does not end where it did";
 
         const std::unique_ptr<Mission> second = Mission::NextBattleIn(first);
         const BattleStart secondStart = StartBattle(*second);
@@ -229,6 +244,18 @@ void ExpectSecondBattleStartsFresh(const std::string& plugin, const std::string&
             << " differs from a fresh plug-in's outside the kept fields:"
             << BlockDifferences(freshStart.block, secondStart.block, kept, layout);
 
+        std::string handedOn;
+        for (const KeptField& k : kept)
+            for (unsigned int i = 0; k.progress && i < k.width && k.offset + i < masked.size(); ++i)
+                if (secondStart.block[k.offset + i] != freshStart.block[k.offset + i]) {
+                    handedOn = k.name;
+                    break;
+                }
+        if (!handedOn.empty()) {
+            // The story may go another way from here: nothing to compare.
+            std::cout << where << " starts with " << handedOn << " handed on from the first; its walkthrough is not played\n";
+            continue;
+        }
         vhost::ScriptRunner secondRunner(second->b, second->TempPath("second.sav"));
         RunLines(secondRunner, steps, 0, steps.size(), *second, "the second battle");
         const Outcome outcome = OutcomeOf(*second);

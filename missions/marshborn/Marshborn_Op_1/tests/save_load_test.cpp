@@ -322,3 +322,10 @@ TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
 }
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS "/victory.txt");
+}
