@@ -180,7 +180,7 @@ std::string BlockDifferences(const Bytes& fresh, const Bytes& second, const std:
         if (field == last)
             continue;
         last = field;
-        if (++shown > 400) {
+        if (++shown > 20) {
             s << "\n  ...";
             break;
         }

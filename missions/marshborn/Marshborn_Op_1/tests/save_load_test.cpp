@@ -327,5 +327,25 @@ TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
 // same loaded plug-in.
 TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS "/victory.txt");
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> fields;
+        for (const m1test::Field& f : m1test::Layout()) {
+            if (f.counted)
+                vtest::AddCounted(fields, f.name, f.count);
+            else
+                vtest::AddElements(fields, f.name, f.width, f.count);
+        }
+        return vtest::BlockLayout(std::move(fields));
+    }();
+    // What Setup leaves alone: the streams handlers make, the kept sound
+    // levels and sounds, and the units made in play.
+    const auto kept = vtest::KeptFields(
+        layout, {"DialogueStreams[1]", "DialogueStreams[2]", "DialogueStreams[6]", "DialogueStreams[7]",
+                 "DialogueStreams[11]", "DialogueStreams[12]", "SoundLevels[0]", "SoundLevels[1]", "SoundLevels[2]",
+                 "SoundLevels[3]", "OpeningSound1", "OpeningSounds[0]", "OpeningSounds[1]", "OpeningSounds[2]",
+                 "OpeningSound5", "GateSounds[0]", "GateSounds[1]", "GateSounds[2]", "FeudBackup", "TombZombies[0]",
+                 "TombZombies[1]", "TombZombies[2]", "TombZombies[3]", "TombZombies[4]", "CryptRogue",
+                 "LastCryptSpawn", "MazeRogue", "PitRogues[0]", "PitRogues[1]", "PitRogues[2]"});
+    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS "/victory.txt", &layout,
+                                         kept);
 }

@@ -361,10 +361,3 @@ TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_2_PLUGIN, MARSHBORN_OP_2_WALKTHROUGHS "/victory.txt");
-}

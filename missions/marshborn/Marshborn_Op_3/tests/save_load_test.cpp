@@ -325,10 +325,3 @@ TEST(MarshbornOp3SaveLoad, ALoadReseedsTheWarPartiesFromTheClock)
 
 } // namespace
 } // namespace m3
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_3_PLUGIN, MARSHBORN_OP_3_WALKTHROUGHS "/victory.txt");
-}

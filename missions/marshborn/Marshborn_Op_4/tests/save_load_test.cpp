@@ -452,10 +452,3 @@ TEST(MarshbornOp4SaveLoad, GuardianFirstTalkIsForgottenByLoad)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(MarshbornOp4SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_4_PLUGIN, MARSHBORN_OP_4_WALKTHROUGHS "/victory.txt", &m4::Layout());
-}

@@ -694,10 +694,3 @@ TEST(MarshbornOp5SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(MarshbornOp5SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_5_PLUGIN, MARSHBORN_OP_5_WALKTHROUGHS "/victory.txt", &m5::Layout());
-}

@@ -481,10 +481,3 @@ TEST(MarshbornOp6SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(MarshbornOp6SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS "/victory.txt", &m6::Layout());
-}

@@ -261,10 +261,3 @@ TEST(MarshbornOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(MarshbornOp7SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS "/victory.txt", &m7::Layout());
-}

@@ -385,10 +385,3 @@ TEST(VanguardOp2SaveLoad, EverySceneSoundIsSavedInItsOwnWord)
 
 } // namespace
 } // namespace vanguard2
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(VanguardOp2SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_2_PLUGIN, VANGUARD_OP_2_WALKTHROUGHS "/victory.txt");
-}

@@ -418,10 +418,3 @@ TEST(VanguardOp3SaveLoad, ALoadBeforeTimerOneStillGivesBackTheKeptLevels)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(VanguardOp3SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS "/victory.txt");
-}

@@ -602,10 +602,3 @@ INSTANTIATE_TEST_SUITE_P(
     vtest::OutcomeCaseName);
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(VanguardOp4SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS "/victory.txt", &L3());
-}

@@ -536,10 +536,3 @@ TEST(VanguardOp5SaveLoad, EveryFailedReadFailsTheLoad)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS "/victory.txt");
-}

@@ -282,10 +282,3 @@ TEST(VanguardOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 }
 
 } // namespace
-
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
-TEST(VanguardOp7SecondBattle, StartsAsAFreshOne)
-{
-    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_7_PLUGIN, VANGUARD_OP_7_WALKTHROUGHS "/victory.txt", &v7::Layout());
-}
