@@ -349,3 +349,28 @@ TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
     vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS "/victory.txt", &layout,
                                          kept);
 }
+
+// The basket hint's counter and stop flag live outside the block: a second
+// battle in the same loaded plug-in, after a first whose baskets were all
+// broken and whose rogues were found, still counts from 0 and still gives
+// hint 58 while its own rogues hide.
+TEST(MarshbornOp1SecondBattle, BasketHintStartsAfresh)
+{
+    Mission first;
+    first.Start();
+    BreakAllBaskets(first);
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    second->PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    const std::size_t quarrel = second->AwaitTag(17, 0);
+    EXPECT_THAT(second->CallsOf(quarrel), HasLine("RegisterCountdownGameTimer(20, 10, 0)"));
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    std::uint32_t reward = 0;
+    while (contents[reward] < 2)
+        ++reward;
+    second->b.Advance(3);
+    const std::size_t broken = second->Fire(BSE_OBJECT_DESTROYED, Get(second->SaveBlock(), "FeudBaskets", reward));
+    EXPECT_THAT(second->CallsOf(broken), HasLine("RegisterCountdownGameTimer(20, 10, 1)"));
+    EXPECT_THAT(second->TimerCalls(20), NoLine("AddHint(58)")); // the quarrel's, stale
+    EXPECT_THAT(second->TimerCalls(20), HasLine("AddHint(58)"));
+}
