@@ -28,6 +28,16 @@ std::vector<KeptField> KeptProgress(const BlockLayout& layout, std::initializer_
     return out;
 }
 
+std::vector<KeptField> KeptElements(const BlockLayout& layout, const std::string& name, unsigned int count)
+{
+    std::vector<KeptField> out;
+    for (unsigned int i = 0; i < count; ++i) {
+        const std::string element = name + "[" + std::to_string(i) + "]";
+        out.push_back({element, layout.Offset(element), layout.Width(element)});
+    }
+    return out;
+}
+
 std::vector<KeptField> operator+(std::vector<KeptField> a, const std::vector<KeptField>& b)
 {
     a.insert(a.end(), b.begin(), b.end());

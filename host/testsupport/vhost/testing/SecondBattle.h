@@ -30,6 +30,9 @@ struct KeptField {
 // The fields `names` of a layout, as kept fields; as kept progress.
 std::vector<KeptField> KeptFields(const BlockLayout& layout, std::initializer_list<const char*> names);
 std::vector<KeptField> KeptProgress(const BlockLayout& layout, std::initializer_list<const char*> names);
+// Elements 0 to count-1 of an array field of a layout ("name[0]" ...), as
+// kept fields.
+std::vector<KeptField> KeptElements(const BlockLayout& layout, const std::string& name, unsigned int count);
 // Both lists together.
 std::vector<KeptField> operator+(std::vector<KeptField> a, const std::vector<KeptField>& b);
 

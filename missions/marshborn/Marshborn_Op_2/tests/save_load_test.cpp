@@ -428,18 +428,14 @@ TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
     // streams, the order troops, the rogue, the surveyors and their pairs),
     // and what handlers make or note as they run (the raiders, the jumping
     // vampires, the encounter, the last ambush report, the ambient sounds).
-    std::vector<vtest::KeptField> kept;
-    const auto keep = [&](const char* name, std::initializer_list<unsigned int> elements) {
-        for (unsigned int i : elements)
-            kept = kept + vtest::KeptFields(layout, {(std::string(name) + "[" + std::to_string(i) + "]").c_str()});
-    };
-    keep("DialogueStreams", {0, 2, 9, 10, 14, 15});
-    keep("CampUnits", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
-    keep("GiantSlots", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    keep("OrderSorcerers", {0, 1, 2});
-    keep("OrderTroops", {0, 1, 2, 3});
-    keep("JumpingVampires", {0, 1, 2});
-    keep("AmbientSounds", {0, 1, 2});
+    std::vector<vtest::KeptField> kept = vtest::KeptFields(
+        layout, {"DialogueStreams[0]", "DialogueStreams[2]", "DialogueStreams[9]", "DialogueStreams[10]",
+                 "DialogueStreams[14]", "DialogueStreams[15]"});
+    const std::pair<const char*, unsigned int> arrays[] = {{"CampUnits", 20},      {"GiantSlots", 10},
+                                                           {"OrderSorcerers", 3},  {"OrderTroops", 4},
+                                                           {"JumpingVampires", 3}, {"AmbientSounds", 3}};
+    for (const auto& [name, count] : arrays)
+        kept = kept + vtest::KeptElements(layout, name, count);
     kept = kept + vtest::KeptFields(layout, {"Champion", "GiantLeader", "GiantFollower", "CampMembers", "Rogue",
                                              "SurveyorWest", "PlanterWest", "SurveyorNorth", "PlanterNorth",
                                              "SurveyorHeard", "RaiderWest", "RaiderNorth", "EncounterCreature",

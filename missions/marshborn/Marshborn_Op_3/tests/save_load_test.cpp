@@ -381,25 +381,16 @@ TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
     // What Setup leaves alone: the streams, built when their speakers first
     // exist (but slot 10, which Setup empties), the champion's type, the
     // units and effects handlers make, and the sounds of the cinematics.
-    std::vector<vtest::KeptField> kept;
-    const auto keep = [&](const char* name, unsigned int n, unsigned int skip = ~0u) {
-        for (unsigned int i = 0; i < n; ++i)
-            if (i != skip)
-                kept = kept + vtest::KeptFields(layout, {(std::string(name) + "[" + std::to_string(i) + "]").c_str()});
-    };
-    keep("DialogueStreams", 50, 10);
+    std::vector<vtest::KeptField> kept = vtest::KeptElements(layout, "DialogueStreams", 50);
+    kept.erase(kept.begin() + 10); // slot 10
     kept = kept + vtest::KeptFields(layout, {"ChampionType", "TrialSpirit", "Flyer1", "Flyer2", "Flyer3", "CubeBoss",
                                              "IntroThrall2", "IntroThrall1", "IntroTyrant", "SacrificeEffect",
                                              "TurtlePostSound"});
-    keep("TunnelTyrants", 3);
-    keep("TunnelThralls", 3);
-    keep("LairTyrants", 4);
-    keep("Wasps", 5);
-    keep("RedLizards", 3);
-    keep("RedFighters", 12);
-    keep("MonkGuards", 2);
-    keep("HiveKeepers", 5);
-    keep("CinematicSounds", 4);
+    const std::pair<const char*, unsigned int> arrays[] = {
+        {"TunnelTyrants", 3}, {"TunnelThralls", 3}, {"LairTyrants", 4}, {"Wasps", 5},          {"RedLizards", 3},
+        {"RedFighters", 12},  {"MonkGuards", 2},    {"HiveKeepers", 5}, {"CinematicSounds", 4}};
+    for (const auto& [name, count] : arrays)
+        kept = kept + vtest::KeptElements(layout, name, count);
     // The flyer's greeting: Setup sets neither flag, so a greeting in one
     // battle holds the next one's flyer silent when the player comes near;
     // the walkthrough talks to it and ends the battle all the same.

@@ -464,11 +464,11 @@ TEST(MarshbornOp4SecondBattle, StartsAsAFreshOne)
     const std::pair<const char*, unsigned int> arrays[] = {
         {"SoundLevels", 4}, {"OpeningUnits", 4}, {"DrakeUnits", 5},     {"ScrollObjects", 4},   {"SpiritUnits", 5},
         {"RewardUnits", 3}, {"CinematicSounds", 4}, {"AmbientSounds", 8}, {"RitualUnits", 8}};
-    for (const auto& [name, n] : arrays)
-        for (unsigned int i = 0; i < n; ++i)
-            kept = kept + vtest::KeptFields(m4::Layout(), {(std::string(name) + "[" + std::to_string(i) + "]").c_str()});
-    for (unsigned int i = 3; i < 9; ++i) // the tomb guardian's, built when he is placed
-        kept = kept + vtest::KeptFields(m4::Layout(), {("DialogueStreams[" + std::to_string(i) + "]").c_str()});
+    for (const auto& [name, count] : arrays)
+        kept = kept + vtest::KeptElements(m4::Layout(), name, count);
+    // The tomb guardian's streams, built when he is placed.
+    kept = kept + vtest::KeptFields(m4::Layout(), {"DialogueStreams[3]", "DialogueStreams[4]", "DialogueStreams[5]",
+                                                   "DialogueStreams[6]", "DialogueStreams[7]", "DialogueStreams[8]"});
     kept = kept + vtest::KeptFields(m4::Layout(), {"HeroUnit", "ChampionType", "ChampionUnit", "TombGuardianUnit",
                                                    "RitualSound", "RitualLeaderUnit", "RitualStage", "BasesDestroyed",
                                                    "HumanBaseDestroyed", "DarkBaseDestroyed", "GuardianTalked",

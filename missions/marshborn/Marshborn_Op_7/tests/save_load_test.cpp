@@ -273,9 +273,8 @@ TEST(MarshbornOp7SecondBattle, StartsAsAFreshOne)
         kept = kept + vtest::KeptFields(m7::Layout(), {name});
     const std::pair<const char*, unsigned int> sounds[] = {
         {"CinematicSounds", 4}, {"ChantSounds", 3}, {"HeartSounds", 8}, {"ExtraSounds", 8}, {"PedestalChantSounds", 3}};
-    for (const auto& [name, n] : sounds)
-        for (unsigned int i = 0; i < n; ++i)
-            kept = kept + vtest::KeptFields(m7::Layout(), {(std::string(name) + "[" + std::to_string(i) + "]").c_str()});
+    for (const auto& [name, count] : sounds)
+        kept = kept + vtest::KeptElements(m7::Layout(), name, count);
     vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS "/victory.txt",
                                          &m7::Layout(), kept);
 }
