@@ -169,17 +169,38 @@ Battle& Battle::From(const BattleScriptInterface* bsi)
 bool Battle::Attach(const std::string& pluginPath, std::string* error)
 {
     Detach();
-    m_Plugin = Plugin::Open(pluginPath, error);
-    if (!m_Plugin)
+    std::unique_ptr<Plugin> plugin = Plugin::Open(pluginPath, error);
+    if (!plugin)
         return false;
-    m_PluginPath = pluginPath;
+    Hold(std::move(plugin), pluginPath);
+    return true;
+}
+
+void Battle::Hold(std::unique_ptr<Plugin> plugin, const std::string& path)
+{
+    m_Plugin = std::move(plugin);
+    m_PluginPath = path;
     m_Facade->m_Setup = m_Plugin->setup;
     m_Facade->m_Event = m_Plugin->event;
     m_Facade->m_Skip = m_Plugin->skip;
     m_Facade->m_Abort = m_Plugin->abort;
     m_Facade->m_Save = m_Plugin->save;
     m_Facade->m_Load = m_Plugin->load;
-    return true;
+}
+
+void Battle::HandPluginTo(Battle& next)
+{
+    if (&next == this)
+        return;
+    if (!m_Plugin)
+        throw std::logic_error("no plug-in to hand over");
+    if (m_Depth > 0 || next.m_Depth > 0)
+        throw std::logic_error("a plug-in is handed over between calls, not inside one");
+    next.Detach();
+    std::unique_ptr<Plugin> plugin = std::move(m_Plugin);
+    const std::string path = m_PluginPath;
+    Detach();
+    next.Hold(std::move(plugin), path);
 }
 
 void Battle::DropPlugin()

@@ -124,6 +124,12 @@ public:
     // the facade. A battle holds one plug-in at a time.
     bool Attach(const std::string& pluginPath, std::string* error = nullptr);
     void Detach();
+    // Starts a new battle in the plug-in this one holds, as the game does
+    // when it keeps the plug-in loaded from one battle to the next: `next`
+    // (a fresh battle: its own clock, map, triggers and answers) takes the
+    // plug-in over, statics as this battle left them, and this battle holds
+    // none any more.
+    void HandPluginTo(Battle& next);
     Plugin* plugin() { return m_Plugin.get(); }
     // A battle stops when a load lost the copy of the plug-in that held its
     // game (see LoadGame): no copy holds one, and a call that would reach
@@ -346,6 +352,8 @@ private:
     void RequireGoing() const;
     // Closes the plug-in and clears the facade's entry points.
     void DropPlugin();
+    // Holds `plugin` and stores its entry points in the facade.
+    void Hold(std::unique_ptr<Plugin> plugin, const std::string& path);
     void FlushQueued();
     Value DefaultBehaviour(Call& call);
     void InstallBehaviours();

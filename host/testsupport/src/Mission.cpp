@@ -50,12 +50,28 @@ void RefuseHostReport(vhost::Battle& b, int code, std::uint32_t a1)
 }
 
 Mission::Mission(const std::string& plugin, std::uint32_t difficulty, std::uint32_t champion)
+    : Mission(Unattached{}, difficulty, champion)
 {
     std::string error;
     attached = b.Attach(plugin, &error);
     EXPECT_TRUE(attached) << plugin << ": " << error;
+}
+
+Mission::Mission(Unattached, std::uint32_t difficulty, std::uint32_t champion)
+    : m_Difficulty(difficulty), m_Champion(champion)
+{
     b.Answer("GetDifficultyLevel", vhost::Value::U(difficulty));
     vhost::Settings(b).championType = champion;
+}
+
+std::unique_ptr<Mission> Mission::NextBattleIn(Mission& previous)
+{
+    std::unique_ptr<Mission> next(new Mission(Unattached{}, previous.m_Difficulty, previous.m_Champion));
+    next->attached = previous.attached;
+    if (previous.attached)
+        previous.b.HandPluginTo(next->b);
+    previous.attached = false;
+    return next;
 }
 
 Mission::~Mission()

@@ -54,6 +54,10 @@ void SetupFeudBaskets(BattleScriptInterface* bsi)
     MissionState& s = State;
     s.FeudAmbusher1 = NONE_ID;
     s.FeudAmbusher2 = NONE_ID;
+    // The basket hint starts afresh with every battle: its cookie at 0 and
+    // the rogues not yet found. Load leaves both alone.
+    BasketHintCookie = 0;
+    FeudAmbushFound = 0;
 
     for (unsigned int i = 0; i < BASKET_COUNT;) {
         const int k = MissionRandom.Range(0, static_cast<int>(BASKET_COUNT) - 1);

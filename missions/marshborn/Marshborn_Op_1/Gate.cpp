@@ -103,6 +103,7 @@ void StartFinalAssault(BattleScriptInterface* bsi)
 void SetupGate(BattleScriptInterface* bsi)
 {
     MissionState& s = State;
+    s.GateBroken = 0; // every battle's gate starts whole
     CreateGateDefenders(bsi);
     unsigned int n = 0;
     for (unsigned int unit : s.GateConstruct)

@@ -84,6 +84,7 @@ void RaiseTombUndead(BattleScriptInterface* bsi, const TombUndead& row)
 void SetupMummyTomb(BattleScriptInterface* bsi)
 {
     MissionState& s = State;
+    s.TombAwakened = 0; // sealed until its second reading, in every battle
     bsi->UnitCreate(274, 8, s.Mummy, WAYPOINT("WP_MUMMY_TOMB_MUMMY_SPAWN"), false, true);
     SetOverrideByDifficulty(bsi, s.Difficulty, s.Mummy, 399, 400, 401);
     bsi->RegisterUnitKilled(s.Mummy);

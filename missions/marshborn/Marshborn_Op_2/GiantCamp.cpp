@@ -98,6 +98,9 @@ void SetupGiantCamp(BattleScriptInterface* bsi)
     for (unsigned int unit : S.CampUnits)
         bsi->UnitSetInvincible(unit, true);
 
+    // Counted afresh: a camp counted in an earlier battle in this library
+    // would otherwise never be cleared.
+    S.CampMembers = 0;
     S.CampMembersKilled = 0;
     for (unsigned int unit : S.CampUnits) {
         if (IsGiantSlotUnit(unit))

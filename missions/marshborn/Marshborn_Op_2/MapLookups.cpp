@@ -125,5 +125,6 @@ void RegisterTriggers(BattleScriptInterface* bsi)
     bsi->RegisterAllUnitsDeadAndNoResourcesForMore(0);
     bsi->RegisterCountdownGameTimer(TIMER_AI_PLAYER_1, 300.0f, NONE_ID);
     S.WarDecided = 0;
+    S.WarPending = 0; // no war countdown runs before this battle starts one
     bsi->RegisterAllUnitsDeadAndNoResourcesForMore(0);
 }

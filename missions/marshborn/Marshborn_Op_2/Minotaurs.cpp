@@ -91,6 +91,7 @@ void UpdateMinotaur3(BattleScriptInterface* bsi)
 void SetupNecromancer(BattleScriptInterface* bsi)
 {
     S.NecromancerDead = 0;
+    S.NecromancerState = 0;
     bsi->UnitCreateWithScale(86, 8, S.Necromancer, WP_NECROMANCER_SPAWN, Scale(2.0f), false, true);
     bsi->RegisterPlayerNearWaypoint(0, WP_NECROMANCER_SPAWN, 20);
 

@@ -16,6 +16,7 @@ unsigned int EnemyLevelOf(unsigned int difficulty)
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     MissionState& s = State;
+    BattleEnded = false; // a new battle, though the last one in this library ended
     MissionRandom.Seed(platform::GetTickCount());
     bsi->EnableCheckForEndGame(false);
     s.Difficulty = bsi->GetDifficultyLevel();

@@ -149,6 +149,8 @@ void LookupWaypoints(BattleScriptInterface* bsi)
 void LookupObjects(BattleScriptInterface* bsi)
 {
     ObjectivesScreenPending = -1;
+    for (float& level : SoundLevels)
+        level = 0.0f; // no cinematic has kept the game's levels in this battle yet
     RitualMusicPlaying = 0;
     RitualLinePlayed = 0;
     ActiveGroupCount = 0;
@@ -190,6 +192,7 @@ void LookupObjects(BattleScriptInterface* bsi)
     for (unsigned int& group : RitualGroups)
         group = NONE_ID;
     EnemyBasesDestroyed = 0;
+    VictoryPending = 0;
     Player1Beaten = 0;
     Player3Beaten = 0;
     ColumnsAwake = 0;

@@ -37,6 +37,12 @@ class Mission {
 public:
     // Attaches the plug-in; Setup is left to the test (or Start).
     explicit Mission(const std::string& plugin, std::uint32_t difficulty = kNormal, std::uint32_t champion = 137);
+    // A new battle in the plug-in `previous` holds, at its difficulty and
+    // with its champion, as the game starts one in a plug-in it keeps
+    // loaded: the host is fresh (clock, map, triggers, answers), the
+    // plug-in's statics are what the battles before left; `previous` holds
+    // no plug-in after. Setup is left to the test.
+    static std::unique_ptr<Mission> NextBattleIn(Mission& previous);
     Mission(const Mission&) = delete;
     Mission& operator=(const Mission&) = delete;
     ~Mission();
@@ -209,7 +215,12 @@ public:
     void SaveEvenWhenSwitchedOff() { m_IgnoreSavingSwitch = true; }
 
 private:
+    struct Unattached {};
+    Mission(Unattached, std::uint32_t difficulty, std::uint32_t champion);
     bool Save(const std::string& path, std::string* error, unsigned int failWriteAt = 0);
+
+    std::uint32_t m_Difficulty;
+    std::uint32_t m_Champion;
 
     std::vector<std::string> m_Temps;
     bool m_IgnoreSavingSwitch = false;

@@ -23,6 +23,7 @@
 
 #include "vhost/Battle.h"
 #include "vhost/testing/Mission.h"
+#include "vhost/testing/SecondBattle.h"
 #include "vhost/testing/Preconditions.h"
 
 namespace vtest {

@@ -322,3 +322,55 @@ TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
 }
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
+{
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> fields;
+        for (const m1test::Field& f : m1test::Layout()) {
+            if (f.counted)
+                vtest::AddCounted(fields, f.name, f.count);
+            else
+                vtest::AddElements(fields, f.name, f.width, f.count);
+        }
+        return vtest::BlockLayout(std::move(fields));
+    }();
+    // What Setup leaves alone: the streams handlers make, the kept sound
+    // levels and sounds, and the units made in play.
+    const auto kept = vtest::KeptFields(
+        layout, {"DialogueStreams[1]", "DialogueStreams[2]", "DialogueStreams[6]", "DialogueStreams[7]",
+                 "DialogueStreams[11]", "DialogueStreams[12]", "SoundLevels[0]", "SoundLevels[1]", "SoundLevels[2]",
+                 "SoundLevels[3]", "OpeningSound1", "OpeningSounds[0]", "OpeningSounds[1]", "OpeningSounds[2]",
+                 "OpeningSound5", "GateSounds[0]", "GateSounds[1]", "GateSounds[2]", "FeudBackup", "TombZombies[0]",
+                 "TombZombies[1]", "TombZombies[2]", "TombZombies[3]", "TombZombies[4]", "CryptRogue",
+                 "LastCryptSpawn", "MazeRogue", "PitRogues[0]", "PitRogues[1]", "PitRogues[2]"});
+    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS "/victory.txt", &layout,
+                                         kept);
+}
+
+// The basket hint's counter and stop flag live outside the block: a second
+// battle in the same loaded plug-in, after a first whose baskets were all
+// broken and whose rogues were found, still counts from 0 and still gives
+// hint 58 while its own rogues hide.
+TEST(MarshbornOp1SecondBattle, BasketHintStartsAfresh)
+{
+    Mission first;
+    first.Start();
+    BreakAllBaskets(first);
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    second->PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    const std::size_t quarrel = second->AwaitTag(17, 0);
+    EXPECT_THAT(second->CallsOf(quarrel), HasLine("RegisterCountdownGameTimer(20, 10, 0)"));
+    const std::vector<std::uint32_t> contents = BasketContents(kTick);
+    std::uint32_t reward = 0;
+    while (contents[reward] < 2)
+        ++reward;
+    second->b.Advance(3);
+    const std::size_t broken = second->Fire(BSE_OBJECT_DESTROYED, Get(second->SaveBlock(), "FeudBaskets", reward));
+    EXPECT_THAT(second->CallsOf(broken), HasLine("RegisterCountdownGameTimer(20, 10, 1)"));
+    EXPECT_THAT(second->TimerCalls(20), NoLine("AddHint(58)")); // the quarrel's, stale
+    EXPECT_THAT(second->TimerCalls(20), HasLine("AddHint(58)"));
+}

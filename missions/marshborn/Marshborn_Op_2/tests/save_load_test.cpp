@@ -361,3 +361,101 @@ TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
 }
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in, but for what Setup leaves alone.
+TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
+{
+    struct Row {
+        const char* name;
+        unsigned int width;
+        unsigned int count;
+        bool counted;
+    };
+    // The version-3 block, field by field.
+    static const Row rows[] = {
+        {"StateVersion", 4, 1, false}, {"SavedSoundLevels", 4, 4, false}, {"UnitLevel", 4, 1, false},
+        {"Champion", 4, 1, false}, {"ChampionType", 4, 1, false}, {"IncomeStopped", 1, 1, false},
+        {"AllianceGrid", 4, 1, false}, {"OpeningUnitsSent", 1, 1, false}, {"GiantLeader", 4, 1, false},
+        {"GiantFollower", 4, 1, false}, {"GiantLeaderHeard", 1, 1, false}, {"reserved@47", 4, 1, false},
+        {"reserved@51", 1, 1, false}, {"GiantCampHalted", 1, 1, false}, {"DwarfLeader", 4, 1, false},
+        {"DwarfQuestTaken", 1, 1, false}, {"DwarfItemAsked", 1, 1, false}, {"reserved@59", 1, 1, false},
+        {"DwarfRewarded", 1, 1, false}, {"Necromancer", 4, 1, false}, {"NecromancerDead", 1, 1, false},
+        {"NecromancerState", 4, 1, false}, {"Minotaur1", 4, 1, false}, {"Minotaur1State", 4, 1, false},
+        {"Minotaur1Done", 1, 1, false}, {"Minotaur2", 4, 1, false}, {"Minotaur2State", 4, 1, false},
+        {"Minotaur2Done", 1, 1, false}, {"Minotaur3", 4, 1, false}, {"Minotaur3State", 4, 1, false},
+        {"Minotaur3Done", 1, 1, false}, {"VampireDropStage", 4, 1, false}, {"reserved@101", 4, 1, false},
+        {"NecromancerObjectiveGiven", 1, 1, false}, {"UndeadMinotaur1", 4, 1, false},
+        {"UndeadMinotaur2", 4, 1, false}, {"UndeadMinotaurKilled", 4, 1, false}, {"reserved@118", 4, 1, false},
+        {"reserved@122", 4, 4, false}, {"reserved@138", 4, 4, false}, {"reserved@154", 4, 1, false},
+        {"reserved@158", 4, 1, false}, {"reserved@162", 4, 1, false}, {"reserved@166", 4, 1, false},
+        {"OrderTroops", 4, 4, false}, {"reserved@186", 4, 1, false}, {"reserved@190", 4, 1, false},
+        {"AmbushStage", 4, 1, false}, {"reserved@198", 4, 1, false}, {"AmbushWarned", 4, 1, false},
+        {"EncounterCreature", 4, 1, false}, {"EncounterVictim", 4, 1, false},
+        {"EncounterCreatureState", 4, 1, false}, {"MissionWon", 1, 1, false}, {"Bridge", 4, 1, false},
+        {"BridgePylon1", 4, 1, false}, {"BridgePylon2", 4, 1, false}, {"PylonsDestroyed", 4, 1, false},
+        {"reserved@235", 4, 1, false}, {"Rogue", 4, 1, false}, {"LightEffects", 4, 4, false},
+        {"reserved@259", 4, 4, false}, {"reserved@275", 1, 1, false}, {"EncounterRunning", 4, 1, false},
+        {"LizardGrid", 4, 1, false}, {"StasisCenter", 4, 1, false}, {"DialogueStreams", 4, 16, true},
+        {"OpeningUnits", 4, 2, true}, {"reserved@368", 4, 3, true}, {"reserved@384", 4, 3, true},
+        {"Dwarf", 4, 10, true}, {"JumpingVampires", 4, 3, true}, {"OrderSorcerers", 4, 3, true},
+        {"Ambushers", 4, 7, true}, {"StasisLow", 4, 1, false}, {"StasisHigh", 4, 1, false},
+        {"CampUnits", 4, 20, true}, {"CampMembers", 4, 1, false}, {"CampMembersKilled", 4, 1, false},
+        {"CampCleared", 1, 1, false}, {"GiantSlots", 4, 10, true}, {"GiantReinforcements", 4, 10, true},
+        {"DwarfGroup", 4, 12, true}, {"InvaderWave", 4, 4, true}, {"SidedWithDwarf", 1, 1, false},
+        {"WarDecided", 1, 1, false}, {"WarPending", 1, 1, false}, {"UndeadMinotaur3", 4, 1, false},
+        {"UndeadMinotaur4", 4, 1, false}, {"AmbientSounds", 4, 3, false}, {"GatheringCount", 4, 1, false},
+        {"Item0Lost", 1, 1, false}, {"Item0Pair", 1, 1, false}, {"Item2Lost", 1, 1, false},
+        {"Item2Pair", 1, 1, false}, {"Item15Lost", 1, 1, false}, {"Item15Pair", 1, 1, false},
+        {"PlacesVisited", 4, 1, false}, {"SurveyorWest", 4, 1, false}, {"PlanterWest", 4, 1, false},
+        {"SurveyorNorth", 4, 1, false}, {"PlanterNorth", 4, 1, false}, {"SurveyorHeard", 4, 1, false},
+        {"RaiderWest", 4, 1, false}, {"RaiderNorth", 4, 1, false}, {"reserved@834", 4, 1, false},
+    };
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> fields;
+        for (const Row& r : rows) {
+            if (r.counted)
+                vtest::AddCounted(fields, r.name, r.count);
+            else
+                vtest::AddElements(fields, r.name, r.width, r.count);
+        }
+        return vtest::BlockLayout(std::move(fields));
+    }();
+    ASSERT_EQ(layout.Size(), kBlockSize);
+    ASSERT_EQ(layout.Offset("Ambushers count"), kAmbushers);
+    // What Setup leaves alone: what the start of play makes (the champion,
+    // the giant camp and its count, the giant leader's and the surveyors'
+    // streams, the order troops, the rogue, the surveyors and their pairs),
+    // and what handlers make or note as they run (the raiders, the jumping
+    // vampires, the encounter, the last ambush report, the ambient sounds).
+    std::vector<vtest::KeptField> kept = vtest::KeptFields(
+        layout, {"DialogueStreams[0]", "DialogueStreams[2]", "DialogueStreams[9]", "DialogueStreams[10]",
+                 "DialogueStreams[14]", "DialogueStreams[15]"});
+    const std::pair<const char*, unsigned int> arrays[] = {{"CampUnits", 20},      {"GiantSlots", 10},
+                                                           {"OrderSorcerers", 3},  {"OrderTroops", 4},
+                                                           {"JumpingVampires", 3}, {"AmbientSounds", 3}};
+    for (const auto& [name, count] : arrays)
+        kept = kept + vtest::KeptElements(layout, name, count);
+    kept = kept + vtest::KeptFields(layout, {"Champion", "GiantLeader", "GiantFollower", "CampMembers", "Rogue",
+                                             "SurveyorWest", "PlanterWest", "SurveyorNorth", "PlanterNorth",
+                                             "SurveyorHeard", "RaiderWest", "RaiderNorth", "EncounterCreature",
+                                             "EncounterVictim", "EncounterCreatureState", "AmbushStage"});
+    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_2_PLUGIN, MARSHBORN_OP_2_WALKTHROUGHS "/victory.txt", &layout,
+                                         kept);
+}
+
+// The giant camp is counted when play starts: in a second battle in the same
+// loaded plug-in its own thirteen counted units clear it, as in the first.
+TEST(MarshbornOp2SecondBattle, GiantCampIsClearedByItsOwnThirteen)
+{
+    Mission first;
+    first.Start();
+    ClearCamp(first);
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    second->PlayerNear("WP_ETTIN_CAMP_TRIGGER", 15);
+    std::size_t last = 0;
+    for (const std::string& name : CampMembers())
+        last = second->Kill(second->Id(name));
+    EXPECT_THAT(second->CallsOf(last), HasLine("TimerStartScriptTimer(120, 2907, -1)"));
+}

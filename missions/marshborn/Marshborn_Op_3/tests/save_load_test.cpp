@@ -325,3 +325,76 @@ TEST(MarshbornOp3SaveLoad, ALoadReseedsTheWarPartiesFromTheClock)
 
 } // namespace
 } // namespace m3
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in, but for what Setup leaves alone.
+TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
+{
+    struct Row {
+        const char* name;
+        unsigned int width;
+        unsigned int count;
+    };
+    // The version-7 block, field by field.
+    static const Row rows[] = {
+        {"StateVersion", 4, 1}, {"StreamCount", 4, 1}, {"DialogueStreams", 4, 50}, {"Difficulty", 4, 1},
+        {"ChampionType", 4, 1}, {"GreenHeadStatue", 4, 1}, {"BlackHeadStatue", 4, 1}, {"RedHeadStatue", 4, 1},
+        {"TombEntrance", 4, 1}, {"TombEntranceRedHead", 4, 1}, {"TombEntranceBlackHead", 4, 1},
+        {"TombEntranceGreenHead", 4, 1}, {"TrialSpirit", 4, 1}, {"GreenSpiritTalks", 4, 1},
+        {"BlackSpiritTalks", 4, 1}, {"RedSpiritFarTalks", 4, 1}, {"RedSpiritNearTalks", 4, 1},
+        {"GreenStatueRaised", 1, 1}, {"RedStatueRaised", 1, 1}, {"BlackStatueRaised", 1, 1},
+        {"FaerieRingSW", 4, 1}, {"FaerieRingNE", 4, 1}, {"FaerieRingVines", 4, 1}, {"HeartRoot", 4, 1},
+        {"TaintedVines2", 4, 1}, {"TaintedVines0", 4, 1}, {"DarkFissures", 4, 4}, {"KeeperHives", 4, 4},
+        {"FissurePositions", 4, 16}, {"FissureLayers", 4, 4}, {"FissureAngles", 4, 4}, {"LizardBaseGrid", 4, 1},
+        {"CliffGrid", 4, 1}, {"MarshGrid", 4, 1}, {"CliffKeepers", 4, 3}, {"CliffPhantasms", 4, 2},
+        {"CliffPriestesses", 4, 2}, {"MarshMagi", 4, 3}, {"MarshDreads", 4, 3}, {"reserved@483", 4, 12},
+        {"Hermit", 4, 1}, {"HermitQuestTaken", 1, 1}, {"HermitTalkPending", 1, 1}, {"MarshBaseDestroyed", 1, 1},
+        {"TurtlesFreed", 1, 1}, {"TurtlePosts", 4, 6}, {"TurtleWalls", 4, 5}, {"TurtleWallsDown", 4, 1},
+        {"Turtles", 4, 3}, {"Flyer1", 4, 1}, {"Flyer2", 4, 1}, {"Flyer3", 4, 1}, {"FlyerTalks", 4, 1},
+        {"HivesFallen", 4, 1}, {"FlyerGreeted", 1, 1}, {"FlyerTalkPending", 1, 1}, {"CubeBoss", 4, 1},
+        {"IntroThrall2", 4, 1}, {"IntroThrall1", 4, 1}, {"IntroTyrant", 4, 1}, {"TunnelsSceneEnded", 1, 1},
+        {"TunnelsSceneClosed", 1, 1}, {"TunnelTyrants", 4, 3}, {"TunnelThralls", 4, 3}, {"LairTyrants", 4, 4},
+        {"LairTyrantsKilled", 2, 1}, {"TombWall", 4, 1}, {"RedStoneWhite", 4, 1}, {"RedStoneBlack", 4, 1},
+        {"GreenStoneWhite", 4, 1}, {"GreenStoneBlack", 4, 1}, {"BlackStoneWhite", 4, 1}, {"BlackStoneBlack", 4, 1},
+        {"SacrificeArmed", 4, 1}, {"SacrificeEffect", 4, 1}, {"reserved@717", 4, 3}, {"TrialDone", 1, 1},
+        {"TrialOutcomeTold", 1, 1}, {"StoneChoice", 4, 1}, {"Wasps", 4, 5}, {"WaspsKilled", 4, 1},
+        {"WaspsReturned", 4, 1}, {"reserved@763", 4, 3}, {"reserved@775", 4, 2}, {"RedLizards", 4, 3},
+        {"RedFightersKilled", 4, 1}, {"reserved@799", 4, 4}, {"reserved@815", 4, 1}, {"RedFighters", 4, 12},
+        {"RedLizardsKilled", 4, 1}, {"EyebeamTrap", 4, 1}, {"MonkGuards", 4, 2}, {"Monk", 4, 1},
+        {"MonkTrialRack", 4, 1}, {"MonkTrialChest", 4, 1}, {"SpikeTrap", 4, 1}, {"MonkFreed", 1, 1},
+        {"DoctrineEnemies", 4, 1}, {"DoctrineTraining", 4, 1}, {"DoctrineEnemiesGone", 1, 1},
+        {"DoctrineTrainingGone", 1, 1}, {"reserved@910", 1, 1}, {"CinematicSounds", 4, 4}, {"TombCreature", 4, 1},
+        {"HiveKeepers", 4, 5}, {"IntroTyrantDead", 1, 1}, {"TunnelTyrant1Dead", 1, 1}, {"TunnelTyrant3Dead", 1, 1},
+        {"TurtlePostSound", 4, 1}, {"EntranceAmbientStarted", 1, 1}, {"FissureSounds", 4, 8},
+        {"HiveObjectiveFailed", 1, 1}, {"MonkWall", 4, 1}, {"CliffBaseDestroyed", 1, 1},
+        {"TurtleObjectiveDone", 1, 1},
+    };
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> fields;
+        for (const Row& r : rows)
+            vtest::AddElements(fields, r.name, r.width, r.count);
+        return vtest::BlockLayout(std::move(fields));
+    }();
+    ASSERT_EQ(layout.Size(), m3::at::Size);
+    ASSERT_EQ(layout.Offset("StoneChoice"), m3::at::StoneChoice);
+    ASSERT_EQ(layout.Offset("EntranceAmbientStarted"), m3::at::EntranceAmbientStarted);
+    // What Setup leaves alone: the streams, built when their speakers first
+    // exist (but slot 10, which Setup empties), the champion's type, the
+    // units and effects handlers make, and the sounds of the cinematics.
+    std::vector<vtest::KeptField> kept = vtest::KeptElements(layout, "DialogueStreams", 50);
+    kept.erase(kept.begin() + 10); // slot 10
+    kept = kept + vtest::KeptFields(layout, {"ChampionType", "TrialSpirit", "Flyer1", "Flyer2", "Flyer3", "CubeBoss",
+                                             "IntroThrall2", "IntroThrall1", "IntroTyrant", "SacrificeEffect",
+                                             "TurtlePostSound"});
+    const std::pair<const char*, unsigned int> arrays[] = {
+        {"TunnelTyrants", 3}, {"TunnelThralls", 3}, {"LairTyrants", 4}, {"Wasps", 5},          {"RedLizards", 3},
+        {"RedFighters", 12},  {"MonkGuards", 2},    {"HiveKeepers", 5}, {"CinematicSounds", 4}};
+    for (const auto& [name, count] : arrays)
+        kept = kept + vtest::KeptElements(layout, name, count);
+    // The flyer's greeting: Setup sets neither flag, so a greeting in one
+    // battle holds the next one's flyer silent when the player comes near;
+    // the walkthrough talks to it and ends the battle all the same.
+    kept = kept + vtest::KeptFields(layout, {"FlyerGreeted", "FlyerTalkPending"});
+    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_3_PLUGIN, MARSHBORN_OP_3_WALKTHROUGHS "/victory.txt", &layout,
+                                         kept);
+}

@@ -694,3 +694,13 @@ TEST(MarshbornOp5SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 }
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(MarshbornOp5SecondBattle, StartsAsAFreshOne)
+{
+    // Setup clears the whole block before it fills it: nothing is kept.
+    const std::vector<vtest::KeptField> kept = {};
+    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_5_PLUGIN, MARSHBORN_OP_5_WALKTHROUGHS "/victory.txt",
+                                         &m5::Layout(), kept);
+}

@@ -141,3 +141,10 @@ TEST(PrimerOp2Walkthrough, SimulatedPlayerWins)
 
 } // namespace
 } // namespace primer2
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(PrimerOp2SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_2_PLUGIN, PRIMER_OP_2_WALKTHROUGHS "/victory.txt");
+}

@@ -491,3 +491,16 @@ TEST(VanguardOp6SaveLoad, WalkthroughsSurviveASaveAndLoadAfterEveryLine)
         m.ExpectNoAnomalies();
     }
 }
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in but what the look-ups leave alone: the things and
+// sounds made in play and the kept sound levels.
+TEST(VanguardOp6SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(
+        VANGUARD_OP_6_PLUGIN, VANGUARD_OP_6_WALKTHROUGHS "/victory.txt", &L3(),
+        vtest::KeptFields(L3(), {"CinematicSoundLevels[0]", "CinematicSoundLevels[1]", "CinematicSoundLevels[2]",
+                                 "CinematicSoundLevels[3]", "ChampionUnit", "SecondLeaderUnit", "WatcherUnit",
+                                 "AmbientSound1", "AmbientSound2", "AmbientSound3", "AmbientSound4", "CompoundSound",
+                                 "FortressSound1", "FortressSound2", "VictoryObject"}));
+}
