@@ -10,10 +10,6 @@
 
 namespace {
 
-// The victory timer is armed once per loaded plug-in; a second registration
-// after a load still ends the battle once (see OnCountdownTimer).
-bool victoryArmed = false;
-
 void StartOfPlay(BattleScriptInterface* bsi)
 {
     PlayOpening(bsi);

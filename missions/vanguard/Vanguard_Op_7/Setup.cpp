@@ -142,6 +142,8 @@ void LookupWaypoints(BattleScriptInterface* bsi)
 void LookupObjects(BattleScriptInterface* bsi)
 {
     ObjectivesScreenPending = -1;
+    for (float& level : SoundLevels)
+        level = 0.0f;
     RitualMusicPlaying = 0;
 
     HeartObject = ObjectNamed(bsi, "HEART_OF_VELSARIS");
@@ -222,6 +224,7 @@ void RegisterTriggers(BattleScriptInterface* bsi)
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     battleEnded = false;
+    victoryArmed = false;
     bsi->ScriptGroupInitialize();
 
     bsi->EnableAIManager(true);

@@ -53,6 +53,7 @@ unsigned int DifficultyLevel = 0;
 unsigned int DifficultyIndex = 2;
 const float HeartTickPeriod = 1.0f;
 bool battleEnded = false;
+bool victoryArmed = false;
 
 namespace {
 // Built with the library and read by nothing.

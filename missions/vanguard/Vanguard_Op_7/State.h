@@ -161,6 +161,9 @@ extern unsigned int DifficultyIndex;
 extern const float HeartTickPeriod;
 // The battle's outcome is decided (EndGame called): nothing after it acts.
 extern bool battleEnded;
+// The victory timer is armed once per battle; a second registration after a
+// load still ends the battle once (see OnCountdownTimer).
+extern bool victoryArmed;
 
 // ---------------------------------------------------------------------------
 // Steps and handlers, by file.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vhost/testing/SecondBattle.h"
+
 namespace {
 
 using namespace v3test;
@@ -418,3 +420,73 @@ TEST(VanguardOp3SaveLoad, ALoadBeforeTimerOneStillGivesBackTheKeptLevels)
 }
 
 } // namespace
+
+TEST(VanguardOp3SecondBattle, StartsAsAFreshOne)
+{
+    // The version-4 block by field, so that a difference names its field.
+    static const vtest::BlockLayout layout = [] {
+        std::vector<vtest::BlockField> f;
+        const auto words = [&f](std::initializer_list<const char*> names) {
+            for (const char* n : names)
+                vtest::AddWord(f, n);
+        };
+        const auto flags = [&f](std::initializer_list<const char*> names) {
+            for (const char* n : names)
+                vtest::AddFlag(f, n);
+        };
+        words({"StateVersion", "stream count"});
+        vtest::AddWords(f, "streamIDs", 22);
+        vtest::AddWords(f, "savedSoundLevels", 4);
+        words({"wizard", "archeologist"});
+        flags({"reservedByte1", "archeologistItemFound", "archeologistMet", "archeologistQuestDone", "reservedByte2"});
+        words({"champion"});
+        vtest::AddWords(f, "mummies", 3);
+        vtest::AddWords(f, "bogZombies", 3);
+        words({"reservedWord1", "lostAdventurer"});
+        flags({"reservedByte3", "reservedByte4"});
+        words({"archway", "reservedUnit", "templeDais", "lizardBaseGrid", "lizardExpansionGrid", "tribalBoss",
+               "reservedWord2", "spellWatchUnit", "reservedWord3", "reservedWord4", "winch", "bridge"});
+        flags({"wizardAtBridge"});
+        words({"spellExcludedObject", "spirit", "medusa"});
+        flags({"medusaKilled", "reservedByte5", "reservedByte6", "tribalBossGroupDone", "lizardForcesDone",
+               "captiveFreed"});
+        words({"altarDoor", "captive", "prison"});
+        vtest::AddWords(f, "cageGuards", 2);
+        words({"reservedWord5", "humanStatue", "steelforgedStatue", "demonStatue", "archonSpellCount", "oratory",
+               "reservedWord6", "boulderTrap"});
+        vtest::AddWords(f, "boulders", 5);
+        words({"overworldStair", "underworldStair", "wizardHintGiven", "adventurerGuardKills"});
+        vtest::AddWords(f, "adventurerGuards", 2);
+        flags({"adventurerItemLost"});
+        words({"sealOfLight", "scoutingRanger", "medusaSeal", "cobraSpawn"});
+        flags({"cobrasEliminated", "medusaSceneDone"});
+        words({"tribalDefender0", "tribalDefender1", "tribalBossGroupKills", "medusaWall"});
+        vtest::AddWords(f, "soundHandles", 8);
+        words({"paladinTome"});
+        vtest::AddWords(f, "paladinHorses", 3);
+        words({"difficulty", "reservedWord7"});
+        flags({"medusaSpellCast", "adventurerRescued", "archeologistRepeatPlayed", "adventurerThanked"});
+        words({"thrallMaster", "thrall", "tribalDefender5", "tribalDefender2"});
+        flags({"thrallMasterKilled", "spiritSpoke", "tribalDefendersDone", "paladinSceneArmed"});
+        words({"tribalDefenderKills"});
+        return vtest::BlockLayout(std::move(f));
+    }();
+    EXPECT_EQ(layout.Size(), 445u);
+    EXPECT_EQ(layout.Offset("tribalDefenderKills"), AT_DEFENDER_KILLS);
+    // Setup builds only the archeologist's and the adventurer's streams; the
+    // others, the sound levels and sound instances the cinematics keep and
+    // the units the handlers create (the champion, the wizard, the spirit,
+    // the captive and her guards, the ranger, the mummies) keep what the
+    // last battle gave them until their handler sets them again.
+    const auto kept = vtest::KeptFields(
+        layout, {"streamIDs[0]", "streamIDs[1]", "streamIDs[9]", "streamIDs[10]", "streamIDs[17]", "streamIDs[18]",
+                 "streamIDs[19]", "streamIDs[21]", "savedSoundLevels[0]", "savedSoundLevels[1]",
+                 "savedSoundLevels[2]", "savedSoundLevels[3]", "soundHandles[0]", "soundHandles[1]",
+                 "soundHandles[2]", "soundHandles[3]", "soundHandles[5]", "wizard", "champion", "spirit", "captive",
+                 "cageGuards[0]", "cageGuards[1]", "scoutingRanger", "mummies[0]", "mummies[1]", "mummies[2]"});
+    for (const char* walkthrough : {"/victory.txt", "/defeat_all_units_dead.txt"}) {
+        SCOPED_TRACE(walkthrough);
+        vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS + std::string(walkthrough),
+                                             &layout, kept);
+    }
+}
