@@ -53,7 +53,25 @@ void LookupObjects(BattleScriptInterface* bsi)
     bsi->EnableSaveLoad(false);
 }
 
+// A battle starts from the state a freshly loaded plug-in has, also when
+// the game keeps the plug-in loaded from one battle to the next: no
+// lesson done, no unit made, nothing counted.
+static void StartingState()
+{
+    g_Trainee = NO_ID;
+    for (unsigned int& id : g_Reinforcement)
+        id = NO_ID;
+    g_Scrolled = g_SpotSeen = g_TraineeSelected = g_TraineeMoved = false;
+    g_SixSelected = g_GroupFormed = g_AtTheBridge = g_CountingOn = false;
+    g_SelectionCount = 0;
+    for (bool& counted : g_Counted)
+        counted = false;
+    for (unsigned int& word : g_Reserved)
+        word = 0;
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    StartingState();
     TrainingSetupFirstFamily(bsi, MISSION_TYPE_PRIMER_OP_1);
 }

@@ -72,7 +72,23 @@ void LookupObjects(BattleScriptInterface* bsi)
     bsi->EnableSaveLoad(false);
 }
 
+// A battle starts from the state a freshly loaded plug-in has, also when
+// the game keeps the plug-in loaded from one battle to the next: no
+// lesson done, no unit made, nothing counted.
+static void StartingState()
+{
+    for (unsigned int& id : g_FightEnemy)
+        id = 0;
+    g_Trainee = g_Spider = g_Bugbear = g_Caster = g_FinalEnemyA = g_FinalEnemyB = 0;
+    g_FightStarted = g_FightOver = g_SecondChanceUsed = false;
+    g_TraineeSelected = g_AttackMoveGiven = g_CorrectionRunning = false;
+    g_CasterSelected = g_SpellCast = g_FinalFightOn = g_CasterDied = g_FinalFightWon = false;
+    for (unsigned int& word : g_Reserved)
+        word = 0;
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    StartingState();
     TrainingSetupSecondFamily(bsi, MISSION_TYPE_PRIMER_OP_2);
 }

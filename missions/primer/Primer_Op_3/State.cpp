@@ -79,7 +79,19 @@ void LookupObjects(BattleScriptInterface* bsi)
     bsi->EnableSaveLoad(false);
 }
 
+// A battle starts from the state a freshly loaded plug-in has, also when
+// the game keeps the plug-in loaded from one battle to the next: no
+// lesson done, no unit made, nothing counted.
+static void StartingState()
+{
+    g_HealedUnit = g_ScrollObject = g_PotionObject = 0;
+    g_Stage = 0;
+    g_PotionLost = 0;
+    g_ScrollPickedUp = g_PotionPickedUp = false;
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    StartingState();
     TrainingSetupFirstFamily(bsi, MISSION_TYPE_PRIMER_OP_3);
 }

@@ -37,8 +37,26 @@ void LookupObjects(BattleScriptInterface* bsi)
     bsi->EnableSaveLoad(false);
 }
 
+// The steps taken in this battle, each at most once.
+static bool s_Taken[STEP_COUNT];
+
+// A battle starts from the state a freshly loaded plug-in has, also when
+// the game keeps the plug-in loaded from one battle to the next: no
+// lesson done, no unit made, nothing counted.
+static void StartingState()
+{
+    g_Stage = 0;
+    g_BaseReached = 0;
+    g_TownGrid = 0;
+    for (unsigned int& word : g_Reserved)
+        word = 0;
+    for (bool& taken : s_Taken)
+        taken = false;
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    StartingState();
     TrainingSetupSecondFamily(bsi, MISSION_TYPE_PRIMER_OP_4);
 }
 
@@ -66,9 +84,8 @@ void ArmFollowUp(BattleScriptInterface* bsi, unsigned int followUp)
 
 bool FirstTime(Step step)
 {
-    static bool taken[STEP_COUNT] = {};
-    if (taken[step])
+    if (s_Taken[step])
         return false;
-    taken[step] = true;
+    s_Taken[step] = true;
     return true;
 }

@@ -109,7 +109,22 @@ void LookupObjects(BattleScriptInterface* bsi)
     bsi->EnableSaveLoad(false);
 }
 
+// A battle starts from the state a freshly loaded plug-in has, also when
+// the game keeps the plug-in loaded from one battle to the next: no
+// lesson done, no unit made, nothing counted.
+static void StartingState()
+{
+    g_Hero = g_SquadSoldier = g_RestUnit1 = g_RestUnit2 = g_RestUnit3 = 0;
+    g_Thief = g_ExpansionUnit = g_Keep = g_UnitA = g_Bugbear = g_UnitB = 0;
+    g_EnteredUnderworld = g_ReachedTop = g_TrapLessonBegun = g_Rested = g_DisarmStarted = false;
+    g_TrapDisarmed = g_PlaceOfPowerGained = g_KeepRepaired = g_KeepDemolished = false;
+    g_KingsScreenOpened = g_UnitASelected = g_UnitBSelected = g_UnitBHurt = false;
+    for (unsigned int& word : g_Reserved)
+        word = 0;
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    StartingState();
     TrainingSetupSecondFamily(bsi, MISSION_TYPE_PRIMER_OP_5);
 }

@@ -51,8 +51,25 @@ void LookupObjects(BattleScriptInterface* bsi)
     bsi->EnableSaveLoad(false);
 }
 
+// A battle starts from the state a freshly loaded plug-in has, also when
+// the game keeps the plug-in loaded from one battle to the next: no
+// lesson done, no unit made, nothing counted.
+static void StartingState()
+{
+    g_Hero = g_Character = 0xFFFFFFFFu;
+    for (unsigned int& id : g_Guards)
+        id = 0xFFFFFFFFu;
+    g_StreamFirstTalk = g_StreamRepeat = g_StreamReward = 0xFFFFFFFFu;
+    g_CharacterSeen = g_Talked = g_Tag4Heard = g_QuestHandedOut = g_QuestSummaryOpened = false;
+    g_DialogueHistoryOpened = g_AtUnderworldEntry = g_GuardMet = g_GuardsDead = false;
+    g_ItemGained = g_LoreJournalOpened = g_RewardStreamBuilt = g_RewardTalkStarted = false;
+    for (unsigned int& word : g_Reserved)
+        word = 0;
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    StartingState();
     TrainingSetupFirstFamily(bsi, MISSION_TYPE_PRIMER_OP_6);
 }
 

@@ -233,3 +233,10 @@ TEST(PrimerOp1Walkthrough, TheSimulatedPlayerWinsOnItsOwn)
 
 } // namespace
 } // namespace primer1
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(PrimerOp1SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_1_PLUGIN, PRIMER_OP_1_WALKTHROUGHS "/victory.txt");
+}

@@ -216,3 +216,10 @@ TEST(PrimerOp3Walkthrough, SimulatedPlayerWins)
 
 } // namespace
 } // namespace primer3
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(PrimerOp3SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_3_PLUGIN, PRIMER_OP_3_WALKTHROUGHS "/victory.txt");
+}

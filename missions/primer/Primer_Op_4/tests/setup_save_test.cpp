@@ -172,3 +172,10 @@ TEST(PrimerOp4Walkthrough, TheSimulatedPlayerWinsToo)
 }
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(PrimerOp4SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_4_PLUGIN, PRIMER_OP_4_WALKTHROUGHS "/victory.txt");
+}

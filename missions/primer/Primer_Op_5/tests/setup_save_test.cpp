@@ -113,3 +113,10 @@ TEST(PrimerOp5Walkthrough, VictoryScriptWinsOnce)
 
 } // namespace
 } // namespace p5
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(PrimerOp5SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_5_PLUGIN, PRIMER_OP_5_WALKTHROUGHS "/victory.txt");
+}

@@ -112,3 +112,10 @@ TEST(PrimerOp6Walkthrough, TheSimulatedPlayerWinsToo)
 }
 
 } // namespace
+
+// A battle played partway leaves nothing behind for the next one in the
+// same loaded plug-in.
+TEST(PrimerOp6SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_6_PLUGIN, PRIMER_OP_6_WALKTHROUGHS "/victory.txt");
+}
