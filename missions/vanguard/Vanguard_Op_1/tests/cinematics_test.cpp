@@ -136,6 +136,7 @@ TEST(VanguardOp1Opening, ALongSecondLineIsWaitedOutAndItsFlockRemoved)
         {6.0f, nullptr},                          // exactly the time already spent: no wait
         {4.0f, nullptr},                          // shorter: no wait, nothing negative
         {7.5f, "WaitSystemTime(1.5, false, 0)"}, // 1500 ms left
+        {6.001f, "WaitSystemTime(0.001, false, 0)"}, // one millisecond past: waited out
     };
     for (const Case& c : cases) {
         Mission m;

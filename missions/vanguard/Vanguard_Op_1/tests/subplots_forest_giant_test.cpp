@@ -96,6 +96,29 @@ TEST(VanguardOp1ForestEttins, AnEttinAtOneOfItsTreesShakesIt)
         << "the hard-only ettin's trees are watched but not shaken";
 }
 
+// Each ettin shakes the trees at both ends of its own stretch: the first
+// ettin trees 6 to 9, the second and the normal one trees 1 to 5; the
+// hard-only ettin is watched at 6 to 9 but shakes none.
+TEST(VanguardOp1ForestEttins, EachEttinShakesTheTreesAtBothEndsOfItsStretch)
+{
+    struct Case {
+        std::size_t ettin; // index into SpawnEttins' list: [0], [1], [3], [2]
+        int tree;
+        bool shakes;
+    };
+    const Case cases[] = {{0, 6, true},  {0, 9, true},  {1, 1, true},   {1, 5, true},
+                          {2, 1, true},  {2, 5, true},  {3, 6, false},  {3, 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ettin " + std::to_string(c.ettin) + " at tree " + std::to_string(c.tree));
+        Mission m(kHard);
+        m.Start();
+        const std::vector<std::string> e = SpawnEttins(m);
+        const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, m.IdOf(e[c.ettin]), m.Id(Tree(c.tree)));
+        EXPECT_EQ(calls, c.shakes ? Calls{"ObjectPlayAnimation(OBJECT_ETTIN_TREE_" + std::to_string(c.tree) + ", 0, 0, false)"}
+                                  : Calls{});
+    }
+}
+
 TEST(VanguardOp1ForestEttins, TheTriggerShowsTheSceneOnceAndSendsTheEttinsBackWhenThePlayerLeaves)
 {
     struct Case {

@@ -1100,6 +1100,38 @@ TEST(VanguardOp1CampMine, WithNobodyFledTheMineCollapses15SecondsAfterTheLeaders
                                 "RegisterCountdownGameTimer(91, 1, -1)"}));
 }
 
+// Timer 102 brings the mine down while any cave bugbear that came out still
+// lives; every one killed before fleeing counts off one, and with both out
+// killed there is nobody left to wait for and the mine stays open.
+TEST(VanguardOp1CampMine, TheLateCollapseWaitsForTheCaveBugbearsStillOut)
+{
+    struct Case {
+        const char* name;
+        bool killCave0, killCave1;
+        bool collapses;
+    };
+    const Case cases[] = {{"none killed", false, false, true},
+                          {"one of two killed", true, false, true},
+                          {"both killed", true, true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Mission m;
+        m.Start();
+        Camp c = ReleaseCrates(m);
+        CallBuildingBugbears(m, c);
+        BringLeader(m, c);
+        m.RunTimer(45); // the second cave bugbear comes out: two are out
+        if (k.killCave0)
+            m.Fire(BSE_UNIT_KILLED, m.IdOf(c.cave0));
+        if (k.killCave1)
+            m.Fire(BSE_UNIT_KILLED, m.IdOf(c.cave1));
+        m.Fire(BSE_UNIT_KILLED, m.IdOf(c.leader));
+        const Calls calls = m.TimerCalls(102);
+        EXPECT_EQ(CountMatching(calls, "ObjectPlayAnimation(OBJECT_MINE, 0, -1, false)"), k.collapses ? 1u : 0u);
+        EXPECT_EQ(CountMatching(calls, "UnitChangePlayer(*"), k.collapses ? 2u : 0u);
+    }
+}
+
 // Timer 87 sends the fleeing bugbears to the mine again and again while
 // fewer than four have escaped; from the fourth on it stops.
 TEST(VanguardOp1CampMine, FleeingBugbearsAreSentToTheMineUntilFourHaveEscaped)

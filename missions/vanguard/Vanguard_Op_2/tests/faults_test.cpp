@@ -207,6 +207,45 @@ TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGiv
     }
 }
 
+// The fifth vampire slain, and only the fifth, gives hint 23; an ambush
+// vampire that comes once five are slain is not watched, while those that
+// came before still count when they fall.
+TEST(VanguardOp2Sunroof, OnlyTheFifthDeathGivesTheHintAndVampiresAfterItGoUnwatched)
+{
+    V2 m;
+    m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_VAMPIRE_SUNROOF_TRIGGER"), 10);
+    std::size_t mark = m.Mark();
+    m.RunTimer(24);
+    m.RunTimer(25);
+    m.RunTimer(26);
+    for (std::uint32_t v : m.AllCreatedBy("UnitCreateWithStateAnimStateAndScale(*)", 2, mark))
+        m.Fire(BSE_UNIT_KILLED, v); // slain 1 to 3
+    ASSERT_TRUE(m.TimerArmed(27));
+
+    // One wave: the vampire it made, alive, and whether its death is watched.
+    const auto wave = [&m](const char* which) {
+        SCOPED_TRACE(which);
+        const std::size_t at = m.Mark();
+        const Lines calls = m.TimerCalls(27);
+        const std::uint32_t v = m.CreatedBy("UnitCreateWithStateAnimStateAndScale(*)", 2, at);
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(v)}, Value::B(true));
+        return std::make_pair(v, CountMatching(calls, "RegisterUnitKilled(*)"));
+    };
+    const auto kill = [&m](std::uint32_t v) {
+        m.b.AnswerFor("UnitIsUnitAlive", {Value::U(v)}, Value::B(false));
+        return vtest::Matching(m.FireAndCalls(BSE_UNIT_KILLED, v), "AddHint(*");
+    };
+    const auto [a, aWatched] = wave("first wave");
+    const auto [b, bWatched] = wave("second wave");
+    const auto [c, cWatched] = wave("third wave");
+    EXPECT_EQ(aWatched + bWatched + cWatched, 3u) << "each watched while fewer than five are slain";
+    EXPECT_EQ(kill(a), Lines{}) << "the fourth death";
+    EXPECT_EQ(kill(b), (Lines{"AddHint(23)"})) << "the fifth death";
+    EXPECT_EQ(wave("the wave at five slain").second, 0u) << "made with five slain: not watched";
+    EXPECT_EQ(kill(c), Lines{}) << "the sixth death gives no second hint";
+    EXPECT_EQ(WordAt(m.SaveBlock(), Offset("vampiresSlain")), 6u);
+}
+
 // A unit of player 3 under the sunroof dies there, with the death animation
 // the generator draws; while a vampire lives the trigger is armed again for
 // player 3, whose next report the host brings. Its first report comes from

@@ -1074,6 +1074,61 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2Temple, ::testing::Values(vtest
                              return std::string(vtest::DifficultyName(info.param));
                          });
 
+// Two cinematic shots wait for what a line runs past the time they give it:
+// the opening's first city line past 0.75 s, the temple's third narrator
+// line past 4 s. A line that ends just then adds no wait at all.
+struct ShotWaitCase {
+    const char* name;
+    bool temple; // else the opening
+    std::uint32_t actor, line;
+    float seconds;
+    const char* from;               // the line's call (opening) or the shot's path (temple)
+    const char* to;                 // the next camera path
+    std::vector<std::string> waits; // the waits between the two
+};
+
+void PrintTo(const ShotWaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp2ShotWaits : public ::testing::TestWithParam<ShotWaitCase> {};
+
+TEST_P(VanguardOp2ShotWaits, AShotWaitsOnlyForWhatItsLineRunsOver)
+{
+    const ShotWaitCase& c = GetParam();
+    V2 m(vtest::kNormal, false);
+    m.b.SetLineLength(c.actor, c.line, c.seconds);
+    const std::size_t mark = m.Mark();
+    if (c.temple) {
+        m.StartPlay();
+        m.Near("WP_LIZARD_TEMPLE_LORE_TRIGGER", 8);
+    } else {
+        m.RunTimer(0);
+    }
+    const Lines calls = m.CallsSince(mark);
+    const std::size_t from = vtest::FindMatching(calls, c.from);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = vtest::FindMatching(calls, c.to, from + 1);
+    ASSERT_NE(to, std::string::npos);
+    const Lines between(calls.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                        calls.begin() + static_cast<std::ptrdiff_t>(to));
+    EXPECT_EQ(vtest::Matching(between, "Wait*"), c.waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp2, VanguardOp2ShotWaits,
+    ::testing::Values(
+        ShotWaitCase{"OpeningLineOf750Ms", false, 11, 1110, 0.75f, "DialoguePlayLine(11, 1110, *",
+                     "CameraFollowPath(\"CP_OPENING_CITY_SHOT\", *", {}},
+        ShotWaitCase{"OpeningLineOf1000Ms", false, 11, 1110, 1.0f, "DialoguePlayLine(11, 1110, *",
+                     "CameraFollowPath(\"CP_OPENING_CITY_SHOT\", *", {"WaitGameTime(0.25)"}},
+        ShotWaitCase{"TempleLineOf4S", true, 10, 1120, 4.0f, "CameraFollowPath(\"CP_LIZARD_TEMPLE_SHOT_3\", *",
+                     "CameraFollowPath(\"CP_LIZARD_TEMPLE_SHOT_3_TO_4\")", {}},
+        ShotWaitCase{"TempleLineOf4AndAHalfS", true, 10, 1120, 4.5f, "CameraFollowPath(\"CP_LIZARD_TEMPLE_SHOT_3\", *",
+                     "CameraFollowPath(\"CP_LIZARD_TEMPLE_SHOT_3_TO_4\")", {"WaitSystemTime(0.5, false, 0)"}}),
+    [](const ::testing::TestParamInfo<ShotWaitCase>& info) { return std::string(info.param.name); });
+
 class VanguardOp2Pentagram : public ::testing::TestWithParam<bool> {};
 
 TEST_P(VanguardOp2Pentagram, TheZombiesAreSmashedOrDeletedWhenSkipped)

@@ -117,6 +117,52 @@ INSTANTIATE_TEST_SUITE_P(
         ChampionCase{137, {"UnitCreate(143, *)", "UnitCreate(144, *)", "UnitCreate(146, *)"}}),
     [](const ::testing::TestParamInfo<ChampionCase>& info) { return "Type" + std::to_string(info.param.type); });
 
+// The opening waits out what two of its lines run beyond the time it has
+// already spent on them: nothing for a line that ends just then, the one
+// millisecond more of a line a millisecond longer.
+struct OpeningLineCase {
+    const char* name;
+    std::uint32_t actor, line;
+    float seconds;
+    const char* until;              // the wait that follows the wait-out
+    std::vector<std::string> waits; // WaitSystemTime calls from the line to `until`
+};
+
+void PrintTo(const OpeningLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp3OpeningLines : public ::testing::TestWithParam<OpeningLineCase> {};
+
+TEST_P(VanguardOp3OpeningLines, ALineIsWaitedOutOnlyBeyondItsTime)
+{
+    const OpeningLineCase& c = GetParam();
+    auto m = Make();
+    m->b.SetLineLength(c.actor, c.line, c.seconds);
+    m->Setup();
+    const Lines calls = m->TimerCalls(0);
+    const std::size_t from =
+        vtest::FindMatching(calls, "DialoguePlayLine(" + std::to_string(c.actor) + ", " + std::to_string(c.line) + ", *");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = vtest::FindMatching(calls, c.until, from);
+    ASSERT_NE(to, std::string::npos);
+    const Lines between(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.begin() + static_cast<std::ptrdiff_t>(to));
+    EXPECT_EQ(vtest::Matching(between, "WaitSystemTime(*"), c.waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp3, VanguardOp3OpeningLines,
+    ::testing::Values(
+        OpeningLineCase{"SnatchLineOfOneSecond", 19, 1205, 1.0f, "WaitGameTime(0.75)", {}},
+        OpeningLineCase{"SnatchLineOneMillisecondLonger", 19, 1205, 1.001f, "WaitGameTime(0.75)",
+                        {"WaitSystemTime(0.001, false, 0)"}},
+        OpeningLineCase{"BastionLineOfTwoSeconds", 14, 1200, 2.0f, "WaitGameTime(0.25)",
+                        {"WaitSystemTime(1, false, 0)", "WaitSystemTime(1, false, 0)"}},
+        OpeningLineCase{"BastionLineOneMillisecondLonger", 14, 1200, 2.001f, "WaitGameTime(0.25)",
+                        {"WaitSystemTime(1, false, 0)", "WaitSystemTime(1, false, 0)", "WaitSystemTime(0.001, false, 0)"}}),
+    [](const ::testing::TestParamInfo<OpeningLineCase>& info) { return std::string(info.param.name); });
+
 TEST(VanguardOp3Champion, IsFoundAgainAfterItDiesAndReturns)
 {
     auto m = Started(vtest::kNormal, 139);

@@ -247,7 +247,8 @@ TEST_P(VanguardOp3CaptiveBonus, Objective150ComesForEitherPlayerWithNoOneNearThe
 
 INSTANTIATE_TEST_SUITE_P(VanguardOp3, VanguardOp3CaptiveBonus,
                          ::testing::Values(BonusCase{"NoOne", 0, 0, 2}, BonusCase{"OnlyAllies", 0, 4, 1},
-                                           BonusCase{"OnlyLizards", 3, 0, 1}, BonusCase{"Both", 3, 4, 0}),
+                                           BonusCase{"OnlyLizards", 3, 0, 1}, BonusCase{"Both", 3, 4, 0},
+                                           BonusCase{"OneLizardOnly", 1, 0, 1}, BonusCase{"OneAllyOnly", 0, 1, 1}),
                          [](const ::testing::TestParamInfo<BonusCase>& info) { return std::string(info.param.name); });
 
 // ---- Lizard forces and tribal goals ----------------------------------------------------------
