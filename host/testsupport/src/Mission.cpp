@@ -67,11 +67,16 @@ Mission::Mission(Unattached, std::uint32_t difficulty, std::uint32_t champion)
 std::unique_ptr<Mission> Mission::NextBattleIn(Mission& previous)
 {
     std::unique_ptr<Mission> next(new Mission(Unattached{}, previous.m_Difficulty, previous.m_Champion));
-    next->attached = previous.attached;
-    if (previous.attached)
-        previous.b.HandPluginTo(next->b);
-    previous.attached = false;
+    next->TakePluginFrom(previous);
     return next;
+}
+
+void Mission::TakePluginFrom(Mission& previous)
+{
+    attached = previous.attached;
+    if (previous.attached)
+        previous.b.HandPluginTo(b);
+    previous.attached = false;
 }
 
 Mission::~Mission()

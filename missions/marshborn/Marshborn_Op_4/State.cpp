@@ -116,6 +116,7 @@ void ApplyDifficultySets(BattleScriptInterface* bsi)
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     BattleEnded = false; // a new battle, though the last one in this library ended
+    QuestPickupCount = 0; // its scrolls are not picked up yet (a load keeps the count)
     bsi->EnableCheckForEndGame(false);
     bsi->FadeScreen(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
     S.Difficulty = bsi->GetDifficultyLevel();

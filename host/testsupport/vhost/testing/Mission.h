@@ -43,6 +43,10 @@ public:
     // plug-in's statics are what the battles before left; `previous` holds
     // no plug-in after. Setup is left to the test.
     static std::unique_ptr<Mission> NextBattleIn(Mission& previous);
+    // The same for a fixture of a mission's own: this battle takes over the
+    // plug-in `previous` holds, statics as its battle left them, in place of
+    // its own; Setup is left to the test.
+    void TakePluginFrom(Mission& previous);
     Mission(const Mission&) = delete;
     Mission& operator=(const Mission&) = delete;
     ~Mission();

@@ -246,6 +246,36 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Scrolls,
                                     std::to_string(info.param.secondCookie);
                          });
 
+// The count of pick-ups belongs to a battle: in a new battle in the plug-in
+// still loaded, after one whose quest was done, it is again the second
+// pick-up that ends the quest.
+TEST(MarshbornOp4Guardian, ANewBattleInTheLoadedPlugInEndsItsQuestAtItsOwnSecondPickUp)
+{
+    const auto playToTheScrolls = [](Mission& m) {
+        m.Start();
+        const std::uint32_t guardian = m.Guardian();
+        m.Discover();
+        m.BreakRitual(false);
+        m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+        for (std::uint32_t spirit : m.Spirits())
+            m.Kill(spirit);
+        m.AwaitTag(8, m.Fire(BSE_DIALOGUE_WITH_NPC, guardian));
+        return guardian;
+    };
+    Mission first;
+    playToTheScrolls(first);
+    first.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18);
+    first.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 75, 20);
+
+    Mission second;
+    second.TakePluginFrom(first);
+    const std::uint32_t guardian = playToTheScrolls(second);
+    EXPECT_THAT(second.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18), testing::IsEmpty());
+    const Calls ends = second.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 75, 20);
+    EXPECT_EQ(CountMatching(ends, "ObjectDeleteObject(*"), 4u);
+    EXPECT_THAT(ends, HasLine("UnitDelete(" + second.Name(guardian) + ")"));
+}
+
 TEST(MarshbornOp4Guardian, SpiritsBeforeTheBreakWaitForItAndEarlyTalkPlaysF)
 {
     Mission m;
