@@ -567,6 +567,14 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         const bool wakes = c.firstLine != 0;
         EXPECT_EQ(CountMatching(two, "RegisterDialogueLine(38)"), wakes ? 1u : 0u);
         EXPECT_EQ(CountMatching(two, "ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, false)"), wakes ? 1u : 0u);
+        // A champion's reading sounds the tomb; the one that wakes it adds a third sound.
+        if (c.second == 231) {
+            std::vector<std::string> sounds = {"SoundPlaySound(1259, 0.8, 0, -1, false)",
+                                               "SoundPlaySound(2181, 0.7, 0, -1, false)"};
+            if (wakes)
+                sounds.push_back("SoundPlaySound(82, 0.6, 0, -1, false)");
+            EXPECT_THAT(vtest::Matching(two, "SoundPlaySound(*"), ::testing::ElementsAreArray(vtest::LinesLike(sounds)));
+        }
     }
 }
 
