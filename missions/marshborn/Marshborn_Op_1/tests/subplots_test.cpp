@@ -567,6 +567,14 @@ TEST(MarshbornOp1Tomb, ReadersAndTheirLines)
         const bool wakes = c.firstLine != 0;
         EXPECT_EQ(CountMatching(two, "RegisterDialogueLine(38)"), wakes ? 1u : 0u);
         EXPECT_EQ(CountMatching(two, "ObjectResetContextActionState(MUMMY_TOMB_INSCRIPTION, false)"), wakes ? 1u : 0u);
+        // A champion's reading sounds the tomb; the one that wakes it adds a third sound.
+        if (c.second == 231) {
+            std::vector<std::string> sounds = {"SoundPlaySound(1259, 0.8, 0, -1, false)",
+                                               "SoundPlaySound(2181, 0.7, 0, -1, false)"};
+            if (wakes)
+                sounds.push_back("SoundPlaySound(82, 0.6, 0, -1, false)");
+            EXPECT_THAT(vtest::Matching(two, "SoundPlaySound(*"), ::testing::ElementsAreArray(vtest::LinesLike(sounds)));
+        }
     }
 }
 
@@ -824,9 +832,20 @@ TEST(MarshbornOp1Golem, KillNearTheGolemBreaksTheRoguesBaskets)
     std::uint32_t n = 0;
     while (contents[n] > 1)
         ++n;
-    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", n)),
-                ContainsInOrder({"UnitCreate(147, 2, *)", "UnitCreate(147, 2, *)", "RegisterUnitKilled(*)",
-                                 "RegisterUnitKilled(*)"}));
+    // Each rogue leaves his basket at its place, at the enemies' level and
+    // unarmoured, and the basket he hid in is destroyed with him.
+    std::vector<std::string> spring;
+    for (std::uint32_t b = 0; b < 8; ++b) {
+        if (contents[b] > 1)
+            continue;
+        spring.push_back("UnitCreate(147, 2, *, WP_LIZARDMAN_FUED_BASKET_" + std::to_string(b + 1) + ", true, true)");
+        spring.push_back("UnitSetLevel(*, 2)");
+        spring.push_back("UnitBattleGearRemoveBattleGear(*, 18)");
+        spring.push_back("ObjectKillObject(" + m.SavedName("FeudBaskets", b) + ", true)");
+    }
+    spring.push_back("RegisterUnitKilled(*)");
+    spring.push_back("RegisterUnitKilled(*)");
+    EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", n)), ContainsInOrder(spring));
 }
 
 TEST(MarshbornOp1Golem, ShelvesAndDevice)

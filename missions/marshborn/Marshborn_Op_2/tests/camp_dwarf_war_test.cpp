@@ -357,19 +357,20 @@ TEST_P(MarshbornOp2War, ObjectiveDecidedByTheSideThatFalls)
 
     std::vector<std::uint32_t> giants, dwarf;
     if (c.dwarfSide) {
-        giants = m.Units("UnitCreateWithScale(24, 4, *, WP_ETTIN_REINFORCEMENT, *", war);
+        // Every unit of the war is made full size, with the flags (true, true).
+        giants = m.Units("UnitCreateWithScale(24, 4, *, WP_ETTIN_REINFORCEMENT, (1, 1, 1), true, true)", war);
         EXPECT_EQ(giants.size(), 10u);
         dwarf.push_back(m.Id("UNIT_DUERGAR_LEADER"));
         for (int i = 1; i <= 7; ++i)
             dwarf.push_back(m.Id("UNIT_DUERGAR_" + std::to_string(i)));
     } else {
-        giants = m.Units("UnitCreateWithScale(24, 3, *, WP_ETTIN_REINFORCEMENT, *", war);
+        giants = m.Units("UnitCreateWithScale(24, 3, *, WP_ETTIN_REINFORCEMENT, (1, 1, 1), true, true)", war);
         EXPECT_EQ(giants.size(), 5u);
         EXPECT_THAT(scene, ContainsInOrder({"UnitChangePlayer(UNIT_DUERGAR_LEADER, 4)", "UnitChangePlayer(UNIT_DUERGAR_7, 4)",
-                                            "UnitCreateWithScale(33, 4, *, WP_DUERGARS_SPAWN, *",
-                                            "UnitCreateWithScale(253, 4, *, WP_DUERGARS_SPAWN, *",
-                                            "UnitCreateWithScale(33, 4, *, WP_DUERGARS_SPAWN, *",
-                                            "UnitCreateWithScale(253, 4, *, WP_DUERGARS_SPAWN, *"}));
+                                            "UnitCreateWithScale(33, 4, *, WP_DUERGARS_SPAWN, (1, 1, 1), true, true)",
+                                            "UnitCreateWithScale(253, 4, *, WP_DUERGARS_SPAWN, (1, 1, 1), true, true)",
+                                            "UnitCreateWithScale(33, 4, *, WP_DUERGARS_SPAWN, (1, 1, 1), true, true)",
+                                            "UnitCreateWithScale(253, 4, *, WP_DUERGARS_SPAWN, (1, 1, 1), true, true)"}));
         EXPECT_THAT(scene, NoLine("UnitSetOverrideParameters(UNIT_DUERGAR_LEADER, *"));
         dwarf.push_back(m.Id("UNIT_DUERGAR_LEADER"));
         for (int i = 1; i <= 7; ++i)
