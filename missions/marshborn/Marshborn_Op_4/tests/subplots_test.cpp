@@ -221,10 +221,10 @@ void PrintTo(const ScrollPairCase& c, std::ostream* os)
 
 class MarshbornOp4Scrolls : public testing::TestWithParam<ScrollPairCase> {};
 
-TEST_P(MarshbornOp4Scrolls, TheSecondPickUpEndsTheQuest)
+// Plays to the guardian's last talk, whose tag 8 lays out the scrolls; the
+// guardian.
+std::uint32_t PlayToTheScrolls(Mission& m)
 {
-    const ScrollPairCase& c = GetParam();
-    Mission m;
     m.Start();
     const std::uint32_t guardian = m.Guardian();
     m.Discover();
@@ -233,6 +233,14 @@ TEST_P(MarshbornOp4Scrolls, TheSecondPickUpEndsTheQuest)
     for (std::uint32_t spirit : m.Spirits())
         m.Kill(spirit);
     m.AwaitTag(8, m.Fire(BSE_DIALOGUE_WITH_NPC, guardian));
+    return guardian;
+}
+
+TEST_P(MarshbornOp4Scrolls, TheSecondPickUpEndsTheQuest)
+{
+    const ScrollPairCase& c = GetParam();
+    Mission m;
+    const std::uint32_t guardian = PlayToTheScrolls(m);
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.firstItem, c.firstCookie), testing::IsEmpty());
     const Calls second = m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, c.secondItem, c.secondCookie);
     EXPECT_EQ(CountMatching(second, "ObjectDeleteObject(*"), 4u);
@@ -251,25 +259,14 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Scrolls,
 // pick-up that ends the quest.
 TEST(MarshbornOp4Guardian, ANewBattleInTheLoadedPlugInEndsItsQuestAtItsOwnSecondPickUp)
 {
-    const auto playToTheScrolls = [](Mission& m) {
-        m.Start();
-        const std::uint32_t guardian = m.Guardian();
-        m.Discover();
-        m.BreakRitual(false);
-        m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
-        for (std::uint32_t spirit : m.Spirits())
-            m.Kill(spirit);
-        m.AwaitTag(8, m.Fire(BSE_DIALOGUE_WITH_NPC, guardian));
-        return guardian;
-    };
     Mission first;
-    playToTheScrolls(first);
+    PlayToTheScrolls(first);
     first.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18);
     first.Fire(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 75, 20);
 
     Mission second;
     second.TakePluginFrom(first);
-    const std::uint32_t guardian = playToTheScrolls(second);
+    const std::uint32_t guardian = PlayToTheScrolls(second);
     EXPECT_THAT(second.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18), testing::IsEmpty());
     const Calls ends = second.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 75, 20);
     EXPECT_EQ(CountMatching(ends, "ObjectDeleteObject(*"), 4u);
