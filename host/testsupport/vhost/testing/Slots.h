@@ -54,4 +54,20 @@ inline void ClockDrawingFirst(Mission& m, int first, int lo = 0, int hi = 2)
     }
 }
 
+// The first seed from 1 on whose first `draws` draws over lo..hi all miss
+// `slot`: a pick that draws before it looks in order must then find the
+// slot by looking.
+inline unsigned int SeedMissing(int slot, int draws = 3, int lo = 0, int hi = 2)
+{
+    for (unsigned int seed = 1;; ++seed) {
+        L_Random probe;
+        probe.Seed(seed);
+        bool hit = false;
+        for (int i = 0; i < draws; ++i)
+            hit = probe.Range(lo, hi) == slot || hit;
+        if (!hit)
+            return seed;
+    }
+}
+
 } // namespace vtest

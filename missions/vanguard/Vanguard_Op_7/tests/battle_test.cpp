@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, VanguardOp7Setup,
                          ::testing::Values(SetupCase{"easy", kEasy, 36, "308", "321", "554", true, 1, 1},
                                            SetupCase{"normal", kNormal, 36, "447", "446", "555", true, 2, 2},
                                            SetupCase{"hard", kHard, 36, "309", "320", "556", true, 3, 3},
-                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2, 2}),
+                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2, 2},
+                                           // The first level past hard: no waves.
+                                           SetupCase{"pastHard", 3, 0, "", "", "", false, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Start, RelicsAtTheStartSealsAndTheHeroes)
@@ -1033,6 +1035,18 @@ TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
     EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
     for (const auto& [field, value] : held)
         EXPECT_EQ(m.Saved(field), kNone) << field;
+}
+
+// A second battle in the plug-in already loaded counts its ritual groups
+// afresh: on easy (a cap of one) the first battle's group does not use up
+// the second's.
+TEST(VanguardOp7End, ASecondBattleRaisesItsOwnRitualGroups)
+{
+    Mission m(kEasy);
+    m.Setup();
+    EXPECT_THAT(m.TimerCalls(19), HasLine("ScriptGroupCreateGroup(*"));
+    m.Setup();
+    EXPECT_THAT(m.TimerCalls(19), HasLine("ScriptGroupCreateGroup(*"));
 }
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)
