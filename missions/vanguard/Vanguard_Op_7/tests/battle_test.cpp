@@ -686,8 +686,11 @@ TEST(VanguardOp7Furniture, ColumnsWakeForTheFirstPlayerOnlyAndTrapsFireTheirShra
                                  "UnitPlayAnimationOnce(CARYATID_COLUMN_AXE, 84, -1)",
                                  "RegisterAnimationComplete(CARYATID_COLUMN_AXE, 84)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 15), ::testing::IsEmpty());
-    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("CARYATID_COLUMN_AXE"), 84),
-                ::testing::ElementsAre(vtest::Line("UnitChangePlayer(CARYATID_COLUMN_AXE, 8)")));
+    // Each column, the staff and the axe, turns hostile when its own wake
+    // animation ends.
+    for (const std::string column : {"CARYATID_COLUMN_STAFF", "CARYATID_COLUMN_AXE"})
+        EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id(column), 84),
+                    ::testing::ElementsAre(vtest::Line("UnitChangePlayer(" + column + ", 8)")));
 
     const Calls shrapnel = m.FireAndCalls(BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1954"));
     EXPECT_EQ(CountMatching(shrapnel, "ObjectActivateMetaObject(Exploding Shrapnel *, 20)"), 6u);
