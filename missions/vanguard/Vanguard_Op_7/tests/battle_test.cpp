@@ -457,6 +457,25 @@ TEST(VanguardOp7Ritual, AGroupKilledDuringStagingNeverChants)
     EXPECT_THAT(calls, NoLine("SoundPlaySoundAtWaypoint(2010, *"));
 }
 
+// The chant begins only with the whole group of five standing: one short
+// of it at the chant timer, the group does not chant.
+TEST(VanguardOp7Ritual, TheChantNeedsAllFiveCasters)
+{
+    for (const std::uint32_t live : {4u, 5u}) {
+        SCOPED_TRACE(std::to_string(live) + " casters standing");
+        Mission m;
+        m.Setup();
+        m.RunTimer(19);
+        const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+        m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
+        m.RunTimer(20);
+        m.b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {Value::U(group)}, 1, Value::U(live));
+        const Calls chant = m.TimerCalls(21);
+        EXPECT_EQ(CountMatching(chant, "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)"), live == 5 ? 1u : 0u);
+        EXPECT_EQ(CountMatching(chant, "SoundPlaySoundAtWaypoint(2010, *"), live == 5 ? 1u : 0u);
+    }
+}
+
 // Once the cap is reached the wave refills a weakened group in whichever
 // slot it stands, the first included: the missing casters go to that slot's
 // dark relic.
