@@ -3,6 +3,7 @@
 // fired only from what the mission armed.
 #include "Story.h"
 #include "vhost/testing/HeartDraws.h"
+#include "vhost/testing/Slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -580,16 +581,7 @@ TEST(MarshbornOp7Heart, ACastingBeginsOneOfThreeMusicSetsAsDrawn)
         m.Start();
         for (const std::uint32_t other : {30u, 33u})
             ASSERT_GT(m.TimerDelay(other), 0.5) << "no draw before the check";
-        m.b.SetSystemTimeMs(0);
-        const std::uint32_t now = m.b.Facade()->GetSystemTime();
-        std::uint32_t base = 1;
-        for (;; ++base) {
-            L_Random probe;
-            probe.Seed(base + now);
-            if (probe.Range(0, 2) == r)
-                break;
-        }
-        m.b.SetSystemTimeMs(base);
+        vtest::ClockDrawingFirst(m, r);
         Bytes block = m.SaveBlock();
         Layout().Set(block, "PedestalCasting[1]", 1);
         ASSERT_TRUE(m.LoadBlock(block));

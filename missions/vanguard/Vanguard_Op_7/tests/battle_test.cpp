@@ -3,6 +3,7 @@
 // end of the battle.
 #include "Story.h"
 #include "vhost/testing/HeartDraws.h"
+#include "vhost/testing/Slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, VanguardOp7Setup,
                          ::testing::Values(SetupCase{"easy", kEasy, 36, "308", "321", "554", true, 1, 1},
                                            SetupCase{"normal", kNormal, 36, "447", "446", "555", true, 2, 2},
                                            SetupCase{"hard", kHard, 36, "309", "320", "556", true, 3, 3},
-                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2, 2}),
+                                           SetupCase{"unknown", 7, 0, "", "", "", false, 2, 2},
+                                           // The first level past hard: no waves.
+                                           SetupCase{"pastHard", 3, 0, "", "", "", false, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Start, RelicsAtTheStartSealsAndTheHeroes)
@@ -321,25 +324,43 @@ TEST(VanguardOp7Attack, RaiderKindsFollowTheSeed)
 }
 
 // A thief heading to destroy point `slot`+1; the slot comes from the block.
-int StealToDestroyPoint(Mission& m, std::uint32_t thief, std::uint32_t relic)
+// Given a `slot` (with that bearer slot free), the game is first resumed
+// from a save with the clock set so that the generator's first draw, the
+// bearer slot's, picks it.
+int StealToDestroyPoint(Mission& m, std::uint32_t thief, std::uint32_t relic, int slot = -1)
 {
+    if (slot >= 0) {
+        vtest::ClockDrawingFirst(m, slot);
+        m.SaveAndLoad();
+    }
     m.OnTeam(thief, 2);
     m.PickUp(thief, relic);
     for (int s = 0; s < 3; ++s)
-        if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief)
+        if (m.Saved("RelicBearers[" + std::to_string(s) + "]") == thief) {
+            EXPECT_TRUE(slot < 0 || s == slot) << "the draw took slot " << s << ", not " << slot;
             return s;
+        }
     ADD_FAILURE() << "the thief took no bearer slot";
     return 0;
 }
 
+// At every destroy point, the first and the last included: the slot's
+// bearer and caster meet there, and a thief arriving second leaves its
+// carrier slot, whichever it holds.
 TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
 {
-    for (bool casterFirst : {true, false}) {
+    for (int run = 0; run < 6; ++run) {
+        const int drawn = run / 2;
+        const bool casterFirst = run % 2 == 0;
+        SCOPED_TRACE("destroy point " + std::to_string(drawn + 1));
         Mission m;
         m.Setup();
         m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
         const std::uint32_t thief = m.LizardHero(0);
-        const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
+        const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0), drawn);
+        if (casterFirst) {
+            m.LoadWith(vtest::OneInSlot("RelicCarriers", slot, thief, 3, "", 0x5C0));
+        }
         const std::uint32_t dp = m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1));
         const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
         const std::uint32_t first = casterFirst ? caster : thief;
@@ -367,7 +388,10 @@ TEST(VanguardOp7Attack, HandOverWithTheCasterArrivingFirstOrSecond)
                                             "RegisterUnitNearObject(" + m.Name(caster) + ", *, 3)"}))
             << (casterFirst ? "caster first" : "caster second");
         EXPECT_EQ(m.Saved("RelicBearers[" + std::to_string(slot) + "]"), kNone);
-        EXPECT_NE(m.Saved("DroppedRelics[" + std::to_string(slot) + "]"), kNone);
+        EXPECT_EQ(m.Saved("DroppedRelics[" + std::to_string(slot) + "]"),
+                  m.IdOf(m.ResultOf("ObjectCreateObjectAtPosition(57, 0, *")));
+        for (int s = 0; s < 3 && casterFirst; ++s)
+            EXPECT_EQ(m.Saved("RelicCarriers[" + std::to_string(s) + "]"), s == slot ? kNone : 0x5C0u) << s;
     }
 }
 
@@ -388,23 +412,30 @@ TEST(VanguardOp7Attack, ASecondBearerDoesNotDropOverALyingRelic)
     EXPECT_EQ(m.Saved("RelicBearers[" + s + "]"), thief);
 }
 
+// At every destroy point, the first and the last included.
 TEST(VanguardOp7Attack, KillingAChannellingCasterStopsItsTimerAndNoDefeatFollows)
 {
+  for (int drawn = 0; drawn < 3; ++drawn) {
+    SCOPED_TRACE("destroy point " + std::to_string(drawn + 1));
     Mission m;
     m.Setup();
     m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
     const std::uint32_t thief = m.LizardHero(0);
-    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0), drawn);
     m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
+    const std::string relic = m.Name(m.Saved("DroppedRelics[" + std::to_string(slot) + "]"));
     const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
     const Calls channel = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
     EXPECT_THAT(channel, HasLine("TimerStartScriptTimer(120, 3501, -1)"));
+    EXPECT_EQ(m.Saved("Casters[" + std::to_string(slot) + "].timer"), 1u);
     const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, caster);
     EXPECT_THAT(killed, HasLine("TimerStopScriptTimer(1)"));
-    EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(*, true)"));
+    EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(" + relic + ", true)"));
     EXPECT_EQ(m.Saved("Casters[" + std::to_string(slot) + "].unit"), kNone);
+    EXPECT_EQ(m.Saved("DroppedRelics[" + std::to_string(slot) + "]"), kNone);
     m.Script({"wait 130"});
     EXPECT_THAT(m.CallsSince(0), NoLine("EndGame(*"));
+  }
 }
 
 // ---- Rituals ---------------------------------------------------------------
@@ -424,6 +455,25 @@ TEST(VanguardOp7Ritual, AGroupKilledDuringStagingNeverChants)
     EXPECT_THAT(calls, NoLine("ScriptGroupAllUnitsFaceObject(*"));
     EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)"));
     EXPECT_THAT(calls, NoLine("SoundPlaySoundAtWaypoint(2010, *"));
+}
+
+// The chant begins only with the whole group of five standing: one short
+// of it at the chant timer, the group does not chant.
+TEST(VanguardOp7Ritual, TheChantNeedsAllFiveCasters)
+{
+    for (const std::uint32_t live : {4u, 5u}) {
+        SCOPED_TRACE(std::to_string(live) + " casters standing");
+        Mission m;
+        m.Setup();
+        m.RunTimer(19);
+        const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0);
+        m.Script({"BSE_SCRIPT_GROUP_NUM_UNITS_NEAR_WAYPOINT " + m.Name(group)});
+        m.RunTimer(20);
+        m.b.AnswerOut("ScriptGroupGetNumberOfLiveUnits", {Value::U(group)}, 1, Value::U(live));
+        const Calls chant = m.TimerCalls(21);
+        EXPECT_EQ(CountMatching(chant, "ObjectPlayAnimation(DARK_RELIC_*, 1, -1, false)"), live == 5 ? 1u : 0u);
+        EXPECT_EQ(CountMatching(chant, "SoundPlaySoundAtWaypoint(2010, *"), live == 5 ? 1u : 0u);
+    }
 }
 
 // Once the cap is reached the wave refills a weakened group in whichever
@@ -655,8 +705,11 @@ TEST(VanguardOp7Furniture, ColumnsWakeForTheFirstPlayerOnlyAndTrapsFireTheirShra
                                  "UnitPlayAnimationOnce(CARYATID_COLUMN_AXE, 84, -1)",
                                  "RegisterAnimationComplete(CARYATID_COLUMN_AXE, 84)"}));
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 15), ::testing::IsEmpty());
-    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("CARYATID_COLUMN_AXE"), 84),
-                ::testing::ElementsAre(vtest::Line("UnitChangePlayer(CARYATID_COLUMN_AXE, 8)")));
+    // Each column, the staff and the axe, turns hostile when its own wake
+    // animation ends.
+    for (const std::string column : {"CARYATID_COLUMN_STAFF", "CARYATID_COLUMN_AXE"})
+        EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id(column), 84),
+                    ::testing::ElementsAre(vtest::Line("UnitChangePlayer(" + column + ", 8)")));
 
     const Calls shrapnel = m.FireAndCalls(BSE_TRAP_ACTIVATION, m.Id("Exploding Shrapnel 1954"));
     EXPECT_EQ(CountMatching(shrapnel, "ObjectActivateMetaObject(Exploding Shrapnel *, 20)"), 6u);
@@ -713,31 +766,15 @@ struct Channel {
     std::uint32_t caster;
     int slot;
 };
-Channel StartChannel(Mission& m, unsigned int k)
+Channel StartChannel(Mission& m, unsigned int k, int drawn = -1)
 {
     const std::uint32_t thief = m.LizardHero(k);
-    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(k));
+    const int slot = StealToDestroyPoint(m, thief, m.Relics().at(k), drawn);
     m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
     const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
     const Calls calls = m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster);
     EXPECT_THAT(calls, ContainsInOrder({"TimerStartScriptTimer(120, 3501, -1)", "RegisterScriptTimerCompleted(1)"}));
     return {caster, slot};
-}
-
-// Sets the host's clock so that a generator reseeded from it now draws `r`
-// first over 0..2.
-void ClockDrawingFirst(Mission& m, int r)
-{
-    m.b.SetSystemTimeMs(0);
-    const std::uint32_t now = m.b.Facade()->GetSystemTime();
-    for (std::uint32_t base = 1;; ++base) {
-        L_Random probe;
-        probe.Seed(base + now);
-        if (probe.Range(0, 2) == r) {
-            m.b.SetSystemTimeMs(base);
-            return;
-        }
-    }
 }
 
 // A caster that begins to channel with no battle music playing draws the
@@ -755,7 +792,7 @@ TEST(VanguardOp7Attack, AChannelBeginsOneOfThreeMusicSetsAsDrawn)
         const int slot = StealToDestroyPoint(m, thief, m.Relics().at(0));
         m.Fire(BSE_UNIT_NEAR_WAYPOINT, thief, m.Id("WP_DESTROY_POINT_" + std::to_string(slot + 1)));
         const std::uint32_t caster = m.Saved("Casters[" + std::to_string(slot) + "].unit");
-        ClockDrawingFirst(m, r);
+        vtest::ClockDrawingFirst(m, r);
         m.SaveAndLoad();
         const std::string set = std::string(sets[r][0]) + ", " + sets[r][1] + ", " + sets[r][2];
         EXPECT_THAT(m.FireAndCalls(BSE_UNIT_NEAR_OBJECT, caster),
@@ -774,6 +811,7 @@ struct SharedTimerCase {
     const char* name;
     bool secondBeforeKill; // B channels before A is killed
     bool killFirst;        // A is killed
+    int slotA = -1, slotB = -1; // the destroy points (slots) A and B take; -1 as drawn
 };
 void PrintTo(const SharedTimerCase& c, std::ostream* os)
 {
@@ -787,11 +825,11 @@ TEST_P(VanguardOp7ScriptTimer, OneCompletionDestroysOneRelicAndLosesOnce)
     Mission m;
     m.Setup();
     m.Script({"wait 1081"}); // a caster at every destroy point
-    const Channel a = StartChannel(m, 0);
+    const Channel a = StartChannel(m, 0, c.slotA);
     m.Script({"wait 60"});
     Channel b{kNone, -1};
     if (c.secondBeforeKill)
-        b = StartChannel(m, 1);
+        b = StartChannel(m, 1, c.slotB);
     if (c.killFirst) {
         const Calls killed = m.FireAndCalls(BSE_UNIT_KILLED, a.caster);
         EXPECT_THAT(killed, HasLine("ObjectSetContextTargetable(*, true)"));
@@ -799,7 +837,7 @@ TEST_P(VanguardOp7ScriptTimer, OneCompletionDestroysOneRelicAndLosesOnce)
         EXPECT_EQ(CountMatching(killed, "TimerStopScriptTimer(*"), c.secondBeforeKill ? 0u : 1u);
     }
     if (!c.secondBeforeKill)
-        b = StartChannel(m, 1);
+        b = StartChannel(m, 1, c.slotB);
 
     // The relic the completion destroys: the first slot still channelling.
     const int doomed = c.killFirst ? b.slot : std::min(a.slot, b.slot);
@@ -832,7 +870,15 @@ INSTANTIATE_TEST_SUITE_P(
     Channels, VanguardOp7ScriptTimer,
     ::testing::Values(SharedTimerCase{"AKilledThenBChannelsToTheEnd", false, true},
                       SharedTimerCase{"BothChannelAKilledBRunsToTheEnd", true, true},
-                      SharedTimerCase{"BothChannelNoneKilled", true, false}),
+                      SharedTimerCase{"BothChannelNoneKilled", true, false},
+                      // The first and the last slot, in both orders: the
+                      // completion finds and clears either one.
+                      SharedTimerCase{"AKilledThenBChannelsFirstThenLast", false, true, 0, 2},
+                      SharedTimerCase{"AKilledThenBChannelsLastThenFirst", false, true, 2, 0},
+                      SharedTimerCase{"BothChannelAKilledFirstThenLast", true, true, 0, 2},
+                      SharedTimerCase{"BothChannelAKilledLastThenFirst", true, true, 2, 0},
+                      SharedTimerCase{"BothChannelNoneKilledFirstThenLast", true, false, 0, 2},
+                      SharedTimerCase{"BothChannelNoneKilledLastThenFirst", true, false, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp7Heart, TakingARelicOffTheSealEndsItAtTheNextCheck)
@@ -993,9 +1039,10 @@ TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
     m.Fire(BSE_ALL_BUILDINGS_DEAD, 3);
     ASSERT_EQ(m.Saved("Player1Beaten"), 1u);
     ASSERT_EQ(m.Saved("Player3Beaten"), 1u);
-    // ... and with no carrier, bearer, attack group, caster or relic lying
+    // ... and with no carrier, bearer, attack group, caster, ritual group or relic
     // at a destroy point left over from a resumed battle.
-    const std::vector<std::string> slotted = {"RelicCarriers", "RelicBearers", "AttackGroups", "DroppedRelics"};
+    const std::vector<std::string> slotted = {"RelicCarriers", "RelicBearers", "AttackGroups", "DroppedRelics",
+                                              "RitualGroups"};
     std::vector<std::pair<std::string, std::uint32_t>> held;
     for (int i = 0; i < 3; ++i) {
         const std::string n = "[" + std::to_string(i) + "]";
@@ -1010,6 +1057,18 @@ TEST(VanguardOp7End, ASecondBattleStartsWithNeitherTownBeaten)
     EXPECT_EQ(m.Saved("Player3Beaten"), 0u);
     for (const auto& [field, value] : held)
         EXPECT_EQ(m.Saved(field), kNone) << field;
+}
+
+// A second battle in the plug-in already loaded counts its ritual groups
+// afresh: on easy (a cap of one) the first battle's group does not use up
+// the second's.
+TEST(VanguardOp7End, ASecondBattleRaisesItsOwnRitualGroups)
+{
+    Mission m(kEasy);
+    m.Setup();
+    EXPECT_THAT(m.TimerCalls(19), HasLine("ScriptGroupCreateGroup(*"));
+    m.Setup();
+    EXPECT_THAT(m.TimerCalls(19), HasLine("ScriptGroupCreateGroup(*"));
 }
 
 TEST(VanguardOp7End, TheSecondTownFallingBeforeTimer8WinsOnce)

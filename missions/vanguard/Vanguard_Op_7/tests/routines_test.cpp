@@ -8,6 +8,7 @@
 #include "L_Random.h"
 #include "vhost/Battle.h"
 #include "vhost/testing/Matchers.h"
+#include "vhost/testing/Slots.h"
 
 namespace {
 
@@ -78,6 +79,15 @@ TEST_F(VanguardOp7Routines, PickFreeGroupSlotWithOneFreeSlotGivesItWhateverTheDr
         for (int i = 0; i < 3 && NextSlot(twin) != free; ++i) {
         }
         EXPECT_EQ(NextSlot(routineRandom), NextSlot(twin)) << "free slot " << free;
+
+        // With three draws that all miss it, the look in slot order finds it.
+        const unsigned int seed = vtest::SeedMissing(free);
+        routineRandom.Seed(seed);
+        twin.Seed(seed);
+        EXPECT_EQ(PickFreeGroupSlot(), free) << "free slot " << free << ", every draw missing it";
+        for (int i = 0; i < 3; ++i)
+            NextSlot(twin);
+        EXPECT_EQ(NextSlot(routineRandom), NextSlot(twin)) << "exactly three draws, free slot " << free;
     }
 }
 
@@ -131,16 +141,7 @@ TEST_F(VanguardOp7Routines, PickUnderstrengthGroupSlotDrawsThreeThenLooksInOrder
     for (int shortSlot = -1; shortSlot < 3; ++shortSlot) {
         // A seed whose three draws all miss the short slot, so that the look
         // in order must find it.
-        unsigned int seed = 1;
-        for (;; ++seed) {
-            L_Random probe;
-            probe.Seed(seed);
-            bool hit = false;
-            for (int i = 0; i < 3; ++i)
-                hit = NextSlot(probe) == shortSlot || hit;
-            if (!hit)
-                break;
-        }
+        const unsigned int seed = vtest::SeedMissing(shortSlot);
         routineRandom.Seed(seed);
         twin.Seed(seed);
         for (int s = 0; s < 3; ++s) {
