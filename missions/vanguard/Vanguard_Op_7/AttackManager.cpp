@@ -395,6 +395,11 @@ void AttackManager(BattleScriptInterface* bsi, unsigned int code, unsigned int v
     case BSE_COUNTDOWN_TIMER_EXPIRED:
         OnCountdown(bsi, value1, value3);
         break;
+    case BSE_UNIT_KILLED:
+        for (unsigned int slot = 0; slot < SLOTS; ++slot)
+            if (Casters[slot].unit == value1 && value1 != NONE_ID)
+                OnCasterKilled(bsi, slot);
+        break;
     case BSE_UNIT_NEAR_WAYPOINT:
         if (value1 != NONE_ID)
             OnReachedDestroyPoint(bsi, value1, value2);

@@ -192,8 +192,7 @@ int PickFreeBearerSlot();
 // AttackManager.cpp
 void AttackManager(BattleScriptInterface* bsi, unsigned int code, unsigned int value1, unsigned int value2,
                    unsigned int value3);
-// A caster's death frees its destroy point and lets its relic be taken again;
-// the dispatcher calls it for each caster slot the killed unit holds.
+// A caster's death frees its destroy point and lets its relic be taken again.
 void OnCasterKilled(BattleScriptInterface* bsi, unsigned int slot);
 void SendAttackGroup(BattleScriptInterface* bsi, int slot);
 int PickFreeCasterSlot();
