@@ -5,6 +5,7 @@
 
 #include "vhost/testing/MissionTest.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -185,6 +186,45 @@ TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
     EXPECT_EQ(CountMatching(calls, "UnitGetFirstUnitOfType(0, 233, *"), 1u);
     EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), 1u);
 }
+
+// ---- The opening's long line ---------------------------------------------------
+
+// The opening pauses 7.1 s on line 2225, then waits the rest of the line in
+// game time only when the line is longer than that pause.
+struct LongLineCase {
+    const char* name;
+    float seconds;
+    const char* rest; // the game-time wait after the pause, or "" for none
+};
+void PrintTo(const LongLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6OpeningLine : public testing::TestWithParam<LongLineCase> {};
+
+TEST_P(MarshbornOp6OpeningLine, WaitsTheRestOfALineLongerThanItsPause)
+{
+    const LongLineCase& c = GetParam();
+    Mission m;
+    m.b.SetLineLength(51, 2225, c.seconds);
+    m.Setup();
+    const Calls calls = m.TimerCalls(0);
+    const auto pause = std::find(calls.begin(), calls.end(), "WaitSystemTime(7.1, false, 0)");
+    ASSERT_NE(pause, calls.end());
+    ASSERT_GE(calls.end() - pause, 4);
+    std::vector<std::string> expected = {"WaitSystemTime(7.1, false, 0)", "UnitPlayAnimationOnce(*, 76, 1)"};
+    if (*c.rest)
+        expected.push_back(c.rest);
+    expected.push_back("WaitSystemTime(0.3, false, 0)");
+    EXPECT_THAT(Calls(pause, pause + static_cast<std::ptrdiff_t>(expected.size())),
+                testing::ElementsAreArray(vtest::LinesLike(expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MarshbornOp6OpeningLine,
+                         testing::Values(LongLineCase{"AsLongAsThePause", 7.1f, ""},
+                                         LongLineCase{"TwoSecondsLonger", 9.1f, "WaitGameTime(2*)"}),
+                         [](const testing::TestParamInfo<LongLineCase>& info) { return std::string(info.param.name); });
 
 // ---- Patrols ------------------------------------------------------------------
 
