@@ -187,6 +187,47 @@ TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
     EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), 1u);
 }
 
+// ---- The champion by its type -----------------------------------------------
+
+// Only the four lizard champions (231 to 234) are placed at the game camera;
+// a type just outside that range gets no unit, the rest of the start alike.
+struct ChampionTypeCase {
+    const char* name;
+    std::uint32_t type;
+    bool placed;
+};
+void PrintTo(const ChampionTypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6ChampionType : public testing::TestWithParam<ChampionTypeCase> {};
+
+TEST_P(MarshbornOp6ChampionType, OnlyAChampionOfTheRangeIsPlaced)
+{
+    const ChampionTypeCase& c = GetParam();
+    Mission m(kNormal, c.type);
+    m.Setup();
+    const Calls calls = m.TimerCalls(0);
+    const std::string type = std::to_string(c.type);
+    if (c.placed) {
+        EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(" + type + ", 0, *, WP_INTRO_GAME_CAMERA, false, true)",
+                                                 "GameCameraMoveToWaypoint(WP_INTRO_GAME_CAMERA)"}));
+    } else {
+        EXPECT_THAT(calls, vtest::NoLine("UnitCreate(" + type + ", *"));
+        EXPECT_THAT(calls, vtest::NoLine("GameCameraMoveToWaypoint(WP_INTRO_GAME_CAMERA)"));
+    }
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"SelectChampion(0)", "RegisterUnitKilled(*",
+                                             "MissionObjectiveEnable(84, 0, WP_FINALBATTLE_TRIGGER, true, false)",
+                                             "MissionObjectiveEnable(87, 0, WP_GATES_KEEPER, false, false)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MarshbornOp6ChampionType,
+                         testing::Values(ChampionTypeCase{"First231", 231, true}, ChampionTypeCase{"Last234", 234, true},
+                                         ChampionTypeCase{"Below230", 230, false},
+                                         ChampionTypeCase{"Above235", 235, false}),
+                         [](const testing::TestParamInfo<ChampionTypeCase>& info) { return std::string(info.param.name); });
+
 // ---- The opening's long line ---------------------------------------------------
 
 // The opening pauses 7.1 s on line 2225, then waits the rest of the line in
