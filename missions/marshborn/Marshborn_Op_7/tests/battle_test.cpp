@@ -146,6 +146,15 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     const Calls arrive = m.Arrive(group);
     EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_*, true, false, false, true)"), 3u);
     EXPECT_EQ(CountMatching(arrive, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 3u);
+    // Each caster is taken out of the group before it walks to its cast
+    // point, so that the next look-up finds another; then all three go back.
+    const std::string out = "ScriptGroupRemoveUnitFromGroup(" + g + ", *)";
+    const std::string back = "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")";
+    EXPECT_THAT(arrive, ContainsInOrder({out, "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_1, true, false, false, true)", out,
+                                         "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_2, true, false, false, true)", out,
+                                         "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_3, true, false, false, true)", back,
+                                         back, back}));
+    EXPECT_EQ(CountMatching(arrive, out), 3u);
     // The slot's face timer (15, 17 or 19), then its cast timer.
     unsigned int face = 0;
     for (unsigned int t : {15u, 17u, 19u})
