@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                               2, -1}),
     [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
-// The ritual broken after `stages` stages hands over 5 - stages drakes.
+// The ritual broken after `stages` stages hands over 5 - stages drakes; the
+// current drake's reveal is stopped after up to three stages, none after four.
 class MarshbornOp4Broken : public testing::TestWithParam<int> {};
 
 TEST_P(MarshbornOp4Broken, HandsOverTheSurvivingDrakes)
@@ -231,7 +232,7 @@ TEST_P(MarshbornOp4Broken, HandsOverTheSurvivingDrakes)
     EXPECT_FALSE(m.b.Ended()) << "the bases and the building are still to come";
 }
 
-INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4Broken, testing::Values(0, 1, 4),
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4, MarshbornOp4Broken, testing::Values(0, 1, 3, 4),
                          [](const testing::TestParamInfo<int>& info) {
                              return "After" + std::to_string(info.param) + "Stages";
                          });

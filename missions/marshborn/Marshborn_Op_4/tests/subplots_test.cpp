@@ -209,8 +209,9 @@ TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlaces
     EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 72, 18), testing::IsEmpty());
 }
 
-// Any two of the four scrolls end the quest: the first pick-up changes
-// nothing, the second deletes the scrolls and the guardian.
+// Any two of the four scrolls (cookies 18 to 21, both ends of the range
+// among them) end the quest: the first pick-up changes nothing, the second
+// deletes the scrolls and the guardian.
 struct ScrollPairCase {
     std::uint32_t firstItem, firstCookie, secondItem, secondCookie;
 };
@@ -248,7 +249,8 @@ TEST_P(MarshbornOp4Scrolls, TheSecondPickUpEndsTheQuest)
 }
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Scrolls,
-                         testing::Values(ScrollPairCase{72, 18, 75, 20}, ScrollPairCase{75, 20, 72, 18}),
+                         testing::Values(ScrollPairCase{72, 18, 75, 20}, ScrollPairCase{75, 20, 72, 18},
+                                         ScrollPairCase{63, 19, 65, 21}, ScrollPairCase{65, 21, 63, 19}),
                          [](const testing::TestParamInfo<ScrollPairCase>& info) {
                              return "Cookies" + std::to_string(info.param.firstCookie) + "Then" +
                                     std::to_string(info.param.secondCookie);

@@ -258,6 +258,29 @@ TEST(MarshbornOp5Nomads, QuestObjectivesAndThePassage)
     EXPECT_TRUE(m.TimerArmed(69));
 }
 
+// The other order: the pass cleared first completes 112 alone; the item
+// then completes 113 and, with 112 done, turns the leader to state 3.
+TEST(MarshbornOp5Nomads, ThePassBeforeTheItemTurnsTheLeaderWhenTheItemComes)
+{
+    Mission m;
+    m.Start();
+    const std::size_t from = m.Mark();
+    m.PlayerNear("WP_NOMAD_1", 15);
+    m.PlayerNear("WP_NOMAD_1", 30);
+    m.AwaitTag(58, from);
+    const std::size_t at = m.PlayerNear("WP_PASS_MINO_1", 30);
+    const std::vector<std::uint32_t> minotaurs = m.AllCreatedBy("UnitCreate*(*, 8, *, WP_PASS_MINO_*", 2, at);
+    ASSERT_EQ(minotaurs.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i)
+        m.Fire(BSE_UNIT_KILLED, minotaurs[i]);
+    const Calls cleared = m.FireAndCalls(BSE_UNIT_KILLED, minotaurs[4]);
+    EXPECT_THAT(cleared, ContainsInOrder({"MissionObjectiveMarkAsComplete(112, true)", "MissionObjectivesIsComplete(113)*"}));
+    EXPECT_THAT(cleared, NoLine("UnitSetNPCDialogueState(*"));
+    EXPECT_THAT(m.FireAndCalls(BSE_PLAYER_GAINED_PICKUP_ITEM, 0, 59, kNone),
+                ContainsInOrder({"MissionObjectiveMarkAsComplete(113, true)", "MissionObjectivesIsComplete(112)*",
+                                 "UnitSetNPCDialogueState(*, 3)"}));
+}
+
 // ---- War parties -----------------------------------------------------------
 
 // A portal wave's six units, each type and guard post drawn in turn from

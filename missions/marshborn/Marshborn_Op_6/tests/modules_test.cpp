@@ -509,13 +509,48 @@ TEST(MarshbornOp6FinalBattle, AtMostFiveReinforcementsAndEachDeathBringsAnother)
     m.Kill(first);
     EXPECT_DOUBLE_EQ(m.TimerDelay(46), 30.0);
     EXPECT_EQ(Layout().Get(m.SaveBlock(), "ReinforcementCount"), 0u);
-    // A block that says five are alive makes no sixth.
+}
+
+// The count of live reinforcements against the five slots, from a block
+// saved while the next one is due: four alive still bring the fifth, five
+// bring no sixth.
+struct ReinforcementCapCase {
+    const char* name;
+    std::uint32_t alive;
+    std::size_t made;
+};
+void PrintTo(const ReinforcementCapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6ReinforcementCap : public testing::TestWithParam<ReinforcementCapCase> {};
+
+TEST_P(MarshbornOp6ReinforcementCap, TheTimerBringsOneOnlyBelowFiveAlive)
+{
+    const ReinforcementCapCase& c = GetParam();
+    Mission m;
+    m.Start();
+    m.BringDownSpires();
+    const std::size_t mark = m.Mark();
+    m.RunTimer(46);
+    m.Kill(m.CreatedBy("UnitCreate(*, 1, *, WP_FINALBATTLE_*", 2, mark));
     Bytes block = m.SaveBlock();
-    Layout().Set(block, "ReinforcementCount", 5);
+    Layout().Set(block, "ReinforcementCount", c.alive);
     ASSERT_TRUE(m.LoadBlock(block));
     m.RunTimer(2);
-    EXPECT_EQ(CountMatching(m.TimerCalls(46), "UnitCreate(*"), 0u);
+    const Calls calls = m.TimerCalls(46);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(*, 1, *, WP_FINALBATTLE_*, false, true)"), c.made);
+    EXPECT_EQ(CountMatching(calls, "UnitCreate(*"), c.made);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "ReinforcementCount"), c.alive + c.made);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, MarshbornOp6ReinforcementCap,
+                         testing::Values(ReinforcementCapCase{"FourAliveBringTheFifth", 4, 1},
+                                         ReinforcementCapCase{"FiveAliveBringNoSixth", 5, 0}),
+                         [](const testing::TestParamInfo<ReinforcementCapCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The boss's death ends the battle once; then no report the mission had
 // armed (the boss's death again, its stun cycle, the reinforcements and

@@ -5,6 +5,7 @@
 
 #include "vhost/testing/MissionTest.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -185,6 +186,86 @@ TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
     EXPECT_EQ(CountMatching(calls, "UnitGetFirstUnitOfType(0, 233, *"), 1u);
     EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), 1u);
 }
+
+// ---- The champion by its type -----------------------------------------------
+
+// Only the four lizard champions (231 to 234) are placed at the game camera;
+// a type just outside that range gets no unit, the rest of the start alike.
+struct ChampionTypeCase {
+    const char* name;
+    std::uint32_t type;
+    bool placed;
+};
+void PrintTo(const ChampionTypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6ChampionType : public testing::TestWithParam<ChampionTypeCase> {};
+
+TEST_P(MarshbornOp6ChampionType, OnlyAChampionOfTheRangeIsPlaced)
+{
+    const ChampionTypeCase& c = GetParam();
+    Mission m(kNormal, c.type);
+    m.Setup();
+    const Calls calls = m.TimerCalls(0);
+    const std::string type = std::to_string(c.type);
+    if (c.placed) {
+        EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitCreate(" + type + ", 0, *, WP_INTRO_GAME_CAMERA, false, true)",
+                                                 "GameCameraMoveToWaypoint(WP_INTRO_GAME_CAMERA)"}));
+    } else {
+        EXPECT_THAT(calls, vtest::NoLine("UnitCreate(" + type + ", *"));
+        EXPECT_THAT(calls, vtest::NoLine("GameCameraMoveToWaypoint(WP_INTRO_GAME_CAMERA)"));
+    }
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"SelectChampion(0)", "RegisterUnitKilled(*",
+                                             "MissionObjectiveEnable(84, 0, WP_FINALBATTLE_TRIGGER, true, false)",
+                                             "MissionObjectiveEnable(87, 0, WP_GATES_KEEPER, false, false)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MarshbornOp6ChampionType,
+                         testing::Values(ChampionTypeCase{"First231", 231, true}, ChampionTypeCase{"Last234", 234, true},
+                                         ChampionTypeCase{"Below230", 230, false},
+                                         ChampionTypeCase{"Above235", 235, false}),
+                         [](const testing::TestParamInfo<ChampionTypeCase>& info) { return std::string(info.param.name); });
+
+// ---- The opening's long line ---------------------------------------------------
+
+// The opening pauses 7.1 s on line 2225, then waits the rest of the line in
+// game time only when the line is longer than that pause.
+struct LongLineCase {
+    const char* name;
+    float seconds;
+    const char* rest; // the game-time wait after the pause, or "" for none
+};
+void PrintTo(const LongLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6OpeningLine : public testing::TestWithParam<LongLineCase> {};
+
+TEST_P(MarshbornOp6OpeningLine, WaitsTheRestOfALineLongerThanItsPause)
+{
+    const LongLineCase& c = GetParam();
+    Mission m;
+    m.b.SetLineLength(51, 2225, c.seconds);
+    m.Setup();
+    const Calls calls = m.TimerCalls(0);
+    const auto pause = std::find(calls.begin(), calls.end(), "WaitSystemTime(7.1, false, 0)");
+    ASSERT_NE(pause, calls.end());
+    ASSERT_GE(calls.end() - pause, 4);
+    std::vector<std::string> expected = {"WaitSystemTime(7.1, false, 0)", "UnitPlayAnimationOnce(*, 76, 1)"};
+    if (*c.rest)
+        expected.push_back(c.rest);
+    expected.push_back("WaitSystemTime(0.3, false, 0)");
+    EXPECT_THAT(Calls(pause, pause + static_cast<std::ptrdiff_t>(expected.size())),
+                testing::ElementsAreArray(vtest::LinesLike(expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MarshbornOp6OpeningLine,
+                         testing::Values(LongLineCase{"AsLongAsThePause", 7.1f, ""},
+                                         LongLineCase{"TwoSecondsLonger", 9.1f, "WaitGameTime(2*)"}),
+                         [](const testing::TestParamInfo<LongLineCase>& info) { return std::string(info.param.name); });
 
 // ---- Patrols ------------------------------------------------------------------
 

@@ -147,6 +147,15 @@ TEST(MarshbornOp7Casters, PlacedFacingCastingWeakenedAndKilled)
     const Calls arrive = m.Arrive(group);
     EXPECT_EQ(CountMatching(arrive, "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_*, true, false, false, true)"), 3u);
     EXPECT_EQ(CountMatching(arrive, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 3u);
+    // Each caster is taken out of the group before it walks to its cast
+    // point, so that the next look-up finds another; then all three go back.
+    const std::string out = "ScriptGroupRemoveUnitFromGroup(" + g + ", *)";
+    const std::string back = "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")";
+    EXPECT_THAT(arrive, ContainsInOrder({out, "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_1, true, false, false, true)", out,
+                                         "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_2, true, false, false, true)", out,
+                                         "UnitMoveWaypoint(*, WP_PEDESTAL_*_CAST_3, true, false, false, true)", back,
+                                         back, back}));
+    EXPECT_EQ(CountMatching(arrive, out), 3u);
     // The slot's face timer (15, 17 or 19), then its cast timer.
     unsigned int face = 0;
     for (unsigned int t : {15u, 17u, 19u})
@@ -671,6 +680,85 @@ TEST(MarshbornOp7Heart, AFullHeartDropsActionsArrivalsAndChecksThenLoses)
     m.ExpectNoAnomalies();
 }
 
+// The casting check fills the heart at 100 points or more: one caster
+// group casting adds 0.15 to what the heart holds, so 0.9985 reaches exactly
+// 100 in single precision, and the fraction just below it stays short.
+struct HeartFullCase {
+    const char* name;
+    float fraction;
+    bool full;
+};
+
+void PrintTo(const HeartFullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7HeartFull : public ::testing::TestWithParam<HeartFullCase> {};
+
+TEST_P(MarshbornOp7HeartFull, TheCastingCheckFillsTheHeartFromExactlyAHundred)
+{
+    const HeartFullCase& c = GetParam();
+    Mission m;
+    m.Start();
+    m.Arrive(m.SendFirstCasterGroup());
+    m.b.AnswerFor("ObjectGetHealthPercent", {Value::U(m.Id("HEART_OF_VELSARIS"))}, Value::F(c.fraction));
+    const std::size_t mark = m.Mark();
+    m.b.Advance(8.0);
+    const Calls calls = m.CallsSince(mark);
+    ASSERT_THAT(calls, HasLine("ObjectSetHealthPercent(HEART_OF_VELSARIS, *)")) << "no casting check ran";
+    if (c.full)
+        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(10, 1, -1)"));
+    else
+        EXPECT_THAT(calls, NoLine("RegisterCountdownGameTimer(10, *"));
+    EXPECT_EQ(m.Saved("HeartFull"), c.full ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, MarshbornOp7HeartFull,
+                         ::testing::Values(HeartFullCase{"JustShortOfAHundred", 0.99849993f, false},
+                                           HeartFullCase{"ExactlyAHundred", 0.9985f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With nothing acting, the drift (timer 5, every second) moves the heart
+// 0.75 points toward 50 and re-arms itself; a heart at exactly 50 stays and
+// nothing is sent about it.
+struct DriftCase {
+    const char* name;
+    float fraction;
+    const char* set; // the heart's new value, or "" when nothing is sent
+};
+
+void PrintTo(const DriftCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7HeartDrift : public ::testing::TestWithParam<DriftCase> {};
+
+TEST_P(MarshbornOp7HeartDrift, TheDriftMovesTheHeartTowardFiftyAndStopsThere)
+{
+    const DriftCase& c = GetParam();
+    Mission m;
+    m.Start();
+    m.b.AnswerFor("ObjectGetHealthPercent", {Value::U(m.Id("HEART_OF_VELSARIS"))}, Value::F(c.fraction));
+    const Calls calls = m.TimerCalls(5);
+    EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(5, 1, -1)"));
+    if (*c.set) {
+        EXPECT_THAT(calls, ContainsInOrder({std::string("ObjectSetHealthPercent(HEART_OF_VELSARIS, ") + c.set + ")",
+                                            "SetScriptProgressBarTargetAlpha(*)"}));
+    } else {
+        EXPECT_THAT(calls, NoLine("ObjectSetHealthPercent(*"));
+        EXPECT_THAT(calls, NoLine("SetScriptProgressBarTargetAlpha(*"));
+    }
+    EXPECT_THAT(calls, NoLine("ObjectPlayAnimation(HEART_OF_VELSARIS, *"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, MarshbornOp7HeartDrift,
+                         ::testing::Values(DriftCase{"BelowFiftyRises", 0.25f, "25.75"},
+                                           DriftCase{"AtFiftyStays", 0.5f, ""},
+                                           DriftCase{"AboveFiftyFalls", 0.75f, "74.25"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MarshbornOp7Heart, AnEmptyHeartArmsTheDefeatOnceAndStopsTheRitualCheck)
 {
     Mission m;
@@ -855,22 +943,52 @@ TEST(MarshbornOp7Heart, WhenTheLastCastingStopsItsCastSoundFadesWithTheHeartSoun
     EXPECT_EQ(m.Saved("RitualMusicPlaying"), 0u);
 }
 
-TEST(MarshbornOp7Casters, FiveActiveGroupsOnlyRefillOnEitherWave)
+// The caster wave (timer 8) and the ritual wave (timer 25) share one cap of
+// five active groups: at four a wave still makes a group of its kind (and
+// the count reaches five), at five it only refills.
+struct GroupCapCase {
+    const char* name;
+    std::uint32_t wave;
+    std::uint32_t active;
+    bool created;
+};
+
+void PrintTo(const GroupCapCase& c, std::ostream* os)
 {
-    // The caster wave (timer 8) and the ritual wave (timer 25) share the cap.
-    for (const std::uint32_t wave : {8u, 25u}) {
-        SCOPED_TRACE("timer " + std::to_string(wave));
-        Mission m;
-        m.Start();
-        Bytes block = m.SaveBlock();
-        Layout().Set(block, "ActiveGroupCount", 5);
-        ASSERT_TRUE(m.LoadBlock(block));
-        const std::size_t at = m.RunTimer(wave);
-        const Calls calls = m.CallsOf(at);
-        EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
-        EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(" + std::to_string(wave) + ", *, -1)"));
-    }
+    *os << c.name;
 }
+
+class MarshbornOp7GroupCap : public ::testing::TestWithParam<GroupCapCase> {};
+
+TEST_P(MarshbornOp7GroupCap, AWaveMakesANewGroupOnlyBelowFiveActive)
+{
+    const GroupCapCase& c = GetParam();
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", c.active);
+    // The other kind's town is beaten, so that its wave, which may come
+    // first, makes no group of its own.
+    Layout().Set(block, c.wave == 8 ? "Player3Beaten" : "Player1Beaten", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t at = m.RunTimer(c.wave);
+    const Calls calls = m.CallsOf(at);
+    if (c.created) {
+        EXPECT_EQ(CountMatching(calls, "ScriptGroupCreateGroup(*"), 1u);
+        EXPECT_EQ(m.Saved("ActiveGroupCount"), c.active + 1);
+    } else {
+        EXPECT_THAT(calls, NoLine("ScriptGroupCreateGroup(*"));
+        EXPECT_EQ(m.Saved("ActiveGroupCount"), c.active);
+    }
+    EXPECT_THAT(calls, HasLine("RegisterCountdownGameTimer(" + std::to_string(c.wave) + ", *, -1)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MarshbornOp7GroupCap,
+                         ::testing::Values(GroupCapCase{"CasterWaveAtFourMakesAGroup", 8, 4, true},
+                                           GroupCapCase{"CasterWaveAtFiveOnlyRefills", 8, 5, false},
+                                           GroupCapCase{"RitualWaveAtFourMakesAGroup", 25, 4, true},
+                                           GroupCapCase{"RitualWaveAtFiveOnlyRefills", 25, 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Beams and morphs.
@@ -1125,6 +1243,65 @@ TEST(MarshbornOp7Rituals, AtTheCapAShortGroupIsRefilledNotReinforced)
     EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), 1u);
     EXPECT_EQ(CountMatching(wave, "UnitMoveWaypoint(*, WP_DARK_RELIC_*, true, false, false, true)"), 1u);
 }
+
+// Reinforcing a short group is also held by the cap: one group short of
+// the cap (four active) the short group of either kind is reinforced (new
+// members and a march order), at the cap (five) only refilled.
+struct ShortGroupCase {
+    const char* name;
+    bool casters;
+    std::uint32_t active;
+    bool reinforced;
+};
+
+void PrintTo(const ShortGroupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7ShortGroupCap : public ::testing::TestWithParam<ShortGroupCase> {};
+
+TEST_P(MarshbornOp7ShortGroupCap, AShortGroupIsReinforcedOnlyBelowFiveActive)
+{
+    const ShortGroupCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    std::uint32_t group = kNone;
+    if (c.casters) {
+        group = m.SendFirstCasterGroup();
+        ASSERT_NO_FATAL_FAILURE(LoseAMorphedAndADeadCaster(m, mark));
+    } else {
+        group = m.RaiseFirstRitualGroup();
+        m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(m.CreatedBy("UnitCreate(206, 4, *", 2)));
+        m.b.Answer("UnitIsRegular", Value::B(false));
+        m.b.Answer("UnitGetUnitType", Value::U(206));
+        m.RunTimer(33);
+    }
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "ActiveGroupCount", c.active);
+    Layout().Set(block, c.casters ? "Player3Beaten" : "Player1Beaten", 1); // the other wave makes no group
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(c.casters ? 8 : 25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    const std::string march = "ScriptGroupMoveToWaypoint(" + g + ", *";
+    if (c.reinforced) {
+        EXPECT_THAT(wave, HasLine(march));
+    } else {
+        EXPECT_THAT(wave, NoLine(march));
+        EXPECT_THAT(wave, NoLine("ScriptGroupAddUnit(" + g + ", *)"));
+        EXPECT_THAT(wave, HasLine("ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"));
+    }
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), c.active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MarshbornOp7ShortGroupCap,
+                         ::testing::Values(ShortGroupCase{"CastersAtFourReinforced", true, 4, true},
+                                           ShortGroupCase{"CastersAtFiveRefilled", true, 5, false},
+                                           ShortGroupCase{"RitualAtFourReinforced", false, 4, true},
+                                           ShortGroupCase{"RitualAtFiveRefilled", false, 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The third group of a kind with losses raises that kind's reinforcement
 // size one step (ritual groups 1, 3, 5; caster groups 1, 2, 3); fewer
