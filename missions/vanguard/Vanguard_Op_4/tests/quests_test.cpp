@@ -524,9 +524,10 @@ TEST(VanguardOp4Wizard, ErrandFirstThenOneTradePerTalkInOrder)
     EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, wizard, 11), testing::ElementsAre("UnitDelete(" + m.Name(wizard) + ")"));
 }
 
-TEST(VanguardOp4Wizard, WithoutItemsHeOnlyRemindsAndARewardCanComeAgain)
+// The tower freed (its sorcerer's spell, its four pterodons), the wizard
+// arrives and gives his errand; the wizard.
+std::uint32_t TheWizardsErrand(Mission& m)
 {
-    Mission m;
     m.Start();
     m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
     for (int i = 0; i < 4; ++i) {
@@ -537,6 +538,13 @@ TEST(VanguardOp4Wizard, WithoutItemsHeOnlyRemindsAndARewardCanComeAgain)
     m.RunTimer(12);
     const std::uint32_t wizard = m.Saved("g_Wizard");
     m.Fire(BSE_DIALOGUE_WITH_NPC, wizard);
+    return wizard;
+}
+
+TEST(VanguardOp4Wizard, WithoutItemsHeOnlyRemindsAndARewardCanComeAgain)
+{
+    Mission m;
+    const std::uint32_t wizard = TheWizardsErrand(m);
     EXPECT_EQ(StreamEntries(m, m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard)), std::vector<int>{15});
     // The bog's toads give item 71; five of them buy the first reward, whose
     // trade takes them all.
@@ -571,16 +579,7 @@ TEST_P(VanguardOp4WizardTrade, NeedsTheFullCount)
 {
     const TradeCase& c = GetParam();
     Mission m;
-    m.Start();
-    m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            m.RunTimer(27 + i);
-        m.KillSaved("g_TowerPterodons[" + std::to_string(i) + "]");
-    }
-    m.RunTimer(12);
-    const std::uint32_t wizard = m.Saved("g_Wizard");
-    m.Fire(BSE_DIALOGUE_WITH_NPC, wizard); // the errand
+    const std::uint32_t wizard = TheWizardsErrand(m);
     vhost::SetPickupCount(m.b, 0, c.item, c.needed - 1);
     Calls talk = m.FireAndCalls(BSE_DIALOGUE_WITH_NPC, wizard);
     EXPECT_EQ(StreamEntries(m, talk), std::vector<int>{15});
