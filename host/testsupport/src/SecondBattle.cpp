@@ -420,7 +420,7 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check)
                     ++failures;
                     ADD_FAILURE() << where << ", along " << names[w] << ": " << played.outcome << " after "
                                   << played.linesRun << " lines, where a fresh plug-in is " << fresh[w].outcome
-                                  << " after " << fresh[w].linesRun << "; from Setup on, the journals "
+                                  << " after " << fresh[w].linesRun << "; the journals from Setup on: "
                                   << FirstDifference(fresh[w].journal, played.journal);
                 }
             }
