@@ -9,8 +9,11 @@ empty.
 import importlib.machinery
 import importlib.util
 import io
+import json
+import os
 import pathlib
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -160,7 +163,8 @@ class CheckBuild(unittest.TestCase):
 
     def objdump_h(self, path):
         if path.name in self.debug:
-            return self.sections + "  2 .debug_info   00001000  6a3b5000  6a3b5000  00033000  2**0\n"
+            return self.sections + "".join(f"  {2 + i} {name:<13} 00001000  6a3b5000  6a3b5000  00033000  2**0\n"
+                                           for i, name in enumerate(self.debug[path.name]))
         return self.sections
 
     def fresh(self):
@@ -182,7 +186,7 @@ class CheckBuild(unittest.TestCase):
         }
         self.exports = ["Event", "Setup"]
         self.sections = OBJDUMP_H
-        self.debug = set()
+        self.debug = {}  # DLL name: its debug sections
         self.no_p_output = set()
 
     def tearDown(self):
@@ -262,11 +266,18 @@ class CheckBuild(unittest.TestCase):
             lambda t: t.imports["Primer_Op_1.dll"]["KERNEL32.dll"].append("MoveFileExA"),
             ["Primer_Op_1.dll imports KERNEL32 functions not on kernel32-imports.txt: ['MoveFileExA']"]),
         "a plug-in with a debug section": (
-            lambda t: t.debug.add("Primer_Op_1.dll"),
+            lambda t: t.debug.update({"Primer_Op_1.dll": [".debug_info"]}),
             ["Primer_Op_1.dll carries debug sections: ['.debug_info']"]),
         "the host with a debug section": (
-            lambda t: t.debug.add("velquor_host.dll"),
+            lambda t: t.debug.update({"velquor_host.dll": [".debug_info"]}),
             ["velquor_host.dll carries debug sections: ['.debug_info']"]),
+        # Compressed debug sections (objcopy --compress-debug-sections=zlib-gnu).
+        "a plug-in with compressed debug sections": (
+            lambda t: t.debug.update({"Primer_Op_1.dll": [".zdebug_info", ".zdebug_line"]}),
+            ["Primer_Op_1.dll carries debug sections: ['.zdebug_info', '.zdebug_line']"]),
+        "the host with a compressed debug section": (
+            lambda t: t.debug.update({"velquor_host.dll": [".zdebug_abbrev"]}),
+            ["velquor_host.dll carries debug sections: ['.zdebug_abbrev']"]),
         "a missing mission DLL": (
             lambda t: (t.build / "missions.txt").write_text("Primer_Op_1\nPrimer_Op_2\n"),
             ["{build}/plugins/Primer_Op_2.dll: missing (the build makes the mission Primer_Op_2)"]),
@@ -298,6 +309,16 @@ class CheckBuild(unittest.TestCase):
         "a plug-in importing from velquor_host.dll what is no facade member": (
             lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_Z13HostInternalsv"),
             ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: ['HostInternals()']"]),
+        # Names that only begin like the facade's class: a member of another
+        # class, and a function of its own.
+        "a plug-in importing a member of a class named like the facade": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_ZN22BattleScriptInterfaceX3FooEv"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
+             "['BattleScriptInterfaceX::Foo()']"]),
+        "a plug-in importing a function named like the facade": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_Z27BattleScriptInterfaceHelperv"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
+             "['BattleScriptInterfaceHelper()']"]),
         "a plug-in importing no facade": (
             lambda t: t.imports["Primer_Op_1.dll"].pop("velquor_host.dll"),
             ["Primer_Op_1.dll does not import the facade from velquor_host.dll"]),
