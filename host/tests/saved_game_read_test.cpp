@@ -502,8 +502,9 @@ TEST(SavedGameFaultPlanCopy, NoOtherHandleCanWriteOrDeleteItWhileTheLoadHoldsIt)
             ++copies;
             const std::wstring copy = (tmp / name).wstring();
             const DWORD everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-            for (const auto& [what, access] : std::vector<std::pair<std::string, DWORD>>{
-                     {"to write", GENERIC_WRITE}, {"to delete", DELETE}, {"to read and write", GENERIC_READ | GENERIC_WRITE}}) {
+            const std::vector<std::pair<std::string, DWORD>> opens = {
+                {"to write", GENERIC_WRITE}, {"to delete", DELETE}, {"to read and write", GENERIC_READ | GENERIC_WRITE}};
+            for (const auto& [what, access] : opens) {
                 const HANDLE h = ::CreateFileW(copy.c_str(), access, everyShare, nullptr, OPEN_EXISTING,
                                                FILE_ATTRIBUTE_NORMAL, nullptr);
                 tried.push_back({"open " + what, h != INVALID_HANDLE_VALUE, ::GetLastError()});
@@ -801,7 +802,7 @@ INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameHostCalls, ::testing::ValuesIn(Quie
 
 // A device is refused by its name, before anything opens it: a pipe a
 // server waits on gets no client (the open alone would connect one), and
-// DOS device names, bare, in a folder or in the device space, are no
+// DOS device names, bare or in the device space, and a drive are no
 // regular files.
 TEST(SavedGameWindowsOpen, ADeviceIsRefusedWithoutBeingOpened)
 {
@@ -809,7 +810,8 @@ TEST(SavedGameWindowsOpen, ADeviceIsRefusedWithoutBeingOpened)
     const HANDLE server = ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096,
                                              4096, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
-    std::vector<std::string> paths = {pipe, "NUL", "nul", "CON", "COM1", "\\\\.\\NUL", "\\\\?\\NUL", "//./nul", "\\\\.\\C:"};
+    const std::vector<std::string> paths = {pipe, "NUL", "nul", "CON", "COM1",
+                                            "\\\\.\\NUL", "\\\\?\\NUL", "//./nul", "\\\\.\\C:"};
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     MoveOn(b);
