@@ -2,15 +2,18 @@
 """Tests of check-windows-dlls.py's reading of objdump's output and of the
 failures it gives, on canned output in each form binutils prints and on a
 build folder of stand-in DLLs: no check may pass on a table it read as
-empty.
+empty. The checker is also run as a process, for its exit status.
 
     python3 scripts/check_windows_dlls_test.py
 """
 import importlib.machinery
 import importlib.util
 import io
+import json
+import os
 import pathlib
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -160,7 +163,8 @@ class CheckBuild(unittest.TestCase):
 
     def objdump_h(self, path):
         if path.name in self.debug:
-            return self.sections + "  2 .debug_info   00001000  6a3b5000  6a3b5000  00033000  2**0\n"
+            return self.sections + "".join(f"  {2 + i} {name:<13} 00001000  6a3b5000  6a3b5000  00033000  2**0\n"
+                                           for i, name in enumerate(self.debug[path.name]))
         return self.sections
 
     def fresh(self):
@@ -182,7 +186,7 @@ class CheckBuild(unittest.TestCase):
         }
         self.exports = ["Event", "Setup"]
         self.sections = OBJDUMP_H
-        self.debug = set()
+        self.debug = {}  # DLL name: its debug sections
         self.no_p_output = set()
 
     def tearDown(self):
@@ -262,11 +266,18 @@ class CheckBuild(unittest.TestCase):
             lambda t: t.imports["Primer_Op_1.dll"]["KERNEL32.dll"].append("MoveFileExA"),
             ["Primer_Op_1.dll imports KERNEL32 functions not on kernel32-imports.txt: ['MoveFileExA']"]),
         "a plug-in with a debug section": (
-            lambda t: t.debug.add("Primer_Op_1.dll"),
+            lambda t: t.debug.update({"Primer_Op_1.dll": [".debug_info"]}),
             ["Primer_Op_1.dll carries debug sections: ['.debug_info']"]),
         "the host with a debug section": (
-            lambda t: t.debug.add("velquor_host.dll"),
+            lambda t: t.debug.update({"velquor_host.dll": [".debug_info"]}),
             ["velquor_host.dll carries debug sections: ['.debug_info']"]),
+        # Compressed debug sections (objcopy --compress-debug-sections=zlib-gnu).
+        "a plug-in with compressed debug sections": (
+            lambda t: t.debug.update({"Primer_Op_1.dll": [".zdebug_info", ".zdebug_line"]}),
+            ["Primer_Op_1.dll carries debug sections: ['.zdebug_info', '.zdebug_line']"]),
+        "the host with a compressed debug section": (
+            lambda t: t.debug.update({"velquor_host.dll": [".zdebug_abbrev"]}),
+            ["velquor_host.dll carries debug sections: ['.zdebug_abbrev']"]),
         "a missing mission DLL": (
             lambda t: (t.build / "missions.txt").write_text("Primer_Op_1\nPrimer_Op_2\n"),
             ["{build}/plugins/Primer_Op_2.dll: missing (the build makes the mission Primer_Op_2)"]),
@@ -298,6 +309,16 @@ class CheckBuild(unittest.TestCase):
         "a plug-in importing from velquor_host.dll what is no facade member": (
             lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_Z13HostInternalsv"),
             ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: ['HostInternals()']"]),
+        # Names that only begin like the facade's class: a member of another
+        # class, and a function of its own.
+        "a plug-in importing a member of a class named like the facade": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_ZN22BattleScriptInterfaceX3FooEv"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
+             "['BattleScriptInterfaceX::Foo()']"]),
+        "a plug-in importing a function named like the facade": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_Z27BattleScriptInterfaceHelperv"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
+             "['BattleScriptInterfaceHelper()']"]),
         "a plug-in importing no facade": (
             lambda t: t.imports["Primer_Op_1.dll"].pop("velquor_host.dll"),
             ["Primer_Op_1.dll does not import the facade from velquor_host.dll"]),
@@ -357,6 +378,92 @@ class CheckBuild(unittest.TestCase):
         with self.assertRaisesRegex(checker.Refused, "missions.txt: not UTF-8"):
             self.check()
 
+
+
+# Stand-ins for the cross tools, for the checker run as a process: objdump
+# prints what the fixture wrote beside the DLL (PATH.p for -p, PATH.h for
+# -h), c++filt gives each name the fixture's demangled form (or the name).
+FAKE_OBJDUMP = """import pathlib, sys
+flag, path = sys.argv[1], sys.argv[2]
+sys.stdout.write(pathlib.Path(path + "." + flag.lstrip("-")).read_text())
+"""
+FAKE_CXXFILT = """import json, pathlib, sys
+names = json.loads((pathlib.Path(__file__).parent / "demangled.json").read_text())
+sys.stdout.write("\\n".join(names.get(n, n) for n in sys.stdin.read().splitlines()) + "\\n")
+"""
+
+
+class ExitStatus(unittest.TestCase):
+    """check-windows-dlls.py run as CI runs it, a process whose exit status
+    alone tells CI to stop: 0 for a good build, 1 for a bad one, 2 for a
+    folder it refuses to judge. The cross tools are stand-ins on its PATH
+    that print canned output."""
+
+    TRIPLE = "i686-w64-mingw32"
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.root = pathlib.Path(self.dir.name)
+        self.tools = self.root / "tools"
+        self.tools.mkdir()
+        for name, body in (("objdump", FAKE_OBJDUMP), ("c++filt", FAKE_CXXFILT)):
+            tool = self.tools / f"{self.TRIPLE}-{name}"
+            tool.write_text(f"#!{sys.executable}\n" + body)
+            tool.chmod(0o755)
+        # The plug-in exports the contract's names, each under a stand-in
+        # mangled name (the contract's hold spaces, which no table row has).
+        contract = sorted(checker.contract())
+        mangled = {f"_Z_contract_{i}": name for i, name in enumerate(contract)}
+        mangled["_ZN21BattleScriptInterface7AddHintEj"] = "BattleScriptInterface::AddHint(unsigned int)"
+        (self.tools / "demangled.json").write_text(json.dumps(mangled))
+        self.mangled = mangled
+
+    def good_build(self, name):
+        """A build folder of one good plug-in and the host, objdump's output
+        beside each DLL."""
+        build = self.root / name
+        (build / "plugins").mkdir(parents=True)
+        (build / "bin").mkdir()
+        (build / "missions.txt").write_text("Primer_Op_1\n")
+        plugin = build / "plugins" / "Primer_Op_1.dll"
+        host = build / "bin" / "velquor_host.dll"
+        for dll, imports, exports in (
+                (plugin, {"KERNEL32.dll": ["CloseHandle"], "msvcrt.dll": ["free"],
+                          "velquor_host.dll": ["_ZN21BattleScriptInterface7AddHintEj"]},
+                 [m for m in self.mangled if m.startswith("_Z_contract_")]),
+                (host, {"KERNEL32.dll": ["CloseHandle"], "msvcrt.dll": ["free"]}, ["velquor_host_export"])):
+            dll.write_bytes(pe_dll())
+            pathlib.Path(str(dll) + ".p").write_text(objdump_p("binutils 2.40", imports, exports))
+            pathlib.Path(str(dll) + ".h").write_text(OBJDUMP_H)
+        return build
+
+    def run_checker(self, build):
+        env = dict(os.environ, PATH=str(self.tools) + os.pathsep + os.environ.get("PATH", ""))
+        return subprocess.run([sys.executable, str(HERE / "check-windows-dlls.py"), str(build), self.TRIPLE],
+                              capture_output=True, text=True, env=env, timeout=120)
+
+    def test_the_exit_status_tells_a_good_build_a_bad_one_and_a_refused_folder_apart(self):
+        def debug_section(build):
+            dll_h = build / "plugins" / "Primer_Op_1.dll.h"
+            dll_h.write_text(OBJDUMP_H + "  2 .debug_info   00001000  6a3b5000  6a3b5000  00033000  2**0\n")
+
+        def no_missions_list(build):
+            (build / "missions.txt").unlink()
+
+        cases = (
+            ("a good build", lambda build: None, 0, "all match"),
+            ("a plug-in with a debug section", debug_section, 1, "FAIL: Primer_Op_1.dll carries debug sections"),
+            ("a folder that is no build", no_missions_list, 2, "no missions.txt"),
+            ("no such folder", lambda build: shutil.rmtree(build), 2, "no such folder"),
+        )
+        for number, (name, fault, status, said) in enumerate(cases):
+            with self.subTest(name):
+                build = self.good_build(f"build{number}")
+                fault(build)
+                run = self.run_checker(build)
+                self.assertIn(said, run.stdout + run.stderr)
+                self.assertEqual(run.returncode, status, run.stdout + run.stderr)
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,6 +5,7 @@
 #include "vhost/Plugin.h"
 
 #include "BattleScriptInterface.h"
+#include "Platform.h"
 #include "PluginEntryPoints.h"
 
 #include <windows.h>
@@ -25,7 +26,9 @@ namespace {
 // without copying anything again. FreeLibrary of the last reference
 // unloads the module, so the next load of its file starts from fresh
 // statics. Copies are deleted when the process ends (a loaded module's file
-// cannot be deleted before).
+// cannot be deleted before). Every call on a file, the load of the library
+// among them, runs with no error box of the system (platform::NoErrorBoxes):
+// the caller reports what failed.
 struct Instance {
     std::wstring loadPath;
     bool copy = false;  // a private copy; false: the plug-in's file itself
@@ -50,6 +53,7 @@ struct Files {
     std::map<std::wstring, PluginFile> byKey;
     ~Files()
     {
+        platform::NoErrorBoxes quiet;
         for (auto& [key, file] : byKey)
             for (const Instance& i : file.instances)
                 if (i.copy && !i.held)
@@ -191,6 +195,7 @@ std::string LastErrorText()
 
 std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error)
 {
+    platform::NoErrorBoxes quiet;
     const std::wstring wide = Wide(path);
     wchar_t full[32768];
     const DWORD n = wide.empty() ? 0 : ::GetFullPathNameW(wide.c_str(), 32768, full, nullptr);
@@ -198,11 +203,8 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
     const std::wstring loadPath = TakeInstance(key, error, path);
     if (loadPath.empty())
         return nullptr;
-    // No error box for a plug-in that will not load: the caller reports it.
-    const UINT oldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     const HMODULE module = ::LoadLibraryW(loadPath.c_str());
     const std::string why = module ? std::string() : path + ": " + LastErrorText();
-    ::SetErrorMode(oldMode);
     if (!module) {
         if (error)
             *error = why;
@@ -222,6 +224,7 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
 Plugin::~Plugin()
 {
     if (m_Handle) {
+        platform::NoErrorBoxes quiet;
         ::FreeLibrary(static_cast<HMODULE>(m_Handle));
         ReleaseInstance(Wide(m_Key), Wide(m_LoadPath));
     }

@@ -104,21 +104,37 @@ public:
         }
     }
 
-    // False with `why` set (the load's message).
+    // False with `why` set (the load's message). The path's type is asked
+    // of the system before anything is opened: a folder, or a device (a
+    // DOS device's name such as NUL, COM1 or CON, which the system makes
+    // \\.\NAME, a pipe, a mailslot, a volume or drive named in the
+    // device space), is refused without being opened; GetFileType then
+    // refuses whatever else turns out no disk file once opened.
     bool Open(const std::string& path, std::string& why)
     {
         platform::NoErrorBoxes quiet;
-        m_Handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const std::wstring wide = WidePath(path);
+        if (IsDeviceName(wide)) {
+            why = "cannot read " + path + ": it is no regular file";
+            return false;
+        }
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            why = "cannot read " + path + ": " + Reason(::GetLastError());
+            return false;
+        }
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            why = "cannot read " + path + ": it is a folder";
+            return false;
+        }
+        if (attributes & FILE_ATTRIBUTE_DEVICE) {
+            why = "cannot read " + path + ": it is no regular file";
+            return false;
+        }
+        m_Handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (m_Handle == INVALID_HANDLE_VALUE) {
-            const DWORD e = ::GetLastError();
-            std::error_code ec;
-            if (std::filesystem::is_directory(path, ec))
-                why = "cannot read " + path + ": it is a folder";
-            else if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
-                why = "cannot read " + path + ": there is no such file";
-            else
-                why = "cannot read " + path + ": the system refused to open it (error " + std::to_string(e) + ")";
+            why = "cannot read " + path + ": " + Reason(::GetLastError());
             return false;
         }
         if (::GetFileType(m_Handle) != FILE_TYPE_DISK) {
@@ -144,6 +160,49 @@ public:
         if (!::ReadFile(m_Handle, destination, static_cast<DWORD>(n), &got, nullptr))
             return -1;
         return got;
+    }
+
+    // A narrow path of the host (ANSI code page) as UTF-16, as the system's
+    // narrow calls would take it.
+    static std::wstring WidePath(const std::string& path)
+    {
+        const int n = ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+        if (n <= 0)
+            return {};
+        std::wstring wide(static_cast<std::size_t>(n), L'\0');
+        if (::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n) != n)
+            return {};
+        wide.resize(static_cast<std::size_t>(n - 1));
+        return wide;
+    }
+
+    // Whether the path names a device by its name alone: its full form (in
+    // which the system gives a DOS device's name as \\.\NAME) is in the
+    // device space, \\.\ or \\?\, and is one name there (NUL, COM1,
+    // CONIN$, C:, PhysicalDrive0) or a pipe's or a mailslot's. Files named
+    // through that space (\\?\C:\..., \\?\UNC\...) are not.
+    static bool IsDeviceName(const std::wstring& wide)
+    {
+        wchar_t full[MAX_PATH + 1];
+        const DWORD n = wide.empty() ? 0 : ::GetFullPathNameW(wide.c_str(), MAX_PATH + 1, full, nullptr);
+        std::wstring name = n != 0 && n <= MAX_PATH ? std::wstring(full, n) : wide;
+        for (wchar_t& c : name)
+            c = c == L'/' ? L'\\' : c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+        if (name.size() <= 4 || name.compare(0, 2, L"\\\\") != 0 || (name[2] != L'.' && name[2] != L'?') ||
+            name[3] != L'\\')
+            return false;
+        const std::wstring rest = name.substr(4);
+        return rest.find(L'\\') == std::wstring::npos || rest.compare(0, 5, L"pipe\\") == 0 ||
+               rest.compare(0, 9, L"mailslot\\") == 0;
+    }
+
+    static std::string Reason(DWORD e)
+    {
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
+            return "there is no such file";
+        if (e == ERROR_ACCESS_DENIED)
+            return "access is denied";
+        return "the system refused to open it (error " + std::to_string(e) + ")";
     }
 
 #else
@@ -270,6 +329,9 @@ bool ReadSavedGameFile(const std::string& path, std::vector<unsigned char>& byte
 // Windows a file of the temporary folder, created under a name no other
 // file has and deleted on close). Nothing is left behind, not even by a
 // load that is killed. False when no copy can be made.
+// On Windows the one handle that writes the copy also reads it back, and
+// other handles may only read it while it is open: no other program can
+// change the bytes the mission reads nor have the file deleted early.
 bool OpenAnonymousCopy(L_File& file, const std::vector<unsigned char>& bytes)
 {
 #ifdef _WIN32
@@ -282,8 +344,7 @@ bool OpenAnonymousCopy(L_File& file, const std::vector<unsigned char>& bytes)
     for (unsigned attempt = 1; attempt <= 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
         const std::wstring name = std::wstring(dir, n) + L"velquor-load-" + std::to_wstring(::GetCurrentProcessId()) +
                                   L"-" + std::to_wstring(attempt) + L".tmp";
-        h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        h = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS &&
             ::GetLastError() != ERROR_ALREADY_EXISTS)
@@ -381,6 +442,7 @@ struct BlockReading {
 bool Replace(const std::string& from, const std::string& to)
 {
 #ifdef _WIN32
+    platform::NoErrorBoxes quiet;
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 #else
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {

@@ -15,6 +15,7 @@
 #endif
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -466,6 +467,367 @@ TEST(SavedGameFaultPlanCopy, TakenNamesInTheTemporaryFolderAreLeftAlone)
             EXPECT_EQ(ReadAll(taken[n - 1].string()), "mine " + std::to_string(n));
     }
     std::remove(path.c_str());
+}
+
+// The plan's copy stays the load's own while the mission reads it: no other
+// handle can open it to write to it or to delete or rename it, nor can it
+// be deleted by name, and the load resumes the game it copied.
+TEST(SavedGameFaultPlanCopy, NoOtherHandleCanWriteOrDeleteItWhileTheLoadHoldsIt)
+{
+    const std::string path = vtest::TempPath("vq_copyheld", "game.sav");
+    {
+        vhost::Battle a;
+        ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+        a.Setup();
+        a.Setup();
+        ASSERT_TRUE(a.SaveGame(path));
+    }
+    const fs::path tmp = fs::temp_directory_path();
+    const std::string prefix = "velquor-load-" + std::to_string(::GetCurrentProcessId()) + "-";
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    struct Tried {
+        std::string what;
+        bool opened;
+        DWORD error;
+    };
+    std::vector<Tried> tried;
+    int copies = 0;
+    b.SetBehaviour("SetScriptStatus", [&](vhost::Call&) {
+        if (!b.Loading() || !tried.empty())
+            return vhost::Value();
+        for (const auto& name : Listing(tmp)) {
+            if (name.rfind(prefix, 0) != 0)
+                continue;
+            ++copies;
+            const std::wstring copy = (tmp / name).wstring();
+            const DWORD everyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+            const std::vector<std::pair<std::string, DWORD>> opens = {
+                {"to write", GENERIC_WRITE}, {"to delete", DELETE}, {"to read and write", GENERIC_READ | GENERIC_WRITE}};
+            for (const auto& [what, access] : opens) {
+                const HANDLE h = ::CreateFileW(copy.c_str(), access, everyShare, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr);
+                tried.push_back({"open " + what, h != INVALID_HANDLE_VALUE, ::GetLastError()});
+                if (h != INVALID_HANDLE_VALUE)
+                    ::CloseHandle(h);
+            }
+            const bool deleted = ::DeleteFileW(copy.c_str()) != 0;
+            tried.push_back({"delete by name", deleted, ::GetLastError()});
+            const std::wstring moved = copy + L".moved";
+            const bool renamed = ::MoveFileW(copy.c_str(), moved.c_str()) != 0;
+            tried.push_back({"rename", renamed, ::GetLastError()});
+            if (renamed)
+                ::DeleteFileW(moved.c_str());
+        }
+        return vhost::Value();
+    });
+    std::string error;
+    EXPECT_TRUE(b.LoadGame(path, &error, 40)) << error;
+    EXPECT_EQ(copies, 1) << "the load's one copy was found while the mission read it";
+    for (const Tried& t : tried) {
+        EXPECT_FALSE(t.opened) << t.what << " of the copy while the load held it";
+        EXPECT_EQ(t.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << t.what;
+    }
+    EXPECT_EQ(b.Calls().back(), "SetScriptStatus(2)") << "the game copied is the one resumed";
+    std::remove(path.c_str());
+}
+
+// ---------------------------------------------------------------- the host's own calls on files
+
+// The system calls the host's DLL makes on files (the saved game's, the
+// plan's copy's, the plug-in's), each seen with the error mode it ran
+// under: the DLL's import slots point at stand-ins that note the call and
+// pass it on.
+namespace hostcalls {
+struct SeenCall {
+    std::string name;
+    UINT mode;
+};
+std::vector<SeenCall> g_Seen;
+
+void Note(const char* name)
+{
+    g_Seen.push_back({name, ::GetErrorMode()});
+}
+
+#define VQ_STAND_IN(Ret, Name, Params, Args)                                                                          \
+    decltype(&::Name) g_##Name = nullptr;                                                                              \
+    Ret WINAPI StandIn##Name Params                                                                                    \
+    {                                                                                                                  \
+        Note(#Name);                                                                                                   \
+        return g_##Name Args;                                                                                          \
+    }
+VQ_STAND_IN(DWORD, GetFileAttributesW, (LPCWSTR a), (a))
+VQ_STAND_IN(WINBOOL, GetFileAttributesExW, (LPCWSTR a, GET_FILEEX_INFO_LEVELS b, LPVOID c), (a, b, c))
+VQ_STAND_IN(DWORD, GetFullPathNameW, (LPCWSTR a, DWORD b, LPWSTR c, LPWSTR* d), (a, b, c, d))
+VQ_STAND_IN(HANDLE, CreateFileW, (LPCWSTR a, DWORD b, DWORD c, LPSECURITY_ATTRIBUTES d, DWORD e, DWORD f, HANDLE g),
+            (a, b, c, d, e, f, g))
+VQ_STAND_IN(HANDLE, CreateFileA, (LPCSTR a, DWORD b, DWORD c, LPSECURITY_ATTRIBUTES d, DWORD e, DWORD f, HANDLE g),
+            (a, b, c, d, e, f, g))
+VQ_STAND_IN(DWORD, GetFileType, (HANDLE a), (a))
+VQ_STAND_IN(DWORD, GetFileSize, (HANDLE a, LPDWORD b), (a, b))
+VQ_STAND_IN(WINBOOL, ReadFile, (HANDLE a, LPVOID b, DWORD c, LPDWORD d, LPOVERLAPPED e), (a, b, c, d, e))
+VQ_STAND_IN(WINBOOL, WriteFile, (HANDLE a, LPCVOID b, DWORD c, LPDWORD d, LPOVERLAPPED e), (a, b, c, d, e))
+VQ_STAND_IN(DWORD, SetFilePointer, (HANDLE a, LONG b, PLONG c, DWORD d), (a, b, c, d))
+VQ_STAND_IN(WINBOOL, CloseHandle, (HANDLE a), (a))
+VQ_STAND_IN(DWORD, GetTempPathW, (DWORD a, LPWSTR b), (a, b))
+VQ_STAND_IN(WINBOOL, CopyFileW, (LPCWSTR a, LPCWSTR b, WINBOOL c), (a, b, c))
+VQ_STAND_IN(WINBOOL, DeleteFileW, (LPCWSTR a), (a))
+VQ_STAND_IN(HMODULE, LoadLibraryW, (LPCWSTR a), (a))
+VQ_STAND_IN(WINBOOL, MoveFileExA, (LPCSTR a, LPCSTR b, DWORD c), (a, b, c))
+#undef VQ_STAND_IN
+
+template <typename To, typename From>
+To Convert(From from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+// Points every import slot of `module` for the function `name` at `to`
+// (only those holding `from`, unless it is null); the count of slots
+// changed. What a slot held is stored in `was`.
+template <typename Fn>
+int Redirect(HMODULE module, const char* name, Fn from, Fn to, Fn& was)
+{
+    auto* base = reinterpret_cast<unsigned char*>(module);
+    const auto* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    int changed = 0;
+    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name != 0;
+         ++dll) {
+        if (dll->OriginalFirstThunk == 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) != 0 ||
+                (from != nullptr && Convert<Fn>(slots->u1.Function) != from))
+                continue;
+            DWORD protect = 0;
+            if (!::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protect))
+                continue;
+            was = Convert<Fn>(slots->u1.Function);
+            slots->u1.Function = Convert<decltype(slots->u1.Function)>(to);
+            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protect, &protect);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+// The stand-ins in the host DLL's import slots for the length of a scope.
+class Caught {
+public:
+    Caught()
+    {
+        g_Seen.clear();
+        Swap(true);
+    }
+    ~Caught()
+    {
+        Swap(false);
+        g_Seen.clear();
+    }
+    Caught(const Caught&) = delete;
+    Caught& operator=(const Caught&) = delete;
+
+private:
+#define VQ_SWAP(Name) One(#Name, g_##Name, &StandIn##Name, in)
+    void Swap(bool in)
+    {
+        VQ_SWAP(GetFileAttributesW);
+        VQ_SWAP(GetFileAttributesExW);
+        VQ_SWAP(GetFullPathNameW);
+        VQ_SWAP(CreateFileW);
+        VQ_SWAP(CreateFileA);
+        VQ_SWAP(GetFileType);
+        VQ_SWAP(GetFileSize);
+        VQ_SWAP(ReadFile);
+        VQ_SWAP(WriteFile);
+        VQ_SWAP(SetFilePointer);
+        VQ_SWAP(CloseHandle);
+        VQ_SWAP(GetTempPathW);
+        VQ_SWAP(CopyFileW);
+        VQ_SWAP(DeleteFileW);
+        VQ_SWAP(LoadLibraryW);
+        VQ_SWAP(MoveFileExA);
+    }
+#undef VQ_SWAP
+    // Puts the stand-in in, keeping the system's function, or the system's
+    // back. A function the DLL does not import is left as it is.
+    template <typename Fn>
+    static void One(const char* name, Fn& system, Fn standIn, bool in)
+    {
+        const HMODULE host = ::GetModuleHandleW(L"velquor_host.dll");
+        ASSERT_NE(host, nullptr);
+        Fn was = nullptr;
+        if (in) {
+            if (Redirect(host, name, Fn(nullptr), standIn, was) > 0)
+                system = was;
+        } else if (system != nullptr) {
+            Redirect(host, name, standIn, system, was);
+            system = nullptr;
+        }
+    }
+};
+} // namespace hostcalls
+
+struct QuietLoad {
+    const char* name;
+    // Gives the path to load (made in `dir`).
+    std::function<std::string(const fs::path& dir)> make;
+    unsigned failReadAt;
+    bool loads;
+    std::set<std::string> made;    // calls the load must have made
+    std::set<std::string> notMade; // calls it must not have made
+};
+
+void PrintTo(const QuietLoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavedGameHostCalls : public ::testing::TestWithParam<QuietLoad> {};
+
+std::string SavedGameIn(const fs::path& dir)
+{
+    const std::string path = (dir / "game.sav").string();
+    vhost::Battle a;
+    if (!a.Attach(vtest::FixturePath()))
+        return "";
+    a.Setup();
+    return a.SaveGame(path) ? path : "";
+}
+
+// A drive that fails must show no box of the system, neither for a file it
+// cannot open nor the critical-error box: every call the host makes on a
+// file, from the plug-in's load through the saved game's open, read and
+// close to the plan's copy, and a save's rename after it, runs with both
+// flags added to the game's mode, and the game's mode is given back after
+// it. Anything not a file is refused before it is opened.
+TEST_P(SavedGameHostCalls, RunWithNoErrorBoxesAndGiveTheModeBack)
+{
+    const QuietLoad& c = GetParam();
+    const UINT quiet = SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS;
+    const fs::path dir = vtest::TempPath("vq_hostcalls", c.name);
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directories(dir));
+    const std::string path = c.make(dir);
+    ASSERT_FALSE(path.empty());
+    const UINT before = ::GetErrorMode();
+    for (const UINT game : {0u, static_cast<UINT>(SEM_NOGPFAULTERRORBOX)}) {
+        SCOPED_TRACE("the game's mode " + std::to_string(game));
+        ::SetErrorMode(game);
+        // The calls of the load, then those of a save after it and of the
+        // battle's end.
+        std::vector<hostcalls::SeenCall> seen, after;
+        {
+            hostcalls::Caught caught;
+            {
+                vhost::Battle b;
+                if (b.Attach(vtest::FixturePath())) {
+                    std::string error;
+                    EXPECT_EQ(b.LoadGame(path, &error, c.failReadAt), c.loads) << error;
+                    std::vector<unsigned char> block;
+                    EXPECT_EQ(vhost::Battle::ReadSavedBlock(path, block, &error), c.loads) << error;
+                    seen = hostcalls::g_Seen;
+                    hostcalls::g_Seen.clear();
+                    EXPECT_TRUE(b.SaveGame((dir / "saved.sav").string(), &error)) << error;
+                } else {
+                    ADD_FAILURE() << "no plug-in";
+                }
+            }
+            after = hostcalls::g_Seen;
+        }
+        EXPECT_EQ(::GetErrorMode(), game) << "after the load";
+        std::set<std::string> names, afterNames;
+        for (const auto& call : seen) {
+            names.insert(call.name);
+            EXPECT_EQ(call.mode, game | quiet) << "during the system's " << call.name;
+        }
+        for (const auto& call : after) {
+            afterNames.insert(call.name);
+            EXPECT_EQ(call.mode, game | quiet) << "during the system's " << call.name << ", after the load";
+        }
+        EXPECT_EQ(afterNames.count("MoveFileExA"), 1u) << "the save's rename was to be made (and caught)";
+        for (const auto& name : c.made)
+            EXPECT_EQ(names.count(name), 1u) << name << " was to be made (and caught)";
+        for (const auto& name : c.notMade)
+            EXPECT_EQ(names.count(name), 0u) << name << " was not to be made";
+    }
+    ::SetErrorMode(before);
+    fs::remove_all(dir);
+}
+
+// The plug-in's load.
+const std::set<std::string> kPluginCalls = {"GetFullPathNameW", "GetFileAttributesExW", "LoadLibraryW"};
+
+std::set<std::string> With(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+std::vector<QuietLoad> QuietLoadCases()
+{
+    const std::set<std::string> read = {"GetFileAttributesW", "CreateFileW", "GetFileType", "GetFileSize",
+                                        "ReadFile", "CloseHandle"};
+    return {
+        {"AGame", SavedGameIn, 0, true, With(read, kPluginCalls), {"CreateFileA"}},
+        {"AGameWithAReadFaultPlan", SavedGameIn, 40, true,
+         With(With(read, kPluginCalls), {"GetTempPathW", "WriteFile", "SetFilePointer"}),
+         {"CreateFileA"}},
+        {"AMissingFile", [](const fs::path& dir) { return (dir / "absent.sav").string(); }, 0, false,
+         With({"GetFileAttributesW"}, kPluginCalls), {"CreateFileW", "CreateFileA", "ReadFile"}},
+        {"AFolder",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "folder.sav");
+             return (dir / "folder.sav").string();
+         },
+         0, false, With({"GetFileAttributesW"}, kPluginCalls), {"CreateFileW", "CreateFileA", "ReadFile"}},
+        {"TheNullDevice", [](const fs::path&) { return std::string("NUL"); }, 0, false, kPluginCalls,
+         {"CreateFileW", "CreateFileA", "ReadFile", "GetFileAttributesW"}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameHostCalls, ::testing::ValuesIn(QuietLoadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A device is refused by its name, before anything opens it: a pipe a
+// server waits on gets no client (the open alone would connect one), and
+// DOS device names, bare or in the device space, and a drive are no
+// regular files.
+TEST(SavedGameWindowsOpen, ADeviceIsRefusedWithoutBeingOpened)
+{
+    const std::string pipe = "\\\\.\\pipe\\velquor-load-test-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE server = ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096,
+                                             4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const std::vector<std::string> paths = {pipe, "NUL", "nul", "CON", "COM1",
+                                            "\\\\.\\NUL", "\\\\?\\NUL", "//./nul", "\\\\.\\C:"};
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const Before before(b);
+        std::string error;
+        EXPECT_FALSE(b.LoadGame(path, &error));
+        EXPECT_EQ(error, "cannot read " + path + ": it is no regular file");
+        before.Expect(b);
+    }
+    // With no client, a server that does not wait hears that one is yet to
+    // come.
+    EXPECT_FALSE(::ConnectNamedPipe(server, nullptr));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << "the load opened the pipe";
+    ::CloseHandle(server);
 }
 #endif
 
