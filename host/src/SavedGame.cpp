@@ -472,11 +472,12 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // during the load (removed, renamed over, rewritten in place,
     // truncated) changes what is resumed.
     //
-    // Everything a reading needs (the bytes, the host state parsed, twice
-    // when the game is to be read twice, the file handed to the mission, a
-    // fresh copy of the plug-in, what undoing takes) is made before the
-    // battle changes at all: when memory runs out there, the load fails
-    // with its message and the battle is as it was.
+    // Everything a reading needs (the bytes, the host state parsed and
+    // built, twice when the game is to be read twice, the file handed to the
+    // mission, a fresh copy of the plug-in, what undoing takes) is made
+    // before the battle changes at all: when memory runs out there, the load
+    // fails with its message and the battle is as it was. Swapping the host
+    // state in, and undoing a reading, cannot fail.
     std::vector<unsigned char> bytes;
     std::string why;
     if (!ReadSavedGameFile(path, bytes, why))
@@ -489,9 +490,12 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     auto noMemory = [&](const char* forWhat) {
         return Fail(error, "cannot read " + path + ": no memory for " + forWhat);
     };
+    // The host state is built whole, every extension's saved state loaded
+    // into a copy of the extension, before any of it is swapped in.
     HostState state, again;
     try {
-        if (!ParseSnapshot(snapshot, state, &why) || (readTwice && !ParseSnapshot(snapshot, again, &why)))
+        if (!ParseSnapshot(snapshot, state, &why) || !BuildHostState(state, &why) ||
+            (readTwice && (!ParseSnapshot(snapshot, again, &why) || !BuildHostState(again, &why))))
             return Fail(error, path + ": " + why);
     } catch (const std::bad_alloc&) {
         return noMemory("its host state");
@@ -521,24 +525,16 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     const int cause = m_Cause;
     const std::size_t anomalies = m_Anomalies.size();
 
-    // One reading of the saved game by `plugin`: the host's state applied,
-    // then the mission's Load. 1: accepted; 0: refused, or memory ran out
-    // while it read (the host state stays applied, for `undo`); -1: nothing
-    // changed (the host state refused, or no memory to apply it).
+    // One reading of the saved game by `plugin`: the host's state swapped
+    // in, then the mission's Load. 1: accepted; 0: refused, or memory ran
+    // out while it read (the host state stays swapped in, for `undo`); -1:
+    // nothing changed (the block could not be reached).
     auto read = [&](Plugin& plugin, HostState& applied) -> int {
         if (!file.Start()) {
             why = "cannot read " + path;
             return -1;
         }
-        try {
-            if (!SwapHostState(applied, &why)) {
-                why = path + ": " + why;
-                return -1;
-            }
-        } catch (const std::bad_alloc&) {
-            why = "cannot read " + path + ": no memory for its host state";
-            return -1;
-        }
+        SwapHostState(applied);
         m_Facade->m_Setup = plugin.setup;
         m_Facade->m_Event = plugin.event;
         m_Facade->m_Skip = plugin.skip;
@@ -566,14 +562,15 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         why = "the mission's Load failed";
         return loaded ? 1 : 0;
     };
-    // Puts the battle back as it was before the load; the journal's entries
-    // go first, which frees what they hold.
-    auto undo = [&](HostState& applied) {
-        m_Journal.resize(journal);
-        m_JournalArgs.resize(journalArgs);
-        m_Nodes.resize(nodes);
-        m_Anomalies.resize(anomalies);
-        SwapHostState(applied, nullptr);
+    // Puts the battle back as it was before the load. It cannot fail and
+    // allocates nothing: what was added is cut off, the host state swapped
+    // back, the extensions the mission's Load made dropped.
+    auto undo = [&](HostState& applied) noexcept {
+        m_Journal.erase(m_Journal.begin() + static_cast<std::ptrdiff_t>(journal), m_Journal.end());
+        m_JournalArgs.erase(m_JournalArgs.begin() + static_cast<std::ptrdiff_t>(journalArgs), m_JournalArgs.end());
+        m_Nodes.erase(m_Nodes.begin() + static_cast<std::ptrdiff_t>(nodes), m_Nodes.end());
+        m_Anomalies.erase(m_Anomalies.begin() + static_cast<std::ptrdiff_t>(anomalies), m_Anomalies.end());
+        SwapHostState(applied);
         for (auto it = m_Extensions.begin(); it != m_Extensions.end();) {
             if (std::find(extensions.begin(), extensions.end(), it->first) == extensions.end())
                 it = m_Extensions.erase(it);

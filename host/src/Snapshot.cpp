@@ -197,7 +197,7 @@ std::string Battle::SaveSnapshot() const
             .Name(r.method)
             .End();
     for (const auto& [key, ext] : m_Extensions)
-        w.Tag("ext").Name(key).Blob(ext->Save()).End();
+        w.Tag("ext").Name(key).Blob(ext.state->Save()).End();
     for (const Scheduled& r : m_Scheduled)
         w.Tag("sched").Num(r.seq).Hex(r.due).Num(r.report.code).Num(r.report.a1).Num(r.report.a2).Num(r.report.a3).End();
     w.Tag("saving").Num(m_SavingEnabled ? 1 : 0).End();
@@ -302,27 +302,35 @@ bool Battle::ParseSnapshot(std::string_view text, HostState& state, std::string*
     return true;
 }
 
-bool Battle::SwapHostState(HostState& s, std::string* error)
+bool Battle::BuildHostState(HostState& s, std::string* error) const
 {
-    // Behaviour state first, as it alone can refuse: every extension this
-    // battle has takes the saved text under its key (one the battle has not
-    // made is left out); on a refusal all of them get their own text back.
-    std::vector<std::pair<std::string, std::string>> own;
-    own.reserve(m_Extensions.size());
-    for (const auto& [key, ext] : m_Extensions)
-        own.emplace_back(key, ext->Save());
-    for (const auto& [key, data] : s.extensions) {
-        auto it = m_Extensions.find(key);
-        if (it == m_Extensions.end() || it->second->Load(data))
+    // Every extension this battle has takes the saved state under its key
+    // (one the battle has not made is left out); the state is loaded into a
+    // copy of the extension, and nothing of the battle changes.
+    s.built.clear();
+    s.built.reserve(s.extensions.size());
+    for (auto& [key, data] : s.extensions) {
+        const auto it = m_Extensions.find(key);
+        if (it == m_Extensions.end())
             continue;
-        for (const auto& [k, d] : own)
-            m_Extensions[k]->Load(d);
-        if (error)
-            *error = "bad host state: extension " + key;
-        return false;
+        HostState::BuiltExtension built{it->second.state.get(), it->second.exchange,
+                                        it->second.copy(*it->second.state)};
+        if (!built.state->Load(data)) {
+            s.built.clear();
+            if (error)
+                *error = "bad host state: extension " + key;
+            return false;
+        }
+        std::string().swap(data); // its text is no longer needed
+        s.built.push_back(std::move(built));
     }
-    s.extensions = std::move(own);
+    return true;
+}
 
+void Battle::SwapHostState(HostState& s) noexcept
+{
+    for (HostState::BuiltExtension& e : s.built)
+        e.exchange(*e.battles, *e.state);
     std::swap(m_GameTime, s.gameTime);
     std::swap(m_SystemTime, s.systemTime);
     std::swap(m_SystemBaseMs, s.systemBaseMs);
@@ -337,13 +345,15 @@ bool Battle::SwapHostState(HostState& s, std::string* error)
     m_Scheduled.swap(s.scheduled);
     m_Queued.swap(s.queued);
     std::swap(m_SavingEnabled, s.savingEnabled);
-    return true;
 }
 
 bool Battle::LoadSnapshot(const std::string& text, std::string* error)
 {
     HostState s;
-    return ParseSnapshot(text, s, error) && SwapHostState(s, error);
+    if (!ParseSnapshot(text, s, error) || !BuildHostState(s, error))
+        return false;
+    SwapHostState(s);
+    return true;
 }
 
 } // namespace vhost

@@ -15,7 +15,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "BSEvent.h"
@@ -228,13 +230,28 @@ public:
     // them they outlive a load and are no part of a saved game.
     const DialogueNodeRecord* Node(std::uint32_t index) const;
     // The extension of a kind for this battle, made on first use.
+    // A load builds every extension's saved state in a copy of it (Load on
+    // the copy), then swaps the states in, which cannot fail: the extension
+    // object stays (behaviours may hold it), only its state changes.
     template <class T>
     T& Extension(const std::string& key)
     {
-        auto& slot = m_Extensions[key];
-        if (!slot)
-            slot = std::make_unique<T>();
-        return static_cast<T&>(*slot);
+        static_assert(std::is_copy_constructible_v<T> && std::is_nothrow_swappable_v<T>,
+                      "a load builds an extension's state in a copy and swaps it in, which must not fail");
+        auto it = m_Extensions.find(key);
+        if (it == m_Extensions.end()) {
+            ExtensionSlot slot;
+            slot.state = std::make_unique<T>();
+            slot.copy = [](const BattleExtension& of) -> std::unique_ptr<BattleExtension> {
+                return std::make_unique<T>(static_cast<const T&>(of));
+            };
+            slot.exchange = [](BattleExtension& a, BattleExtension& b) noexcept {
+                using std::swap;
+                swap(static_cast<T&>(a), static_cast<T&>(b));
+            };
+            it = m_Extensions.emplace(key, std::move(slot)).first;
+        }
+        return static_cast<T&>(*it->second.state);
     }
 
     // ---- World facts the host keeps from delivered reports ---------------
@@ -344,16 +361,21 @@ private:
     bool SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch);
     // The host's part of a saved game, parsed (Snapshot.cpp); swapping it
     // with the battle's own is how a load is applied and undone.
+    // A state is parsed, then built (every extension's saved state loaded
+    // into a copy of the battle's; this can fail or run out of memory and
+    // changes nothing), then swapped in; swapping again undoes it, and
+    // swapping cannot fail.
     struct HostState;
     static bool ParseSnapshot(std::string_view text, HostState& state, std::string* error);
-    bool SwapHostState(HostState& state, std::string* error);
+    bool BuildHostState(HostState& state, std::string* error) const;
+    void SwapHostState(HostState& state) noexcept;
     void Enter();
     void Leave();
     void RequireGoing() const;
     // Closes the plug-in and clears the facade's entry points.
     void DropPlugin();
     // Holds `plugin` and stores its entry points in the facade.
-    void Hold(std::unique_ptr<Plugin> plugin, const std::string& path);
+    void Hold(std::unique_ptr<Plugin> plugin, std::string path) noexcept;
     void FlushQueued();
     Value DefaultBehaviour(Call& call);
     void InstallBehaviours();
@@ -404,7 +426,12 @@ private:
     std::vector<Behaviour> m_Behaviours;
     std::unordered_map<std::uint32_t, bool> m_Dead;
     std::vector<DialogueNodeRecord> m_Nodes;
-    std::map<std::string, std::unique_ptr<BattleExtension>> m_Extensions;
+    struct ExtensionSlot {
+        std::unique_ptr<BattleExtension> state;
+        std::unique_ptr<BattleExtension> (*copy)(const BattleExtension&) = nullptr; // a copy of one of its kind
+        void (*exchange)(BattleExtension&, BattleExtension&) noexcept = nullptr;    // two of its kind swap states
+    };
+    std::map<std::string, ExtensionSlot> m_Extensions;
 
     // Loads since the last one that read its saved game a second time in a
     // copy opened after the others were closed (SavedGame.cpp).
