@@ -160,6 +160,29 @@ private:
     const char* m_P;
     const char* m_End;
 };
+
+// A tag read from a file, for a message: all the bytes up to a space or a
+// newline, which a damaged or crafted file can make any bytes and any
+// length. Its first 32 bytes are shown, those that are no printable
+// character (and the backslash) as \xNN, with the length of a longer one.
+std::string Shown(std::string_view tag)
+{
+    constexpr std::size_t kShown = 32;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : tag.substr(0, kShown)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && u != '\\') {
+            out += c;
+        } else {
+            const char escaped[] = {'\\', 'x', kDigits[u >> 4], kDigits[u & 15]};
+            out.append(escaped, sizeof escaped);
+        }
+    }
+    if (tag.size() > kShown)
+        out += "... (" + std::to_string(tag.size()) + " bytes)";
+    return out;
+}
 } // namespace
 
 std::string Battle::SaveSnapshot() const
@@ -291,7 +314,7 @@ bool Battle::ParseSnapshot(std::string_view text, HostState& state, std::string*
             ok = in.Num(on) && (on == 0 || on == 1);
             s.savingEnabled = on == 1;
         } else {
-            return fail("unknown record " + std::string(tag));
+            return fail("unknown record " + Shown(tag));
         }
         if (!ok || !in.EndRecord())
             return fail(what);

@@ -312,12 +312,17 @@ public:
     // the plug-in it had, and the error says why. Every few loads an
     // accepted game is read once more, in a copy opened after the battle's
     // old one and the trial copy are closed, so that memory stays flat over
-    // loads. The file is taken from disk in one read, whole (a path that is
-    // no regular file is refused at once, a file that changed size between
-    // its size query and that read is refused); both readings read those
+    // loads. The file is taken from disk whole, read to its end however few
+    // bytes each read brings (a path that is no regular file is refused
+    // before it is opened, one over the size bound as too large, a file that
+    // changed size between its size query and the reads is refused, a
+    // failing read with the system's reason); both readings read those
     // bytes, so whatever is done to the file during the load does not
     // matter. Everything the readings need is made before the battle
-    // changes. A load with a read-fault plan reads them from an anonymous
+    // changes, the host state whole (every extension's saved state built in
+    // a copy of it), and swapping it in and back cannot fail, so a failure
+    // anywhere, memory running out included, leaves every extension as it
+    // was. A load with a read-fault plan reads them from an anonymous
     // copy that the system removes when it closes, so nothing is left
     // behind, even by a load that is killed. When the second reading fails
     // (the plug-in cannot be opened again, or its Load refuses what it
@@ -339,6 +344,15 @@ public:
     // file is open and its size known, just before its bytes are read (an
     // empty function: none).
     static void SetBeforeSavedGameRead(std::function<void(const std::string& path)> hook);
+    // A test hook: called by every reading of a saved game file on Linux
+    // once the path is known to be a regular file, just before it is opened.
+    static void SetBeforeSavedGameOpen(std::function<void(const std::string& path)> hook);
+    // A test hook on each read of a saved game file: given how many bytes
+    // the read would ask for, it returns how many it may ask for (fewer: the
+    // read comes back short, as on file systems that serve a file in
+    // pieces), or a negative system error number to make the read fail with
+    // that error. An empty function: none.
+    static void SetSavedGameReadHook(std::function<long long(std::size_t asked)> hook);
     // Calls the plug-in's Load on `block` in the plug-in the battle has, with
     // no host state restored and nothing undone when it fails: for tests that
     // look at what a Load, even a refused one, leaves in the mission.
