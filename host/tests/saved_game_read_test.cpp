@@ -718,6 +718,7 @@ struct MemoryCase {
     const char* name;
     std::uint64_t headroomMiB; // above what the child has mapped before its first load
     bool eightLoads;           // the valid game eight times, else the 64 MiB host state once
+    bool generous = false;     // room for the load whole: the valid game loads, the host state is parsed
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* os)
@@ -759,7 +760,9 @@ std::string SavedGameUnderAMemoryCap::s_Huge, SavedGameUnderAMemoryCap::s_Big;
 
 // Whatever memory is left, a load ends in success or a clean refusal that
 // leaves the battle as it was: never an exception, an abort or a battle
-// stopped, also on the loads that read the game twice.
+// stopped, also on the loads that read the game twice. With room enough
+// the valid game loads all eight times, and the 64 MiB host state is read
+// and parsed (and refused as no host state).
 TEST_P(SavedGameUnderAMemoryCap, EndsInSuccessOrACleanRefusal)
 {
     const MemoryCase& c = GetParam();
@@ -782,18 +785,79 @@ TEST_P(SavedGameUnderAMemoryCap, EndsInSuccessOrACleanRefusal)
     });
     EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
     EXPECT_NE(report, "");
+    if (c.generous) {
+        // Room enough: a load that refused every game would pass the rest.
+        std::string expected;
+        if (c.eightLoads) {
+            for (int n = 1; n <= 8; ++n)
+                expected += "load " + std::to_string(n) + ": loaded\n";
+        } else {
+            expected = "the 64 MiB host state: refused: " + s_Huge + ": bad host state: not a host state\n";
+        }
+        EXPECT_EQ(report, expected);
+    }
+}
+
+// Caps from what the process has mapped up, 64 KiB at a time, until the
+// load succeeds: somewhere memory runs out where the fresh copy of the
+// plug-in is mapped. Every refusal says "cannot read PATH: ..." with why,
+// the plug-in named by its own path, never by the loader's name of the
+// private copy (/proc/self/fd/N).
+TEST(SavedGameUnderAMemoryCapSweep, EveryRefusalSaysCannotReadWithWhy)
+{
+    vtest::TempFiles files("vq_sweep");
+    const std::string path = files.Path("s.sav");
+    {
+        vhost::Battle a;
+        ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+        a.Setup();
+        ASSERT_TRUE(a.SaveGame(path));
+    }
+    const std::string report = InChild([&](std::string& report) {
+        vhost::Battle b;
+        if (!b.Attach(vtest::FixturePath())) {
+            report += "FAIL: no plug-in\n";
+            return;
+        }
+        MoveOn(b);
+        std::set<std::string> seen;
+        for (std::uint64_t headroom = 0; headroom <= (64u << 20); headroom += 64u << 10) {
+            const std::string state = b.SaveSnapshot();
+            std::string error;
+            Cap(MappedBytes() + headroom);
+            const bool loaded = b.LoadGame(path, &error);
+            Cap(0);
+            if (loaded) {
+                report += "loaded\n";
+                return;
+            }
+            if (b.SaveSnapshot() != state || b.Stopped())
+                report += "FAIL: a refusal changed the battle: " + error + "\n";
+            if (error.rfind("cannot read " + path + ": ", 0) != 0 || error.find("/proc/self/fd") != std::string::npos)
+                report += "FAIL: " + error + "\n";
+            else if (seen.insert(error).second)
+                report += error + "\n";
+        }
+        report += "FAIL: not loaded with 64 MiB of room\n";
+    });
+    EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
+    EXPECT_NE(report.find(": a fresh copy of the plug-in could not be opened: " + vtest::FixturePath() + ": "),
+              std::string::npos)
+        << "no cap ran out of memory where the plug-in is mapped:\n"
+        << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SavedGame, SavedGameUnderAMemoryCap,
     ::testing::Values(MemoryCase{"HugeHostStateWith20MiB", 20, false}, MemoryCase{"HugeHostStateWith60MiB", 60, false},
                       MemoryCase{"HugeHostStateWith80MiB", 80, false}, MemoryCase{"HugeHostStateWith100MiB", 100, false},
-                      MemoryCase{"HugeHostStateWith130MiB", 130, false},
-                      MemoryCase{"HugeHostStateWith250MiB", 250, false},
+                      MemoryCase{"HugeHostStateWith130MiB", 130, false, true},
+                      MemoryCase{"HugeHostStateWith250MiB", 250, false, true},
                       MemoryCase{"EightLoadsWith10MiB", 10, true}, MemoryCase{"EightLoadsWith20MiB", 20, true},
                       MemoryCase{"EightLoadsWith30MiB", 30, true}, MemoryCase{"EightLoadsWith40MiB", 40, true},
                       MemoryCase{"EightLoadsWith50MiB", 50, true}, MemoryCase{"EightLoadsWith60MiB", 60, true},
-                      MemoryCase{"EightLoadsWith80MiB", 80, true}, MemoryCase{"EightLoadsWith120MiB", 120, true}),
+                      MemoryCase{"EightLoadsWith80MiB", 80, true, true},
+                      MemoryCase{"EightLoadsWith120MiB", 120, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 #endif
 
