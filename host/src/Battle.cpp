@@ -176,10 +176,10 @@ bool Battle::Attach(const std::string& pluginPath, std::string* error)
     return true;
 }
 
-void Battle::Hold(std::unique_ptr<Plugin> plugin, const std::string& path)
+void Battle::Hold(std::unique_ptr<Plugin> plugin, std::string path) noexcept
 {
     m_Plugin = std::move(plugin);
-    m_PluginPath = path;
+    m_PluginPath = std::move(path);
     m_Facade->m_Setup = m_Plugin->setup;
     m_Facade->m_Event = m_Plugin->event;
     m_Facade->m_Skip = m_Plugin->skip;
@@ -196,11 +196,14 @@ void Battle::HandPluginTo(Battle& next)
         throw std::logic_error("no plug-in to hand over");
     if (m_Depth > 0 || next.m_Depth > 0)
         throw std::logic_error("a plug-in is handed over between calls, not inside one");
+    // The path is copied first, the one step that can fail (for want of
+    // memory): nothing has changed yet then. The rest cannot fail, so the
+    // plug-in is never lost between the two battles.
+    std::string path = m_PluginPath;
     next.Detach();
     std::unique_ptr<Plugin> plugin = std::move(m_Plugin);
-    const std::string path = m_PluginPath;
     Detach();
-    next.Hold(std::move(plugin), path);
+    next.Hold(std::move(plugin), std::move(path));
 }
 
 void Battle::DropPlugin()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,8 +28,18 @@ struct Battle::HostState {
     std::unordered_map<std::uint32_t, bool> dead;
     std::vector<Registration> pending;
     std::vector<Scheduled> scheduled;
-    // Behaviour state by key, as its extension saved it.
+    // Behaviour state by key, as its extension saved it (parsed; emptied as
+    // it is built).
     std::vector<std::pair<std::string, std::string>> extensions;
+    // Built: for each of the battle's extensions that the state has, a copy
+    // of it that loaded the saved state. A swap exchanges the two states;
+    // the battle's extension object itself stays.
+    struct BuiltExtension {
+        BattleExtension* battles = nullptr;
+        void (*exchange)(BattleExtension&, BattleExtension&) noexcept = nullptr;
+        std::unique_ptr<BattleExtension> state;
+    };
+    std::vector<BuiltExtension> built;
     bool savingEnabled = true;
     // Reports fired during a call, not yet delivered (never saved).
     std::vector<Report> queued;

@@ -189,7 +189,9 @@ void PrintOutcome(const Battle& b, double maxTime, std::ostream& out)
         out << "Warning: " << a << "\n";
 }
 
-std::string SaveFilePath()
+} // namespace
+
+std::string PlaySavePath()
 {
 #ifdef _WIN32
     const char* dir = std::getenv("TEMP"); // the system's temporary directory
@@ -198,7 +200,6 @@ std::string SaveFilePath()
 #endif
     return std::string(dir && *dir ? dir : "/tmp") + "/mission-host-" + std::to_string(getpid()) + ".sav";
 }
-} // namespace
 
 std::optional<int> ParseCode(const std::string& text)
 {
@@ -431,7 +432,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
         return 2;
     }
 
-    const std::string savePath = SaveFilePath();
+    const std::string savePath = PlaySavePath();
     struct Cleanup {
         std::string path;
         ~Cleanup() { std::remove(path.c_str()); }

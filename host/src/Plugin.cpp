@@ -156,8 +156,16 @@ std::unique_ptr<Plugin> Plugin::Open(const std::string& path, std::string* error
     // missing facade method at load rather than mid-battle.
     void* handle = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        if (error)
-            *error = dlerror();
+        if (error) {
+            // The loader names what it loaded; a private copy's name
+            // (/proc/self/fd/N) means nothing to a user: the plug-in's does.
+            const char* why = dlerror();
+            *error = why ? why : "the loader refused it";
+            if (error->rfind(loadPath + ": ", 0) == 0)
+                error->replace(0, loadPath.size(), path);
+            else if (error->rfind(path + ": ", 0) != 0)
+                *error = path + ": " + *error;
+        }
         ReleaseInstance(key, loadPath);
         return nullptr;
     }

@@ -1027,4 +1027,24 @@ LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& sa
     return out;
 }
 
+std::vector<std::string> ScratchFilesOf(const std::string& path)
+{
+    // A random player's saves, its save made to be loaded again and the
+    // start it loads (CheckMutations's player plays on `path`.play), each
+    // written as PATH.part first.
+    std::vector<std::string> stems{path};
+    for (const std::string& base : {path, path + ".play"}) {
+        for (std::size_t k = 0; k < kKeptSaves; ++k)
+            stems.push_back(base + "." + std::to_string(k));
+        stems.push_back(base + ".again");
+        stems.push_back(base + ".start");
+    }
+    std::vector<std::string> files;
+    for (const std::string& stem : stems) {
+        files.push_back(stem);
+        files.push_back(stem + ".part");
+    }
+    return files;
+}
+
 } // namespace vhost

@@ -84,11 +84,22 @@ std::function<void(const std::string&)>& BeforeReadHook()
     return hook;
 }
 
+std::function<void(const std::string&)>& BeforeOpenHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+std::function<long long(std::size_t)>& ReadHook()
+{
+    static std::function<long long(std::size_t)> hook;
+    return hook;
+}
+
 // A saved game file opened for reading with the system's own calls, which
-// take its bytes in one read (the runtime's disk files read ahead in
-// pieces). Only a regular file opens: anything else is refused before it
-// is read, without waiting (a FIFO with no writer is opened without
-// blocking, then refused).
+// read its bytes straight into the load's buffer (the runtime's disk files
+// read ahead in pieces). Only a regular file opens: anything else is
+// refused before it is read, without waiting.
 class SavedGameFile {
 public:
     SavedGameFile() = default;
@@ -212,10 +223,32 @@ public:
             ::close(m_Fd);
     }
 
+    // The path's type is learnt before it is opened: opening has effects of
+    // its own on what is no regular file (a FIFO's waiting writer is woken,
+    // then dies of SIGPIPE when no byte is read; a device does what its
+    // driver does). What is opened must then be the file that was looked
+    // at, not one put in its place between the two.
     bool Open(const std::string& path, std::string& why)
     {
+        struct stat looked;
+        if (::stat(path.c_str(), &looked) != 0) {
+            why = "cannot read " + path + ": " + Reason(errno);
+            return false;
+        }
+        if (S_ISDIR(looked.st_mode)) {
+            why = "cannot read " + path + ": it is a folder";
+            return false;
+        }
+        if (!S_ISREG(looked.st_mode)) {
+            why = "cannot read " + path + ": it is no regular file";
+            return false;
+        }
+        if (const auto& hook = BeforeOpenHook())
+            hook(path);
+        // Without blocking or taking a terminal, should something else be
+        // there by now.
         do {
-            m_Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         } while (m_Fd < 0 && errno == EINTR);
         if (m_Fd < 0) {
             why = "cannot read " + path + ": " + Reason(errno);
@@ -226,12 +259,8 @@ public:
             why = "cannot read " + path + ": " + Reason(errno);
             return false;
         }
-        if (S_ISDIR(st.st_mode)) {
-            why = "cannot read " + path + ": it is a folder";
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            why = "cannot read " + path + ": it is no regular file";
+        if (!S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+            why = "cannot read " + path + ": it was replaced while it was opened";
             return false;
         }
         m_Size = static_cast<std::uint64_t>(st.st_size);
@@ -268,15 +297,41 @@ private:
     std::uint64_t m_Size = 0;
 };
 
-// Reads a saved game file at `path` into `bytes`, whole, in one read of
-// the system: what is resumed is the file as that one read found it. A
-// file larger than any saved game is refused from its size, its first
-// bytes telling one that is no saved game at all; a file whose size
-// changed between its size query and the read is refused, never taken in
-// part. False with `why` set (the load's message): "cannot read" when the
-// file could not be read (missing, a folder or no regular file, a failing
-// read, no memory), "is not a saved game" only for bytes read that hold
-// none.
+// Why the read that has just failed failed, in the system's words; and a
+// failure with a given error, for the read hook.
+#ifdef _WIN32
+std::string ReadFailure()
+{
+    return "the system failed to read it (error " + std::to_string(::GetLastError()) + ")";
+}
+
+void FailWith(long long error)
+{
+    ::SetLastError(static_cast<DWORD>(error));
+}
+#else
+std::string ReadFailure()
+{
+    return SavedGameFile::Reason(errno);
+}
+
+void FailWith(long long error)
+{
+    errno = static_cast<int>(error);
+}
+#endif
+
+// Reads a saved game file at `path` into `bytes`, whole: what is resumed
+// is the file as those reads found it. A read may bring fewer bytes than it
+// asked for (network and user-space file systems serve a file in pieces):
+// the file is read until its end, or until a byte more than its size has
+// come. A file larger than any saved game is refused from its size, before
+// any of it is read; a file whose size changed between its size query and
+// the reads is refused, never taken in part. False with `why` set (the
+// load's message): "cannot read" when the file could not be read (missing,
+// a folder or no regular file, a failing read with the system's reason, no
+// memory), "is too large" for one over the bound, "is not a saved game"
+// only for bytes read that hold none.
 bool ReadSavedGameFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why)
 {
     SavedGameFile file;
@@ -284,15 +339,8 @@ bool ReadSavedGameFile(const std::string& path, std::vector<unsigned char>& byte
         return false;
     const std::uint64_t size = file.Size();
     if (size > kMaxSavedGameBytes) {
-        unsigned char head[kHeaderBytes];
-        const long long got = file.ReadOnce(head, sizeof head);
-        if (got < 0)
-            why = "cannot read " + path + ": the system failed to read it";
-        else if (got < static_cast<long long>(sizeof head) || std::memcmp(head, kFileMagic, sizeof kFileMagic) != 0)
-            why = path + " is not a saved game";
-        else
-            why = path + " is not a saved game: it holds " + std::to_string(size) +
-                  " bytes, more than any saved game (" + std::to_string(kMaxSavedGameBytes) + ")";
+        why = path + " is too large for a saved game: it holds " + std::to_string(size) +
+              " bytes, more than any saved game (" + std::to_string(kMaxSavedGameBytes) + ")";
         return false;
     }
     if (const auto& hook = BeforeReadHook())
@@ -304,14 +352,29 @@ bool ReadSavedGameFile(const std::string& path, std::vector<unsigned char>& byte
         why = "cannot read " + path + ": no memory for its " + std::to_string(size) + " bytes";
         return false;
     }
-    const long long got = file.ReadOnce(bytes.data(), bytes.size());
-    if (got < 0) {
-        why = "cannot read " + path + ": the system failed to read it";
-        return false;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        std::size_t ask = bytes.size() - got;
+        long long came = 0;
+        const long long allowed = ReadHook() ? ReadHook()(ask) : static_cast<long long>(ask);
+        if (allowed < 0) {
+            FailWith(-allowed);
+            came = -1;
+        } else {
+            ask = std::min(ask, static_cast<std::size_t>(allowed));
+            came = file.ReadOnce(bytes.data() + got, ask);
+        }
+        if (came < 0) {
+            why = "cannot read " + path + ": " + ReadFailure();
+            return false;
+        }
+        if (came == 0)
+            break; // the end of the file
+        got += static_cast<std::size_t>(came);
     }
-    if (static_cast<std::uint64_t>(got) != size) {
+    if (got != size) {
         why = "cannot read " + path + ": it changed size while it was read (" + std::to_string(size) + " bytes, then " +
-              std::to_string(got) + (static_cast<std::uint64_t>(got) > size ? " or more)" : ")");
+              std::to_string(got) + (got > size ? " or more)" : ")");
         return false;
     }
     bytes.pop_back();
@@ -534,11 +597,12 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     // during the load (removed, renamed over, rewritten in place,
     // truncated) changes what is resumed.
     //
-    // Everything a reading needs (the bytes, the host state parsed, twice
-    // when the game is to be read twice, the file handed to the mission, a
-    // fresh copy of the plug-in, what undoing takes) is made before the
-    // battle changes at all: when memory runs out there, the load fails
-    // with its message and the battle is as it was.
+    // Everything a reading needs (the bytes, the host state parsed and
+    // built, twice when the game is to be read twice, the file handed to the
+    // mission, a fresh copy of the plug-in, what undoing takes) is made
+    // before the battle changes at all: when memory runs out there, the load
+    // fails with its message and the battle is as it was. Swapping the host
+    // state in, and undoing a reading, cannot fail.
     std::vector<unsigned char> bytes;
     std::string why;
     if (!ReadSavedGameFile(path, bytes, why))
@@ -551,9 +615,12 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     auto noMemory = [&](const char* forWhat) {
         return Fail(error, "cannot read " + path + ": no memory for " + forWhat);
     };
+    // The host state is built whole, every extension's saved state loaded
+    // into a copy of the extension, before any of it is swapped in.
     HostState state, again;
     try {
-        if (!ParseSnapshot(snapshot, state, &why) || (readTwice && !ParseSnapshot(snapshot, again, &why)))
+        if (!ParseSnapshot(snapshot, state, &why) || !BuildHostState(state, &why) ||
+            (readTwice && (!ParseSnapshot(snapshot, again, &why) || !BuildHostState(again, &why))))
             return Fail(error, path + ": " + why);
     } catch (const std::bad_alloc&) {
         return noMemory("its host state");
@@ -566,7 +633,7 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
             return Fail(error, why);
         trial = Plugin::Open(m_PluginPath, &why);
         if (!trial)
-            return Fail(error, why);
+            return Fail(error, "cannot read " + path + ": a fresh copy of the plug-in could not be opened: " + why);
         extensions.reserve(m_Extensions.size());
         for (const auto& [key, ext] : m_Extensions)
             extensions.push_back(key);
@@ -583,24 +650,16 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     const int cause = m_Cause;
     const std::size_t anomalies = m_Anomalies.size();
 
-    // One reading of the saved game by `plugin`: the host's state applied,
-    // then the mission's Load. 1: accepted; 0: refused, or memory ran out
-    // while it read (the host state stays applied, for `undo`); -1: nothing
-    // changed (the host state refused, or no memory to apply it).
+    // One reading of the saved game by `plugin`: the host's state swapped
+    // in, then the mission's Load. 1: accepted; 0: refused, or memory ran
+    // out while it read (the host state stays swapped in, for `undo`); -1:
+    // nothing changed (the block could not be reached).
     auto read = [&](Plugin& plugin, HostState& applied) -> int {
         if (!file.Start()) {
             why = "cannot read " + path;
             return -1;
         }
-        try {
-            if (!SwapHostState(applied, &why)) {
-                why = path + ": " + why;
-                return -1;
-            }
-        } catch (const std::bad_alloc&) {
-            why = "cannot read " + path + ": no memory for its host state";
-            return -1;
-        }
+        SwapHostState(applied);
         m_Facade->m_Setup = plugin.setup;
         m_Facade->m_Event = plugin.event;
         m_Facade->m_Skip = plugin.skip;
@@ -628,14 +687,15 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         why = "the mission's Load failed";
         return loaded ? 1 : 0;
     };
-    // Puts the battle back as it was before the load; the journal's entries
-    // go first, which frees what they hold.
-    auto undo = [&](HostState& applied) {
-        m_Journal.resize(journal);
-        m_JournalArgs.resize(journalArgs);
-        m_Nodes.resize(nodes);
-        m_Anomalies.resize(anomalies);
-        SwapHostState(applied, nullptr);
+    // Puts the battle back as it was before the load. It cannot fail and
+    // allocates nothing: what was added is cut off, the host state swapped
+    // back, the extensions the mission's Load made dropped.
+    auto undo = [&](HostState& applied) noexcept {
+        m_Journal.erase(m_Journal.begin() + static_cast<std::ptrdiff_t>(journal), m_Journal.end());
+        m_JournalArgs.erase(m_JournalArgs.begin() + static_cast<std::ptrdiff_t>(journalArgs), m_JournalArgs.end());
+        m_Nodes.erase(m_Nodes.begin() + static_cast<std::ptrdiff_t>(nodes), m_Nodes.end());
+        m_Anomalies.erase(m_Anomalies.begin() + static_cast<std::ptrdiff_t>(anomalies), m_Anomalies.end());
+        SwapHostState(applied);
         for (auto it = m_Extensions.begin(); it != m_Extensions.end();) {
             if (std::find(extensions.begin(), extensions.end(), it->first) == extensions.end())
                 it = m_Extensions.erase(it);
@@ -761,6 +821,16 @@ bool Battle::ReadSavedBlock(const std::string& path, std::vector<unsigned char>&
 void Battle::SetBeforeSavedGameRead(std::function<void(const std::string& path)> hook)
 {
     BeforeReadHook() = std::move(hook);
+}
+
+void Battle::SetBeforeSavedGameOpen(std::function<void(const std::string& path)> hook)
+{
+    BeforeOpenHook() = std::move(hook);
+}
+
+void Battle::SetSavedGameReadHook(std::function<long long(std::size_t asked)> hook)
+{
+    ReadHook() = std::move(hook);
 }
 
 } // namespace vhost

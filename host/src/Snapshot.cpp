@@ -160,6 +160,29 @@ private:
     const char* m_P;
     const char* m_End;
 };
+
+// A tag read from a file, for a message: all the bytes up to a space or a
+// newline, which a damaged or crafted file can make any bytes and any
+// length. Its first 32 bytes are shown, those that are no printable
+// character (and the backslash) as \xNN, with the length of a longer one.
+std::string Shown(std::string_view tag)
+{
+    constexpr std::size_t kShown = 32;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : tag.substr(0, kShown)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && u != '\\') {
+            out += c;
+        } else {
+            const char escaped[] = {'\\', 'x', kDigits[u >> 4], kDigits[u & 15]};
+            out.append(escaped, sizeof escaped);
+        }
+    }
+    if (tag.size() > kShown)
+        out += "... (" + std::to_string(tag.size()) + " bytes)";
+    return out;
+}
 } // namespace
 
 std::string Battle::SaveSnapshot() const
@@ -197,7 +220,7 @@ std::string Battle::SaveSnapshot() const
             .Name(r.method)
             .End();
     for (const auto& [key, ext] : m_Extensions)
-        w.Tag("ext").Name(key).Blob(ext->Save()).End();
+        w.Tag("ext").Name(key).Blob(ext.state->Save()).End();
     for (const Scheduled& r : m_Scheduled)
         w.Tag("sched").Num(r.seq).Hex(r.due).Num(r.report.code).Num(r.report.a1).Num(r.report.a2).Num(r.report.a3).End();
     w.Tag("saving").Num(m_SavingEnabled ? 1 : 0).End();
@@ -291,7 +314,7 @@ bool Battle::ParseSnapshot(std::string_view text, HostState& state, std::string*
             ok = in.Num(on) && (on == 0 || on == 1);
             s.savingEnabled = on == 1;
         } else {
-            return fail("unknown record " + std::string(tag));
+            return fail("unknown record " + Shown(tag));
         }
         if (!ok || !in.EndRecord())
             return fail(what);
@@ -302,27 +325,35 @@ bool Battle::ParseSnapshot(std::string_view text, HostState& state, std::string*
     return true;
 }
 
-bool Battle::SwapHostState(HostState& s, std::string* error)
+bool Battle::BuildHostState(HostState& s, std::string* error) const
 {
-    // Behaviour state first, as it alone can refuse: every extension this
-    // battle has takes the saved text under its key (one the battle has not
-    // made is left out); on a refusal all of them get their own text back.
-    std::vector<std::pair<std::string, std::string>> own;
-    own.reserve(m_Extensions.size());
-    for (const auto& [key, ext] : m_Extensions)
-        own.emplace_back(key, ext->Save());
-    for (const auto& [key, data] : s.extensions) {
-        auto it = m_Extensions.find(key);
-        if (it == m_Extensions.end() || it->second->Load(data))
+    // Every extension this battle has takes the saved state under its key
+    // (one the battle has not made is left out); the state is loaded into a
+    // copy of the extension, and nothing of the battle changes.
+    s.built.clear();
+    s.built.reserve(s.extensions.size());
+    for (auto& [key, data] : s.extensions) {
+        const auto it = m_Extensions.find(key);
+        if (it == m_Extensions.end())
             continue;
-        for (const auto& [k, d] : own)
-            m_Extensions[k]->Load(d);
-        if (error)
-            *error = "bad host state: extension " + key;
-        return false;
+        HostState::BuiltExtension built{it->second.state.get(), it->second.exchange,
+                                        it->second.copy(*it->second.state)};
+        if (!built.state->Load(data)) {
+            s.built.clear();
+            if (error)
+                *error = "bad host state: extension " + key;
+            return false;
+        }
+        std::string().swap(data); // its text is no longer needed
+        s.built.push_back(std::move(built));
     }
-    s.extensions = std::move(own);
+    return true;
+}
 
+void Battle::SwapHostState(HostState& s) noexcept
+{
+    for (HostState::BuiltExtension& e : s.built)
+        e.exchange(*e.battles, *e.state);
     std::swap(m_GameTime, s.gameTime);
     std::swap(m_SystemTime, s.systemTime);
     std::swap(m_SystemBaseMs, s.systemBaseMs);
@@ -337,13 +368,15 @@ bool Battle::SwapHostState(HostState& s, std::string* error)
     m_Scheduled.swap(s.scheduled);
     m_Queued.swap(s.queued);
     std::swap(m_SavingEnabled, s.savingEnabled);
-    return true;
 }
 
 bool Battle::LoadSnapshot(const std::string& text, std::string* error)
 {
     HostState s;
-    return ParseSnapshot(text, s, error) && SwapHostState(s, error);
+    if (!ParseSnapshot(text, s, error) || !BuildHostState(s, error))
+        return false;
+    SwapHostState(s);
+    return true;
 }
 
 } // namespace vhost

@@ -2,7 +2,7 @@
 // the settings cinematics read back, the chosen champion and the skip
 // sequence (see vhost/CampaignHost.h).
 #include <cstdlib>
-#include <deque>
+#include <vector>
 #include <map>
 
 #include "ArgPack.h"
@@ -19,7 +19,7 @@ struct CampaignState : BattleExtension {
     CampaignSettings settings;
     std::map<std::uint32_t, DialogueStreamRecord> streams;
     std::vector<std::uint32_t> started;
-    std::deque<bool> skips; // test set-up, not battle state: not saved
+    std::vector<bool> skips; // test set-up, not battle state: not saved (a queue)
     // A skip, once answered, holds until the next cinematic begins: a
     // mission may ask again after the skipped cinematic has ended.
     bool skipHeld = false;
@@ -261,7 +261,7 @@ void InstallCampaignBehaviours(BehaviourSet& set)
         if (s->skips.empty())
             return Value::B(false);
         const bool skip = s->skips.front();
-        s->skips.pop_front();
+        s->skips.erase(s->skips.begin());
         s->skipHeld = skip;
         return Value::B(skip);
     });

@@ -2,11 +2,11 @@
 // nearest unit, and units that read dead once the mission killed them or
 // deleted them all (see vhost/UnitQueries.h).
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "vhost/Behaviours.h"
 #include "vhost/UnitQueries.h"
@@ -16,7 +16,7 @@ namespace vhost {
 namespace {
 
 struct UnitQueriesState : BattleExtension {
-    std::deque<std::uint32_t> randomUnits;
+    std::vector<std::uint32_t> randomUnits; // a queue; a vector, as a load swaps it whole
     std::set<std::pair<std::uint32_t, std::uint32_t>> teams; // (unit, team)
     std::map<std::uint32_t, L_Vector> positions;
     std::uint32_t nearest = kNone;
@@ -132,7 +132,7 @@ void InstallUnitQueryBehaviours(BehaviourSet& set)
         std::uint32_t unit = kNone;
         if (!q.empty()) {
             unit = q.front();
-            q.pop_front();
+            q.erase(q.begin());
         }
         SetFirstOut(c, unit);
         return Value();

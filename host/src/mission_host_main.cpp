@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 #include "vhost/Player.h"
 #include "vhost/Plugin.h"
@@ -67,6 +70,54 @@ const char kUsage[] =
     "  --verbose       print the steps of every failing battle with the journal's last lines (always on\n"
     "                  with --battles 1)\n"
     "  Exit status: 0 nothing found, 1 a failure, 2 bad input.\n";
+
+// The scratch files of the temporary folder a run writes are removed as it
+// goes; a run ended by SIGTERM or SIGINT removes them too, then ends by the
+// signal as it would have. The names are made before any file is: the
+// handler only unlinks them (safe in a signal handler, allocating nothing).
+// On Windows a run ended by Ctrl+C may still leave them.
+#ifndef _WIN32
+const char* const* g_Scratch = nullptr;
+std::size_t g_ScratchCount = 0;
+
+extern "C" void RemoveScratchAndEnd(int signal)
+{
+    for (std::size_t i = 0; i < g_ScratchCount; ++i)
+        unlink(g_Scratch[i]);
+    // The handler was reset to the default on entry (SA_RESETHAND), and the
+    // signal is held until it returns: it then ends the process.
+    raise(signal);
+}
+#endif
+
+void RemoveScratchOnSignals(std::vector<std::string> names)
+{
+#ifndef _WIN32
+    static std::vector<std::string> kept;
+    static std::vector<const char*> pointers;
+    kept = std::move(names);
+    pointers.clear();
+    for (const std::string& name : kept)
+        pointers.push_back(name.c_str());
+    g_Scratch = pointers.data();
+    g_ScratchCount = pointers.size();
+    struct sigaction action {};
+    action.sa_handler = RemoveScratchAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGINT);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        // A signal the run was started to ignore (SIGINT in a background
+        // job) stays ignored.
+        struct sigaction was {};
+        if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
+#else
+    (void)names;
+#endif
+}
 
 // mission-host fuzz: random play and load robustness.
 int Fuzz(int argc, char** argv)
@@ -160,6 +211,14 @@ int Fuzz(int argc, char** argv)
 #endif
     const std::string scratch =
         std::string(tmp && *tmp ? tmp : "/tmp") + "/mission-host-fuzz-" + std::to_string(getpid());
+    {
+        // Following a walkthrough saves where `play` does.
+        std::vector<std::string> names{vhost::PlaySavePath(), vhost::PlaySavePath() + ".part"};
+        for (const char* suffix : {".walk", ".sav", ".cut", ".mut"})
+            for (std::string& name : vhost::ScratchFilesOf(scratch + suffix))
+                names.push_back(std::move(name));
+        RemoveScratchOnSignals(std::move(names));
+    }
     if (!seedGiven)
         std::cout << "seed " << seed << "\n";
 
@@ -316,5 +375,6 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    RemoveScratchOnSignals({vhost::PlaySavePath(), vhost::PlaySavePath() + ".part"});
     return vhost::Play(options, std::cout, std::cerr);
 }

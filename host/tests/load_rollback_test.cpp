@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "BattleScriptInterface.h"
+#include "L_Color.h"
 #include "TestSupport.h"
 
 namespace {
@@ -188,6 +193,149 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoad{"FirstReadFails", {}, 1}, FailedLoad{"SecondReadFails", {}, 2},
                       FailedLoad{"ThirdReadFails", {}, 3},
                       FailedLoad{"DamagedHostState", {}, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Behaviour state of a test's own, under keys on either side of the host's
+// own extensions ("dialogue-background", "world-facts", ...): the first,
+// one in the middle whose Load fails when told, the last.
+int g_MiddleLoads = 0;      // calls of the middle one's Load
+int g_MiddleFailsAt = 0;    // the call that fails (0: none)
+bool g_MiddleNoMemory = false; // it fails for want of memory, else refuses
+
+struct Held : vhost::BattleExtension {
+    std::string text;
+    std::string Save() const override { return text; }
+    bool Load(const std::string& t) override
+    {
+        text = t;
+        return true;
+    }
+};
+
+struct Middle : Held {
+    bool Load(const std::string& t) override
+    {
+        if (++g_MiddleLoads == g_MiddleFailsAt) {
+            if (g_MiddleNoMemory)
+                throw std::bad_alloc();
+            return false;
+        }
+        return Held::Load(t);
+    }
+};
+
+// A host state's lines, sorted: the map's records come in no fixed order.
+std::multiset<std::string> SortedLines(const std::string& state)
+{
+    std::multiset<std::string> lines;
+    std::istringstream in(state);
+    for (std::string line; std::getline(in, line);)
+        lines.insert(line);
+    return lines;
+}
+
+struct ExtensionFailure {
+    const char* name;
+    bool noMemory;
+    bool readTwice; // the load reads its game twice; the failure comes building the second reading's state
+};
+
+void PrintTo(const ExtensionFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExtensionFailures : public ::testing::TestWithParam<ExtensionFailure> {
+protected:
+    void TearDown() override
+    {
+        g_MiddleFailsAt = 0;
+        g_MiddleNoMemory = false;
+    }
+};
+
+// A saved game whose middle extension fails to load (refused, or memory runs
+// out) is refused before anything changes: every extension, the host's own
+// ones before and after it included, keeps the battle's state (the same
+// objects, which behaviours may hold), and the battle's host state and
+// journal are as they were; it plays on, and a good game still loads.
+TEST_P(ExtensionFailures, LeaveEveryExtensionAsItWas)
+{
+    const ExtensionFailure& c = GetParam();
+    vtest::TempFiles files("vq_extfail");
+    const std::string path = files.Path("s.sav");
+    auto own = [](vhost::Battle& b, const std::string& tag) {
+        b.Extension<Held>("a-first").text = tag + " a";
+        b.Extension<Middle>("m-middle").text = tag + " m";
+        b.Extension<Held>("z-last").text = tag + " z";
+        b.Facade()->DialogueSetInGameBackgroundColor(L_Color(tag == "file" ? 1.0f : 0.0f, 0.5f, 0.0f));
+        unsigned unit = 0;
+        b.Facade()->UnitCreate(tag == "file" ? 5 : 6, 0, unit, b.Id("WP_" + tag), false, false);
+    };
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    own(a, "file");
+    a.Facade()->RegisterCountdownGameTimer(9, 3.0f, 1);
+    ASSERT_TRUE(a.SaveGame(path));
+    const std::string saved = a.SaveSnapshot();
+
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    std::string error;
+    if (c.readTwice) {
+        // Seven loads of the game: the next one reads it twice.
+        for (int n = 0; n < 7; ++n)
+            ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    }
+    b.Setup();
+    own(b, "own");
+    b.Facade()->RegisterCountdownGameTimer(8, 5.0f, 2);
+    b.Advance(1);
+    Held* const first = &b.Extension<Held>("a-first");
+    Middle* const middle = &b.Extension<Middle>("m-middle");
+    Held* const last = &b.Extension<Held>("z-last");
+    const std::string state = b.SaveSnapshot();
+    const V journal = b.Journal();
+    ASSERT_NE(state.find("own m"), std::string::npos) << state;
+
+    g_MiddleLoads = 0;
+    g_MiddleFailsAt = c.readTwice ? 2 : 1;
+    g_MiddleNoMemory = c.noMemory;
+    EXPECT_FALSE(b.LoadGame(path, &error));
+    EXPECT_EQ(g_MiddleLoads, g_MiddleFailsAt) << "the load stopped at the failure";
+    EXPECT_EQ(error, c.noMemory ? "cannot read " + path + ": no memory for its host state"
+                                : path + ": bad host state: extension m-middle");
+    EXPECT_FALSE(b.Stopped());
+    EXPECT_TRUE(b.SaveSnapshot() == state) << "now:\n" << b.SaveSnapshot() << "\nwas:\n" << state;
+    EXPECT_EQ(b.Journal(), journal);
+    EXPECT_EQ(&b.Extension<Held>("a-first"), first);
+    EXPECT_EQ(&b.Extension<Middle>("m-middle"), middle);
+    EXPECT_EQ(&b.Extension<Held>("z-last"), last);
+    EXPECT_EQ(first->text, "own a");
+    EXPECT_EQ(middle->text, "own m");
+    EXPECT_EQ(last->text, "own z");
+
+    // It plays on, and the game loads once nothing fails, into the same
+    // extension objects.
+    b.Advance(10);
+    V reports{"Event(BSE_COUNTDOWN_TIMER_EXPIRED, 8, 0, 2)"};
+    if (c.readTwice) // armed by the game loaded before
+        reports.insert(reports.begin(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 9, 0, 1)");
+    EXPECT_EQ(vtest::Reports(b, journal.size()), reports);
+    g_MiddleFailsAt = 0;
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    EXPECT_EQ(SortedLines(b.SaveSnapshot()), SortedLines(saved));
+    EXPECT_EQ(first->text, "file a");
+    EXPECT_EQ(middle->text, "file m");
+    EXPECT_EQ(last->text, "file z");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, ExtensionFailures,
+    ::testing::Values(ExtensionFailure{"Refused", false, false}, ExtensionFailure{"NoMemory", true, false},
+                      ExtensionFailure{"RefusedForTheSecondReading", false, true},
+                      ExtensionFailure{"NoMemoryForTheSecondReading", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever a mission leaves in its statics (a counter, a string holding heap

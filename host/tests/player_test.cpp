@@ -1,4 +1,14 @@
 // mission-host as a user meets it: usage, errors and exit status.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -183,5 +193,53 @@ TEST(MissionHost, EachLoadPrintsItsCallsOnce)
         EXPECT_EQ(JournalAndNotes(r.output), expected);
     }
 }
+
+#ifndef _WIN32
+// A long run ended by SIGTERM or SIGINT (a user's Ctrl+C) while its scratch
+// saves lie in the temporary folder removes them and ends by the signal.
+TEST(MissionHost, EndedBySignalItLeavesNoScratchFiles)
+{
+    namespace fs = std::filesystem;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path dir = vtest::TempPath("vq_signal", "tmp" + std::to_string(signal));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::create_directories(dir));
+        const std::string plugin = vtest::FixturePath("Fixture_Sound");
+        std::fflush(nullptr);
+        const pid_t host = fork();
+        ASSERT_GE(host, 0);
+        if (host == 0) {
+            setenv("TMPDIR", dir.c_str(), 1);
+            // As a terminal's foreground job has it, whatever this test
+            // process was started with.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execl(VELQUOR_MISSION_HOST, "mission-host", "fuzz", plugin.c_str(), "--seed", "1", "--reports",
+                  "100000000", "--difficulty", "normal", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Signalled as soon as a scratch save is there.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool seen = false;
+        while (!seen && std::chrono::steady_clock::now() < deadline) {
+            std::error_code ec;
+            seen = fs::directory_iterator(dir, ec) != fs::directory_iterator();
+        }
+        kill(host, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(host, &status, 0), host);
+        EXPECT_TRUE(seen) << "no scratch save appeared";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{});
+        fs::remove_all(dir);
+    }
+}
+#endif
 
 } // namespace

@@ -1,7 +1,8 @@
-// How a load takes a saved game from the disk: in one read, refusing what
-// is no regular file without waiting, saying "cannot read" for what could
-// not be read and "not a saved game" only for bytes read that hold none,
-// whatever memory is left, and with a read-fault plan's copy leaving
+// How a load takes a saved game from the disk: whole, read to its end
+// however few bytes each read brings, refusing what is no regular file
+// before opening it, saying "cannot read" for what could not be read (with
+// the system's reason) and "not a saved game" only for bytes read that hold
+// none, whatever memory is left, and with a read-fault plan's copy leaving
 // nothing behind.
 #ifndef _WIN32
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,7 @@ struct Unreadable {
     std::function<std::string(const std::string& path, std::string& path2)> make;
     std::string message; // after the path
     bool mayWait = false; // a load that waits could block the test: it is tried in a child first
+    bool opened = false;  // a regular file, so opened; anything else is refused before it is opened
 };
 
 void PrintTo(const Unreadable& c, std::ostream* os)
@@ -198,6 +203,8 @@ TEST_P(SavedGameUnreadable, SaysWhyAndChangesNothing)
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     MoveOn(b);
     const Before before(b);
+    int opens = 0;
+    vhost::Battle::SetBeforeSavedGameOpen([&](const std::string&) { ++opens; });
     std::string error;
     EXPECT_FALSE(b.LoadGame(path, &error));
     EXPECT_EQ(error, c.message.rfind(" is not", 0) == 0 ? path + c.message : "cannot read " + path + c.message);
@@ -206,6 +213,10 @@ TEST_P(SavedGameUnreadable, SaysWhyAndChangesNothing)
     std::string blockError;
     EXPECT_FALSE(vhost::Battle::ReadSavedBlock(path, block, &blockError));
     EXPECT_EQ(blockError, error);
+    vhost::Battle::SetBeforeSavedGameOpen({});
+#ifndef _WIN32
+    EXPECT_EQ(opens, c.opened ? 2 : 0) << "opened only once known to be a regular file";
+#endif
     b.Advance(10);
     EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 42)") << "the battle plays on";
 }
@@ -229,12 +240,12 @@ std::vector<Unreadable> UnreadableCases()
                    [](const std::string& p, std::string&) {
                        return WriteAll(p, "") ? std::string() : "cannot write " + p;
                    },
-                   " is not a saved game"},
+                   " is not a saved game", false, true},
         Unreadable{"HeaderOnlyOfAnotherKind",
                    [](const std::string& p, std::string&) {
                        return WriteAll(p, std::string("VQSAVE2\n\0\0\0\0", 12)) ? std::string() : "cannot write " + p;
                    },
-                   " is not a saved game"},
+                   " is not a saved game", false, true},
 #ifdef _WIN32
         Unreadable{"Device",
                    [](const std::string&, std::string& path) {
@@ -256,7 +267,7 @@ std::vector<Unreadable> UnreadableCases()
                        path = "/proc/self/mem";
                        return access(path.c_str(), R_OK) == 0 ? std::string() : "no " + path;
                    },
-                   ": the system failed to read it"},
+                   ": " + std::generic_category().message(EIO), false, true},
         // A FIFO with no writer: opening it to read waits for one, unless
         // the open does not.
         Unreadable{"FifoWithNoWriter",
@@ -272,6 +283,122 @@ std::vector<Unreadable> UnreadableCases()
 
 INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameUnreadable, ::testing::ValuesIn(UnreadableCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// ---------------------------------------------------------------- opening has no side effects
+
+// Whether a child process is asleep (blocked in a call).
+bool Asleep(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && line.compare(close, 3, ") S") == 0;
+}
+
+// A FIFO whose writer waits in its open for a reader: a load that opened it
+// would wake the writer, whose write then finds no reader and kills it
+// (SIGPIPE). The load learns what it is without opening it: refused, the
+// writer still waiting.
+TEST(SavedGameOpen, AFifosWaitingWriterIsLeftWaiting)
+{
+    vtest::TempFiles files("vq_open");
+    const std::string path = files.Path("fifo");
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::fflush(nullptr);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        alarm(30);
+        const int fd = open(path.c_str(), O_WRONLY);
+        const char bytes[] = "VQSAVE1\n";
+        _exit(fd >= 0 && write(fd, bytes, sizeof bytes - 1) > 0 ? 0 : 3);
+    }
+    struct Reap {
+        pid_t pid;
+        ~Reap()
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reap{writer};
+    for (int n = 0; n < 500 && !Asleep(writer); ++n)
+        usleep(10000);
+    ASSERT_TRUE(Asleep(writer)) << "the writer never waited in its open";
+
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    const Before before(b);
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(path, &error));
+    EXPECT_EQ(error, "cannot read " + path + ": it is no regular file");
+    std::vector<unsigned char> block;
+    EXPECT_FALSE(vhost::Battle::ReadSavedBlock(path, block, &error));
+    EXPECT_EQ(error, "cannot read " + path + ": it is no regular file");
+    before.Expect(b);
+    usleep(200000);
+    int status = 0;
+    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0)
+        << "the writer was woken and ended: " << (WIFSIGNALED(status) ? "signal " : "exit ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+}
+
+// The file opened is the one that was looked at: a file or a FIFO put in
+// its place between the two is refused, without waiting; the battle stays
+// as it was.
+TEST(SavedGameOpen, WhatIsPutInThePathsPlaceMeanwhileIsRefused)
+{
+    vtest::TempFiles files("vq_swap");
+    const std::string path = files.Path("game.sav"), other = files.Path("other.sav");
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    struct Case {
+        const char* what;
+        std::function<void()> swap;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, true},
+        {"another saved game renamed over it",
+         [&] {
+             ASSERT_TRUE(a.SaveGame(other));
+             ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+         },
+         false},
+        {"a FIFO with no writer",
+         [&] {
+             std::remove(path.c_str());
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         },
+         false},
+    };
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path.c_str());
+        ASSERT_TRUE(a.SaveGame(path));
+        vhost::Battle::SetBeforeSavedGameOpen([&](const std::string&) { c.swap(); });
+        const std::string report = InChild([&](std::string& report) {
+            alarm(5);
+            const std::string state = b.SaveSnapshot();
+            const V journal = b.Journal();
+            std::string error;
+            const bool loaded = b.LoadGame(path, &error);
+            report = loaded ? "loaded" : error;
+            if (!loaded && (b.SaveSnapshot() != state || b.Journal() != journal || b.Stopped()))
+                report += " (and the battle changed)";
+        });
+        vhost::Battle::SetBeforeSavedGameOpen({});
+        EXPECT_EQ(report, c.loads ? "loaded" : "cannot read " + path + ": it was replaced while it was opened");
+    }
+}
+#endif
 
 // ---------------------------------------------------------------- one read
 
@@ -301,7 +428,11 @@ protected:
         std::remove(path.c_str());
         return bytes;
     }
-    void TearDown() override { vhost::Battle::SetBeforeSavedGameRead({}); }
+    void TearDown() override
+    {
+        vhost::Battle::SetBeforeSavedGameRead({});
+        vhost::Battle::SetSavedGameReadHook({});
+    }
 
     static std::string s_Five, s_Two;
     vtest::TempFiles files{"vq_oneread"};
@@ -338,31 +469,108 @@ TEST_F(SavedGameOneRead, AFileRewrittenBeforeItsReadResumesOneGameWhole)
 }
 
 // Rewritten by a game of another size (or emptied), the file is refused as
-// one that could not be read, and the battle stays as it was.
+// one that could not be read, and the battle stays as it was: whether the
+// system gives the bytes in one read or in pieces of 4 KiB.
 TEST_F(SavedGameOneRead, AFileThatChangedSizeBeforeItsReadIsRefused)
 {
     struct Case {
         const char* what;
         std::string bytes;
+        const char* then; // the size the reads found
     };
     const std::vector<Case> cases = {
-        {"longer", s_Two + std::string(100, '\0')},
-        {"shorter", s_Two.substr(0, s_Two.size() - 5)},
-        {"emptied", ""},
+        {"longer", s_Two + std::string(100, '\0'), " or more)"},
+        {"shorter", s_Two.substr(0, s_Two.size() - 5), ")"},
+        {"emptied", "", ")"},
     };
     const std::string path = files.Path("s.sav");
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
     MoveOn(b);
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{4096}}) {
+        vhost::Battle::SetSavedGameReadHook(
+            piece == 0 ? std::function<long long(std::size_t)>()
+                       : [piece](std::size_t asked) { return static_cast<long long>(std::min(asked, piece)); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (piece ? ", read in pieces" : ", read at once"));
+            ASSERT_TRUE(WriteAll(path, s_Five));
+            vhost::Battle::SetBeforeSavedGameRead(
+                [&](const std::string& p) { ASSERT_TRUE(RewriteInPlace(p, c.bytes)); });
+            const Before before(b);
+            std::string error;
+            EXPECT_FALSE(b.LoadGame(path, &error));
+            const std::size_t found = std::min(c.bytes.size(), s_Five.size() + 1);
+            EXPECT_EQ(error, "cannot read " + path + ": it changed size while it was read (" +
+                                 std::to_string(s_Five.size()) + " bytes, then " + std::to_string(found) + c.then);
+            before.Expect(b);
+        }
+    }
+}
+
+// File systems that serve a file in pieces (network and user-space ones)
+// bring fewer bytes a read than it asked for. A valid game read so loads as
+// one read at once would load it; only a read that fails is refused, with
+// the system's reason, leaving the battle as it was.
+TEST_F(SavedGameOneRead, ReadsThatBringPiecesOrFail)
+{
+    struct Case {
+        const char* what;
+        std::size_t piece;       // the most a read brings
+        std::size_t failingRead; // 1-based; 0: none fails
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"pieces of 4 KiB", 4096, 0, 0},
+        {"pieces of 1 byte", 1, 0, 0},
+        {"pieces of 40000 bytes", 40000, 0, 0},
+#ifndef _WIN32 // the system's reason in its own words
+        {"an I/O error on the first read", 0, 1, EIO},
+        {"an I/O error on the third piece", 4096, 3, EIO},
+        {"no memory in the system on the last piece", 4096, 0, ENOMEM},
+        {"a stale network file handle", 4096, 2, ESTALE},
+#endif
+    };
+    const std::string path = files.Path("s.sav");
+    ASSERT_TRUE(WriteAll(path, s_Five));
+    ASSERT_GT(s_Five.size(), 40000u);
+    // What a load of the game read at once makes of a battle.
+    vhost::Battle whole;
+    ASSERT_TRUE(whole.Attach(vtest::FixturePath()));
+    std::string error;
+    ASSERT_TRUE(whole.LoadGame(path, &error)) << error;
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(WriteAll(path, s_Five));
-        vhost::Battle::SetBeforeSavedGameRead([&](const std::string& p) { ASSERT_TRUE(RewriteInPlace(p, c.bytes)); });
+        const std::size_t pieces = c.piece ? (s_Five.size() + c.piece) / c.piece : 1;
+        const std::size_t failing = c.failingRead ? c.failingRead : c.error ? pieces : 0;
+        std::size_t reads = 0;
+        vhost::Battle::SetSavedGameReadHook([&](std::size_t asked) -> long long {
+            if (++reads == failing)
+                return -c.error;
+            return static_cast<long long>(c.piece ? std::min(asked, c.piece) : asked);
+        });
+        vhost::Battle b;
+        ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+        MoveOn(b);
         const Before before(b);
-        std::string error;
-        EXPECT_FALSE(b.LoadGame(path, &error));
-        EXPECT_EQ(error.rfind("cannot read " + path + ": it changed size while it was read", 0), 0u) << error;
-        before.Expect(b);
+        const bool loaded = b.LoadGame(path, &error);
+        if (c.error == 0) {
+            EXPECT_TRUE(loaded) << error;
+            // The last read finds the end of the file.
+            EXPECT_EQ(reads, c.piece ? s_Five.size() / c.piece + 1 + (s_Five.size() % c.piece != 0) : 1u);
+            EXPECT_EQ(b.SaveSnapshot(), whole.SaveSnapshot());
+            EXPECT_EQ(b.Calls(before.journal.size()), V{"SetScriptStatus(5)"});
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(reads, failing);
+            EXPECT_EQ(error, "cannot read " + path + ": " + std::generic_category().message(c.error));
+            before.Expect(b);
+            std::vector<unsigned char> block;
+            std::string blockError;
+            reads = 0;
+            EXPECT_FALSE(vhost::Battle::ReadSavedBlock(path, block, &blockError));
+            EXPECT_EQ(blockError, error) << "the block reader refuses it alike";
+        }
     }
 }
 
@@ -872,6 +1080,7 @@ struct MemoryCase {
     const char* name;
     std::uint64_t headroomMiB; // above what the child has mapped before its first load
     bool eightLoads;           // the valid game eight times, else the 64 MiB host state once
+    bool generous = false;     // room for the load whole: the valid game loads, the host state is parsed
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* os)
@@ -913,7 +1122,9 @@ std::string SavedGameUnderAMemoryCap::s_Huge, SavedGameUnderAMemoryCap::s_Big;
 
 // Whatever memory is left, a load ends in success or a clean refusal that
 // leaves the battle as it was: never an exception, an abort or a battle
-// stopped, also on the loads that read the game twice.
+// stopped, also on the loads that read the game twice. With room enough
+// the valid game loads all eight times, and the 64 MiB host state is read
+// and parsed (and refused as no host state).
 TEST_P(SavedGameUnderAMemoryCap, EndsInSuccessOrACleanRefusal)
 {
     const MemoryCase& c = GetParam();
@@ -936,18 +1147,79 @@ TEST_P(SavedGameUnderAMemoryCap, EndsInSuccessOrACleanRefusal)
     });
     EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
     EXPECT_NE(report, "");
+    if (c.generous) {
+        // Room enough: a load that refused every game would pass the rest.
+        std::string expected;
+        if (c.eightLoads) {
+            for (int n = 1; n <= 8; ++n)
+                expected += "load " + std::to_string(n) + ": loaded\n";
+        } else {
+            expected = "the 64 MiB host state: refused: " + s_Huge + ": bad host state: not a host state\n";
+        }
+        EXPECT_EQ(report, expected);
+    }
+}
+
+// Caps from what the process has mapped up, 64 KiB at a time, until the
+// load succeeds: somewhere memory runs out where the fresh copy of the
+// plug-in is mapped. Every refusal says "cannot read PATH: ..." with why,
+// the plug-in named by its own path, never by the loader's name of the
+// private copy (/proc/self/fd/N).
+TEST(SavedGameUnderAMemoryCapSweep, EveryRefusalSaysCannotReadWithWhy)
+{
+    vtest::TempFiles files("vq_sweep");
+    const std::string path = files.Path("s.sav");
+    {
+        vhost::Battle a;
+        ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+        a.Setup();
+        ASSERT_TRUE(a.SaveGame(path));
+    }
+    const std::string report = InChild([&](std::string& report) {
+        vhost::Battle b;
+        if (!b.Attach(vtest::FixturePath())) {
+            report += "FAIL: no plug-in\n";
+            return;
+        }
+        MoveOn(b);
+        std::set<std::string> seen;
+        for (std::uint64_t headroom = 0; headroom <= (64u << 20); headroom += 64u << 10) {
+            const std::string state = b.SaveSnapshot();
+            std::string error;
+            Cap(MappedBytes() + headroom);
+            const bool loaded = b.LoadGame(path, &error);
+            Cap(0);
+            if (loaded) {
+                report += "loaded\n";
+                return;
+            }
+            if (b.SaveSnapshot() != state || b.Stopped())
+                report += "FAIL: a refusal changed the battle: " + error + "\n";
+            if (error.rfind("cannot read " + path + ": ", 0) != 0 || error.find("/proc/self/fd") != std::string::npos)
+                report += "FAIL: " + error + "\n";
+            else if (seen.insert(error).second)
+                report += error + "\n";
+        }
+        report += "FAIL: not loaded with 64 MiB of room\n";
+    });
+    EXPECT_EQ(report.find("FAIL"), std::string::npos) << report;
+    EXPECT_NE(report.find(": a fresh copy of the plug-in could not be opened: " + vtest::FixturePath() + ": "),
+              std::string::npos)
+        << "no cap ran out of memory where the plug-in is mapped:\n"
+        << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SavedGame, SavedGameUnderAMemoryCap,
     ::testing::Values(MemoryCase{"HugeHostStateWith20MiB", 20, false}, MemoryCase{"HugeHostStateWith60MiB", 60, false},
                       MemoryCase{"HugeHostStateWith80MiB", 80, false}, MemoryCase{"HugeHostStateWith100MiB", 100, false},
-                      MemoryCase{"HugeHostStateWith130MiB", 130, false},
-                      MemoryCase{"HugeHostStateWith250MiB", 250, false},
+                      MemoryCase{"HugeHostStateWith130MiB", 130, false, true},
+                      MemoryCase{"HugeHostStateWith250MiB", 250, false, true},
                       MemoryCase{"EightLoadsWith10MiB", 10, true}, MemoryCase{"EightLoadsWith20MiB", 20, true},
                       MemoryCase{"EightLoadsWith30MiB", 30, true}, MemoryCase{"EightLoadsWith40MiB", 40, true},
                       MemoryCase{"EightLoadsWith50MiB", 50, true}, MemoryCase{"EightLoadsWith60MiB", 60, true},
-                      MemoryCase{"EightLoadsWith80MiB", 80, true}, MemoryCase{"EightLoadsWith120MiB", 120, true}),
+                      MemoryCase{"EightLoadsWith80MiB", 80, true, true},
+                      MemoryCase{"EightLoadsWith120MiB", 120, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 #endif
 

@@ -181,10 +181,11 @@ TEST(SavedGame, WhatIsNoSavedGameIsRefused)
     std::remove(path.c_str());
 }
 
-// A large file that is no saved game is refused from its header, with a
-// message that says why, and leaves the battle exactly as it was. The files
-// are sparse: a load that read one whole would take seconds and gigabytes.
-TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
+// A file larger than any saved game is refused from its size, before any
+// of it is read, with a message that says it is too large (whatever its
+// header), and leaves the battle exactly as it was. The files are sparse: a
+// load that read one whole would take seconds and gigabytes.
+TEST(SavedGame, ALargeFileIsRefusedFromItsSizeAndChangesNothing)
 {
     struct Case {
         const char* what;
@@ -194,13 +195,15 @@ TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
     };
     const std::string magic("VQSAVE1\n", 8);
     const std::vector<Case> cases = {
-        {"1 GiB that is no saved game", "MZ not a saved game", std::uintmax_t{1} << 30, " is not a saved game"},
+        {"1 GiB that is no saved game", "MZ not a saved game", std::uintmax_t{1} << 30,
+         " is too large for a saved game: it holds 1073741824 bytes, more than any saved game (67108864)"},
         {"a saved game's header on 1 GiB", magic + std::string("\x10\0\0\0", 4), std::uintmax_t{1} << 30,
-         "more than any saved game (67108864)"},
+         " is too large for a saved game: it holds 1073741824 bytes, more than any saved game (67108864)"},
         {"a saved game's header just over the bound", magic + std::string("\x10\0\0\0", 4),
-         (std::uintmax_t{64} << 20) + 1, "more than any saved game (67108864)"},
+         (std::uintmax_t{64} << 20) + 1,
+         " is too large for a saved game: it holds 67108865 bytes, more than any saved game (67108864)"},
         {"a saved game's header on 5 GiB", magic + std::string("\xff\xff\xff\xff", 4), std::uintmax_t{5} << 30,
-         "more than any saved game (67108864)"},
+         " is too large for a saved game: it holds 5368709120 bytes, more than any saved game (67108864)"},
         {"a header cut short", magic.substr(0, 6), 6, " is not a saved game"},
     };
     const std::string path = TempPath("large.sav");
@@ -219,9 +222,17 @@ TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
         if (ec)
             GTEST_SKIP() << "cannot make a sparse file of " << c.size << " bytes: " << ec.message();
         std::string error;
+        std::size_t reads = 0;
+        vhost::Battle::SetSavedGameReadHook([&](std::size_t asked) {
+            ++reads;
+            return static_cast<long long>(asked);
+        });
         EXPECT_FALSE(b.LoadGame(path, &error));
-        EXPECT_EQ(error.rfind(path, 0), 0u) << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        vhost::Battle::SetSavedGameReadHook({});
+        EXPECT_EQ(error, path + c.message);
+        if (c.size > (std::uintmax_t{64} << 20)) {
+            EXPECT_EQ(reads, 0u) << "refused before any of it is read";
+        }
         EXPECT_FALSE(b.Stopped());
         EXPECT_EQ(b.SaveSnapshot(), state);
         EXPECT_EQ(b.Calls(), calls);
@@ -235,6 +246,112 @@ TEST(SavedGame, ALargeFileIsRefusedFromItsHeaderAndChangesNothing)
     b.Advance(10);
     EXPECT_EQ(vtest::Reports(b).back(), "Event(BSE_COUNTDOWN_TIMER_EXPIRED, 7, 0, 42)");
 }
+
+// An unknown record's tag is whatever bytes a damaged or crafted file holds
+// up to a space or a newline, of any length. The message shows its first 32
+// bytes, those that are no printable character (and the backslash) as \xNN,
+// and the length of a longer one; the battle stays as it was.
+TEST(SavedGame, AnUnknownRecordIsNamedShortAndPrintable)
+{
+    struct Case {
+        const char* what;
+        std::string tag;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"a word", "bogus", "bogus"},
+        {"bytes that are no characters", std::string("a\0b\x01\x7f\xff\\c\t", 9),
+         "a\\x00b\\x01\\x7f\\xff\\x5cc\\x09"},
+        {"32 bytes", std::string(32, 'z'), std::string(32, 'z')},
+        {"33 bytes", std::string(33, 'y'), std::string(32, 'y') + "... (33 bytes)"},
+        {"a megabyte", std::string(1 << 20, 'x'), std::string(32, 'x') + "... (1048576 bytes)"},
+    };
+    const std::string path = TempPath("unknown.sav");
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    b.Facade()->RegisterCountdownGameTimer(7, 5.0f, 42);
+    const std::string state = b.SaveSnapshot();
+    const std::vector<std::string> journal = b.Journal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = state;
+        const auto at = text.find("\nsaving ");
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + 1, c.tag + " 1\n");
+        vhost::Battle fresh;
+        std::string error;
+        EXPECT_FALSE(fresh.LoadSnapshot(text, &error));
+        EXPECT_EQ(error, "bad host state: unknown record " + c.shown);
+
+        const auto n = static_cast<std::uint32_t>(text.size());
+        const char len[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+        ASSERT_TRUE(WriteText(path, std::string("VQSAVE1\n") + std::string(len, 4) + text));
+        EXPECT_FALSE(b.LoadGame(path, &error));
+        EXPECT_EQ(error, path + ": bad host state: unknown record " + c.shown);
+        EXPECT_EQ(b.SaveSnapshot(), state);
+        EXPECT_EQ(b.Journal(), journal);
+    }
+    std::remove(path.c_str());
+}
+
+// A battle handed the plug-in knows its path: it saves and loads, which
+// opens the plug-in again by that path, and the battle that handed it over
+// holds none.
+TEST(SavedGame, ABattleHandedThePluginLoadsFromItsPath)
+{
+    const std::string path = TempPath("handed.sav");
+    vhost::Battle a, b;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    a.HandPluginTo(b);
+    EXPECT_EQ(a.plugin(), nullptr);
+    ASSERT_NE(b.plugin(), nullptr);
+    std::string error;
+    EXPECT_FALSE(a.LoadGame(path, &error));
+    EXPECT_EQ(error, "no plug-in attached");
+    b.Setup();
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path, &error)) << error;
+    b.Setup();
+    b.ClearJournal();
+    ASSERT_TRUE(b.LoadGame(path, &error)) << error;
+    EXPECT_EQ(b.Calls(), std::vector<std::string>{"SetScriptStatus(3)"}) << "the block counts a's Setup too";
+    std::remove(path.c_str());
+}
+
+#ifndef _WIN32
+// A fresh copy of the plug-in that the loader refuses (here the plug-in's
+// file was replaced by one that is none) fails the load with "cannot read
+// PATH" and the loader's reason, naming the plug-in's file, never the
+// private copy's /proc/self/fd name; the battle plays on in its own copy.
+TEST(SavedGame, AFreshCopyTheLoaderRefusesIsNamedByThePluginsPath)
+{
+    namespace fs = std::filesystem;
+    const std::string plugin = TempPath("replaced.so"), path = TempPath("replaced.sav"), junk = TempPath("junk.so");
+    fs::copy_file(vtest::FixturePath(), plugin, fs::copy_options::overwrite_existing);
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(plugin));
+    b.Setup();
+    ASSERT_TRUE(b.SaveGame(path));
+    ASSERT_TRUE(WriteText(junk, "no plug-in at all"));
+    ASSERT_EQ(std::rename(junk.c_str(), plugin.c_str()), 0);
+    const std::string state = b.SaveSnapshot();
+    const std::vector<std::string> journal = b.Journal();
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(path, &error));
+    const std::string prefix = "cannot read " + path + ": a fresh copy of the plug-in could not be opened: " + plugin + ": ";
+    EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+    EXPECT_GT(error.size(), prefix.size()) << "the loader's reason";
+    EXPECT_EQ(error.find("/proc/"), std::string::npos) << error;
+    EXPECT_EQ(b.SaveSnapshot(), state);
+    EXPECT_EQ(b.Journal(), journal);
+    b.Setup();
+    EXPECT_EQ(b.Calls().back(), "SetScriptStatus(2)");
+    std::remove(path.c_str());
+    std::remove(plugin.c_str());
+}
+#endif
 
 // A load with a read-fault plan reads the saved game from a private copy on
 // disk that has no name beside it. What already lies beside the saved game,

@@ -15,7 +15,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "BSEvent.h"
@@ -228,13 +230,28 @@ public:
     // them they outlive a load and are no part of a saved game.
     const DialogueNodeRecord* Node(std::uint32_t index) const;
     // The extension of a kind for this battle, made on first use.
+    // A load builds every extension's saved state in a copy of it (Load on
+    // the copy), then swaps the states in, which cannot fail: the extension
+    // object stays (behaviours may hold it), only its state changes.
     template <class T>
     T& Extension(const std::string& key)
     {
-        auto& slot = m_Extensions[key];
-        if (!slot)
-            slot = std::make_unique<T>();
-        return static_cast<T&>(*slot);
+        static_assert(std::is_copy_constructible_v<T> && std::is_nothrow_swappable_v<T>,
+                      "a load builds an extension's state in a copy and swaps it in, which must not fail");
+        auto it = m_Extensions.find(key);
+        if (it == m_Extensions.end()) {
+            ExtensionSlot slot;
+            slot.state = std::make_unique<T>();
+            slot.copy = [](const BattleExtension& of) -> std::unique_ptr<BattleExtension> {
+                return std::make_unique<T>(static_cast<const T&>(of));
+            };
+            slot.exchange = [](BattleExtension& a, BattleExtension& b) noexcept {
+                using std::swap;
+                swap(static_cast<T&>(a), static_cast<T&>(b));
+            };
+            it = m_Extensions.emplace(key, std::move(slot)).first;
+        }
+        return static_cast<T&>(*it->second.state);
     }
 
     // ---- World facts the host keeps from delivered reports ---------------
@@ -295,12 +312,17 @@ public:
     // the plug-in it had, and the error says why. Every few loads an
     // accepted game is read once more, in a copy opened after the battle's
     // old one and the trial copy are closed, so that memory stays flat over
-    // loads. The file is taken from disk in one read, whole (a path that is
-    // no regular file is refused at once, a file that changed size between
-    // its size query and that read is refused); both readings read those
+    // loads. The file is taken from disk whole, read to its end however few
+    // bytes each read brings (a path that is no regular file is refused
+    // before it is opened, one over the size bound as too large, a file that
+    // changed size between its size query and the reads is refused, a
+    // failing read with the system's reason); both readings read those
     // bytes, so whatever is done to the file during the load does not
     // matter. Everything the readings need is made before the battle
-    // changes. A load with a read-fault plan reads them from an anonymous
+    // changes, the host state whole (every extension's saved state built in
+    // a copy of it), and swapping it in and back cannot fail, so a failure
+    // anywhere, memory running out included, leaves every extension as it
+    // was. A load with a read-fault plan reads them from an anonymous
     // copy that the system removes when it closes, so nothing is left
     // behind, even by a load that is killed. When the second reading fails
     // (the plug-in cannot be opened again, or its Load refuses what it
@@ -322,6 +344,15 @@ public:
     // file is open and its size known, just before its bytes are read (an
     // empty function: none).
     static void SetBeforeSavedGameRead(std::function<void(const std::string& path)> hook);
+    // A test hook: called by every reading of a saved game file on Linux
+    // once the path is known to be a regular file, just before it is opened.
+    static void SetBeforeSavedGameOpen(std::function<void(const std::string& path)> hook);
+    // A test hook on each read of a saved game file: given how many bytes
+    // the read would ask for, it returns how many it may ask for (fewer: the
+    // read comes back short, as on file systems that serve a file in
+    // pieces), or a negative system error number to make the read fail with
+    // that error. An empty function: none.
+    static void SetSavedGameReadHook(std::function<long long(std::size_t asked)> hook);
     // Calls the plug-in's Load on `block` in the plug-in the battle has, with
     // no host state restored and nothing undone when it fails: for tests that
     // look at what a Load, even a refused one, leaves in the mission.
@@ -344,16 +375,21 @@ private:
     bool SaveGameImpl(const std::string& path, std::string* error, unsigned int failWriteAt, bool ignoreSwitch);
     // The host's part of a saved game, parsed (Snapshot.cpp); swapping it
     // with the battle's own is how a load is applied and undone.
+    // A state is parsed, then built (every extension's saved state loaded
+    // into a copy of the battle's; this can fail or run out of memory and
+    // changes nothing), then swapped in; swapping again undoes it, and
+    // swapping cannot fail.
     struct HostState;
     static bool ParseSnapshot(std::string_view text, HostState& state, std::string* error);
-    bool SwapHostState(HostState& state, std::string* error);
+    bool BuildHostState(HostState& state, std::string* error) const;
+    void SwapHostState(HostState& state) noexcept;
     void Enter();
     void Leave();
     void RequireGoing() const;
     // Closes the plug-in and clears the facade's entry points.
     void DropPlugin();
     // Holds `plugin` and stores its entry points in the facade.
-    void Hold(std::unique_ptr<Plugin> plugin, const std::string& path);
+    void Hold(std::unique_ptr<Plugin> plugin, std::string path) noexcept;
     void FlushQueued();
     Value DefaultBehaviour(Call& call);
     void InstallBehaviours();
@@ -404,7 +440,12 @@ private:
     std::vector<Behaviour> m_Behaviours;
     std::unordered_map<std::uint32_t, bool> m_Dead;
     std::vector<DialogueNodeRecord> m_Nodes;
-    std::map<std::string, std::unique_ptr<BattleExtension>> m_Extensions;
+    struct ExtensionSlot {
+        std::unique_ptr<BattleExtension> state;
+        std::unique_ptr<BattleExtension> (*copy)(const BattleExtension&) = nullptr; // a copy of one of its kind
+        void (*exchange)(BattleExtension&, BattleExtension&) noexcept = nullptr;    // two of its kind swap states
+    };
+    std::map<std::string, ExtensionSlot> m_Extensions;
 
     // Loads since the last one that read its saved game a second time in a
     // copy opened after the others were closed (SavedGame.cpp).

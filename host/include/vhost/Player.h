@@ -78,6 +78,9 @@ private:
 
 // 0 when the mission is won, 1 when lost or not finished, 2 on bad input.
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
+// The file Play's saves go to: one of the temporary folder, named after the
+// process (a save writes PATH.part first). Play removes it when it ends.
+std::string PlaySavePath();
 
 // Parses a report code: a number or a BSE_ name.
 std::optional<int> ParseCode(const std::string& text);

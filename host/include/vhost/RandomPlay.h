@@ -206,6 +206,11 @@ LoadVerdict CheckMutations(const std::string& plugin, const WalkthroughSaves& sa
                            unsigned count, unsigned playSteps, const RandomPlayLimits& limits,
                            const std::string& tmpPath);
 
+// Every file the functions above may make from a scratch path they are
+// given (a savePath or a tmpPath), the path itself included: what a program
+// removes should it be ended before they could.
+std::vector<std::string> ScratchFilesOf(const std::string& path);
+
 // What mutation `seed` does to a block (for messages and replays); the
 // mutated block is written to `out`. Splices take the rest of the block
 // from one of `others` (other saved blocks of the mission).
