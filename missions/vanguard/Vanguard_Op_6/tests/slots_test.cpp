@@ -1,5 +1,5 @@
 // Vanguard_Op_6's three-slot tables, slot by slot: the turrets (each with
-// its beam effect) and the iron golems. Where a count decides what follows
+// its beam effect), the iron golems and the tainted graves. Where a count decides what follows
 // (the generator replaced, the spirit called), the one that falls last is
 // each time another, the first slot and the last; a look-up that skips the
 // first slot or stops one short then acts one death early or never.
@@ -91,6 +91,41 @@ TEST_P(VanguardOp6GolemSlots, TheThirdDeathCallsTheSpirit)
 }
 
 INSTANTIATE_TEST_SUITE_P(DiesLast, VanguardOp6GolemSlots,
+                         ::testing::Values(LastCase{"Slot0", 0}, LastCase{"Slot2", 2}), LastName);
+
+// ---- The tainted graves ----------------------------------------------------------------
+
+// The graves by slot: GraveObject1 to GraveObject3 are these map objects.
+const char* const kGraves[3] = {"Tainted Grave 0", "Tainted Grave 2", "Tainted Grave 1"};
+
+class VanguardOp6GraveSlots : public ::testing::TestWithParam<LastCase> {};
+
+// With the keeper dead, the mausoleum rises when the last tainted grave is
+// cleansed, whichever slot it holds, and not while one is still tainted.
+TEST_P(VanguardOp6GraveSlots, TheLastGraveCleansedRaisesTheMausoleum)
+{
+    Mission m;
+    m.Start();
+    m.Near("WP_MAUSOLEUM_EVENT", 5);
+    m.RunTimer(7);
+    for (const char* grave : kGraves)
+        m.SetTainted(grave, true);
+    EXPECT_THAT(m.KillSaved("GraveKeeperUnit"), NoLine("PlaceOfPowerCreateAtObject(*"));
+    const std::vector<int> order = SlotsWithLast(GetParam().last);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const char* grave = kGraves[order[k]];
+        m.SetTainted(grave, false);
+        const Calls cleansed = m.FireAndCalls(BSE_OBJECT_HAS_SPELL_ATTACHED, m.Id(grave), 285, 0);
+        EXPECT_THAT(cleansed, HasLine(std::string("RegisterObjectHasSpellAttached(") + grave + ", 285, true)")) << grave;
+        if (k + 1 < order.size())
+            EXPECT_THAT(cleansed, NoLine("PlaceOfPowerCreateAtObject(*")) << grave;
+        else
+            EXPECT_THAT(cleansed, HasLine("PlaceOfPowerCreateAtObject(55, MAUSOLEUM_PLACE_OF_POWER)")) << grave;
+    }
+    EXPECT_EQ(m.Saved("MausoleumRaised"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CleansedLast, VanguardOp6GraveSlots,
                          ::testing::Values(LastCase{"Slot0", 0}, LastCase{"Slot2", 2}), LastName);
 
 } // namespace
