@@ -5,33 +5,16 @@
 // look-up that skips the first slot or stops one short then acts one death
 // early or never.
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 using namespace v5;
 using vtest::ContainsInOrder;
+using vtest::Deaths;
 using vtest::HasLine;
+using vtest::KillWithLast;
 using vtest::NoLine;
 
 namespace {
-
-// Kills every unit of `units` (journal names), the one at `last` last and
-// the others in order; the calls of the earlier deaths together, and those
-// of the last.
-struct Deaths {
-    Calls earlier;
-    Calls last;
-};
-Deaths KillWithLast(Mission& m, const std::vector<std::string>& units, std::size_t last)
-{
-    Deaths d;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        if (i == last)
-            continue;
-        const Calls calls = m.KillCalls(units[i]);
-        d.earlier.insert(d.earlier.end(), calls.begin(), calls.end());
-    }
-    d.last = m.KillCalls(units[last]);
-    return d;
-}
 
 // Which unit of a group dies last: its index in the group's list, and the
 // case's name.

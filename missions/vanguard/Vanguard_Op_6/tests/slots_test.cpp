@@ -4,6 +4,7 @@
 // each time another, the first slot and the last; a look-up that skips the
 // first slot or stops one short then acts one death early or never.
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 using namespace v6;
 
@@ -22,16 +23,6 @@ std::string LastName(const ::testing::TestParamInfo<LastCase>& info)
     return info.param.name;
 }
 
-std::vector<int> SlotsWithLast(int last)
-{
-    std::vector<int> order;
-    for (int s = 0; s < 3; ++s)
-        if (s != last)
-            order.push_back(s);
-    order.push_back(last);
-    return order;
-}
-
 // ---- The turrets ---------------------------------------------------------------------
 
 class VanguardOp6TurretSlots : public ::testing::TestWithParam<LastCase> {};
@@ -43,7 +34,7 @@ TEST_P(VanguardOp6TurretSlots, EachFallEndsItsOwnBeamAndTheThirdReplacesTheGener
 {
     Mission m;
     m.Start();
-    const std::vector<int> order = SlotsWithLast(GetParam().last);
+    const std::vector<int> order = vtest::OrderWithLast(3, GetParam().last);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::string n = std::to_string(order[k] + 1);
         const std::string turret = "DUSKBORN_TURRET_" + n;
@@ -78,7 +69,7 @@ TEST_P(VanguardOp6GolemSlots, TheThirdDeathCallsTheSpirit)
     m.Near("WP_PRESSURE_PAD_TRIGGER", 2);
     for (std::uint32_t timer : {12u, 13u, 14u})
         m.RunTimer(timer);
-    const std::vector<int> order = SlotsWithLast(GetParam().last);
+    const std::vector<int> order = vtest::OrderWithLast(3, GetParam().last);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::string golem = "Iron Golem " + std::to_string(order[k]);
         const Calls death = m.KillCalls(golem);
@@ -111,7 +102,7 @@ TEST_P(VanguardOp6GraveSlots, TheLastGraveCleansedRaisesTheMausoleum)
     for (const char* grave : kGraves)
         m.SetTainted(grave, true);
     EXPECT_THAT(m.KillSaved("GraveKeeperUnit"), NoLine("PlaceOfPowerCreateAtObject(*"));
-    const std::vector<int> order = SlotsWithLast(GetParam().last);
+    const std::vector<int> order = vtest::OrderWithLast(3, GetParam().last);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const char* grave = kGraves[order[k]];
         m.SetTainted(grave, false);
