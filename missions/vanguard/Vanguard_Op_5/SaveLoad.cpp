@@ -194,7 +194,45 @@ struct Fields {
     }
 };
 
+// The field list run to give every saved member the value a freshly loaded
+// plug-in holds: zero, and the strings empty.
+class FreshFields {
+public:
+    FreshFields& Word(unsigned int& v)
+    {
+        v = 0;
+        return *this;
+    }
+    FreshFields& Flag(bool& v)
+    {
+        v = false;
+        return *this;
+    }
+    FreshFields& String(L_String& v)
+    {
+        v.Clear();
+        return *this;
+    }
+    template <class Present, class Absent>
+    FreshFields& Since(unsigned int, Present present, Absent)
+    {
+        present();
+        return *this;
+    }
+};
+
 } // namespace
+
+void StartAfresh()
+{
+    FreshFields fresh;
+    Fields<FreshFields>{fresh, nullptr}.Run();
+    for (float& level : g_Op5State.CinematicSoundLevels)
+        level = 0.0f;
+    g_Op5State.ObjectivesScreenPending = 0;
+    g_KeptSound.Forget();
+    g_BattleEnded = false;
+}
 
 extern "C" bool Save(const BattleScriptInterface* bsi, L_File& file)
 {

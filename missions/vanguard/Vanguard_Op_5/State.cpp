@@ -280,7 +280,10 @@ void ResetMissionFlags(BattleScriptInterface*)
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     Op5State& s = g_Op5State;
-    g_BattleEnded = false;
+    // The game may keep the plug-in loaded from one battle to the next: a
+    // new battle starts from what a freshly loaded one holds, not from the
+    // counts, flags and handles the last battle left.
+    StartAfresh();
     bsi->SetMissionType(MISSION_TYPE_VANGUARD_OP_5);
     bsi->EnableCheckForEndGame(false);
     s.Difficulty = bsi->GetDifficultyLevel();

@@ -227,6 +227,10 @@ inline unsigned int W(Waypoint w)
 // The tick count of the platform, the seed of Random in Setup and Load.
 unsigned int TickCount();
 
+// ---- SaveLoad.cpp: every member of the record (saved or not) as a freshly
+// loaded plug-in holds it, the kept levels forgotten, the battle not ended.
+void StartAfresh();
+
 // ---- State.cpp (steps of Setup)
 void LookupWaypoints(BattleScriptInterface* bsi);
 void LookupObjects(BattleScriptInterface* bsi);

@@ -84,7 +84,11 @@ void ArmCompoundTriggers(BattleScriptInterface* bsi)
 
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
-    State.BattleEnded = false;
+    // The game may keep the plug-in loaded from one battle to the next: a
+    // new battle starts from the record a freshly loaded one holds (the
+    // battle not ended), not from the counts, flags and handles the last
+    // battle left.
+    State = MissionState{};
     State.Difficulty = bsi->GetDifficultyLevel();
     bsi->EnableCheckForEndGame(false);
     bsi->CameraEnableDistanceFog(false);

@@ -225,6 +225,21 @@ extern "C" void Setup(BattleScriptInterface* bsi)
 {
     battleEnded = false;
     victoryArmed = false;
+    // The game may keep the plug-in loaded from one battle to the next: the
+    // sounds the last battle started are not this battle's to stop, nor the
+    // type of the last unit a beam morphed its to restore. They start as in
+    // a freshly loaded plug-in; LookupObjects does the same for the rest.
+    SealSound = 0;
+    RitualSound = 0;
+    MorphedUnitType = 0;
+    for (unsigned int& sound : CinematicSounds)
+        sound = 0;
+    for (unsigned int& sound : ChantSounds)
+        sound = 0;
+    for (unsigned int& sound : HeartSounds)
+        sound = 0;
+    for (unsigned int& sound : ChannelSounds)
+        sound = 0;
     bsi->ScriptGroupInitialize();
 
     bsi->EnableAIManager(true);

@@ -6,11 +6,13 @@
 // its slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BattleScriptInterface.h"
 #include "L_Random.h"
 #include "vhost/testing/Mission.h"
 
@@ -68,6 +70,43 @@ inline unsigned int SeedMissing(int slot, int draws = 3, int lo = 0, int hi = 2)
         if (!hit)
             return seed;
     }
+}
+
+// Slots 0 to count-1 in order but `last`, then `last`: an order in which
+// the thing in slot `last` is the last to go. Where a count or an "any left
+// alive" check decides what follows, a look-up that skips the first slot
+// or stops one short acts one death early or never when the first or the
+// last slot goes last.
+inline std::vector<int> OrderWithLast(int count, int last)
+{
+    std::vector<int> order;
+    for (int s = 0; s < count; ++s)
+        if (s != last)
+            order.push_back(s);
+    order.push_back(last);
+    return order;
+}
+
+// The calls of the deaths KillWithLast caused: all those before the last
+// one's together, and the last one's.
+struct Deaths {
+    Lines earlier;
+    Lines last;
+};
+
+// Kills the units (journal names, "Unit#7" or map names) in the order
+// OrderWithLast gives: `units[last]` dies last.
+inline Deaths KillWithLast(Mission& m, const std::vector<std::string>& units, std::size_t last)
+{
+    Deaths d;
+    for (int i : OrderWithLast(static_cast<int>(units.size()), static_cast<int>(last))) {
+        const Lines calls = m.KillCalls(units[static_cast<std::size_t>(i)]);
+        if (static_cast<std::size_t>(i) == last)
+            d.last = calls;
+        else
+            d.earlier.insert(d.earlier.end(), calls.begin(), calls.end());
+    }
+    return d;
 }
 
 } // namespace vtest

@@ -538,6 +538,10 @@ TEST(VanguardOp5SaveLoad, EveryFailedReadFailsTheLoad)
 
 } // namespace
 
+// A battle played partway or whole (along every walkthrough and the host's
+// random play, at every level) leaves nothing behind for the next one in
+// the same loaded plug-in: its block after Setup is a fresh plug-in's, with
+// no field kept, and it plays every walkthrough as a fresh plug-in does.
 TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
 {
     static const vtest::BlockLayout layout = [] {
@@ -547,28 +551,5 @@ TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
             fields.push_back({f.name, f.width});
         return vtest::BlockLayout(std::move(fields));
     }();
-    // Setup's steps give no value to the units, effects and sounds the
-    // cinematics and handlers make (the champion, the opening's and the
-    // closing's casts, the camp guards, the sound instances) nor to the unit
-    // the brain holds, which its timer sets before it gives it back: they
-    // keep what the last battle gave them.
-    const auto kept = vtest::KeptFields(
-        layout, {"ChampionUnit", "OpeningArchons[0]", "OpeningArchons[1]", "OpeningPhantasms[0]",
-                 "OpeningPhantasms[1]", "OpeningChief", "OpeningShamans[0]", "OpeningShamans[1]", "OpeningShamans[2]",
-                 "OpeningHeroes[0]", "OpeningHeroes[1]", "OpeningHeroes[2]", "OpeningHeroes[3]", "OpeningHeroes[4]",
-                 "OpeningSeal", "OpeningEffects[0]", "OpeningEffects[1]", "OpeningEffects[2]", "OpeningEffects[3]",
-                 "OpeningEffects[4]", "OpeningEffects[5]", "GuardChief", "GuardShamans[0]", "GuardShamans[1]",
-                 "GuardShamans[2]", "StolenUnit", "ClosingHeroes[0]", "ClosingHeroes[1]", "ClosingHeroes[2]",
-                 "ClosingHeroes[3]", "ClosingBarbarians[0]", "ClosingBarbarians[1]", "ClosingBarbarians[2]",
-                 "ClosingBarbarians[3]", "ClosingVillains[0]", "ClosingVillains[1]", "ClosingSpawns[0]",
-                 "ClosingSpawns[1]", "ClosingSpawns[2]", "ClosingSpawns[3]", "ClosingSpawns[4]", "ClosingSpawns[5]",
-                 "ClosingSpawns[6]", "ClosingSpawns[7]", "ClosingSpawns[8]", "ClosingSpawns[9]", "ClosingSpawns[10]",
-                 "ClosingSpawns[11]", "ClosingSpawns[12]", "ClosingSpawns[13]", "ClosingSpawns[14]",
-                 "ClosingSpawns[15]", "ClosingSealUnit", "BanishSounds[0]", "BanishSounds[1]", "CinematicSounds[0]",
-                 "CinematicSounds[1]", "CinematicSounds[2]", "CinematicSounds[3]"});
-    for (const char* walkthrough : {"/victory.txt", "/defeat_no_resources.txt"}) {
-        SCOPED_TRACE(walkthrough);
-        vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS + std::string(walkthrough),
-                                             &layout, kept);
-    }
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS, &layout, {}});
 }

@@ -492,15 +492,11 @@ TEST(VanguardOp6SaveLoad, WalkthroughsSurviveASaveAndLoadAfterEveryLine)
     }
 }
 
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in but what the look-ups leave alone: the things and
-// sounds made in play and the kept sound levels.
+// A battle played partway or whole (along every walkthrough and the host's
+// random play, at every level) leaves nothing behind for the next one in
+// the same loaded plug-in: its block after Setup is a fresh plug-in's, with
+// no field kept, and it plays every walkthrough as a fresh plug-in does.
 TEST(VanguardOp6SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(
-        VANGUARD_OP_6_PLUGIN, VANGUARD_OP_6_WALKTHROUGHS "/victory.txt", &L3(),
-        vtest::KeptFields(L3(), {"CinematicSoundLevels[0]", "CinematicSoundLevels[1]", "CinematicSoundLevels[2]",
-                                 "CinematicSoundLevels[3]", "ChampionUnit", "SecondLeaderUnit", "WatcherUnit",
-                                 "AmbientSound1", "AmbientSound2", "AmbientSound3", "AmbientSound4", "CompoundSound",
-                                 "FortressSound1", "FortressSound2", "VictoryObject"}));
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_6_PLUGIN, VANGUARD_OP_6_WALKTHROUGHS, &L3(), {}});
 }

@@ -283,21 +283,11 @@ TEST(VanguardOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 
 } // namespace
 
+// A battle played partway or whole (along every walkthrough and the host's
+// random play, at every level) leaves nothing behind for the next one in
+// the same loaded plug-in: its block after Setup is a fresh plug-in's, with
+// no field kept, and it plays every walkthrough as a fresh plug-in does.
 TEST(VanguardOp7SecondBattle, StartsAsAFreshOne)
 {
-    // Setup gives no value to the sound instances the seal, the rituals,
-    // the cinematics, the heart and the casters start, nor to the type of
-    // the unit a beam last morphed: each is set before it is read.
-    const vtest::BlockLayout& l = v7::Layout();
-    const auto kept = vtest::KeptFields(
-        l, {"SealSound", "RitualSound", "MorphedUnitType", "CinematicSounds[0]", "CinematicSounds[1]",
-            "CinematicSounds[2]", "CinematicSounds[3]", "ChantSounds[0]", "ChantSounds[1]", "ChantSounds[2]",
-            "HeartSounds[0]", "HeartSounds[1]", "HeartSounds[2]", "HeartSounds[3]", "HeartSounds[4]",
-            "HeartSounds[5]", "ChannelSounds[0]"});
-    for (const char* walkthrough : {"/victory.txt", "/defeat_all_units_dead.txt", "/defeat_buildings.txt",
-                                    "/defeat_heart.txt", "/defeat_relic_destroyed.txt"}) {
-        SCOPED_TRACE(walkthrough);
-        vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_7_PLUGIN, VANGUARD_OP_7_WALKTHROUGHS + std::string(walkthrough),
-                                             &l, kept);
-    }
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_7_PLUGIN, VANGUARD_OP_7_WALKTHROUGHS, &v7::Layout(), {}});
 }

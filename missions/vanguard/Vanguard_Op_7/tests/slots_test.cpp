@@ -298,12 +298,19 @@ TEST_P(VanguardOp7CasterSlots, AKilledCasterStopsTheTimerOnlyWhenNoOtherChannels
     const CasterKillCase& c = GetParam();
     Mission m;
     m.Setup();
+    const std::size_t waves = m.Mark();
     m.Script({"wait 1081"}); // three caster waves: a caster at every destroy point
     std::uint32_t casters[3];
     vtest::BlockFields fields;
     for (int s = 0; s < 3; ++s) {
         casters[s] = m.Saved(SlotField("Casters", s, ".unit"));
         ASSERT_NE(casters[s], kNone) << s;
+        // Each waits within 10 of its own slot's destroy point.
+        const std::string point = "WP_DESTROY_POINT_" + std::to_string(s + 1);
+        EXPECT_THAT(m.CallsSince(waves), ContainsInOrder({"RegisterUnitNearWaypoint(" + m.Name(casters[s]) + ", " + point + ", 10)",
+                                                          "UnitMoveWaypoint(" + m.Name(casters[s]) + ", " + point +
+                                                              ", true, false, false, true)"}))
+            << s;
         fields.push_back({SlotField("Casters", s, ".timer"), s == c.killed || s == c.other ? 1u : kNone});
         fields.push_back({SlotField("DroppedRelics", s), 0x7A0u + s});
     }
