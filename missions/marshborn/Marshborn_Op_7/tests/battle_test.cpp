@@ -436,6 +436,9 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         }
         const std::uint32_t pedestal = m.LastArg("UnitActivateObject(" + m.Name(raider) + ", *", 1);
         ASSERT_EQ(restored.count(m.Name(pedestal)), 0u) << "a restored pedestal turns carriers away";
+        // Pedestal n's place check is timer 11 + n, 10 s on, for the carrier.
+        const int n = m.Name(pedestal).back() - '0';
+        EXPECT_THAT(at, HasLine("RegisterCountdownGameTimer(" + std::to_string(11 + n) + ", 10, " + m.Name(raider) + ")"));
         const Calls put = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 49, pedestal, raider);
         // The carrier lays the relic down (its spell and drop gone, two
         // sounds, the pedestal holding again), then its party is found.
@@ -1411,6 +1414,85 @@ TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMi
         EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
     }
 }
+
+// A group one member short (a morphed one left it) with `dead` of its
+// members dead, reinforced by a wave with the reinforcement size `size`:
+// the dead are replaced in their places, no more of them than the size,
+// then the missing member is added while the size allows. A group that
+// lost more than the size gets no more than the size.
+struct ReinforceCase {
+    const char* name;
+    bool casters;       // a caster group (else a ritual group)
+    std::uint32_t size; // CasterRefillSize / RitualRefillSize
+    unsigned int dead;
+    unsigned int inPlace; // ScriptGroupAddUnitOnlyToUsedIndices
+    unsigned int added;   // ScriptGroupAddUnit
+};
+
+void PrintTo(const ReinforceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7Reinforcement : public ::testing::TestWithParam<ReinforceCase> {};
+
+TEST_P(MarshbornOp7Reinforcement, TheDeadAreReplacedThenTheMissingAddedUpToTheSize)
+{
+    const ReinforceCase& c = GetParam();
+    const std::string type = c.casters ? "UnitCreate(144, 2, *" : "UnitCreate(206, 4, *";
+    const char* const own = c.casters ? "Player1Beaten" : "Player3Beaten";
+    const char* const other = c.casters ? "Player3Beaten" : "Player1Beaten";
+    Mission m;
+    m.Start();
+    // The timed size steps (300 s, 600 s) out of the way first, with both
+    // towns beaten so that no wave makes a group meanwhile; then only this
+    // kind's waves make groups.
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, own, 1);
+    Layout().Set(block, other, 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.RunTimer(28);
+    m.RunTimer(29);
+    block = m.SaveBlock();
+    Layout().Set(block, own, 0);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = c.casters ? m.SendFirstCasterGroup() : m.RaiseFirstRitualGroup();
+    const std::vector<std::uint32_t> members = m.AllCreatedBy(type, 2, mark);
+    ASSERT_EQ(members.size(), c.casters ? 3u : 5u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(members[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(c.casters ? 144 : 206));
+    m.RunTimer(33);
+    for (unsigned int i = 1; i <= c.dead; ++i)
+        m.b.MarkDead(members[i]);
+    block = m.SaveBlock();
+    Layout().Set(block, c.casters ? "CasterRefillSize" : "RitualRefillSize", c.size);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(c.casters ? 8 : 25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(wave, type), c.inPlace + c.added);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), c.inPlace);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), c.added);
+    EXPECT_THAT(wave, HasLine("ScriptGroupMoveToWaypoint(" + g + ", *, true, false, false, false)"));
+    EXPECT_EQ(m.Saved(c.casters ? "CasterRefillSize" : "RitualRefillSize"), c.size)
+        << "one group with losses raises no size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MarshbornOp7Reinforcement,
+    ::testing::Values(ReinforceCase{"CastersSizeOneOneDead", true, 1, 1, 1, 0},
+                      ReinforceCase{"CastersSizeOneTwoDead", true, 1, 2, 1, 0},
+                      ReinforceCase{"CastersSizeTwoTwoDead", true, 2, 2, 2, 0},
+                      ReinforceCase{"CastersSizeThreeOneDead", true, 3, 1, 1, 1},
+                      ReinforceCase{"CastersSizeThreeTwoDead", true, 3, 2, 2, 1},
+                      ReinforceCase{"RitualSizeOneOneDead", false, 1, 1, 1, 0},
+                      ReinforceCase{"RitualSizeOneThreeDead", false, 1, 3, 1, 0},
+                      ReinforceCase{"RitualSizeThreeFourDead", false, 3, 4, 3, 0},
+                      ReinforceCase{"RitualSizeFiveThreeDead", false, 5, 3, 3, 1},
+                      ReinforceCase{"RitualSizeFiveFourDead", false, 5, 4, 4, 1}),
+    [](const ::testing::TestParamInfo<ReinforceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
