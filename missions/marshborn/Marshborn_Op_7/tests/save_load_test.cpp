@@ -263,18 +263,10 @@ TEST(MarshbornOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 } // namespace
 
 // A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// same loaded plug-in: not even the sounds it started or the type of the
+// unit a beam morphed last.
 TEST(MarshbornOp7SecondBattle, StartsAsAFreshOne)
 {
-    // What Setup leaves alone: the sound instances that play starts and the
-    // type of the unit a beam morphed last.
-    std::vector<vtest::KeptField> kept;
-    for (const char* name : {"CastSound", "CastSoundAgain", "RitualSound", "MorphedUnitType"})
-        kept = kept + vtest::KeptFields(m7::Layout(), {name});
-    const std::pair<const char*, unsigned int> sounds[] = {
-        {"CinematicSounds", 4}, {"ChantSounds", 3}, {"HeartSounds", 8}, {"ExtraSounds", 8}, {"PedestalChantSounds", 3}};
-    for (const auto& [name, count] : sounds)
-        kept = kept + vtest::KeptElements(m7::Layout(), name, count);
     vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS "/victory.txt",
-                                         &m7::Layout(), kept);
+                                         &m7::Layout(), {});
 }
