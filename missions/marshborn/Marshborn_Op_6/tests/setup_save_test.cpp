@@ -483,22 +483,9 @@ TEST(MarshbornOp6SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 } // namespace
 
 // A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// same loaded plug-in: every module's field starts as in a fresh plug-in.
 TEST(MarshbornOp6SecondBattle, StartsAsAFreshOne)
 {
-    // Setup writes only these fields; every other one is the modules' own,
-    // set by their start steps when play starts, or by their handlers.
-    static const std::string setupWrites[] = {
-        "StateVersion",   "TombHeads",  "Difficulty",           "WaysIntoCity",           "GateOpened",
-        "OrbGone",        "SpireHintShown", "SpireApproachHintShown", "DistrictBuildingLost", "ReinforcementCount",
-        "Reinforcements", "ReservedWords",  "EntryHintShown",         "ElderAskedForPassage", "PassageReached",
-        "PassageObjectiveDone"};
-    std::vector<vtest::KeptField> kept;
-    for (const vtest::BlockField& f : m6::Layout().Fields()) {
-        const std::string base = f.name.substr(0, f.name.find('['));
-        if (std::find(std::begin(setupWrites), std::end(setupWrites), base) == std::end(setupWrites))
-            kept = kept + vtest::KeptFields(m6::Layout(), {f.name.c_str()});
-    }
     vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS "/victory.txt",
-                                         &m6::Layout(), kept);
+                                         &m6::Layout(), {});
 }
