@@ -114,6 +114,21 @@ TEST(MarshbornOp5Hints, ASecondHintStopsTheFirstMonologueAndCode3ClearsIt)
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, spear, 47, reader), NoLine("DialogueStopDialogueStream(*"));
 }
 
+// A monologue still playing when a battle ends is not this battle's: the
+// next battle in the loaded plug-in stops no stream at its first hint.
+TEST(MarshbornOp5Hints, ANewBattleStopsNoMonologueOfTheLast)
+{
+    Mission first;
+    first.Start();
+    first.Fire(BSE_OBJECT_CONTEXT_ACTION, first.Id("OBJECT_SPEAR_HINT"), 47, first.U("Unit#21"));
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    const Calls hint =
+        second->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, second->Id("OBJECT_CLUB_HINT"), 47, second->IdOf("Unit#21"));
+    EXPECT_THAT(hint, HasLine("DialogueCreateMonologueStream(true, *, true, true, true)"));
+    EXPECT_THAT(hint, NoLine("DialogueStopDialogueStream(*"));
+}
+
 // Each hint object makes the acting unit speak its own line, and stays usable.
 struct HintObjectCase {
     const char* object;
