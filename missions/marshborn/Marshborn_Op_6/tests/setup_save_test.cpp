@@ -486,6 +486,5 @@ TEST(MarshbornOp6SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 // same loaded plug-in: every module's field starts as in a fresh plug-in.
 TEST(MarshbornOp6SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS "/victory.txt",
-                                         &m6::Layout(), {});
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS, &m6::Layout(), {}});
 }

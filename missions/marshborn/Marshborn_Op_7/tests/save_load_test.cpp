@@ -267,6 +267,5 @@ TEST(MarshbornOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 // unit a beam morphed last.
 TEST(MarshbornOp7SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS "/victory.txt",
-                                         &m7::Layout(), {});
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS, &m7::Layout(), {}});
 }
