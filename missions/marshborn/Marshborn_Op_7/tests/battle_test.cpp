@@ -513,8 +513,38 @@ TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
                                          "ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_0, true, true, false)",
                                          "ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_6, true, true, false)",
                                          "RegisterScriptGroupMemberNearObjectType(" + m.Name(group) + ", 57, 10)"}));
+    // The party walks the seven patrol points in order, each once.
+    Calls patrol;
+    for (int point = 0; point < 7; ++point)
+        patrol.push_back("ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_" + std::to_string(point) +
+                         ", true, true, false)");
+    EXPECT_EQ(vtest::Matching(killed, "ScriptGroupPatrolToWaypoint(*"), patrol);
     EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
 }
+
+// A raid resumed from a game saved just before it (the generator reseeded
+// from a clock that draws the slot first) sends its party from the drawn
+// slot, the first and the last included.
+class MarshbornOp7RaidSlot : public ::testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp7RaidSlot, ThePartyTakesTheDrawnFreeSlot)
+{
+    const int slot = GetParam();
+    Mission m(kHard);
+    m.Start();
+    m.b.Advance(m.TimerDelay(7) - 0.05);
+    for (const std::uint32_t other : {25u, 30u, 33u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(7)) << "no draw between the load and the raid";
+    vtest::ClockDrawingFirst(m, slot);
+    m.SaveAndLoad();
+    const std::size_t at = m.RunTimer(7);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, at);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(m.Saved(vtest::SlotField("RaiderGroups", s)), s == slot ? group : kNone) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstDrawn, MarshbornOp7RaidSlot, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
 
 // A raid resumed from a game saved just before it (the generator reseeded
 // from the clock) draws, in order: its party's slot (0 to 2); each raider's
