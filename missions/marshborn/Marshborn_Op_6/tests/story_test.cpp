@@ -180,7 +180,10 @@ TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
     Mission m(kNormal, 233);
     m.Start();
     m.Kill(m.Champion());
-    m.RunTimer(4); // the return watch, armed before the save
+    // Ten seconds after the death the return watch asks for a unit of the
+    // champion's type; it is armed before the save.
+    EXPECT_DOUBLE_EQ(m.TimerDelay(4), 10.0);
+    EXPECT_THAT(m.TimerCalls(4), testing::ElementsAre(vtest::Line("RegisterNumUnitsOnSide(0, 1, 233, *, 233)")));
     m.SaveAndLoad();
     const Calls calls = m.FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 233);
     EXPECT_EQ(CountMatching(calls, "UnitGetFirstUnitOfType(0, 233, *"), 1u);
