@@ -646,6 +646,23 @@ TEST(MarshbornOp5Captives, AfterALoadTheLostCaptorIsNoUnit)
                 testing::ElementsAre("UnitSetInvincible(" + m.Name(captive) + ", false)"));
 }
 
+// A captor of the last battle in the loaded plug-in is no captor of this
+// one: the second group's captor, killed, sends its own captive to the
+// rally point, though it has the ID the last battle's first captor had.
+TEST(MarshbornOp5Captives, ANewBattleKnowsNoCaptorOfTheLast)
+{
+    Mission first;
+    first.Start();
+    first.PlayerNear("WP_YUAN_SPAWN", 20);
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    const std::size_t at = second->PlayerNear("WP_YUAN_SPAWN_02", 20);
+    const std::uint32_t captive = second->CreatedBy("UnitCreate(101, 2, *", 2, at);
+    const std::uint32_t captor = second->CreatedBy("UnitCreate(59, 4, *", 2, at);
+    EXPECT_THAT(second->KillCalls(captor),
+                testing::ElementsAre("UnitMoveWaypoint(" + second->Name(captive) + ", WP_YUAN_TI_RALLY, true, false, false, true)"));
+}
+
 // ---- The mantis patrol -----------------------------------------------------
 
 TEST(MarshbornOp5Mantis, PatrolStopsAtTwentyAndForGoodWhenTheBurrowFalls)
