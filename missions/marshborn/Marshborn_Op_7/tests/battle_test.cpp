@@ -352,6 +352,8 @@ TEST_P(MarshbornOp7RaidSize, EachWaveSendsThePartyOfTheLevelAndComesAgain)
         EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnit(*"), c.raiders);
         EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(7, *"), 1u);
         EXPECT_THAT(calls, HasLine(c.next));
+        // The party looks for loose relics within 10.
+        EXPECT_THAT(calls, HasLine("RegisterScriptGroupMemberNearObjectType(*, 57, 10)"));
     }
 }
 
@@ -436,6 +438,12 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         }
         const std::uint32_t pedestal = m.LastArg("UnitActivateObject(" + m.Name(raider) + ", *", 1);
         ASSERT_EQ(restored.count(m.Name(pedestal)), 0u) << "a restored pedestal turns carriers away";
+        // Resumed from a game saved just before the relic is laid down, the
+        // generator reseeded: the third restored pedestal's caster wave
+        // comes after the first number it draws over 30..120 s.
+        m.SaveAndLoad();
+        L_Random twin;
+        twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
         // Pedestal n's place check is timer 11 + n, 10 s on, for the carrier.
         const int n = m.Name(pedestal).back() - '0';
         EXPECT_THAT(at, HasLine("RegisterCountdownGameTimer(" + std::to_string(11 + n) + ", 10, " + m.Name(raider) + ")"));
@@ -475,6 +483,9 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         EXPECT_EQ(Layout().Get(block, "HeartFull"), 0u);
         m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
         EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
+        if (restored.size() == 3) {
+            EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(8)), twin.Range(30.0f, 120.0f));
+        }
     }
     EXPECT_EQ(restored.size(), 3u);
     // The next raid wave sends nobody and stops.
