@@ -1456,6 +1456,76 @@ TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMi
     }
 }
 
+// With every slot holding a group, a caster wave refills an understrength
+// one (a member dead): after the five draws that look for a free slot, up
+// to three draws over 0..2 for a slot short of three living casters, then
+// the first such slot in order. Each case names the slots short of a
+// caster and the draws the clock gives.
+struct RefillSlotCase {
+    const char* name;
+    bool shortSlot[3];
+    bool (*draws)(const std::vector<int>& d); // the eight draws of the wave
+    int refilled;
+};
+
+void PrintTo(const RefillSlotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7CasterRefillSlot : public ::testing::TestWithParam<RefillSlotCase> {};
+
+TEST_P(MarshbornOp7CasterRefillSlot, TheDrawnShortGroupElseTheFirstInOrder)
+{
+    const RefillSlotCase& c = GetParam();
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "Player3Beaten", 1); // no ritual group counts against the cap
+    ASSERT_TRUE(m.LoadBlock(block));
+    for (int wave = 0; wave < 3; ++wave)
+        m.RunTimer(8);
+    std::uint32_t groups[3];
+    for (int slot = 0; slot < 3; ++slot) {
+        groups[slot] = m.Saved(vtest::SlotField("CasterGroups", slot));
+        ASSERT_NE(groups[slot], kNone) << slot;
+        if (c.shortSlot[slot])
+            m.b.MarkDead(m.LastArg("ScriptGroupAddUnit(" + m.Name(groups[slot]) + ", *", 1));
+    }
+    m.b.Advance(m.TimerDelay(8) - 0.05);
+    for (const std::uint32_t other : {25u, 30u, 33u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(8)) << "no draw between the load and the wave";
+    vtest::ClockDrawing(m, 8, c.draws);
+    m.SaveAndLoad();
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(groups[slot]) + ")"),
+                  slot == c.refilled ? 1u : 0u)
+            << slot;
+    EXPECT_THAT(wave, HasLine("UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_" + std::to_string(c.refilled + 1) +
+                              ", true, false, false, true)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, MarshbornOp7CasterRefillSlot,
+    ::testing::Values(
+        RefillSlotCase{"AllShortSlot0Drawn", {true, true, true}, [](const std::vector<int>& d) { return d[5] == 0; }, 0},
+        RefillSlotCase{"AllShortSlot2Drawn", {true, true, true}, [](const std::vector<int>& d) { return d[5] == 2; }, 2},
+        RefillSlotCase{"Slots1And2ShortSlot2DrawnThird",
+                       {false, true, true},
+                       [](const std::vector<int>& d) { return d[5] == 0 && d[6] == 0 && d[7] == 2; },
+                       2},
+        RefillSlotCase{"Slot0ShortNeverDrawn",
+                       {true, false, false},
+                       [](const std::vector<int>& d) { return d[5] != 0 && d[6] != 0 && d[7] != 0; },
+                       0},
+        RefillSlotCase{"Slot2ShortNeverDrawn",
+                       {false, false, true},
+                       [](const std::vector<int>& d) { return d[5] != 2 && d[6] != 2 && d[7] != 2; },
+                       2}),
+    [](const ::testing::TestParamInfo<RefillSlotCase>& info) { return std::string(info.param.name); });
+
 // A group one member short (a morphed one left it) with `dead` of its
 // members dead, reinforced by a wave with the reinforcement size `size`:
 // the dead are replaced in their places, no more of them than the size,
