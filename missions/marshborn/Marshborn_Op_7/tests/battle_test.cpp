@@ -1243,6 +1243,31 @@ TEST(MarshbornOp7Rituals, ThreeWavesFillTheThreeSlotsAndEachGroupChantsAndWeaken
                                          "UnitMoveWaypoint(*, WP_DARK_RELIC_1, true, false, false, true)"}));
 }
 
+// A ritual group's killed report frees its own slot, the first and the
+// last included: its relic rests (animation 30) and one group fewer counts
+// against the cap.
+class MarshbornOp7RitualKilled : public ::testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp7RitualKilled, FreesItsSlotAndRestsItsRelic)
+{
+    const int slot = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    Bytes block = m.SaveBlock();
+    for (const auto& [field, value] : vtest::OneInSlot("RitualGroups", slot, group))
+        Layout().Set(block, field, value);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::uint32_t active = m.Saved("ActiveGroupCount");
+    EXPECT_EQ(m.FireAndCalls(BSE_SCRIPT_GROUP_KILLED, group, 4),
+              (Calls{"ObjectPlayAnimation(DARK_RELIC_" + std::to_string(slot + 1) + ", 30, -1, false)"}));
+    EXPECT_EQ(m.Saved(vtest::SlotField("RitualGroups", slot)), kNone);
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), active - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, MarshbornOp7RitualKilled, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
+
 TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
 {
     Mission m;
