@@ -58,6 +58,7 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_GENIE", 10);
     m.AwaitTag(1, from);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(31), 2.0);
     EXPECT_THAT(m.TimerCalls(31), HasLine("AddHint(130)"));
     const Calls cast = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_UNIT, genie, 170);
     EXPECT_THAT(cast, ContainsInOrder({"UnitPlayAnimation(" + m.Name(genie) + ", 20, -1, false)",
