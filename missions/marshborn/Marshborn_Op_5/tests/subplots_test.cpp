@@ -108,7 +108,11 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned"});
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_SPIRIT_2", 10);
-    m.AwaitTag(53, from);
+    // The trial taken: its three items, one at each holder, in order.
+    EXPECT_THAT(vtest::Matching(m.CallsOf(m.AwaitTag(53, from)), "ObjectCreateObject(*"),
+                testing::ElementsAre(vtest::Line("ObjectCreateObject(974, 0, *, WP_MOON_HOLDER, 90)"),
+                                     vtest::Line("ObjectCreateObject(975, 0, *, WP_SUN_HOLDER, 90)"),
+                                     vtest::Line("ObjectCreateObject(976, 0, *, WP_SWORD_HOLDER, 90)")));
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning"});
