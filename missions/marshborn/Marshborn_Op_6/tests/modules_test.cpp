@@ -276,6 +276,43 @@ INSTANTIATE_TEST_SUITE_P(
         SpireDamageCase{"NorthEastForceField", "DARK_SPIRE_NE_ABOVE_FORCE_FIELD", "WP_DARK_SPIRE_NE_ABOVE_RALLY_1", 2}),
     [](const testing::TestParamInfo<SpireDamageCase>& info) { return std::string(info.param.name); });
 
+// A spire with all four defenders in place sends all four, in slot order.
+TEST(MarshbornOp6Spires, ADamagedSpireSendsEveryDefender)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    for (int refill = 0; refill < 4; ++refill)
+        m.RunTimer(5);
+    Calls orders;
+    for (int slot = 1; slot <= 4; ++slot)
+        orders.push_back("UnitAttackPlayerUnit(" +
+                         m.Made("UnitCreate(*, 1, *, WP_DARK_SPIRE_NW_BELOW_RALLY_" + std::to_string(slot) + ", *", mark) +
+                         ", 0, false)");
+    EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NW_BELOW")), orders);
+}
+
+// The first spire reached, the first direction or the last on either
+// layer, shows objective 86 and marks the four underground spires.
+class MarshbornOp6FirstSpireReached : public testing::TestWithParam<const char*> {};
+
+TEST_P(MarshbornOp6FirstSpireReached, ShowsTheObjectiveAndTheMarkers)
+{
+    Mission m;
+    m.Start();
+    const Calls first = m.CallsOf(m.PlayerNear(GetParam(), 25));
+    EXPECT_THAT(first, ContainsInOrder(Calls{"MissionObjectiveEnable(86, 0, -1, true, false)",
+                                             "AddMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0, true)",
+                                             "AddMinimapMarker(WP_DARK_SPIRE_NE_BELOW, 0, true)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spires, MarshbornOp6FirstSpireReached,
+                         testing::Values("WP_DARK_SPIRE_NW_ABOVE", "WP_DARK_SPIRE_NE_ABOVE", "WP_DARK_SPIRE_NW_BELOW",
+                                         "WP_DARK_SPIRE_NE_BELOW"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(std::string("WP_DARK_SPIRE_").size());
+                         });
+
 TEST(MarshbornOp6Spires, HintsComeOnlyForSurfaceSpiresAndOnce)
 {
     Mission m;

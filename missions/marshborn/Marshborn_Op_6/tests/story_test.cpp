@@ -307,6 +307,32 @@ TEST(MarshbornOp6Patrol, TurnsBackToTheFirstPointAfterTheSixth)
     }
 }
 
+// Each patrol answers only for itself, the first (A) and the last (C):
+// near the player's units it attacks, and at its first point it walks on
+// to the second.
+class MarshbornOp6PatrolSlot : public testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp6PatrolSlot, AttacksAndWalksOnForItself)
+{
+    const int p = GetParam();
+    const std::string path = std::string("WP_GUARD_PHANTASM_") + static_cast<char>('A' + p) + "_PATH_";
+    Mission m;
+    m.Start();
+    const std::uint32_t patrol = m.Patrols().at(static_cast<std::size_t>(p));
+    const Calls walked = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, patrol, m.Id(path + "1"));
+    EXPECT_EQ(CountMatching(walked, "UnitMoveWaypoint(" + m.Name(patrol) + ", " + path + "2, *"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PatrolStep[" + std::to_string(p) + "]"), 1u);
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0),
+              (Calls{"UnitAttackPlayerUnit(" + m.Name(patrol) + ", 0, false)",
+                     "RegisterUnitNotNearPlayerUnit(" + m.Name(patrol) + ", 0, 20)"}));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PatrolEngaged[" + std::to_string(p) + "]"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patrols, MarshbornOp6PatrolSlot, testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(1, static_cast<char>('A' + info.param));
+                         });
+
 // ---- Spires and the end ------------------------------------------------------------
 
 TEST(MarshbornOp6Spires, APairCountsOnceAndTheFourthOpensTheDomeOnce)
