@@ -330,6 +330,16 @@ extern "C" void Setup(BattleScriptInterface* bsi)
 
     S = MissionState();
     S.Reserved6 = 1;
+    // What a battle before this one in the loaded plug-in left outside the
+    // block goes too: its captors, its minion count, its kept sound levels
+    // and its monologue, which this battle would otherwise stop.
+    PortalSpawnCount = 0;
+    for (unsigned int& captor : CaptorUnits)
+        captor = 0;
+    for (float& level : SoundLevels)
+        level = 0.0f;
+    KeptSound.Forget();
+    MonologuePlaying = false;
     Difficulty = bsi->GetDifficultyLevel();
 
     LookupWaypoints(bsi);

@@ -153,8 +153,31 @@ void GiveEntryHint(BattleScriptInterface* bsi)
     bsi->AddHint(140);
 }
 
+namespace {
+
+// Everything a battle before this one in the loaded plug-in left behind
+// goes back to what a freshly loaded plug-in holds (zero), so that every
+// module starts its sub-plot anew.
+void ForgetLastBattle()
+{
+    S = MissionState();
+    MissionEnded = 0;
+    ChampionType = 0;
+    ObjectivesScreenPending = 0;
+    for (float& level : SoundLevels)
+        level = 0.0f;
+    KeptSound.Forget();
+    BossWaypointA = 0;
+    BossWaypointB = 0;
+    GraveStreamKnown = 0;
+    TombGuardsPending = 0;
+}
+
+} // namespace
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    ForgetLastBattle();
     bsi->EnableCheckForEndGame(false);
     S.Difficulty = bsi->GetDifficultyLevel();
     MissionRandom.Seed(bsi->GetSystemTime());

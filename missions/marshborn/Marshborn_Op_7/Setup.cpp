@@ -1,6 +1,8 @@
 // Marshborn_Op_7: Setup, the map look-ups, the difficulty tables and the
 // triggers armed at the start of the battle.
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "SecondCampaignHelpers.h"
 #include "State.h"
@@ -151,6 +153,17 @@ void LookupObjects(BattleScriptInterface* bsi)
     ObjectivesScreenPending = -1;
     for (float& level : SoundLevels)
         level = 0.0f; // no cinematic has kept the game's levels in this battle yet
+    // No sound of this battle plays yet and no unit has been morphed: a
+    // battle before this one in the loaded plug-in left its handles here,
+    // which would stop sounds (or name things) of this one.
+    CastSound = 0;
+    RitualSound = 0;
+    MorphedUnitType = 0;
+    std::fill(std::begin(CinematicSounds), std::end(CinematicSounds), 0u);
+    std::fill(std::begin(ChantSounds), std::end(ChantSounds), 0u);
+    std::fill(std::begin(HeartSounds), std::end(HeartSounds), 0u);
+    std::fill(std::begin(ExtraSounds), std::end(ExtraSounds), 0u);
+    std::fill(std::begin(PedestalChantSounds), std::end(PedestalChantSounds), 0u);
     RitualMusicPlaying = 0;
     RitualLinePlayed = 0;
     ActiveGroupCount = 0;

@@ -56,6 +56,28 @@ inline void ClockDrawingFirst(Mission& m, int first, int lo = 0, int hi = 2)
     }
 }
 
+// Sets the host's clock so that a generator seeded from it now draws, as
+// its first `draws` numbers over lo..hi, numbers that `wanted` (given them
+// in order) accepts: a pick that comes after other draws, or that draws
+// several times, made to draw or miss chosen slots.
+template <typename Wanted>
+void ClockDrawing(Mission& m, int draws, Wanted wanted, int lo = 0, int hi = 2)
+{
+    m.b.SetSystemTimeMs(0);
+    const std::uint32_t now = m.b.Facade()->GetSystemTime();
+    for (std::uint32_t base = 1;; ++base) {
+        L_Random probe;
+        probe.Seed(base + now);
+        std::vector<int> drawn;
+        for (int i = 0; i < draws; ++i)
+            drawn.push_back(probe.Range(lo, hi));
+        if (wanted(drawn)) {
+            m.b.SetSystemTimeMs(base);
+            return;
+        }
+    }
+}
+
 // The first seed from 1 on whose first `draws` draws over lo..hi all miss
 // `slot`: a pick that draws before it looks in order must then find the
 // slot by looking.

@@ -58,6 +58,7 @@ TEST(MarshbornOp5Genie, FreedTransformedSpeaksTurnsHostileAndGivesExperience)
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_GENIE", 10);
     m.AwaitTag(1, from);
+    EXPECT_DOUBLE_EQ(m.TimerDelay(31), 2.0);
     EXPECT_THAT(m.TimerCalls(31), HasLine("AddHint(130)"));
     const Calls cast = m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_UNIT, genie, 170);
     EXPECT_THAT(cast, ContainsInOrder({"UnitPlayAnimation(" + m.Name(genie) + ", 20, -1, false)",
@@ -112,6 +113,21 @@ TEST(MarshbornOp5Hints, ASecondHintStopsTheFirstMonologueAndCode3ClearsIt)
     // The host's code 3 ends the monologue: the next one stops nothing.
     m.Fire(BSE_HOST_EVENT_3);
     EXPECT_THAT(m.FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, spear, 47, reader), NoLine("DialogueStopDialogueStream(*"));
+}
+
+// A monologue still playing when a battle ends is not this battle's: the
+// next battle in the loaded plug-in stops no stream at its first hint.
+TEST(MarshbornOp5Hints, ANewBattleStopsNoMonologueOfTheLast)
+{
+    Mission first;
+    first.Start();
+    first.Fire(BSE_OBJECT_CONTEXT_ACTION, first.Id("OBJECT_SPEAR_HINT"), 47, first.U("Unit#21"));
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    const Calls hint =
+        second->FireAndCalls(BSE_OBJECT_CONTEXT_ACTION, second->Id("OBJECT_CLUB_HINT"), 47, second->IdOf("Unit#21"));
+    EXPECT_THAT(hint, HasLine("DialogueCreateMonologueStream(true, *, true, true, true)"));
+    EXPECT_THAT(hint, NoLine("DialogueStopDialogueStream(*"));
 }
 
 // Each hint object makes the acting unit speak its own line, and stays usable.

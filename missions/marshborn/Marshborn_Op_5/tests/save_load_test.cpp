@@ -699,8 +699,5 @@ TEST(MarshbornOp5SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 // same loaded plug-in.
 TEST(MarshbornOp5SecondBattle, StartsAsAFreshOne)
 {
-    // Setup clears the whole block before it fills it: nothing is kept.
-    const std::vector<vtest::KeptField> kept = {};
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_5_PLUGIN, MARSHBORN_OP_5_WALKTHROUGHS "/victory.txt",
-                                         &m5::Layout(), kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_5_PLUGIN, MARSHBORN_OP_5_WALKTHROUGHS, &m5::Layout(), {}});
 }

@@ -108,12 +108,17 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned"});
     const std::size_t from = m.Mark();
     m.PlayerNear("WP_SPIRIT_2", 10);
-    m.AwaitTag(53, from);
+    // The trial taken: its three items, one at each holder, in order.
+    EXPECT_THAT(vtest::Matching(m.CallsOf(m.AwaitTag(53, from)), "ObjectCreateObject(*"),
+                testing::ElementsAre(vtest::Line("ObjectCreateObject(974, 0, *, WP_MOON_HOLDER, 90)"),
+                                     vtest::Line("ObjectCreateObject(975, 0, *, WP_SUN_HOLDER, 90)"),
+                                     vtest::Line("ObjectCreateObject(976, 0, *, WP_SWORD_HOLDER, 90)")));
     m.PlayerNear("WP_TRIAL_2", 12);
     m.RunTimer(55);
     ExpectOnlySet(m, kWitsFlags, {"WitsSpiritSpawned", "WitsTrialOffered", "WitsTrialRunning"});
     // The door closes behind the player a second later; the soft mode ends
     // and the roadblock closes a further 2 s on.
+    EXPECT_DOUBLE_EQ(m.TimerDelay(14), 1.0);
     EXPECT_THAT(m.TimerCalls(14),
                 testing::ElementsAre(vtest::Line("SoundPlaySound(1259, -1, 0, -1, false)*"),
                                      vtest::Line("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 19, -1, false)"),
@@ -131,6 +136,7 @@ TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried
                                        "CameraMoveToCamWaypoint(\"CWP_WITS_DOOR\", 1, true, true)",
                                        "RegisterPlayerNearWaypoint(0, WP_TRIAL_2, 12)"}));
     // The door opens a second later and the soft mode ends a further 2 s on.
+    EXPECT_DOUBLE_EQ(m.TimerDelay(12), 1.0);
     EXPECT_THAT(m.TimerCalls(12), testing::ElementsAre(vtest::Line("ObjectPlayAnimation(OBJECT_TRIAL_2_DOOR, 0, -1, false)"),
                                                        vtest::Line("RegisterCountdownGameTimer(13, 2, -1)")));
     EXPECT_THAT(m.TimerCalls(13), testing::ElementsAre(vtest::Line("CinematicEndSoftCinematicMode()"),
@@ -646,7 +652,39 @@ TEST(MarshbornOp5Captives, AfterALoadTheLostCaptorIsNoUnit)
                 testing::ElementsAre("UnitSetInvincible(" + m.Name(captive) + ", false)"));
 }
 
+// A captor of the last battle in the loaded plug-in is no captor of this
+// one: the second group's captor, killed, sends its own captive to the
+// rally point, though it has the ID the last battle's first captor had.
+TEST(MarshbornOp5Captives, ANewBattleKnowsNoCaptorOfTheLast)
+{
+    Mission first;
+    first.Start();
+    first.PlayerNear("WP_YUAN_SPAWN", 20);
+    const std::unique_ptr<vtest::Mission> second = vtest::Mission::NextBattleIn(first);
+    second->Start();
+    const std::size_t at = second->PlayerNear("WP_YUAN_SPAWN_02", 20);
+    const std::uint32_t captive = second->CreatedBy("UnitCreate(101, 2, *", 2, at);
+    const std::uint32_t captor = second->CreatedBy("UnitCreate(59, 4, *", 2, at);
+    EXPECT_THAT(second->KillCalls(captor),
+                testing::ElementsAre("UnitMoveWaypoint(" + second->Name(captive) + ", WP_YUAN_TI_RALLY, true, false, false, true)"));
+}
+
 // ---- The mantis patrol -----------------------------------------------------
+
+// The player at the mantis radius (within 30) starts the patrol, which
+// watches for six of the player's units within 45; those six there end it
+// and the radius is watched again.
+TEST(MarshbornOp5Mantis, TheRadiusStartsThePatrolAndSixUnitsInItEndIt)
+{
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.Near("WP_MANTIS_RADIUS", 30),
+                testing::ElementsAre(vtest::Line("RegisterNumUnitsNearWaypoint(0, 0, WP_MANTIS_RADIUS, 45, 6, 0, -1, true)"),
+                                     vtest::Line("RegisterCountdownGameTimer(27, 4, -1)")));
+    EXPECT_THAT(m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, m.Id("WP_MANTIS_RADIUS"), 6),
+                testing::ElementsAre(vtest::Line("RegisterPlayerNearWaypoint(0, WP_MANTIS_RADIUS, 30)")));
+    ExpectOnlySet(m, {"MantisPatrolActive"}, {});
+}
 
 TEST(MarshbornOp5Mantis, PatrolStopsAtTwentyAndForGoodWhenTheBurrowFalls)
 {
@@ -759,11 +797,17 @@ TEST(MarshbornOp5Portal, EightMinionsEachReportAndTheLastDeathEndsTheRound)
     m.b.AnswerOut("UnitGetPosition", {}, 2, Value::V(100.0f, 200.0f, 7.0f));
     Portal p(m);
     p.Start();
+    Calls summoner;
     for (int hit = 0; hit < 3; ++hit) {
         p.Wipe();
         p.Hit();
-        m.RunTimer(23);
+        summoner = m.TimerCalls(23);
     }
+    // After the third hit the summoner calls its minions 4 s on, and the
+    // neutrality ends 8 s on.
+    EXPECT_THAT(summoner, ContainsInOrder({"RegisterUnitKilled(*", "RegisterAllUnitsDead(3)",
+                                           "RegisterCountdownGameTimer(19, 4, -1)",
+                                           "RegisterCountdownGameTimer(25, 8, -1)"}));
     // The eight minions come 0.75 s apart from the first second on, one
     // timer each with its slot as the cookie; the player's neutrality ends
     // after 9 s.

@@ -236,6 +236,83 @@ TEST(MarshbornOp6Spires, TheFirstRefillPutsOneDefenderAtEachSpireAndDamageSendsT
     EXPECT_EQ(CountMatching(second, "UnitCreate(*, 1, *, WP_DARK_SPIRE_NW_ABOVE_RALLY_2, *"), 1u);
 }
 
+// A damaged spire (below 99 %) sends its own defender at the player, the
+// first direction (NW) and the last (NE) on either layer; a damaged force
+// field sends its surface spire's defender, once per layer pass.
+struct SpireDamageCase {
+    const char* name;
+    const char* object;
+    const char* rally;
+    unsigned int orders;
+};
+
+void PrintTo(const SpireDamageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp6SpireDamage : public testing::TestWithParam<SpireDamageCase> {};
+
+TEST_P(MarshbornOp6SpireDamage, SendsItsOwnDefender)
+{
+    const SpireDamageCase& c = GetParam();
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    m.RunTimer(5);
+    const std::uint32_t defender = m.CreatedBy("UnitCreate(*, 1, *, " + std::string(c.rally) + ", *", 2, mark);
+    const Calls sent = m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id(c.object));
+    EXPECT_EQ(sent, Calls(c.orders, "UnitAttackPlayerUnit(" + m.Name(defender) + ", 0, false)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spires, MarshbornOp6SpireDamage,
+    testing::Values(
+        SpireDamageCase{"NorthWestSurface", "DARK_SPIRE_NW_ABOVE", "WP_DARK_SPIRE_NW_ABOVE_RALLY_1", 1},
+        SpireDamageCase{"NorthEastSurface", "DARK_SPIRE_NE_ABOVE", "WP_DARK_SPIRE_NE_ABOVE_RALLY_1", 1},
+        SpireDamageCase{"NorthWestUnderground", "DARK_SPIRE_NW_BELOW", "WP_DARK_SPIRE_NW_BELOW_RALLY_1", 1},
+        SpireDamageCase{"NorthEastUnderground", "DARK_SPIRE_NE_BELOW", "WP_DARK_SPIRE_NE_BELOW_RALLY_1", 1},
+        SpireDamageCase{"NorthWestForceField", "DARK_SPIRE_NW_ABOVE_FORCE_FIELD", "WP_DARK_SPIRE_NW_ABOVE_RALLY_1", 2},
+        SpireDamageCase{"NorthEastForceField", "DARK_SPIRE_NE_ABOVE_FORCE_FIELD", "WP_DARK_SPIRE_NE_ABOVE_RALLY_1", 2}),
+    [](const testing::TestParamInfo<SpireDamageCase>& info) { return std::string(info.param.name); });
+
+// A spire with all four defenders in place sends all four, in slot order.
+TEST(MarshbornOp6Spires, ADamagedSpireSendsEveryDefender)
+{
+    Mission m;
+    m.Start();
+    const std::size_t mark = m.Mark();
+    for (int refill = 0; refill < 4; ++refill)
+        m.RunTimer(5);
+    Calls orders;
+    for (int slot = 1; slot <= 4; ++slot)
+        orders.push_back("UnitAttackPlayerUnit(" +
+                         m.Made("UnitCreate(*, 1, *, WP_DARK_SPIRE_NW_BELOW_RALLY_" + std::to_string(slot) + ", *", mark) +
+                         ", 0, false)");
+    EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_HEALTH_BELOW_PERCENTAGE, m.Id("DARK_SPIRE_NW_BELOW")), orders);
+}
+
+// The first spire reached, the first direction or the last on either
+// layer, shows objective 86 and marks the four underground spires.
+class MarshbornOp6FirstSpireReached : public testing::TestWithParam<const char*> {};
+
+TEST_P(MarshbornOp6FirstSpireReached, ShowsTheObjectiveAndTheMarkers)
+{
+    Mission m;
+    m.Start();
+    const Calls first = m.CallsOf(m.PlayerNear(GetParam(), 25));
+    EXPECT_THAT(first, ContainsInOrder(Calls{"MissionObjectiveEnable(86, 0, -1, true, false)",
+                                             "AddMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0, true)",
+                                             "AddMinimapMarker(WP_DARK_SPIRE_NE_BELOW, 0, true)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spires, MarshbornOp6FirstSpireReached,
+                         testing::Values("WP_DARK_SPIRE_NW_ABOVE", "WP_DARK_SPIRE_NE_ABOVE", "WP_DARK_SPIRE_NW_BELOW",
+                                         "WP_DARK_SPIRE_NE_BELOW"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(std::string("WP_DARK_SPIRE_").size());
+                         });
+
 TEST(MarshbornOp6Spires, HintsComeOnlyForSurfaceSpiresAndOnce)
 {
     Mission m;

@@ -482,23 +482,32 @@ TEST(MarshbornOp6SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 
 } // namespace
 
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1, which a load takes for every index, through a load), Setup
+// starts the block as in a freshly loaded plug-in, field by field.
+TEST(MarshbornOp6SecondBattle, SetupForgetsEveryFieldOfTheLast)
+{
+    Mission fresh;
+    fresh.Setup();
+    const Bytes expected = fresh.SaveBlock();
+
+    Mission m;
+    m.Setup();
+    Bytes block = m.SaveBlock();
+    for (const vtest::BlockField& f : Layout().Fields())
+        if (f.name != "StateVersion")
+            Layout().Set(block, f.name, 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Setup();
+    const Bytes again = m.SaveBlock();
+    ASSERT_EQ(again.size(), expected.size());
+    for (const vtest::BlockField& f : Layout().Fields())
+        EXPECT_EQ(Layout().Get(again, f.name), Layout().Get(expected, f.name)) << f.name;
+}
+
 // A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// same loaded plug-in: every module's field starts as in a fresh plug-in.
 TEST(MarshbornOp6SecondBattle, StartsAsAFreshOne)
 {
-    // Setup writes only these fields; every other one is the modules' own,
-    // set by their start steps when play starts, or by their handlers.
-    static const std::string setupWrites[] = {
-        "StateVersion",   "TombHeads",  "Difficulty",           "WaysIntoCity",           "GateOpened",
-        "OrbGone",        "SpireHintShown", "SpireApproachHintShown", "DistrictBuildingLost", "ReinforcementCount",
-        "Reinforcements", "ReservedWords",  "EntryHintShown",         "ElderAskedForPassage", "PassageReached",
-        "PassageObjectiveDone"};
-    std::vector<vtest::KeptField> kept;
-    for (const vtest::BlockField& f : m6::Layout().Fields()) {
-        const std::string base = f.name.substr(0, f.name.find('['));
-        if (std::find(std::begin(setupWrites), std::end(setupWrites), base) == std::end(setupWrites))
-            kept = kept + vtest::KeptFields(m6::Layout(), {f.name.c_str()});
-    }
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS "/victory.txt",
-                                         &m6::Layout(), kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_6_PLUGIN, MARSHBORN_OP_6_WALKTHROUGHS, &m6::Layout(), {}});
 }

@@ -224,6 +224,24 @@ TEST(MarshbornOp6Graveyard, OneSoldierSpeaksAtATimeUntilHisLineEnds)
     EXPECT_EQ(CountMatching(m.CallsOf(Work(m, Mound(m, 3))), "DialogueStartDialogueStream(*"), 1u);
 }
 
+// Every mound raises its own soldier, the first and the last, and closes.
+class MarshbornOp6Mound : public testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp6Mound, RaisesItsSoldierAndCloses)
+{
+    const int k = GetParam();
+    const std::string n = std::to_string(k);
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallsOf(Work(m, Mound(m, k))),
+                ContainsInOrder(Calls{"UnitCreateWithStateAnimState(166, 8, *, WP_GRAVEYARD_SOLDIER_" + n +
+                                          ", 84, false, true)",
+                                      "ObjectSetContextTargetable(GRAVEYARD_SOLDIER_" + n + "_MOUND, false)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounds, MarshbornOp6Mound, testing::Values(1, 8),
+                         [](const testing::TestParamInfo<int>& info) { return "Mound" + std::to_string(info.param); });
+
 TEST(MarshbornOp6Graveyard, TheCaptainRaisesEveryClosedMoundAndCutsTheSoldiersLine)
 {
     Mission m;

@@ -180,7 +180,10 @@ TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
     Mission m(kNormal, 233);
     m.Start();
     m.Kill(m.Champion());
-    m.RunTimer(4); // the return watch, armed before the save
+    // Ten seconds after the death the return watch asks for a unit of the
+    // champion's type; it is armed before the save.
+    EXPECT_DOUBLE_EQ(m.TimerDelay(4), 10.0);
+    EXPECT_THAT(m.TimerCalls(4), testing::ElementsAre(vtest::Line("RegisterNumUnitsOnSide(0, 1, 233, *, 233)")));
     m.SaveAndLoad();
     const Calls calls = m.FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 233);
     EXPECT_EQ(CountMatching(calls, "UnitGetFirstUnitOfType(0, 233, *"), 1u);
@@ -303,6 +306,32 @@ TEST(MarshbornOp6Patrol, TurnsBackToTheFirstPointAfterTheSixth)
         EXPECT_EQ(CountMatching(calls, "UnitMoveWaypoint(*, " + next + ", *"), 1u) << at;
     }
 }
+
+// Each patrol answers only for itself, the first (A) and the last (C):
+// near the player's units it attacks, and at its first point it walks on
+// to the second.
+class MarshbornOp6PatrolSlot : public testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp6PatrolSlot, AttacksAndWalksOnForItself)
+{
+    const int p = GetParam();
+    const std::string path = std::string("WP_GUARD_PHANTASM_") + static_cast<char>('A' + p) + "_PATH_";
+    Mission m;
+    m.Start();
+    const std::uint32_t patrol = m.Patrols().at(static_cast<std::size_t>(p));
+    const Calls walked = m.FireAndCalls(BSE_UNIT_NEAR_WAYPOINT, patrol, m.Id(path + "1"));
+    EXPECT_EQ(CountMatching(walked, "UnitMoveWaypoint(" + m.Name(patrol) + ", " + path + "2, *"), 1u);
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PatrolStep[" + std::to_string(p) + "]"), 1u);
+    EXPECT_EQ(m.FireAndCalls(BSE_UNIT_NEAR_PLAYER_UNIT, patrol, 0),
+              (Calls{"UnitAttackPlayerUnit(" + m.Name(patrol) + ", 0, false)",
+                     "RegisterUnitNotNearPlayerUnit(" + m.Name(patrol) + ", 0, 20)"}));
+    EXPECT_EQ(Layout().Get(m.SaveBlock(), "PatrolEngaged[" + std::to_string(p) + "]"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patrols, MarshbornOp6PatrolSlot, testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(1, static_cast<char>('A' + info.param));
+                         });
 
 // ---- Spires and the end ------------------------------------------------------------
 

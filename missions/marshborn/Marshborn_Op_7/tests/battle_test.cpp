@@ -352,6 +352,8 @@ TEST_P(MarshbornOp7RaidSize, EachWaveSendsThePartyOfTheLevelAndComesAgain)
         EXPECT_EQ(CountMatching(calls, "ScriptGroupAddUnit(*"), c.raiders);
         EXPECT_EQ(CountMatching(calls, "RegisterCountdownGameTimer(7, *"), 1u);
         EXPECT_THAT(calls, HasLine(c.next));
+        // The party looks for loose relics within 10.
+        EXPECT_THAT(calls, HasLine("RegisterScriptGroupMemberNearObjectType(*, 57, 10)"));
     }
 }
 
@@ -436,6 +438,15 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         }
         const std::uint32_t pedestal = m.LastArg("UnitActivateObject(" + m.Name(raider) + ", *", 1);
         ASSERT_EQ(restored.count(m.Name(pedestal)), 0u) << "a restored pedestal turns carriers away";
+        // Resumed from a game saved just before the relic is laid down, the
+        // generator reseeded: the third restored pedestal's caster wave
+        // comes after the first number it draws over 30..120 s.
+        m.SaveAndLoad();
+        L_Random twin;
+        twin.Seed(static_cast<unsigned int>(std::stoul(m.ResultOf("GetSystemTime()"))));
+        // Pedestal n's place check is timer 11 + n, 10 s on, for the carrier.
+        const int n = m.Name(pedestal).back() - '0';
+        EXPECT_THAT(at, HasLine("RegisterCountdownGameTimer(" + std::to_string(11 + n) + ", 10, " + m.Name(raider) + ")"));
         const Calls put = m.FireAndCalls(BSE_OBJECT_TYPE_CONTEXT_ACTION, 49, pedestal, raider);
         // The carrier lays the relic down (its spell and drop gone, two
         // sounds, the pedestal holding again), then its party is found.
@@ -472,6 +483,9 @@ TEST(MarshbornOp7Raids, ThreePartiesRestoringTheThreePedestalsEndTheRaidsAndArmT
         EXPECT_EQ(Layout().Get(block, "HeartFull"), 0u);
         m.b.AnswerFor("ObjectIsObjectInAnimationState", {Value::U(pedestal), Value::U(1)}, Value::B(true));
         EXPECT_EQ(m.TimerArmed(8), restored.size() == 3);
+        if (restored.size() == 3) {
+            EXPECT_FLOAT_EQ(static_cast<float>(m.TimerDelay(8)), twin.Range(30.0f, 120.0f));
+        }
     }
     EXPECT_EQ(restored.size(), 3u);
     // The next raid wave sends nobody and stops.
@@ -510,8 +524,38 @@ TEST(MarshbornOp7Raids, AKilledCarrierFreesItsSlotAndItsPartyPatrolsAgain)
                                          "ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_0, true, true, false)",
                                          "ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_6, true, true, false)",
                                          "RegisterScriptGroupMemberNearObjectType(" + m.Name(group) + ", 57, 10)"}));
+    // The party walks the seven patrol points in order, each once.
+    Calls patrol;
+    for (int point = 0; point < 7; ++point)
+        patrol.push_back("ScriptGroupPatrolToWaypoint(" + m.Name(group) + ", WP_ORDER_PATROL_" + std::to_string(point) +
+                         ", true, true, false)");
+    EXPECT_EQ(vtest::Matching(killed, "ScriptGroupPatrolToWaypoint(*"), patrol);
     EXPECT_EQ(m.Saved("RelicCarriers[0]"), kNone);
 }
+
+// A raid resumed from a game saved just before it (the generator reseeded
+// from a clock that draws the slot first) sends its party from the drawn
+// slot, the first and the last included.
+class MarshbornOp7RaidSlot : public ::testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp7RaidSlot, ThePartyTakesTheDrawnFreeSlot)
+{
+    const int slot = GetParam();
+    Mission m(kHard);
+    m.Start();
+    m.b.Advance(m.TimerDelay(7) - 0.05);
+    for (const std::uint32_t other : {25u, 30u, 33u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(7)) << "no draw between the load and the raid";
+    vtest::ClockDrawingFirst(m, slot);
+    m.SaveAndLoad();
+    const std::size_t at = m.RunTimer(7);
+    const std::uint32_t group = m.CreatedBy("ScriptGroupCreateGroup(*", 0, at);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(m.Saved(vtest::SlotField("RaiderGroups", s)), s == slot ? group : kNone) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstDrawn, MarshbornOp7RaidSlot, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
 
 // A raid resumed from a game saved just before it (the generator reseeded
 // from the clock) draws, in order: its party's slot (0 to 2); each raider's
@@ -1199,6 +1243,31 @@ TEST(MarshbornOp7Rituals, ThreeWavesFillTheThreeSlotsAndEachGroupChantsAndWeaken
                                          "UnitMoveWaypoint(*, WP_DARK_RELIC_1, true, false, false, true)"}));
 }
 
+// A ritual group's killed report frees its own slot, the first and the
+// last included: its relic rests (animation 30) and one group fewer counts
+// against the cap.
+class MarshbornOp7RitualKilled : public ::testing::TestWithParam<int> {};
+
+TEST_P(MarshbornOp7RitualKilled, FreesItsSlotAndRestsItsRelic)
+{
+    const int slot = GetParam();
+    Mission m;
+    m.Start();
+    const std::uint32_t group = m.RaiseFirstRitualGroup();
+    Bytes block = m.SaveBlock();
+    for (const auto& [field, value] : vtest::OneInSlot("RitualGroups", slot, group))
+        Layout().Set(block, field, value);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::uint32_t active = m.Saved("ActiveGroupCount");
+    EXPECT_EQ(m.FireAndCalls(BSE_SCRIPT_GROUP_KILLED, group, 4),
+              (Calls{"ObjectPlayAnimation(DARK_RELIC_" + std::to_string(slot + 1) + ", 30, -1, false)"}));
+    EXPECT_EQ(m.Saved(vtest::SlotField("RitualGroups", slot)), kNone);
+    EXPECT_EQ(m.Saved("ActiveGroupCount"), active - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, MarshbornOp7RitualKilled, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
+
 TEST(MarshbornOp7Rituals, AGroupThatLostAChanterToAMorphIsReinforcedNotReplaced)
 {
     Mission m;
@@ -1411,6 +1480,155 @@ TEST(MarshbornOp7Rituals, AReinforcementReplacesEachDeadChanterOnceThenAddsTheMi
         EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), 1u);
     }
 }
+
+// With every slot holding a group, a caster wave refills an understrength
+// one (a member dead): after the five draws that look for a free slot, up
+// to three draws over 0..2 for a slot short of three living casters, then
+// the first such slot in order. Each case names the slots short of a
+// caster and the draws the clock gives.
+struct RefillSlotCase {
+    const char* name;
+    bool shortSlot[3];
+    bool (*draws)(const std::vector<int>& d); // the eight draws of the wave
+    int refilled;
+};
+
+void PrintTo(const RefillSlotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7CasterRefillSlot : public ::testing::TestWithParam<RefillSlotCase> {};
+
+TEST_P(MarshbornOp7CasterRefillSlot, TheDrawnShortGroupElseTheFirstInOrder)
+{
+    const RefillSlotCase& c = GetParam();
+    Mission m;
+    m.Start();
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "Player3Beaten", 1); // no ritual group counts against the cap
+    ASSERT_TRUE(m.LoadBlock(block));
+    for (int wave = 0; wave < 3; ++wave)
+        m.RunTimer(8);
+    std::uint32_t groups[3];
+    for (int slot = 0; slot < 3; ++slot) {
+        groups[slot] = m.Saved(vtest::SlotField("CasterGroups", slot));
+        ASSERT_NE(groups[slot], kNone) << slot;
+        if (c.shortSlot[slot])
+            m.b.MarkDead(m.LastArg("ScriptGroupAddUnit(" + m.Name(groups[slot]) + ", *", 1));
+    }
+    m.b.Advance(m.TimerDelay(8) - 0.05);
+    for (const std::uint32_t other : {25u, 30u, 33u})
+        ASSERT_GT(m.TimerDelay(other), m.TimerDelay(8)) << "no draw between the load and the wave";
+    vtest::ClockDrawing(m, 8, c.draws);
+    m.SaveAndLoad();
+    const Calls wave = m.TimerCalls(8);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + m.Name(groups[slot]) + ")"),
+                  slot == c.refilled ? 1u : 0u)
+            << slot;
+    EXPECT_THAT(wave, HasLine("UnitMoveWaypoint(*, WP_SEAL_PEDESTAL_" + std::to_string(c.refilled + 1) +
+                              ", true, false, false, true)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, MarshbornOp7CasterRefillSlot,
+    ::testing::Values(
+        RefillSlotCase{"AllShortSlot0Drawn", {true, true, true}, [](const std::vector<int>& d) { return d[5] == 0; }, 0},
+        RefillSlotCase{"AllShortSlot2Drawn", {true, true, true}, [](const std::vector<int>& d) { return d[5] == 2; }, 2},
+        RefillSlotCase{"Slots1And2ShortSlot2DrawnThird",
+                       {false, true, true},
+                       [](const std::vector<int>& d) { return d[5] == 0 && d[6] == 0 && d[7] == 2; },
+                       2},
+        RefillSlotCase{"Slot0ShortNeverDrawn",
+                       {true, false, false},
+                       [](const std::vector<int>& d) { return d[5] != 0 && d[6] != 0 && d[7] != 0; },
+                       0},
+        RefillSlotCase{"Slot2ShortNeverDrawn",
+                       {false, false, true},
+                       [](const std::vector<int>& d) { return d[5] != 2 && d[6] != 2 && d[7] != 2; },
+                       2}),
+    [](const ::testing::TestParamInfo<RefillSlotCase>& info) { return std::string(info.param.name); });
+
+// A group one member short (a morphed one left it) with `dead` of its
+// members dead, reinforced by a wave with the reinforcement size `size`:
+// the dead are replaced in their places, no more of them than the size,
+// then the missing member is added while the size allows. A group that
+// lost more than the size gets no more than the size.
+struct ReinforceCase {
+    const char* name;
+    bool casters;       // a caster group (else a ritual group)
+    std::uint32_t size; // CasterRefillSize / RitualRefillSize
+    unsigned int dead;
+    unsigned int inPlace; // ScriptGroupAddUnitOnlyToUsedIndices
+    unsigned int added;   // ScriptGroupAddUnit
+};
+
+void PrintTo(const ReinforceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarshbornOp7Reinforcement : public ::testing::TestWithParam<ReinforceCase> {};
+
+TEST_P(MarshbornOp7Reinforcement, TheDeadAreReplacedThenTheMissingAddedUpToTheSize)
+{
+    const ReinforceCase& c = GetParam();
+    const std::string type = c.casters ? "UnitCreate(144, 2, *" : "UnitCreate(206, 4, *";
+    const char* const own = c.casters ? "Player1Beaten" : "Player3Beaten";
+    const char* const other = c.casters ? "Player3Beaten" : "Player1Beaten";
+    Mission m;
+    m.Start();
+    // The timed size steps (300 s, 600 s) out of the way first, with both
+    // towns beaten so that no wave makes a group meanwhile; then only this
+    // kind's waves make groups.
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, own, 1);
+    Layout().Set(block, other, 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.RunTimer(28);
+    m.RunTimer(29);
+    block = m.SaveBlock();
+    Layout().Set(block, own, 0);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::size_t mark = m.Mark();
+    const std::uint32_t group = c.casters ? m.SendFirstCasterGroup() : m.RaiseFirstRitualGroup();
+    const std::vector<std::uint32_t> members = m.AllCreatedBy(type, 2, mark);
+    ASSERT_EQ(members.size(), c.casters ? 3u : 5u);
+    m.b.AnswerOut("UnitGetRandomUnitInRadiusOfWaypoint", {}, 0, Value::U(members[0]));
+    m.b.Answer("UnitIsRegular", Value::B(false));
+    m.b.Answer("UnitGetUnitType", Value::U(c.casters ? 144 : 206));
+    m.RunTimer(33);
+    for (unsigned int i = 1; i <= c.dead; ++i)
+        m.b.MarkDead(members[i]);
+    block = m.SaveBlock();
+    Layout().Set(block, c.casters ? "CasterRefillSize" : "RitualRefillSize", c.size);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const std::string g = m.Name(group);
+    const Calls wave = m.TimerCalls(c.casters ? 8 : 25);
+    EXPECT_THAT(wave, NoLine("ScriptGroupCreateGroup(*"));
+    EXPECT_EQ(CountMatching(wave, type), c.inPlace + c.added);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnitOnlyToUsedIndices(*, " + g + ")"), c.inPlace);
+    EXPECT_EQ(CountMatching(wave, "ScriptGroupAddUnit(" + g + ", *)"), c.added);
+    EXPECT_THAT(wave, HasLine("ScriptGroupMoveToWaypoint(" + g + ", *, true, false, false, false)"));
+    EXPECT_EQ(m.Saved(c.casters ? "CasterRefillSize" : "RitualRefillSize"), c.size)
+        << "one group with losses raises no size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MarshbornOp7Reinforcement,
+    ::testing::Values(ReinforceCase{"CastersSizeOneOneDead", true, 1, 1, 1, 0},
+                      ReinforceCase{"CastersSizeOneTwoDead", true, 1, 2, 1, 0},
+                      ReinforceCase{"CastersSizeTwoTwoDead", true, 2, 2, 2, 0},
+                      ReinforceCase{"CastersSizeThreeOneDead", true, 3, 1, 1, 1},
+                      ReinforceCase{"CastersSizeThreeTwoDead", true, 3, 2, 2, 1},
+                      ReinforceCase{"RitualSizeOneOneDead", false, 1, 1, 1, 0},
+                      ReinforceCase{"RitualSizeOneThreeDead", false, 1, 3, 1, 0},
+                      ReinforceCase{"RitualSizeThreeFourDead", false, 3, 4, 3, 0},
+                      ReinforceCase{"RitualSizeFiveThreeDead", false, 5, 3, 3, 1},
+                      ReinforceCase{"RitualSizeFiveFourDead", false, 5, 4, 4, 1}),
+    [](const ::testing::TestParamInfo<ReinforceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

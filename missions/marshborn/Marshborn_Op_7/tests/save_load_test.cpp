@@ -262,19 +262,34 @@ TEST(MarshbornOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 
 } // namespace
 
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field a value of its own, through a load), Setup starts the block
+// as in a freshly loaded plug-in, field by field.
+TEST(MarshbornOp7SecondBattle, SetupForgetsEveryFieldOfTheLast)
+{
+    Mission fresh;
+    fresh.Setup();
+    const Bytes expected = fresh.SaveBlock();
+
+    Mission m;
+    m.Setup();
+    Bytes block = m.SaveBlock();
+    std::uint32_t value = 0x100;
+    for (const vtest::BlockField& f : Layout().Fields())
+        if (f.name != "StateVersion")
+            Layout().Set(block, f.name, f.width == 1 ? 1 : value++);
+    ASSERT_TRUE(m.LoadBlock(block));
+    m.Setup();
+    const Bytes again = m.SaveBlock();
+    ASSERT_EQ(again.size(), expected.size());
+    for (const vtest::BlockField& f : Layout().Fields())
+        EXPECT_EQ(Layout().Get(again, f.name), Layout().Get(expected, f.name)) << f.name;
+}
+
 // A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// same loaded plug-in: not even the sounds it started or the type of the
+// unit a beam morphed last.
 TEST(MarshbornOp7SecondBattle, StartsAsAFreshOne)
 {
-    // What Setup leaves alone: the sound instances that play starts and the
-    // type of the unit a beam morphed last.
-    std::vector<vtest::KeptField> kept;
-    for (const char* name : {"CastSound", "CastSoundAgain", "RitualSound", "MorphedUnitType"})
-        kept = kept + vtest::KeptFields(m7::Layout(), {name});
-    const std::pair<const char*, unsigned int> sounds[] = {
-        {"CinematicSounds", 4}, {"ChantSounds", 3}, {"HeartSounds", 8}, {"ExtraSounds", 8}, {"PedestalChantSounds", 3}};
-    for (const auto& [name, count] : sounds)
-        kept = kept + vtest::KeptElements(m7::Layout(), name, count);
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS "/victory.txt",
-                                         &m7::Layout(), kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_7_PLUGIN, MARSHBORN_OP_7_WALKTHROUGHS, &m7::Layout(), {}});
 }
