@@ -5,9 +5,11 @@
 #include <gtest/gtest-spi.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "BattleScriptInterface.h"
+#include "TestSupport.h"
 #include "DialogueStreamNodeParams.h"
 #include "L_String.h"
 #include "vhost/testing/BlockLayout.h"
@@ -15,6 +17,7 @@
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
+#include "vhost/testing/SecondBattle.h"
 #include "vhost/Player.h"
 
 namespace {
@@ -412,5 +415,63 @@ TEST(HostKit, AJournalFileThatDiffersFails)
     fixture = plugin;
     EXPECT_FATAL_FAILURE(vtest::CheckJournalFile(fixture, unarmed), "armed nothing");
 }
+
+// The restart check on the small fixture mission: the sound one passes; one
+// whose Setup keeps a count (saved) or a cinematic mode (not saved) from the
+// last battle in the loaded plug-in is found, by its block and by its
+// journal.
+struct RestartCase {
+    const char* fixture;
+    std::vector<const char*> found; // what each failure must say, all of them
+};
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.fixture; }
+
+class HostKitRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(HostKitRestart, FindsWhatABattleLeavesForTheNext)
+{
+    const std::string dir = ::testing::TempDir() + "restart-walkthroughs-" + GetParam().fixture;
+    std::filesystem::create_directories(dir);
+    // Six selections win, with the cinematic begun by unit 100 still on at
+    // the walkthrough's half; the other loses at once.
+    std::ofstream(dir + "/win.txt") << "BSE_UNIT_SELECTED 100\nBSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\n"
+                                       "BSE_UNIT_SELECTED 100\nBSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\n";
+    std::ofstream(dir + "/lose.txt") << "BSE_UNIT_SELECTED 101\nBSE_UNIT_KILLED 200\n";
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        vtest::ExpectRestartPlaysAsFresh({vtest::FixturePath(GetParam().fixture), dir, nullptr, {}});
+    }
+    std::filesystem::remove_all(dir);
+    if (GetParam().found.empty()) {
+        for (int i = 0; i < results.size(); ++i)
+            ADD_FAILURE() << results.GetTestPartResult(i).message();
+        return;
+    }
+    ASSERT_GT(results.size(), 0) << "the check let " << GetParam().fixture << " through";
+    for (const char* expected : GetParam().found) {
+        bool said = false;
+        for (int i = 0; i < results.size(); ++i)
+            said = said || std::string(results.GetTestPartResult(i).message()).find(expected) != std::string::npos;
+        EXPECT_TRUE(said) << "no failure says \"" << expected << "\"; the first: "
+                          << results.GetTestPartResult(0).message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, HostKitRestart,
+    ::testing::Values(RestartCase{"Fixture_Sound", {}},
+                      RestartCase{"Fixture_KeepsSelections",
+                                  {"the block saved right after Setup in a second battle at easy after a first along "
+                                   "win.txt played to its line 3 of 6",
+                                   "byte 4: 3, fresh 0", "along win.txt: won (cause "}},
+                      RestartCase{"Fixture_KeepsCinematic",
+                                  {"a second battle at easy after a first along win.txt played to its line 3 of 6, "
+                                   "along win.txt",
+                                   "fresh:  CinematicBegin(1, true)"}}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) {
+        return std::string(info.param.fixture).substr(sizeof("Fixture_") - 1);
+    });
 
 } // namespace

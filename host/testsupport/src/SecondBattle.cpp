@@ -1,6 +1,8 @@
 #include "vhost/testing/SecondBattle.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "vhost/Player.h"
+#include "vhost/RandomPlay.h"
 
 namespace vtest {
 
@@ -273,6 +276,158 @@ void ExpectSecondBattleStartsFresh(const std::string& plugin, const std::string&
             << "the walkthrough in " << where << "; its journal and a fresh plug-in's "
             << FirstDifference(fresh.JournalSince(freshStart.playFrom), second->JournalSince(secondStart.playFrom));
     }
+}
+
+namespace {
+
+// How a first battle is played before the restart.
+struct FirstBattle {
+    std::string name;
+    std::size_t walkthrough = 0; // index into the walkthroughs, when it follows one
+    std::size_t lines = 0;       // the walkthrough's lines it plays
+    std::uint64_t seed = 0;      // else the random play's seed
+};
+
+// The host's seeded random play a first battle may follow: its seeds and
+// steps. No saves: a load would give the battle a fresh plug-in.
+constexpr std::uint64_t kRandomSeeds[] = {1, 2};
+constexpr unsigned kRandomSteps = 150;
+
+// A battle along a walkthrough from Setup on: its whole journal, the block
+// saved right after Setup, the lines that ran and how it ended.
+struct Played {
+    Lines journal;
+    Bytes block;
+    std::size_t linesRun = 0;
+    std::string outcome;
+};
+
+// Runs the walkthrough's lines from the start until the battle ends or a line
+// does not run (which the fresh battle's own play then shows the same way).
+std::size_t RunQuietly(vhost::ScriptRunner& runner, const Lines& steps, std::size_t count, const Mission& m)
+{
+    std::size_t i = 0;
+    for (; i < count && !m.b.Ended(); ++i) {
+        std::string why;
+        if (runner.Run(steps[i], &why) != vhost::ScriptRunner::Done)
+            break;
+    }
+    return i;
+}
+
+Played PlayFromSetup(Mission& m, const Lines& steps, const std::string& savePath)
+{
+    Played p;
+    m.SaveEvenWhenSwitchedOff();
+    const std::size_t mark = m.Mark();
+    m.Setup();
+    p.block = m.SaveBlock();
+    vhost::ScriptRunner runner(m.b, savePath);
+    p.linesRun = RunQuietly(runner, steps, steps.size(), m);
+    p.journal = m.JournalSince(mark);
+    p.outcome = Describe(OutcomeOf(m));
+    return p;
+}
+
+// Plays a first battle in `m` (attached, not set up).
+void PlayFirst(Mission& m, const FirstBattle& first, const std::vector<Lines>& walkthroughs)
+{
+    m.SaveEvenWhenSwitchedOff();
+    if (first.seed == 0) {
+        m.Setup();
+        vhost::ScriptRunner runner(m.b, m.TempPath("first.sav"));
+        RunQuietly(runner, walkthroughs[first.walkthrough], first.lines, m);
+        return;
+    }
+    vhost::RandomPlayLimits limits;
+    limits.saves = false;
+    vhost::RandomPlayer player(m.b, first.seed, limits, m.TempPath("random.sav"));
+    if (player.Setup())
+        player.Run(kRandomSteps);
+}
+
+} // namespace
+
+void ExpectRestartPlaysAsFresh(const RestartCheck& check)
+{
+    const FixedTickCount ticks(20240611);
+    ASSERT_TRUE(check.layout || check.kept.empty()) << "kept fields need the block's layout";
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(check.walkthroughs))
+        if (entry.path().extension() == ".txt")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_FALSE(names.empty()) << "no walkthrough in " << check.walkthroughs;
+    std::vector<Lines> walkthroughs;
+    for (const std::string& name : names) {
+        walkthroughs.push_back(WalkthroughSteps(check.walkthroughs + "/" + name));
+        ASSERT_FALSE(walkthroughs.back().empty()) << name;
+    }
+
+    int failures = 0;
+    constexpr int kMaxFailures = 12;
+    for (const std::uint32_t difficulty : {kEasy, kNormal, kHard}) {
+        const std::string at = std::string(" at ") + DifficultyName(difficulty);
+
+        // Each walkthrough in a freshly loaded plug-in.
+        std::vector<Played> fresh;
+        for (std::size_t w = 0; w < names.size(); ++w) {
+            Mission m(check.plugin, difficulty);
+            ASSERT_TRUE(m.attached);
+            fresh.push_back(PlayFromSetup(m, walkthroughs[w], m.TempPath("fresh.sav")));
+        }
+
+        std::vector<FirstBattle> firsts;
+        for (std::size_t w = 0; w < names.size(); ++w) {
+            const std::size_t ran = fresh[w].linesRun;
+            if (ran / 2 > 0)
+                firsts.push_back({names[w] + " played to its line " + std::to_string(ran / 2) + " of " +
+                                      std::to_string(ran),
+                                  w, ran / 2});
+            firsts.push_back({names[w] + " played whole (" + std::to_string(ran) + " lines)", w, ran});
+        }
+        for (const std::uint64_t seed : kRandomSeeds)
+            firsts.push_back({"the host's random play from seed " + std::to_string(seed), 0, 0, seed});
+
+        for (const FirstBattle& first : firsts) {
+            for (std::size_t w = 0; w < names.size() && failures < kMaxFailures; ++w) {
+                Mission m(check.plugin, difficulty);
+                ASSERT_TRUE(m.attached);
+                PlayFirst(m, first, walkthroughs);
+                const std::unique_ptr<Mission> second = Mission::NextBattleIn(m);
+                const Played played = PlayFromSetup(*second, walkthroughs[w], second->TempPath("second.sav"));
+                const std::string where = "a second battle" + at + " after a first along " + first.name;
+
+                // The block once per first battle: what Setup leaves is the
+                // same whichever way the second battle goes on.
+                if (w == 0) {
+                    Bytes masked = played.block;
+                    for (const KeptField& k : check.kept)
+                        for (unsigned int i = 0; i < k.width && k.offset + i < masked.size() &&
+                                                 k.offset + i < fresh[w].block.size();
+                             ++i)
+                            masked[k.offset + i] = fresh[w].block[k.offset + i];
+                    if (masked != fresh[w].block) {
+                        ++failures;
+                        ADD_FAILURE() << "the block saved right after Setup in " << where
+                                      << " differs from a fresh plug-in's outside the kept fields:"
+                                      << BlockDifferences(fresh[w].block, played.block, check.kept, check.layout);
+                    }
+                }
+                if (played.journal != fresh[w].journal || played.outcome != fresh[w].outcome ||
+                    played.linesRun != fresh[w].linesRun) {
+                    ++failures;
+                    ADD_FAILURE() << where << ", along " << names[w] << ": " << played.outcome << " after "
+                                  << played.linesRun << " lines, where a fresh plug-in is " << fresh[w].outcome
+                                  << " after " << fresh[w].linesRun << "; the journals from Setup on: "
+                                  << FirstDifference(fresh[w].journal, played.journal);
+                }
+            }
+        }
+    }
+    if (failures >= kMaxFailures)
+        ADD_FAILURE() << "stopped after " << kMaxFailures << " failures";
 }
 
 } // namespace vtest

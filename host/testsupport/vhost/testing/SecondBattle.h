@@ -13,8 +13,11 @@
 
 namespace vtest {
 
-// A field of a mission's saved block that keeps its value from one battle
-// to the next in the same loaded plug-in: its name and its bytes.
+// A field of a mission's saved block that a new battle in the loaded plug-in
+// may start with as the last battle left it: its name and its bytes. Only a
+// handle (a unit, an object, a dialogue stream, a sound) that the battle
+// always makes again before it uses it, or a kept sound level it always
+// takes again before it gives it back.
 struct KeptField {
     std::string name;
     unsigned int offset;
@@ -35,6 +38,27 @@ std::vector<KeptField> KeptProgress(const BlockLayout& layout, std::initializer_
 std::vector<KeptField> KeptElements(const BlockLayout& layout, const std::string& name, unsigned int count);
 // Both lists together.
 std::vector<KeptField> operator+(std::vector<KeptField> a, const std::vector<KeptField>& b);
+
+// What the restart check plays: the plug-in, the mission's walkthrough folder
+// (every *.txt in it), the layout of its block (none: the block is compared
+// byte for byte and nothing may be kept) and the fields it may keep.
+struct RestartCheck {
+    std::string plugin;
+    std::string walkthroughs;
+    const BlockLayout* layout = nullptr;
+    std::vector<KeptField> kept;
+};
+
+// A restart plays as a fresh start. At each difficulty, a first battle is
+// played along every walkthrough (cut at its half, and to where it ends)
+// and along the host's seeded random play; then a second battle starts in
+// the same loaded plug-in. Its block right after Setup must equal a fresh
+// plug-in's field by field but the kept fields, and its whole journal, from
+// Setup on along every walkthrough, must equal a fresh plug-in's along the
+// same walkthrough, ending the same way. The tick count is fixed throughout
+// so that both draw the same numbers; the block is saved even where the
+// mission has switched saving off.
+void ExpectRestartPlaysAsFresh(const RestartCheck& check);
 
 // Plays the walkthrough (a path) from Setup partway, cut at a third, two
 // thirds and the line before the one that ends the battle, and to its end;
