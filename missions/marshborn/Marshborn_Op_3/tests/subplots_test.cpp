@@ -410,6 +410,19 @@ std::string GreetFlyer(Mission& m)
     return flyer;
 }
 
+// The flyer greeted in a battle greets the player again in the next one in
+// the same loaded plug-in.
+TEST(MarshbornOp3Flyer, GreetsAgainInTheNextBattle)
+{
+    Mission first;
+    first.Start();
+    GreetFlyer(first);
+    Mission second;
+    second.TakePluginFrom(first);
+    second.Start();
+    GreetFlyer(second);
+}
+
 TEST(MarshbornOp3Flyer, TalksBeforeTheHivesFallRemindThenRewardAfter)
 {
     Mission m(kEasy);
