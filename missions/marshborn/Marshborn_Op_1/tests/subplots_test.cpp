@@ -363,8 +363,10 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
                             "UnitSetLevel(" + backup + ", 1)", "RegisterCountdownGameTimer(18, 5, -1)",
                             "UnitIsUnitAlive(" + rogue1 + ")", "UnitIsUnitAlive(" + rogue2 + ")",
                             "UnitMoveWaypoint(" + backup + ", WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"})));
-    // Both brothers live: the backup speaks two lines, the tag on the second.
+    // Both brothers live: the backup speaks two lines, the tag on the second,
+    // in a stream of its own made with the backup's flags.
     const Calls speech = m.TimerCalls(18);
+    EXPECT_THAT(speech, HasLine("DialogueCreateMonologueStream(true, *, false, true, false)"));
     EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
                 ::testing::ElementsAreArray(vtest::LinesLike(
                     {"DialogueAddNodeToDialogueStream(*, {11000, " + backup + ", 158, -1, -1, -1, " + kNoWords + "})",
