@@ -164,6 +164,34 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Spirit,
                              return "Spirit" + std::to_string(info.param.spirit);
                          });
 
+// After the break, the spirit of the first slot or of the last dies last:
+// only that death ends the spirits' fight (the guardian's talk state 3).
+class MarshbornOp4SpiritDiesLast : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(MarshbornOp4SpiritDiesLast, TheLastSpiritsDeathEndsTheFightWhicheverSlotItHolds)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t guardian = m.Guardian();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    m.Discover();
+    m.BreakRitual(false);
+    const auto spirits = m.Spirits();
+    const std::size_t last = GetParam();
+    const std::string done = "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 3)";
+    const std::size_t mark = m.Mark();
+    for (std::size_t i = 0; i < spirits.size(); ++i)
+        if (i != last)
+            m.Kill(spirits[i]);
+    EXPECT_EQ(m.CountCalls(done, mark), 0u) << "before the last spirit died";
+    EXPECT_THAT(m.CallsOf(m.Kill(spirits[last])), HasLine(done));
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4SpiritDiesLast, testing::Values(0u, 4u),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return "Slot" + std::to_string(info.param);
+                         });
+
 TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlacesScrolls)
 {
     Mission m;
