@@ -944,7 +944,9 @@ TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
     EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + offering + ")"));
     EXPECT_EQ(m.Saved("OfferingTalkDone"), 1u);
     ExpectShrineFlags(m, {"OfferingTalkDone", "HasMissionItem51"});
-    m.AwaitTag(52, at);
+    // Line 52 arms the first offering half a second on.
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(52, at)), ContainsInOrder({"RegisterCountdownGameTimer(57, 0.5, -1)",
+                                                                "UnitSetNPCDialogueState(*, 2)"}));
     const Calls first = m.TimerCalls(57);
     EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, true, true)", "HideCinematicBars(0)",
                                         "PlayerRemoveMissionItem(0, 51)", "MissionObjectiveMarkAsComplete(64, true)",
