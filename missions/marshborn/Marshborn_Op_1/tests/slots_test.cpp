@@ -3,6 +3,7 @@
 // group's fall decides an objective, the objective comes with the last death
 // whichever slot dies last, and not before.
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 #include <string>
 #include <vector>
@@ -120,12 +121,7 @@ TEST_P(MarshbornOp1DiesLast, TheGroupsLastDeathDecidesWhicheverSlotItIs)
     std::vector<std::uint32_t> units;
     for (std::uint32_t i = 0; i < g.count; ++i)
         units.push_back(m.Saved(g.field, i));
-    for (std::uint32_t i = 0; i < g.count; ++i)
-        if (i != last)
-            m.Kill(units[i]);
-    EXPECT_EQ(m.CountCalls(g.outcome), 0u) << "before the last of the group died";
-    EXPECT_THAT(m.KillCalls(units[last]), HasLine(g.outcome));
-    EXPECT_EQ(m.CountCalls(g.outcome), 1u);
+    vtest::ExpectLastDeathDecides(m, units, last, g.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(, MarshbornOp1DiesLast, ::testing::ValuesIn(FirstAndLastSlots()),

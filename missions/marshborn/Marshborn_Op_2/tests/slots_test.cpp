@@ -2,6 +2,7 @@
 // camp, a wave of invaders and each side of the war. Whichever end of its
 // table dies last, the group's last death decides, and no death before it.
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 #include <string>
 #include <vector>
@@ -91,14 +92,7 @@ TEST_P(MarshbornOp2DiesLast, TheGroupsLastDeathDecidesWhicheverEndItIs)
         units.push_back(WordAt(block, g.table + 4 * slot));
     for (std::uint32_t unit : units)
         ASSERT_NE(unit, kNone) << "the group fills its slots";
-    const std::size_t last = GetParam().firstDiesLast ? 0 : units.size() - 1;
-    const std::size_t mark = m.Mark();
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (i != last)
-            m.Kill(units[i]);
-    EXPECT_EQ(m.CountCalls(g.outcome, mark), 0u) << "before the last of the group died";
-    EXPECT_THAT(m.KillCalls(units[last]), HasLine(g.outcome));
-    EXPECT_EQ(m.CountCalls(g.outcome, mark), 1u);
+    vtest::ExpectLastDeathDecides(m, units, GetParam().firstDiesLast ? 0 : units.size() - 1, g.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp2, MarshbornOp2DiesLast, ::testing::ValuesIn(BothEnds()),

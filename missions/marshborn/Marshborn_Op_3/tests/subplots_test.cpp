@@ -9,6 +9,7 @@
 #include "L_Random.h"
 #include "vhost/testing/MissionTest.h"
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 namespace m3 {
 namespace {
@@ -30,6 +31,15 @@ std::vector<std::vector<std::uint32_t>> Started(Mission& m, const Calls& calls)
 std::vector<std::uint32_t> Lines(std::initializer_list<std::uint32_t> l)
 {
     return l;
+}
+
+// The IDs of units as the journal names them.
+std::vector<std::uint32_t> Ids(Mission& m, const std::vector<std::string>& units)
+{
+    std::vector<std::uint32_t> ids;
+    for (const std::string& u : units)
+        ids.push_back(m.IdOf(u));
+    return ids;
 }
 
 // ---- The clan trials ------------------------------------------------------------
@@ -239,13 +249,8 @@ TEST_P(MarshbornOp3TaskFoes, TheLastFoeDoesTheTaskWhicheverSlotItHolds)
     const std::size_t taskAt = m.AwaitTag(t.taskTag, m.FireOn(BSE_OBJECT_CONTEXT_ACTION, t.stone, t.action));
     const auto foes = m.AllMade(t.made, taskAt);
     ASSERT_EQ(foes.size(), t.count);
-    const std::size_t last = GetParam().firstDiesLast ? 0 : foes.size() - 1;
-    const std::size_t mark = m.Mark();
-    for (std::size_t i = 0; i < foes.size(); ++i)
-        if (i != last)
-            m.FireOn(BSE_UNIT_KILLED, foes[i]);
-    EXPECT_EQ(m.CountCalls("UnitSetNPCDialogueState(" + spirit + ", 3)", mark), 0u) << "before the last foe died";
-    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(foes[last])), HasLine("UnitSetNPCDialogueState(" + spirit + ", 3)"));
+    vtest::ExpectLastDeathDecides(m, Ids(m, foes), GetParam().firstDiesLast ? 0 : foes.size() - 1,
+                                  "UnitSetNPCDialogueState(" + spirit + ", 3)");
 }
 
 std::vector<TaskFoesEnd> TaskFoesEnds()
@@ -1313,13 +1318,7 @@ TEST_P(MarshbornOp3DiesLast, TheGroupsLastDeathDecidesWhicheverEndItIs)
     m.Start();
     const std::vector<std::string> units = g.reach(m);
     ASSERT_GE(units.size(), 2u);
-    const std::size_t last = GetParam().firstDiesLast ? 0 : units.size() - 1;
-    const std::size_t mark = m.Mark();
-    for (std::size_t i = 0; i < units.size(); ++i)
-        if (i != last)
-            m.FireOn(BSE_UNIT_KILLED, units[i]);
-    EXPECT_EQ(m.CountCalls(g.outcome, mark), 0u) << "before the last of the group died";
-    EXPECT_THAT(m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(units[last])), HasLine(g.outcome));
+    vtest::ExpectLastDeathDecides(m, Ids(m, units), GetParam().firstDiesLast ? 0 : units.size() - 1, g.outcome);
 }
 
 std::vector<DiesLastEnd> DiesLastEnds()

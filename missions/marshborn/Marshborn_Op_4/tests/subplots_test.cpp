@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 using namespace m4;
 using testing::ElementsAre;
@@ -176,15 +177,7 @@ TEST_P(MarshbornOp4SpiritDiesLast, TheLastSpiritsDeathEndsTheFightWhicheverSlotI
     m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
     m.Discover();
     m.BreakRitual(false);
-    const auto spirits = m.Spirits();
-    const std::size_t last = GetParam();
-    const std::string done = "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 3)";
-    const std::size_t mark = m.Mark();
-    for (std::size_t i = 0; i < spirits.size(); ++i)
-        if (i != last)
-            m.Kill(spirits[i]);
-    EXPECT_EQ(m.CountCalls(done, mark), 0u) << "before the last spirit died";
-    EXPECT_THAT(m.CallsOf(m.Kill(spirits[last])), HasLine(done));
+    vtest::ExpectLastDeathDecides(m, m.Spirits(), GetParam(), "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 3)");
 }
 
 INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4SpiritDiesLast, testing::Values(0u, 4u),
