@@ -128,6 +128,11 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     m.Start();
     const std::string spirit = SummonClanSpirit(m, t.champion);
     ASSERT_NE(spirit, "-1");
+    // The spirit turns to its clan's point; only the red one's flag is false.
+    const std::string face = t.champion == 234 ? "WP_GREEN_SPIRIT_FACE, true"
+                             : t.champion == 232 ? "WP_RED_SPIRIT_FACE, false"
+                                                 : "WP_BLACK_SPIRIT_FACE, true";
+    EXPECT_THAT(m.CallsSince(0), HasLine("UnitFaceWaypoint(" + spirit + ", " + face + ", false)"));
     ChampionOnGround(m, t.ground, t.champion, true);
     const std::size_t talk = m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit);
     EXPECT_THAT(m.CallsOf(talk), HasLine("UnitSetNPCDialogueState(" + spirit + ", -1)"));
