@@ -211,6 +211,10 @@ void SetupSpawnPointOverrides(BattleScriptInterface* bsi)
 
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    // A battle starts from the record a freshly loaded plug-in holds, also
+    // when the game keeps the plug-in loaded from one battle to the next:
+    // nothing met, counted or made in the last battle reaches this one.
+    State = MissionState{};
     BattleEnded = false;
     bsi->EnableCheckForEndGame(false);
     bsi->FadeScreen(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);

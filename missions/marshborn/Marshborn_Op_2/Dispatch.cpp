@@ -4,7 +4,8 @@
 
 namespace {
 
-// Timers 46 to 50 act once each per loaded plug-in (not saved).
+// Timers 46 to 50 act once each per battle (not saved: 0 again after a
+// load, and at Setup).
 u8 GiantSat[5] = {};
 
 void OnUnitKilled(BattleScriptInterface* bsi, unsigned int unit, unsigned int a2)
@@ -206,6 +207,12 @@ void SitOnce(BattleScriptInterface* bsi, unsigned int timer)
 }
 
 } // namespace
+
+void ClearGiantSeats()
+{
+    for (u8& done : GiantSat)
+        done = 0;
+}
 
 void OnCountdownTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned int a2)
 {

@@ -104,6 +104,12 @@ void SetupSpawnOverrides(BattleScriptInterface* bsi)
 
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    // A battle starts from the state a freshly loaded plug-in holds, also
+    // when the game keeps the plug-in loaded from one battle to the next:
+    // nothing met, counted or made in the last battle reaches this one, and
+    // each giant of this battle's camp sits down once.
+    S = MissionState{};
+    ClearGiantSeats();
     BattleEnded = false;
     bsi->EnableCheckForEndGame(false);
     bsi->FadeScreen(0.0f, 0.0f, 0.0f, 1.0f, 0.0f); // black at once

@@ -268,6 +268,8 @@ void StartStream(BattleScriptInterface* bsi, unsigned int slot);
 
 // Dispatch (Dispatch.cpp)
 void OnCountdownTimer(BattleScriptInterface* bsi, unsigned int timer, unsigned int a2);
+// Timers 46 to 50 may each seat their giant again (Setup).
+void ClearGiantSeats();
 
 // Giant camp (GiantCamp.cpp)
 void SetupGiantCamp(BattleScriptInterface* bsi);

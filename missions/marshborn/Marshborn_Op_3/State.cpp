@@ -15,6 +15,12 @@ unsigned int EnemyLevelOf(unsigned int difficulty)
 
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    // A battle starts from the state a freshly loaded plug-in holds, also
+    // when the game keeps the plug-in loaded from one battle to the next:
+    // nothing met, counted or made in the last battle reaches this one.
+    State = MissionState{};
+    for (float& level : SoundLevels)
+        level = 0.0f;
     MissionState& s = State;
     BattleEnded = false; // a new battle, though the last one in this library ended
     MissionRandom.Seed(platform::GetTickCount());

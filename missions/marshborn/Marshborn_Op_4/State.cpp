@@ -115,6 +115,11 @@ void ApplyDifficultySets(BattleScriptInterface* bsi)
 
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
+    // A battle starts from the state a freshly loaded plug-in holds, also
+    // when the game keeps the plug-in loaded from one battle to the next:
+    // nothing met, counted or made in the last battle reaches this one.
+    S = MissionState{};
+    GuardianFirstTalkEarly = false;
     BattleEnded = false; // a new battle, though the last one in this library ended
     QuestPickupCount = 0; // its scrolls are not picked up yet (a load keeps the count)
     bsi->EnableCheckForEndGame(false);

@@ -14,6 +14,7 @@
 
 #include "BattleScriptInterface.h"
 #include "L_Random.h"
+#include "vhost/testing/Journal.h"
 #include "vhost/testing/Mission.h"
 
 namespace vtest {
@@ -129,6 +130,25 @@ inline Deaths KillWithLast(Mission& m, const std::vector<std::string>& units, st
             d.earlier.insert(d.earlier.end(), calls.begin(), calls.end());
     }
     return d;
+}
+
+// A group whose fall decides something (an objective, the next wave): every
+// unit of `units` but the one in slot `last` dies, then that one. The call
+// `outcome` (a journal pattern) must come with that last death, once, and
+// with no death before it. Played with the first slot last and with the
+// last slot last, it shows a look-up or an "any left alive" walk that skips
+// an end of the table.
+inline void ExpectLastDeathDecides(Mission& m, const std::vector<std::uint32_t>& units, std::size_t last,
+                                   const std::string& outcome)
+{
+    ASSERT_LT(last, units.size());
+    const std::size_t mark = m.Mark();
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (i != last)
+            m.Kill(units[i]);
+    EXPECT_EQ(m.CountCalls(outcome, mark), 0u) << outcome << " before the last of the group died";
+    EXPECT_EQ(CountMatching(m.KillCalls(units[last]), outcome), 1u)
+        << outcome << " at the death of the last, in slot " << last;
 }
 
 } // namespace vtest

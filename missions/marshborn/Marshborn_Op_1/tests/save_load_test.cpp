@@ -323,8 +323,9 @@ TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
 
 } // namespace
 
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in.
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle: nothing is kept.
 TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
 {
     static const vtest::BlockLayout layout = [] {
@@ -337,17 +338,7 @@ TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
         }
         return vtest::BlockLayout(std::move(fields));
     }();
-    // What Setup leaves alone: the streams handlers make, the kept sound
-    // levels and sounds, and the units made in play.
-    const auto kept = vtest::KeptFields(
-        layout, {"DialogueStreams[1]", "DialogueStreams[2]", "DialogueStreams[6]", "DialogueStreams[7]",
-                 "DialogueStreams[11]", "DialogueStreams[12]", "SoundLevels[0]", "SoundLevels[1]", "SoundLevels[2]",
-                 "SoundLevels[3]", "OpeningSound1", "OpeningSounds[0]", "OpeningSounds[1]", "OpeningSounds[2]",
-                 "OpeningSound5", "GateSounds[0]", "GateSounds[1]", "GateSounds[2]", "FeudBackup", "TombZombies[0]",
-                 "TombZombies[1]", "TombZombies[2]", "TombZombies[3]", "TombZombies[4]", "CryptRogue",
-                 "LastCryptSpawn", "MazeRogue", "PitRogues[0]", "PitRogues[1]", "PitRogues[2]"});
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS "/victory.txt", &layout,
-                                         kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS, &layout, {}});
 }
 
 // The basket hint's counter and stop flag live outside the block: a second

@@ -363,8 +363,10 @@ TEST(MarshbornOp1Feud, AmbushFromTheBasketsThenTheFeudEnds)
                             "UnitSetLevel(" + backup + ", 1)", "RegisterCountdownGameTimer(18, 5, -1)",
                             "UnitIsUnitAlive(" + rogue1 + ")", "UnitIsUnitAlive(" + rogue2 + ")",
                             "UnitMoveWaypoint(" + backup + ", WP_LIZARDMAN_FUED_TRIGGER, false, false, false, true)"})));
-    // Both brothers live: the backup speaks two lines, the tag on the second.
+    // Both brothers live: the backup speaks two lines, the tag on the second,
+    // in a stream of its own made with the backup's flags.
     const Calls speech = m.TimerCalls(18);
+    EXPECT_THAT(speech, HasLine("DialogueCreateMonologueStream(true, *, false, true, false)"));
     EXPECT_THAT(vtest::Matching(speech, "DialogueAddNodeToDialogueStream(*"),
                 ::testing::ElementsAreArray(vtest::LinesLike(
                     {"DialogueAddNodeToDialogueStream(*, {11000, " + backup + ", 158, -1, -1, -1, " + kNoWords + "})",
@@ -942,7 +944,9 @@ TEST(MarshbornOp1Shrine, TalksBetweenTheOfferings)
     EXPECT_THAT(m.Since(at), HasLine("DialogueStartDialogueStream(" + offering + ")"));
     EXPECT_EQ(m.Saved("OfferingTalkDone"), 1u);
     ExpectShrineFlags(m, {"OfferingTalkDone", "HasMissionItem51"});
-    m.AwaitTag(52, at);
+    // Line 52 arms the first offering half a second on.
+    EXPECT_THAT(m.CallsOf(m.AwaitTag(52, at)), ContainsInOrder({"RegisterCountdownGameTimer(57, 0.5, -1)",
+                                                                "UnitSetNPCDialogueState(*, 2)"}));
     const Calls first = m.TimerCalls(57);
     EXPECT_THAT(first, ContainsInOrder({"CinematicBeginSoftCinematicMode(true, true, true)", "HideCinematicBars(0)",
                                         "PlayerRemoveMissionItem(0, 51)", "MissionObjectiveMarkAsComplete(64, true)",

@@ -362,8 +362,9 @@ TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
 
 } // namespace
 
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle: nothing is kept.
 TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
 {
     struct Row {
@@ -423,25 +424,7 @@ TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
     }();
     ASSERT_EQ(layout.Size(), kBlockSize);
     ASSERT_EQ(layout.Offset("Ambushers count"), kAmbushers);
-    // What Setup leaves alone: what the start of play makes (the champion,
-    // the giant camp and its count, the giant leader's and the surveyors'
-    // streams, the order troops, the rogue, the surveyors and their pairs),
-    // and what handlers make or note as they run (the raiders, the jumping
-    // vampires, the encounter, the last ambush report, the ambient sounds).
-    std::vector<vtest::KeptField> kept = vtest::KeptFields(
-        layout, {"DialogueStreams[0]", "DialogueStreams[2]", "DialogueStreams[9]", "DialogueStreams[10]",
-                 "DialogueStreams[14]", "DialogueStreams[15]"});
-    const std::pair<const char*, unsigned int> arrays[] = {{"CampUnits", 20},      {"GiantSlots", 10},
-                                                           {"OrderSorcerers", 3},  {"OrderTroops", 4},
-                                                           {"JumpingVampires", 3}, {"AmbientSounds", 3}};
-    for (const auto& [name, count] : arrays)
-        kept = kept + vtest::KeptElements(layout, name, count);
-    kept = kept + vtest::KeptFields(layout, {"Champion", "GiantLeader", "GiantFollower", "CampMembers", "Rogue",
-                                             "SurveyorWest", "PlanterWest", "SurveyorNorth", "PlanterNorth",
-                                             "SurveyorHeard", "RaiderWest", "RaiderNorth", "EncounterCreature",
-                                             "EncounterVictim", "EncounterCreatureState", "AmbushStage"});
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_2_PLUGIN, MARSHBORN_OP_2_WALKTHROUGHS "/victory.txt", &layout,
-                                         kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_2_PLUGIN, MARSHBORN_OP_2_WALKTHROUGHS, &layout, {}});
 }
 
 // The giant camp is counted when play starts: in a second battle in the same

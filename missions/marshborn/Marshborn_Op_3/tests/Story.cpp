@@ -35,10 +35,14 @@ void KillHiveKeepers(Mission& m, const std::vector<std::string>& keepers)
 void EnemyEnds(Mission& m, std::uint32_t player)
 {
     m.Fire(BSE_EVERYTHING_DEAD, player);
-    if (player == 1)
+    // The clan's statue rises 3 s after its base falls.
+    if (player == 1) {
+        EXPECT_DOUBLE_EQ(m.TimerDelay(26), 3.0) << "the green statue's timer";
         m.RunTimer(26);
-    else if (player == 2)
+    } else if (player == 2) {
+        EXPECT_DOUBLE_EQ(m.TimerDelay(25), 3.0) << "the black statue's timer";
         m.RunTimer(25);
+    }
 }
 
 std::string Spirit(Mission& m)

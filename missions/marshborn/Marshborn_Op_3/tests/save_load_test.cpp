@@ -326,8 +326,10 @@ TEST(MarshbornOp3SaveLoad, ALoadReseedsTheWarPartiesFromTheClock)
 } // namespace
 } // namespace m3
 
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle: nothing is kept. (The flyer greeted in one battle held the
+// next one's silent.)
 TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
 {
     struct Row {
@@ -378,23 +380,5 @@ TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
     ASSERT_EQ(layout.Size(), m3::at::Size);
     ASSERT_EQ(layout.Offset("StoneChoice"), m3::at::StoneChoice);
     ASSERT_EQ(layout.Offset("EntranceAmbientStarted"), m3::at::EntranceAmbientStarted);
-    // What Setup leaves alone: the streams, built when their speakers first
-    // exist (but slot 10, which Setup empties), the champion's type, the
-    // units and effects handlers make, and the sounds of the cinematics.
-    std::vector<vtest::KeptField> kept = vtest::KeptElements(layout, "DialogueStreams", 50);
-    kept.erase(kept.begin() + 10); // slot 10
-    kept = kept + vtest::KeptFields(layout, {"ChampionType", "TrialSpirit", "Flyer1", "Flyer2", "Flyer3", "CubeBoss",
-                                             "IntroThrall2", "IntroThrall1", "IntroTyrant", "SacrificeEffect",
-                                             "TurtlePostSound"});
-    const std::pair<const char*, unsigned int> arrays[] = {
-        {"TunnelTyrants", 3}, {"TunnelThralls", 3}, {"LairTyrants", 4}, {"Wasps", 5},          {"RedLizards", 3},
-        {"RedFighters", 12},  {"MonkGuards", 2},    {"HiveKeepers", 5}, {"CinematicSounds", 4}};
-    for (const auto& [name, count] : arrays)
-        kept = kept + vtest::KeptElements(layout, name, count);
-    // The flyer's greeting: Setup sets neither flag, so a greeting in one
-    // battle holds the next one's flyer silent when the player comes near;
-    // the walkthrough talks to it and ends the battle all the same.
-    kept = kept + vtest::KeptFields(layout, {"FlyerGreeted", "FlyerTalkPending"});
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_3_PLUGIN, MARSHBORN_OP_3_WALKTHROUGHS "/victory.txt", &layout,
-                                         kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_3_PLUGIN, MARSHBORN_OP_3_WALKTHROUGHS, &layout, {}});
 }

@@ -9,6 +9,7 @@
 #include "L_Random.h"
 #include "vhost/testing/MissionTest.h"
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 namespace m3 {
 namespace {
@@ -30,6 +31,15 @@ std::vector<std::vector<std::uint32_t>> Started(Mission& m, const Calls& calls)
 std::vector<std::uint32_t> Lines(std::initializer_list<std::uint32_t> l)
 {
     return l;
+}
+
+// The IDs of units as the journal names them.
+std::vector<std::uint32_t> Ids(Mission& m, const std::vector<std::string>& units)
+{
+    std::vector<std::uint32_t> ids;
+    for (const std::string& u : units)
+        ids.push_back(m.IdOf(u));
+    return ids;
 }
 
 // ---- The clan trials ------------------------------------------------------------
@@ -118,6 +128,11 @@ TEST_P(MarshbornOp3ClanTrials, RunFromTheSpiritToTheReward)
     m.Start();
     const std::string spirit = SummonClanSpirit(m, t.champion);
     ASSERT_NE(spirit, "-1");
+    // The spirit turns to its clan's point; only the red one's flag is false.
+    const std::string face = t.champion == 234 ? "WP_GREEN_SPIRIT_FACE, true"
+                             : t.champion == 232 ? "WP_RED_SPIRIT_FACE, false"
+                                                 : "WP_BLACK_SPIRIT_FACE, true";
+    EXPECT_THAT(m.CallsSince(0), HasLine("UnitFaceWaypoint(" + spirit + ", " + face + ", false)"));
     ChampionOnGround(m, t.ground, t.champion, true);
     const std::size_t talk = m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit);
     EXPECT_THAT(m.CallsOf(talk), HasLine("UnitSetNPCDialogueState(" + spirit + ", -1)"));
@@ -201,6 +216,67 @@ INSTANTIATE_TEST_SUITE_P(
         Trial{"black_black", 231, "WP_TRIAL_BLACKCLAW_TRIGGER", "TRIAL_BLACKCLAW_STONE_BLACK", 51, 23, 22, 191, 25,
               "1235, 0, WP_TRIAL_BLACKCLAW_REWARD", 191, {0, 1, 0, 0}}),
     [](const ::testing::TestParamInfo<Trial>& i) { return std::string(i.param.name); });
+
+// The foes of a trial's task die with the first of their table last, or the
+// last: the last death does the task whichever it is, and none before it.
+struct TaskFoes {
+    const char* name;
+    std::uint32_t champion;
+    const char* ground;
+    const char* stone;
+    std::uint32_t action;
+    std::uint32_t offerTag;
+    std::uint32_t taskTag;
+    const char* made; // the calls that make the foes, in slot order
+    std::size_t count;
+};
+
+struct TaskFoesEnd {
+    TaskFoes trial;
+    bool firstDiesLast;
+};
+
+void PrintTo(const TaskFoesEnd& e, std::ostream* os)
+{
+    *os << e.trial.name << (e.firstDiesLast ? "_FirstSlotLast" : "_LastSlotLast");
+}
+
+class MarshbornOp3TaskFoes : public ::testing::TestWithParam<TaskFoesEnd> {};
+
+TEST_P(MarshbornOp3TaskFoes, TheLastFoeDoesTheTaskWhicheverSlotItHolds)
+{
+    const TaskFoes& t = GetParam().trial;
+    Mission m(kNormal, t.champion);
+    m.Start();
+    const std::string spirit = SummonClanSpirit(m, t.champion);
+    ChampionOnGround(m, t.ground, t.champion, true);
+    m.AwaitTag(t.offerTag, m.FireOn(BSE_DIALOGUE_WITH_NPC, spirit));
+    const std::size_t taskAt = m.AwaitTag(t.taskTag, m.FireOn(BSE_OBJECT_CONTEXT_ACTION, t.stone, t.action));
+    const auto foes = m.AllMade(t.made, taskAt);
+    ASSERT_EQ(foes.size(), t.count);
+    vtest::ExpectLastDeathDecides(m, Ids(m, foes), GetParam().firstDiesLast ? 0 : foes.size() - 1,
+                                  "UnitSetNPCDialogueState(" + spirit + ", 3)");
+}
+
+std::vector<TaskFoesEnd> TaskFoesEnds()
+{
+    const TaskFoes trials[] = {
+        {"green_black_wasps", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_BLACK", 51, 6, 20,
+         "UnitCreateAtExactWaypointLocation(99, 5, *", 3},
+        {"red_white_lizards", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_WHITE", 52, 16, 14,
+         "UnitCreateAtExactWaypointLocation(*, 5, *", 3},
+        {"red_black_fighters", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_BLACK", 51, 16, 15,
+         "UnitCreateAtExactWaypointLocation(*, 5, *", 12},
+    };
+    std::vector<TaskFoesEnd> ends;
+    for (const TaskFoes& t : trials)
+        for (bool first : {true, false})
+            ends.push_back({t, first});
+    return ends;
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3TaskFoes, ::testing::ValuesIn(TaskFoesEnds()),
+                         [](const ::testing::TestParamInfo<TaskFoesEnd>& i) { return ::testing::PrintToString(i.param); });
 
 // The black clan's trial up to its armed sacrifice.
 std::string ToSacrifice(Mission& m)
@@ -408,6 +484,19 @@ std::string GreetFlyer(Mission& m)
     EXPECT_THAT(m.CallsOf(m.AwaitTag(12, at)), ElementsAre("MissionObjectiveEnable(82, -1, -1, true, false)",
                                                              "RegisterDialogueWithNPC(" + flyer + ")"));
     return flyer;
+}
+
+// The flyer greeted in a battle greets the player again in the next one in
+// the same loaded plug-in.
+TEST(MarshbornOp3Flyer, GreetsAgainInTheNextBattle)
+{
+    Mission first;
+    first.Start();
+    GreetFlyer(first);
+    Mission second;
+    second.TakePluginFrom(first);
+    second.Start();
+    GreetFlyer(second);
 }
 
 TEST(MarshbornOp3Flyer, TalksBeforeTheHivesFallRemindThenRewardAfter)
@@ -1198,6 +1287,82 @@ const OtherIdCase kOtherIds[] = {
 
 INSTANTIATE_TEST_SUITE_P(, MarshbornOp3OtherId, ::testing::ValuesIn(kOtherIds),
                          [](const ::testing::TestParamInfo<OtherIdCase>& i) { return std::string(i.param.name); });
+
+// ---- Groups decided by their last death, slot by slot -----------------------------
+
+// A group of watched units made in slot order, and the call its last death
+// makes.
+struct DiesLastGroup {
+    const char* name;
+    std::vector<std::string> (*reach)(Mission&);
+    const char* outcome;
+};
+
+struct DiesLastEnd {
+    DiesLastGroup group;
+    bool firstDiesLast;
+};
+
+void PrintTo(const DiesLastEnd& e, std::ostream* os)
+{
+    *os << e.group.name << (e.firstDiesLast ? "_FirstSlotLast" : "_LastSlotLast");
+}
+
+std::vector<std::string> LairTyrants(Mission& m)
+{
+    const std::size_t at = m.PlayerNear("WP_BEHOLDER_LAIR", 20);
+    return m.AllMade("UnitCreateAtExactWaypointLocation(*, 0, *, WP_BEHOLDER_LAIR_BEHOLDER_*", at);
+}
+
+class MarshbornOp3DiesLast : public ::testing::TestWithParam<DiesLastEnd> {};
+
+TEST_P(MarshbornOp3DiesLast, TheGroupsLastDeathDecidesWhicheverEndItIs)
+{
+    const DiesLastGroup& g = GetParam().group;
+    Mission m;
+    m.Start();
+    const std::vector<std::string> units = g.reach(m);
+    ASSERT_GE(units.size(), 2u);
+    vtest::ExpectLastDeathDecides(m, Ids(m, units), GetParam().firstDiesLast ? 0 : units.size() - 1, g.outcome);
+}
+
+std::vector<DiesLastEnd> DiesLastEnds()
+{
+    const DiesLastGroup groups[] = {
+        {"HiveKeepersWinObjective205", WakeHiveKeepers, "MissionObjectiveMarkAsComplete(205, true)"},
+        {"LairTyrantsOpenTheTombWall", LairTyrants, "MissionObjectiveMarkAsComplete(209, true)"},
+        {"MonkGuardsLetTheMonkSpeak", MonkGuards, "RegisterCountdownGameTimer(11, 2, -1)"},
+    };
+    std::vector<DiesLastEnd> ends;
+    for (const DiesLastGroup& g : groups)
+        for (bool first : {true, false})
+            ends.push_back({g, first});
+    return ends;
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3DiesLast, ::testing::ValuesIn(DiesLastEnds()),
+                         [](const ::testing::TestParamInfo<DiesLastEnd>& i) { return ::testing::PrintToString(i.param); });
+
+// One hive fallen, in the first slot of the four or the last, when the last
+// keeper dies: objective 205 fails.
+class MarshbornOp3FallenHive : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MarshbornOp3FallenHive, FailsObjective205WhicheverSlotItHolds)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t hive = WordAt(m.SaveBlock(), 307 + 4 * GetParam()); // KeeperHives
+    m.b.AnswerFor("BuildingIsBuildingKilled", {Value::U(hive)}, Value::B(true));
+    const auto keepers = WakeHiveKeepers(m);
+    for (std::size_t i = 0; i + 1 < keepers.size(); ++i)
+        m.FireOn(BSE_UNIT_KILLED, keepers[i]);
+    const Calls last = m.FireAndCalls(BSE_UNIT_KILLED, m.IdOf(keepers.back()));
+    EXPECT_THAT(last, HasLine("MissionObjectiveMarkAsFailed(205, true)"));
+    EXPECT_THAT(last, NoLine("MissionObjectiveMarkAsComplete(205, *"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarshbornOp3FallenHive, ::testing::Values(0u, 3u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& i) { return "Slot" + std::to_string(i.param); });
 
 } // namespace
 } // namespace m3

@@ -453,26 +453,10 @@ TEST(MarshbornOp4SaveLoad, GuardianFirstTalkIsForgottenByLoad)
 
 } // namespace
 
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in, but for what Setup leaves alone.
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle or a goal: nothing is kept.
 TEST(MarshbornOp4SecondBattle, StartsAsAFreshOne)
 {
-    // What Setup leaves alone: the sound levels and sounds the cinematics
-    // keep, the units and streams play makes, and the goals the start of
-    // play (timer 3) sets back to 0 before anything reads them.
-    std::vector<vtest::KeptField> kept;
-    const std::pair<const char*, unsigned int> arrays[] = {
-        {"SoundLevels", 4}, {"OpeningUnits", 4}, {"DrakeUnits", 5},     {"ScrollObjects", 4},   {"SpiritUnits", 5},
-        {"RewardUnits", 3}, {"CinematicSounds", 4}, {"AmbientSounds", 8}, {"RitualUnits", 8}};
-    for (const auto& [name, count] : arrays)
-        kept = kept + vtest::KeptElements(m4::Layout(), name, count);
-    // The tomb guardian's streams, built when he is placed.
-    kept = kept + vtest::KeptFields(m4::Layout(), {"DialogueStreams[3]", "DialogueStreams[4]", "DialogueStreams[5]",
-                                                   "DialogueStreams[6]", "DialogueStreams[7]", "DialogueStreams[8]"});
-    kept = kept + vtest::KeptFields(m4::Layout(), {"HeroUnit", "ChampionType", "ChampionUnit", "TombGuardianUnit",
-                                                   "RitualSound", "RitualLeaderUnit", "RitualStage", "BasesDestroyed",
-                                                   "HumanBaseDestroyed", "DarkBaseDestroyed", "GuardianTalked",
-                                                   "RitualBroken", "SpiritsDefeated", "BuildingRaised"});
-    vtest::ExpectSecondBattleStartsFresh(MARSHBORN_OP_4_PLUGIN, MARSHBORN_OP_4_WALKTHROUGHS "/victory.txt",
-                                         &m4::Layout(), kept);
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_4_PLUGIN, MARSHBORN_OP_4_WALKTHROUGHS, &m4::Layout(), {}});
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Story.h"
+#include "vhost/testing/Slots.h"
 
 using namespace m4;
 using testing::ElementsAre;
@@ -162,6 +163,26 @@ INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4Spirit,
                                          SpiritCase{5, {}, {}}),
                          [](const testing::TestParamInfo<SpiritCase>& info) {
                              return "Spirit" + std::to_string(info.param.spirit);
+                         });
+
+// After the break, the spirit of the first slot or of the last dies last:
+// only that death ends the spirits' fight (the guardian's talk state 3).
+class MarshbornOp4SpiritDiesLast : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(MarshbornOp4SpiritDiesLast, TheLastSpiritsDeathEndsTheFightWhicheverSlotItHolds)
+{
+    Mission m;
+    m.Start();
+    const std::uint32_t guardian = m.Guardian();
+    m.Fire(BSE_DIALOGUE_WITH_NPC, guardian);
+    m.Discover();
+    m.BreakRitual(false);
+    vtest::ExpectLastDeathDecides(m, m.Spirits(), GetParam(), "UnitSetNPCDialogueState(" + m.Name(guardian) + ", 3)");
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp4Guardian, MarshbornOp4SpiritDiesLast, testing::Values(0u, 4u),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return "Slot" + std::to_string(info.param);
                          });
 
 TEST(MarshbornOp4Guardian, LastSpiritAfterTheBreakSetsState3AndTheLastTalkPlacesScrolls)
