@@ -460,7 +460,7 @@ TEST_F(VanguardOp2Spirit, TheMassacreWatchesTheRevenantsOnceThenStepsTheRite)
 TEST(VanguardOp2StatueGuards, AGuardReturnsFiveTimesAtMostWhileItsStatueStands)
 {
     V2 m;
-    m.Near("WP_LORE_GUARDS_SPAWN_2", 5);
+    EXPECT_EQ(m.Near("WP_LORE_GUARDS_SPAWN_2", 5), Lines{"RegisterCountdownGameTimer(44, 2, -1)"});
     EXPECT_EQ(m.TimerCalls(44), (Lines{"ObjectPlayAnimation(VORM_STATUE_1, 0, -1, false)",
                                        "ObjectPlayAnimation(VORM_STATUE_2, 0, -1, false)",
                                        "RegisterCountdownGameTimer(45, 2, -1)"}));
@@ -1148,6 +1148,15 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2Pentagram, ::testing::Values(fa
                          });
 
 // ---- The end -------------------------------------------------------------------------------------
+
+// Nothing in the mission arms the player's arrival at the ending's
+// destination; when it comes all the same, the ending follows a second later.
+TEST(VanguardOp2End, ThePlayerAtTheEndingsDestinationBringsTheEndingASecondLater)
+{
+    V2 m;
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ENDING_DEST"), 10),
+              Lines{"RegisterCountdownGameTimer(78, 1, -1)"});
+}
 
 TEST(VanguardOp2End, OnEasyOneColumnFightsAndItsDeathWins)
 {
