@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BattleScriptInterface.h"
 #include "L_Random.h"
 #include "vhost/testing/Mission.h"
 
