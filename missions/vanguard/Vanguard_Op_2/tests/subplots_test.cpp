@@ -557,7 +557,9 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
 TEST(VanguardOp2HardVampires, TwoVampiresComeAtTheSpawnOnHard)
 {
     V2 m(vtest::kHard);
-    EXPECT_EQ(m.Near("WP_VAMP_SPAWN_3", 5).size(), 4u);
+    const Lines first = m.Near("WP_VAMP_SPAWN_3", 5);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_THAT(first, Contains(vtest::Line("RegisterCountdownGameTimer(70, 2, -1)"))) << "the second 2 s later";
     const Lines second = m.TimerCalls(70);
     EXPECT_THAT(second, ::testing::ElementsAreArray(vtest::LinesLike(
                             {"UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_VAMP_SPAWN_3, 22, (1.5, 1.5, 1.5), false, true)",
@@ -666,6 +668,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {"DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(10)",
                                 "RegisterDialogueLine(11)", "DialogueAddNodeToDialogueStream(*, {10130, @W, -1, -1, 10, 11, *})",
                                 "DialogueStartDialogueStream(*)"}},
+                      TalkCase{"quest_never_taken_demon_alive", false, false, false,
+                               {"RegisterCountdownGameTimer(18, 0, -1)"}},
                       TalkCase{"item_brought", true, true, true,
                                {"UnitSetNPCDialogueState(*, -1)", "PlayerRemoveMissionItem(0, 44)",
                                 "UnitPlayAnimation(*, 74, -1, false)",
