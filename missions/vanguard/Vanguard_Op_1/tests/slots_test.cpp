@@ -66,4 +66,36 @@ TEST_P(VanguardOp1EttinSlots, DiesLast)
 
 INSTANTIATE_TEST_SUITE_P(EachSlot, VanguardOp1EttinSlots, ::testing::Values(0, 1, 2, 3), SlotName);
 
+// ---- The camp's bugbears --------------------------------------------------------
+
+// On hard the leader brings two cave bugbears (the cave table's slots 0 and
+// 1; the mission fills no other) and three camp guards: the death of each,
+// the first and the last slot of each table included, counts toward the
+// bugbear bonus.
+class VanguardOp1CampBugbearSlots : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VanguardOp1CampBugbearSlots, ADeathCountsTowardTheBonus)
+{
+    Mission m(kHard);
+    m.Start();
+    Camp c = ReleaseCrates(m);
+    CallBuildingBugbears(m, c);
+    BringLeader(m, c);
+    const std::uint32_t unit = m.Saved(GetParam());
+    ASSERT_NE(unit, 0xFFFFFFFFu);
+    const std::uint32_t before = m.Saved("g_BugbearKills");
+    m.Fire(BSE_UNIT_KILLED, unit);
+    EXPECT_EQ(m.Saved("g_BugbearKills"), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEnd, VanguardOp1CampBugbearSlots,
+                         ::testing::Values("g_CaveBugbears[0]", "g_CaveBugbears[1]", "g_CampBugbears[0]",
+                                           "g_CampBugbears[2]"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = std::string(info.param).substr(2);
+                             name.erase(name.find('['), 1);
+                             name.erase(name.find(']'), 1);
+                             return name;
+                         });
+
 } // namespace
