@@ -213,9 +213,49 @@ void SetupBuildList(BattleScriptInterface* bsi)
     SetFactionBuildList(bsi, false, false);
 }
 
+namespace {
+
+// A battle in the plug-in already loaded starts where a freshly loaded one
+// does: what the last battle left in the fields that the look-ups below do
+// not give a value (the units, streams and sounds made in play, the kept
+// settings, the ettins' and the giant scene's progress) goes back to 0.
+void ForgetLastBattle()
+{
+    for (unsigned int& stream : g_StreamIDs)
+        stream = 0;
+    for (float& level : g_SavedSoundLevels)
+        level = 0.0f;
+    for (unsigned int& ettin : g_Ettins)
+        ettin = 0;
+    for (unsigned int& sound : g_SceneSounds)
+        sound = 0;
+    for (unsigned int& guard : g_CampBugbears)
+        guard = 0;
+    g_GiantWolf1 = g_GiantWolf2 = 0;
+    g_ReservedID_A = g_ReservedID_B = g_ReservedID_C = g_ReservedID_D = g_ReservedID_E = g_ReservedID_F = 0;
+    g_ReservedWord_A = g_ReservedWord_B = g_ReservedWord_C = g_ReservedWord_D = g_ReservedWord_E = 0;
+    g_ReservedWord_H = 0;
+    g_FirstStopWizard = 0;
+    g_WizardGuide = 0;
+    g_FrostGiant = 0;
+    g_Champion = 0;
+    g_Faerie = 0;
+    g_CrateBugbear1 = g_CrateBugbear2 = 0;
+    g_BuildingBugbear1 = g_BuildingBugbear2 = 0;
+    g_BugbearLeader = 0;
+    g_EttinsDefeated = false;
+    g_GiantSceneStarted = false;
+    g_BarricadeSceneActive = false;
+    g_SceneFarClipPlane = 0.0f;
+    g_SavedFarClipPlane = 0.0f;
+}
+
+} // namespace
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     g_BattleEnded = false;
+    ForgetLastBattle();
     // The computer players stay idle: the mission moves their units itself.
     for (unsigned int player = 1; player <= 5; ++player) {
         bsi->EnableAIGatherZerths(player, false);

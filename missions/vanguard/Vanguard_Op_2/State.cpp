@@ -347,9 +347,40 @@ void SetupBuildList(BattleScriptInterface* bsi)
     SetFactionBuildList(bsi, false, false);
 }
 
+namespace {
+
+// A battle in the plug-in already loaded starts where a freshly loaded one
+// does: what the last battle left in the fields that Setup's steps do not
+// give a value (the units and sounds made in play, the kept sound levels,
+// the sunroof's objects, the analyzer's last reward) goes back to 0.
+void ForgetLastBattle()
+{
+    soundLevel1 = soundLevel2 = soundLevel3 = soundLevel4 = 0.0f;
+    champion = ancientSpirit = crazyWizard = doorDemon = guide = 0;
+    templeWarrior = summonedDevil = valeSpeaker = 0;
+    chimeSound = riteSound = sceneSound1 = sceneSound2 = sceneSound3 = 0;
+    spareWord1 = spareWord3 = 0;
+    analyzerReward = 0;
+    for (unsigned int& revenant : revenants)
+        revenant = 0;
+    for (unsigned int& object : sunroofObjects)
+        object = 0;
+    for (unsigned int& vampire : sunroofVampires)
+        vampire = 0;
+    for (unsigned int& guard : statueGuards)
+        guard = 0;
+    for (unsigned int& sound : sceneSounds)
+        sound = 0;
+    for (unsigned int& undead : risenUndead)
+        undead = 0;
+}
+
+} // namespace
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     g_BattleEnded = false;
+    ForgetLastBattle();
     bsi->EnableAIManager(false);
     difficulty = bsi->GetDifficultyLevel();
     bsi->ZerthFallEnableZerthReplenish(true);

@@ -182,9 +182,43 @@ void SetupBuildList(BattleScriptInterface* bsi)
     SetFactionBuildList(bsi, true, false);
 }
 
+namespace {
+
+// A battle in the plug-in already loaded starts where a freshly loaded one
+// does: what the last battle left in the fields that Setup's steps do not
+// give a value (the streams, units and sounds made in play, the kept sound
+// levels, the spell watches' unit and object, the unused words) goes back
+// to 0.
+void ForgetLastBattle()
+{
+    for (unsigned int& stream : streamIDs)
+        stream = 0;
+    for (float& level : savedSoundLevels)
+        level = 0.0f;
+    for (unsigned int& sound : soundHandles)
+        sound = 0;
+    for (unsigned char& reserved : reservedByte)
+        reserved = 0;
+    for (unsigned int& reserved : reservedWord)
+        reserved = 0;
+    for (unsigned int& guard : cageGuards)
+        guard = 0;
+    for (unsigned int& guard : adventurerGuards)
+        guard = 0;
+    for (unsigned int& mummy : mummies)
+        mummy = 0;
+    for (unsigned int& zombie : bogZombies)
+        zombie = 0;
+    wizard = champion = spirit = captive = scoutingRanger = reservedUnit = 0;
+    spellWatchUnit = spellExcludedObject = 0;
+}
+
+} // namespace
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     battleEnded = false;
+    ForgetLastBattle();
 
     bsi->EnableAIManager(false);
     bsi->CameraEnableDistanceFog(false);

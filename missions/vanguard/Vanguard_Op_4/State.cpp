@@ -242,9 +242,66 @@ void RegisterTriggers(BattleScriptInterface* bsi)
     bsi->RegisterCountdownGameTimer(TIMER_ENEMY_AI, 300.0f, NONE_ID);
 }
 
+namespace {
+
+template <class T, unsigned int N>
+void Clear(T (&table)[N])
+{
+    for (T& slot : table)
+        slot = T();
+}
+
+// A battle in the plug-in already loaded starts where a freshly loaded one
+// does: what the last battle left in the fields that Setup's look-ups do
+// not give a value (the units, streams and sounds made in play, the kept
+// sound levels, the wave's kill count, the settled frogs, the east
+// cave-in's count) goes back to 0.
+void ForgetLastBattle()
+{
+    Clear(g_DialogueStreams);
+    Clear(g_SavedSoundLevels);
+    Clear(g_CinematicSounds);
+    Clear(g_HydraSounds);
+    Clear(g_TrialLoopSounds);
+    Clear(g_TrialFadeSounds);
+    Clear(g_StartPaladins);
+    Clear(g_StartRangers);
+    Clear(g_EndingHeroes);
+    Clear(g_CitadelReportUnits);
+    Clear(g_CitadelPterodons);
+    Clear(g_WaveUnits);
+    Clear(g_WaveEscorts);
+    Clear(g_GraveyardWarParty);
+    Clear(g_GraveyardSkinks);
+    Clear(g_GraveyardLights);
+    Clear(g_CaveinEastZombies);
+    Clear(g_CaveinWestZombies);
+    Clear(g_BogToads);
+    Clear(g_SpikeTraps);
+    Clear(g_Trial1Archers);
+    Clear(g_Trial2Undead);
+    Clear(g_Trial2Mages);
+    Clear(g_Trial2Vampires);
+    Clear(g_ReserveUnitsA);
+    Clear(g_ReserveUnitsB);
+    Clear(g_ReserveUnitsC);
+    Clear(g_ReserveUnitsD);
+    Clear(g_ReserveUnitsE);
+    g_Champion = g_IntroHero1 = g_IntroHero2 = g_IntroHero3 = g_IntroHero4 = g_StartArtificer = 0;
+    g_CitadelLeader = g_TrialGuide = g_Trial3Ghost = g_Wizard = g_ZerthGolem = g_ShrineSpirit = 0;
+    g_ForgottenSpirit = g_GraveyardGenerator = 0;
+    g_ReservedId = g_ReservedWord1 = g_ReservedWord2 = g_ReservedWord4 = 0;
+    g_WaveKills = 0;
+    g_CaveinEastSpawned = 0;
+    g_FrogsSettled = false;
+}
+
+} // namespace
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     g_BattleEnded = false;
+    ForgetLastBattle();
     bsi->SetMissionType(MISSION_TYPE_VANGUARD_OP_4);
     bsi->EnableCheckForEndGame(false);
     bsi->FadeScreen(0.0f, 0.0f, 0.0f, 1.0f, 0.0f);

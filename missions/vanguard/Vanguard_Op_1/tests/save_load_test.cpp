@@ -513,21 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-// A battle played partway leaves nothing behind for the next one in the
-// same loaded plug-in but what Setup leaves alone: the things and streams
-// made in play, the kept sound settings, and two marks of progress.
+// A restart in the plug-in already loaded plays as a fresh start: nothing is
+// kept, not even the things, streams and sounds the last battle made.
 TEST(VanguardOp1SecondBattle, StartsAsAFreshOne)
 {
-    const vtest::BlockLayout& l = v1test::Layout();
-    const auto kept = vtest::KeptFields(
-        l, {"g_StreamIDs[20]", "g_StreamIDs[33]", "g_StreamIDs[34]", "g_StreamIDs[35]", "g_StreamIDs[36]",
-            "g_StreamIDs[37]", "g_StreamIDs[38]", "g_StreamIDs[39]", "g_StreamIDs[40]", "g_GiantWolf1",
-            "g_GiantWolf2", "g_SavedSoundLevels[0]", "g_SavedSoundLevels[1]", "g_SavedSoundLevels[2]",
-            "g_SavedSoundLevels[3]", "g_WizardGuide", "g_Ettins[0]", "g_Ettins[1]", "g_Ettins[2]", "g_Ettins[3]",
-            "g_FrostGiant", "g_Champion", "g_Faerie", "g_CrateBugbear1", "g_CrateBugbear2", "g_BuildingBugbear1",
-            "g_BuildingBugbear2", "g_BugbearLeader", "g_CampBugbears[0]", "g_CampBugbears[1]", "g_CampBugbears[2]",
-            "g_SavedFarClipPlane",
-            "g_SceneSounds[0]", "g_SceneSounds[1]", "g_SceneSounds[2]", "g_SceneSounds[3]"});
-    vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS "/victory.txt", &l,
-                                         kept + vtest::KeptProgress(l, {"g_EttinsDefeated", "g_GiantSceneStarted"}));
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_1_PLUGIN, VANGUARD_OP_1_WALKTHROUGHS, &v1test::Layout(), {}});
 }

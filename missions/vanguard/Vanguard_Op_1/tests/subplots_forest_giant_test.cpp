@@ -186,7 +186,7 @@ TEST(VanguardOp1ForestEttinScene, TheEttinsMoveAndTheViewIsPutBackAtTheEnd)
             expected.push_back("UnitMoveWaypoint(" + e[2] + ", WP_ETTIN_4_GOB, true, false, false, true)");
         EXPECT_EQ(m.TimerCalls(90), expected);
 
-        m.RunTimer(44);
+        EXPECT_THAT(m.TimerCalls(44), HasLine("RegisterCountdownGameTimer(88, 2, -1)")) << "the scene ends 2 s on";
         EXPECT_EQ(m.TimerCalls(88), (Calls{
                                         "CinematicEndSoftCinematicMode()",
                                         "StopRevealFogOfWarToPlayerAtWaypoint(0, WP_TRIGGER_ETTINS, 30)",

@@ -166,9 +166,10 @@ TEST(VanguardOp2Sunroof, ThreeVampiresThenWavesOfTheDrawnTypeAndTheFifthDeathGiv
     EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, trigger, 10),
               (Lines{"AddLoreEntry(6, true)", "RegisterCountdownGameTimer(24, 2, -1)"}));
     const std::size_t mark = m.Mark();
-    m.RunTimer(24);
-    m.RunTimer(25);
-    m.RunTimer(26);
+    // The three drop in 2 s, then 3 s, then 2 s apart.
+    EXPECT_THAT(m.TimerCalls(24), Contains(vtest::Line("RegisterCountdownGameTimer(25, 3, -1)")));
+    EXPECT_THAT(m.TimerCalls(25), Contains(vtest::Line("RegisterCountdownGameTimer(26, 2, -1)")));
+    EXPECT_THAT(m.TimerCalls(26), Not(Contains(vtest::Line("RegisterCountdownGameTimer(*)"))));
     EXPECT_EQ(vtest::Matching(m.CallsSince(mark), "UnitCreateWithStateAnimStateAndScale(*)"),
               (Lines{"UnitCreateWithStateAnimStateAndScale(102, 2, Unit#17, WP_VAMPIRE_SUNROOF_SPAWN_1, 22, (1.33, 1.33, 1.33), false, true)",
                      "UnitCreateWithStateAnimStateAndScale(103, 2, Unit#18, WP_VAMPIRE_SUNROOF_SPAWN_2, 22, (1.33, 1.33, 1.33), false, true)",

@@ -396,23 +396,6 @@ TEST(VanguardOp2SecondBattle, StartsAsAFreshOne)
             vtest::AddElements(fields, f.name, f.width, f.count);
         return vtest::BlockLayout(std::move(fields));
     }();
-    // Setup gives no value to the sound levels and sound instances the
-    // cinematics and handlers keep, to the units they create or switch (the
-    // champion, the spirit and its revenants, the wizard, the demon, the
-    // guide, the temple warrior, the risen undead, the summoned devil), nor
-    // to the analyzer's last reward, which each draw sets before the timer
-    // hands it over.
-    const auto kept = vtest::KeptFields(
-        layout, {"soundLevel1", "soundLevel2", "soundLevel3", "soundLevel4", "champion", "chimeSound", "riteSound",
-                 "sceneSound1", "sceneSound2", "sceneSound3", "sceneSounds[0]", "sceneSounds[1]", "sceneSounds[2]",
-                 "sceneSounds[3]", "ancientSpirit", "revenants[0]", "revenants[1]", "revenants[2]", "crazyWizard",
-                 "doorDemon", "guide", "risenUndead[0]", "risenUndead[1]", "risenUndead[2]", "risenUndead[3]",
-                 "risenUndead[4]", "risenUndead[5]", "risenUndead[6]", "risenUndead[7]", "risenUndead[8]",
-                 "risenUndead[9]", "templeWarrior", "summonedDevil", "analyzerReward"});
-    // Both ways to win (the second through the devil's scene) and the defeat.
-    for (const char* walkthrough : {"/victory.txt", "/victory_devil.txt", "/defeat.txt"}) {
-        SCOPED_TRACE(walkthrough);
-        vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_2_PLUGIN, VANGUARD_OP_2_WALKTHROUGHS + std::string(walkthrough),
-                                             &layout, kept);
-    }
+    // Nothing is kept, not even the units and sounds the last battle made.
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_2_PLUGIN, VANGUARD_OP_2_WALKTHROUGHS, &layout, {}});
 }

@@ -460,7 +460,7 @@ TEST_F(VanguardOp2Spirit, TheMassacreWatchesTheRevenantsOnceThenStepsTheRite)
 TEST(VanguardOp2StatueGuards, AGuardReturnsFiveTimesAtMostWhileItsStatueStands)
 {
     V2 m;
-    m.Near("WP_LORE_GUARDS_SPAWN_2", 5);
+    EXPECT_EQ(m.Near("WP_LORE_GUARDS_SPAWN_2", 5), Lines{"RegisterCountdownGameTimer(44, 2, -1)"});
     EXPECT_EQ(m.TimerCalls(44), (Lines{"ObjectPlayAnimation(VORM_STATUE_1, 0, -1, false)",
                                        "ObjectPlayAnimation(VORM_STATUE_2, 0, -1, false)",
                                        "RegisterCountdownGameTimer(45, 2, -1)"}));
@@ -557,7 +557,9 @@ TEST(VanguardOp2StatueGuards, TheDrumWakesTheLastTwoStatuesWhoseGuardsCountOnThe
 TEST(VanguardOp2HardVampires, TwoVampiresComeAtTheSpawnOnHard)
 {
     V2 m(vtest::kHard);
-    EXPECT_EQ(m.Near("WP_VAMP_SPAWN_3", 5).size(), 4u);
+    const Lines first = m.Near("WP_VAMP_SPAWN_3", 5);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_THAT(first, Contains(vtest::Line("RegisterCountdownGameTimer(70, 2, -1)"))) << "the second 2 s later";
     const Lines second = m.TimerCalls(70);
     EXPECT_THAT(second, ::testing::ElementsAreArray(vtest::LinesLike(
                             {"UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_VAMP_SPAWN_3, 22, (1.5, 1.5, 1.5), false, true)",
@@ -666,6 +668,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {"DialogueCreateMonologueStream(true, *, true, false, false)", "RegisterDialogueLine(10)",
                                 "RegisterDialogueLine(11)", "DialogueAddNodeToDialogueStream(*, {10130, @W, -1, -1, 10, 11, *})",
                                 "DialogueStartDialogueStream(*)"}},
+                      TalkCase{"quest_never_taken_demon_alive", false, false, false,
+                               {"RegisterCountdownGameTimer(18, 0, -1)"}},
                       TalkCase{"item_brought", true, true, true,
                                {"UnitSetNPCDialogueState(*, -1)", "PlayerRemoveMissionItem(0, 44)",
                                 "UnitPlayAnimation(*, 74, -1, false)",
@@ -1148,6 +1152,15 @@ INSTANTIATE_TEST_SUITE_P(VanguardOp2, VanguardOp2Pentagram, ::testing::Values(fa
                          });
 
 // ---- The end -------------------------------------------------------------------------------------
+
+// Nothing in the mission arms the player's arrival at the ending's
+// destination; when it comes all the same, the ending follows a second later.
+TEST(VanguardOp2End, ThePlayerAtTheEndingsDestinationBringsTheEndingASecondLater)
+{
+    V2 m;
+    EXPECT_EQ(m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ENDING_DEST"), 10),
+              Lines{"RegisterCountdownGameTimer(78, 1, -1)"});
+}
 
 TEST(VanguardOp2End, OnEasyOneColumnFightsAndItsDeathWins)
 {

@@ -473,20 +473,7 @@ TEST(VanguardOp3SecondBattle, StartsAsAFreshOne)
     }();
     EXPECT_EQ(layout.Size(), 445u);
     EXPECT_EQ(layout.Offset("tribalDefenderKills"), AT_DEFENDER_KILLS);
-    // Setup builds only the archeologist's and the adventurer's streams; the
-    // others, the sound levels and sound instances the cinematics keep and
-    // the units the handlers create (the champion, the wizard, the spirit,
-    // the captive and her guards, the ranger, the mummies) keep what the
-    // last battle gave them until their handler sets them again.
-    const auto kept = vtest::KeptFields(
-        layout, {"streamIDs[0]", "streamIDs[1]", "streamIDs[9]", "streamIDs[10]", "streamIDs[17]", "streamIDs[18]",
-                 "streamIDs[19]", "streamIDs[21]", "savedSoundLevels[0]", "savedSoundLevels[1]",
-                 "savedSoundLevels[2]", "savedSoundLevels[3]", "soundHandles[0]", "soundHandles[1]",
-                 "soundHandles[2]", "soundHandles[3]", "soundHandles[5]", "wizard", "champion", "spirit", "captive",
-                 "cageGuards[0]", "cageGuards[1]", "scoutingRanger", "mummies[0]", "mummies[1]", "mummies[2]"});
-    for (const char* walkthrough : {"/victory.txt", "/defeat_all_units_dead.txt"}) {
-        SCOPED_TRACE(walkthrough);
-        vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS + std::string(walkthrough),
-                                             &layout, kept);
-    }
+    // Nothing is kept, not even the streams, units and sounds the last
+    // battle made.
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_3_PLUGIN, VANGUARD_OP_3_WALKTHROUGHS, &layout, {}});
 }

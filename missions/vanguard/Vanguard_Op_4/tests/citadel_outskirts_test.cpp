@@ -77,6 +77,31 @@ TEST(VanguardOp4Waves, WavesEndAfterThreeTrackedKillsThenFiveFromTheThird)
     }
 }
 
+// The graveyard war party's three die, the one in slot `last` last: only
+// its death ends the rest, 40 s on.
+class VanguardOp4WarPartySlots : public ::testing::TestWithParam<int> {};
+
+TEST_P(VanguardOp4WarPartySlots, DiesLast)
+{
+    const int last = GetParam();
+    Mission m;
+    m.Start();
+    KillWave(m, false);
+    m.RunTimer(2);
+    m.RunTimer(32);
+    for (int s = 0; s < 3; ++s) {
+        if (s != last) {
+            m.KillSaved("g_GraveyardWarParty[" + std::to_string(s) + "]");
+            EXPECT_FALSE(m.TimerArmed(2)) << "slot " << last << " still lives";
+        }
+    }
+    m.KillSaved("g_GraveyardWarParty[" + std::to_string(last) + "]");
+    EXPECT_DOUBLE_EQ(m.TimerDelay(2), 40.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSlot, VanguardOp4WarPartySlots, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
+
 // Each wave brings the level's untracked extras after its three invaders
 // and, from the third wave on, again after the two escorts.
 struct WaveExtrasCase {

@@ -1034,6 +1034,12 @@ TEST(VanguardOp4Dispatch, EachIdMovesOnlyItsOwnSubPlotsSavedState)
         m.Near("WP_TOWER_TRIGGER", 10);
         m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
     };
+    const auto allFlyersWoken = [](Mission& m) {
+        m.Near("WP_TOWER_TRIGGER", 10);
+        m.Fire(BSE_SPELL_ACTIVATED_ON_UNIT, m.Saved("g_TowerSorcerers[0]"), 321);
+        for (std::uint32_t timer : {28u, 29u, 30u})
+            m.RunTimer(timer);
+    };
     const auto trial2Fight = [](Mission& m) { StartTrial2Fight(m); };
     const Row rows[] = {
         {"a land-bridge turtle", nothing, BSE_UNIT_KILLED, "g_LandbridgeTurtles[0]", 0, {{"g_LandbridgeKills", 1}}, {}},
@@ -1050,6 +1056,29 @@ TEST(VanguardOp4Dispatch, EachIdMovesOnlyItsOwnSubPlotsSavedState)
         {"the hydra", nothing, BSE_UNIT_KILLED, "g_Hydra", 0, {}, {}},
         {"a tower flyer", flyersWoken, BSE_UNIT_KILLED, "g_TowerPterodons[0]", 0, {{"g_TowerPterodonKills", 1}}, {}},
         {"a trial-2 unit", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Undead[0]", 0, {{"g_Trial2Kills", 1}}, {}},
+        // The other end of each table: a look-up that skips the first slot
+        // or stops short of the last fails here.
+        {"the other land-bridge turtle", nothing, BSE_UNIT_KILLED, "g_LandbridgeTurtles[1]", 0, {{"g_LandbridgeKills", 1}}, {}},
+        {"the other land-bridge lizard man", nothing, BSE_UNIT_KILLED, "g_LandbridgeLizardmen[0]", 0,
+         {{"g_LandbridgeKills", 1}}, {}},
+        {"the other land-bridge archer", nothing, BSE_UNIT_KILLED, "g_LandbridgeArchers[1]", 0, {{"g_LandbridgeKills", 1}}, {}},
+        {"the other shrine priestess", nothing, BSE_UNIT_KILLED, "g_ShrinePriestesses[1]", 0, {{"g_ShrineGuardKills", 1}}, {}},
+        {"the other shrine strider", nothing, BSE_UNIT_KILLED, "g_ShrineStriders[0]", 0, {{"g_ShrineGuardKills", 1}}, {}},
+        {"the other shrine skulk", nothing, BSE_UNIT_KILLED, "g_ShrineSkulks[1]", 0, {{"g_ShrineGuardKills", 1}}, {}},
+        {"the first duergar guard of the first kind", nothing, BSE_UNIT_KILLED, "g_DuergarGuardsA[0]", 0,
+         {{"g_DuergarGuardKills", 1}}, {}},
+        {"the first duergar guard of the second kind", nothing, BSE_UNIT_KILLED, "g_DuergarGuardsB[0]", 0,
+         {{"g_DuergarGuardKills", 1}}, {}},
+        {"the last first-wave invader", nothing, BSE_UNIT_KILLED, "g_WaveUnits[2]", 0, {{"g_WaveKills", 1}}, {}},
+        {"the last tower flyer", allFlyersWoken, BSE_UNIT_KILLED, "g_TowerPterodons[3]", 0, {{"g_TowerPterodonKills", 1}}, {}},
+        {"the last trial-2 undead", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Undead[2]", 0, {{"g_Trial2Kills", 1}}, {}},
+        {"the first trial-2 mage", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Mages[0]", 0, {{"g_Trial2Kills", 1}}, {}},
+        {"the last trial-2 mage", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Mages[2]", 0, {{"g_Trial2Kills", 1}}, {}},
+        {"the first trial-2 vampire", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Vampires[0]", 0, {{"g_Trial2Kills", 1}}, {}},
+        {"the last trial-2 vampire", trial2Fight, BSE_UNIT_KILLED, "g_Trial2Vampires[6]", 0, {{"g_Trial2Kills", 1}}, {}},
+        {"the first duergar treasure", nothing, BSE_OBJECT_DESTROYED, "g_DuergarTreasure[0]", 0, {{"g_DuergarTreasureLeft", 5}}, {}},
+        {"the first blood queen gold", nothing, BSE_OBJECT_DESTROYED, "g_BloodQueenGold[0]", 0, {{"g_GoldTaken", 1}}, {}},
+        {"the last blood queen gold", nothing, BSE_OBJECT_DESTROYED, "g_BloodQueenGold[5]", 0, {{"g_GoldTaken", 1}}, {}},
         {"the duergar's upper brambles", nothing, BSE_OBJECT_DESTROYED, "g_DuergarBrambles[0]", 0,
          {{"g_DuergarFreed", 1}}, {}},
         {"a duergar treasure", nothing, BSE_OBJECT_DESTROYED, "g_DuergarTreasure[5]", 0, {{"g_DuergarTreasureLeft", 5}}, {}},

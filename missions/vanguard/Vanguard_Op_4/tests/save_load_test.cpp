@@ -603,29 +603,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
+// A restart in the plug-in already loaded plays as a fresh start: nothing is
+// kept, not even the units and sounds the last battle made.
 TEST(VanguardOp4SecondBattle, StartsAsAFreshOne)
 {
-    // Setup's look-ups set the map's things, counters and flags; the units
-    // and sound instances the handlers and cinematics make (the champion,
-    // the opening and ending characters, the party, waves and war parties,
-    // the citadel's leader and report archer, the trials' guide and foes)
-    // keep what the last battle gave them until their handler sets them.
-    const vtest::BlockLayout& l = L3();
-    const auto kept = vtest::KeptFields(
-        l, {"g_Champion", "g_IntroHero1", "g_IntroHero2", "g_IntroHero3", "g_IntroHero4", "g_StartArtificer",
-            "g_StartPaladins[0]", "g_StartRangers[0]", "g_EndingHeroes[0]", "g_EndingHeroes[1]", "g_EndingHeroes[2]",
-            "g_EndingHeroes[3]", "g_CitadelLeader", "g_CitadelReportUnits[1]", "g_WaveUnits[0]", "g_WaveUnits[1]",
-            "g_WaveUnits[2]", "g_GraveyardWarParty[0]", "g_GraveyardWarParty[1]", "g_GraveyardWarParty[2]",
-            "g_CinematicSounds[0]", "g_CinematicSounds[1]", "g_CinematicSounds[2]", "g_CinematicSounds[3]",
-            "g_HydraSounds[0]", "g_HydraSounds[1]", "g_HydraSounds[2]", "g_TrialGuide", "g_TrialLoopSounds[0]",
-            "g_Trial1Archers[0]", "g_Trial1Archers[1]", "g_Trial1Archers[2]", "g_Trial1Archers[3]",
-            "g_Trial1Archers[4]", "g_Trial2Undead[0]", "g_Trial2Undead[1]", "g_Trial2Undead[2]", "g_Trial2Mages[0]",
-            "g_Trial2Mages[1]", "g_Trial2Mages[2]", "g_Trial2Vampires[0]", "g_Trial2Vampires[1]",
-            "g_Trial2Vampires[2]", "g_Trial2Vampires[3]", "g_Trial2Vampires[4]", "g_Trial2Vampires[5]",
-            "g_Trial2Vampires[6]"});
-    for (const char* walkthrough : {"/victory.txt", "/defeat_all_units_dead.txt"}) {
-        SCOPED_TRACE(walkthrough);
-        vtest::ExpectSecondBattleStartsFresh(VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS + std::string(walkthrough),
-                                             &l, kept);
-    }
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_4_PLUGIN, VANGUARD_OP_4_WALKTHROUGHS, &L3(), {}});
 }
