@@ -328,6 +328,55 @@ TEST_F(PrimerOp1Lessons, UnitsOutsideTheSixAreNotCounted)
     EXPECT_EQ(Count(Said(3140), mark), 1u);
 }
 
+// The six, slot by slot (slot 0 the trainee, slot 5 the last
+// reinforcement): each is found among the six whether its selection comes
+// last (the one that makes six) or it is deselected and selected again.
+class PrimerOp1SixSlots : public PrimerOp1, public ::testing::WithParamInterface<int> {
+protected:
+    // What the sixth selection brings: step 8.
+    static Lines StepEight()
+    {
+        return {Said(3140), Said(3145), Said(3150), Timer(9, "3"), "RegisterNumUnitsInSelectionGroup(0, 0, 6)"};
+    }
+    void SelectAllBut(int slot)
+    {
+        for (int k = 0; k < 6; ++k)
+            if (k != slot)
+                Fire(BSE_UNIT_SELECTED, m_Six[k]);
+    }
+};
+
+TEST_P(PrimerOp1SixSlots, SelectedLastMakesSix)
+{
+    const int slot = GetParam();
+    ToStep7();
+    const std::size_t mark = b.JournalSize();
+    SelectAllBut(slot);
+    EXPECT_THAT(b.Calls(mark), IsEmpty()) << "five selected";
+    const std::size_t last = b.JournalSize();
+    Fire(BSE_UNIT_SELECTED, m_Six[slot]);
+    EXPECT_THAT(b.Calls(last), ElementsAreArray(LinesLike(StepEight())));
+}
+
+TEST_P(PrimerOp1SixSlots, DeselectedStopsCountingUntilSelectedAgain)
+{
+    const int slot = GetParam();
+    ToStep7();
+    Fire(BSE_UNIT_SELECTED, m_Six[slot]);
+    const std::size_t desel = b.JournalSize();
+    Fire(BSE_UNIT_DESELECTED, m_Six[slot]);
+    EXPECT_THAT(b.Calls(desel), ElementsAreArray(LinesLike({"RegisterUnitSelected(" + b.NameOf(m_Six[slot]) + ")"})));
+    const std::size_t others = b.JournalSize();
+    SelectAllBut(slot);
+    EXPECT_THAT(b.Calls(others), IsEmpty()) << "five selected: the deselected one no longer counts";
+    const std::size_t again = b.JournalSize();
+    Fire(BSE_UNIT_SELECTED, m_Six[slot]);
+    EXPECT_THAT(b.Calls(again), ElementsAreArray(LinesLike(StepEight())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, PrimerOp1SixSlots, ::testing::Range(0, 6),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Slot" + std::to_string(i.param); });
+
 TEST_F(PrimerOp1Lessons, ACountPassingSixAgainDoesNothing)
 {
     ToStep8();

@@ -238,5 +238,10 @@ TEST(PrimerOp1Walkthrough, TheSimulatedPlayerWinsOnItsOwn)
 // same loaded plug-in.
 TEST(PrimerOp1SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_1_PLUGIN, PRIMER_OP_1_WALKTHROUGHS "/victory.txt");
+    // A new battle keeps nothing of the last one: its block is compared
+    // byte for byte.
+    vtest::RestartCheck check;
+    check.plugin = PRIMER_OP_1_PLUGIN;
+    check.walkthroughs = PRIMER_OP_1_WALKTHROUGHS;
+    vtest::ExpectRestartPlaysAsFresh(check);
 }

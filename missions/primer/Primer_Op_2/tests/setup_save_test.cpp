@@ -146,5 +146,10 @@ TEST(PrimerOp2Walkthrough, SimulatedPlayerWins)
 // same loaded plug-in.
 TEST(PrimerOp2SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_2_PLUGIN, PRIMER_OP_2_WALKTHROUGHS "/victory.txt");
+    // A new battle keeps nothing of the last one: its block is compared
+    // byte for byte.
+    vtest::RestartCheck check;
+    check.plugin = PRIMER_OP_2_PLUGIN;
+    check.walkthroughs = PRIMER_OP_2_WALKTHROUGHS;
+    vtest::ExpectRestartPlaysAsFresh(check);
 }

@@ -221,5 +221,10 @@ TEST(PrimerOp3Walkthrough, SimulatedPlayerWins)
 // same loaded plug-in.
 TEST(PrimerOp3SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_3_PLUGIN, PRIMER_OP_3_WALKTHROUGHS "/victory.txt");
+    // A new battle keeps nothing of the last one: its block is compared
+    // byte for byte.
+    vtest::RestartCheck check;
+    check.plugin = PRIMER_OP_3_PLUGIN;
+    check.walkthroughs = PRIMER_OP_3_WALKTHROUGHS;
+    vtest::ExpectRestartPlaysAsFresh(check);
 }

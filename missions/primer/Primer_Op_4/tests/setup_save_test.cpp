@@ -177,5 +177,10 @@ TEST(PrimerOp4Walkthrough, TheSimulatedPlayerWinsToo)
 // same loaded plug-in.
 TEST(PrimerOp4SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_4_PLUGIN, PRIMER_OP_4_WALKTHROUGHS "/victory.txt");
+    // A new battle keeps nothing of the last one: its block is compared
+    // byte for byte.
+    vtest::RestartCheck check;
+    check.plugin = PRIMER_OP_4_PLUGIN;
+    check.walkthroughs = PRIMER_OP_4_WALKTHROUGHS;
+    vtest::ExpectRestartPlaysAsFresh(check);
 }

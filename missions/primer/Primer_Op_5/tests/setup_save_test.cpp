@@ -118,5 +118,10 @@ TEST(PrimerOp5Walkthrough, VictoryScriptWinsOnce)
 // same loaded plug-in.
 TEST(PrimerOp5SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_5_PLUGIN, PRIMER_OP_5_WALKTHROUGHS "/victory.txt");
+    // A new battle keeps nothing of the last one: its block is compared
+    // byte for byte.
+    vtest::RestartCheck check;
+    check.plugin = PRIMER_OP_5_PLUGIN;
+    check.walkthroughs = PRIMER_OP_5_WALKTHROUGHS;
+    vtest::ExpectRestartPlaysAsFresh(check);
 }

@@ -117,5 +117,10 @@ TEST(PrimerOp6Walkthrough, TheSimulatedPlayerWinsToo)
 // same loaded plug-in.
 TEST(PrimerOp6SecondBattle, StartsAsAFreshOne)
 {
-    vtest::ExpectSecondBattleStartsFresh(PRIMER_OP_6_PLUGIN, PRIMER_OP_6_WALKTHROUGHS "/victory.txt");
+    // A new battle keeps nothing of the last one: its block is compared
+    // byte for byte.
+    vtest::RestartCheck check;
+    check.plugin = PRIMER_OP_6_PLUGIN;
+    check.walkthroughs = PRIMER_OP_6_WALKTHROUGHS;
+    vtest::ExpectRestartPlaysAsFresh(check);
 }
