@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -20,14 +19,6 @@ std::vector<KeptField> KeptFields(const BlockLayout& layout, std::initializer_li
     std::vector<KeptField> out;
     for (const char* name : names)
         out.push_back({name, layout.Offset(name), layout.Width(name)});
-    return out;
-}
-
-std::vector<KeptField> KeptProgress(const BlockLayout& layout, std::initializer_list<const char*> names)
-{
-    std::vector<KeptField> out = KeptFields(layout, names);
-    for (KeptField& f : out)
-        f.progress = true;
     return out;
 }
 
@@ -80,26 +71,6 @@ private:
     std::optional<std::string> m_Before;
 };
 
-// What Setup made: its journal (calls and the reports that came with it)
-// and the block saved right after it.
-struct BattleStart {
-    Lines journal;
-    Bytes block;
-    std::size_t playFrom = 0; // the journal's size once the block is saved
-};
-
-BattleStart StartBattle(Mission& m)
-{
-    m.SaveEvenWhenSwitchedOff();
-    const std::size_t mark = m.Mark();
-    m.Setup();
-    BattleStart start;
-    start.journal = m.JournalSince(mark);
-    start.block = m.SaveBlock();
-    start.playFrom = m.Mark();
-    return start;
-}
-
 struct Outcome {
     bool ended = false;
     bool won = false;
@@ -123,23 +94,6 @@ std::string Describe(const Outcome& o)
     if (o.anomalies)
         s << ", " << o.anomalies << " anomalies";
     return s.str();
-}
-
-// Runs walkthrough lines [from, to) on a battle, stopping at the first line
-// that does not run (a test failure) or once the battle has ended; the
-// number of lines run.
-std::size_t RunLines(vhost::ScriptRunner& runner, const Lines& steps, std::size_t from, std::size_t to,
-                     const Mission& m, const std::string& what)
-{
-    std::size_t i = from;
-    for (; i < to && !m.b.Ended(); ++i) {
-        std::string why;
-        if (runner.Run(steps[i], &why) != vhost::ScriptRunner::Done) {
-            ADD_FAILURE() << what << ": the walkthrough's line " << i + 1 << " \"" << steps[i] << "\" did not run: " << why;
-            break;
-        }
-    }
-    return i;
 }
 
 // The first line where two journals part, with what each has there.
@@ -205,80 +159,6 @@ std::string BlockDifferences(const Bytes& fresh, const Bytes& second, const std:
     }
     return s.str();
 }
-
-} // namespace
-
-void ExpectSecondBattleStartsFresh(const std::string& plugin, const std::string& walkthrough, const BlockLayout* layout,
-                                   const std::vector<KeptField>& kept, std::uint32_t difficulty)
-{
-    const FixedTickCount ticks(20240611);
-    const Lines steps = WalkthroughSteps(walkthrough);
-    ASSERT_FALSE(steps.empty()) << walkthrough;
-
-    // The battle in a freshly loaded plug-in: its start, where the
-    // walkthrough ends it, and how.
-    Mission fresh(plugin, difficulty);
-    ASSERT_TRUE(fresh.attached);
-    const BattleStart freshStart = StartBattle(fresh);
-    vhost::ScriptRunner freshRunner(fresh.b, fresh.TempPath("fresh.sav"));
-    const std::size_t endsAfter = RunLines(freshRunner, steps, 0, steps.size(), fresh, "a fresh plug-in");
-    const Outcome freshOutcome = OutcomeOf(fresh);
-    ASSERT_TRUE(freshOutcome.ended) << walkthrough << " does not end the battle";
-    ASSERT_GE(endsAfter, 2u) << walkthrough << " ends the battle at once: there is no battle to cut short";
-
-    std::vector<std::size_t> cuts;
-    for (std::size_t cut : {endsAfter / 3, endsAfter * 2 / 3, endsAfter - 1, endsAfter})
-        if (cut > 0 && (cuts.empty() || cuts.back() != cut))
-            cuts.push_back(cut);
-
-    for (const std::size_t cut : cuts) {
-        const std::string where = "a second battle after " + std::to_string(cut) + " of the " +
-                                  std::to_string(endsAfter) + " lines that end the first";
-        SCOPED_TRACE(where);
-        Mission first(plugin, difficulty);
-        ASSERT_TRUE(first.attached);
-        first.SaveEvenWhenSwitchedOff();
-        first.Setup();
-        vhost::ScriptRunner firstRunner(first.b, first.TempPath("first.sav"));
-        ASSERT_EQ(RunLines(firstRunner, steps, 0, cut, first, "the first battle"), cut);
-        ASSERT_EQ(first.b.Ended(), cut == endsAfter) << "the first battle does not end where it did";
-
-        const std::unique_ptr<Mission> second = Mission::NextBattleIn(first);
-        const BattleStart secondStart = StartBattle(*second);
-        EXPECT_TRUE(secondStart.journal == freshStart.journal)
-            << "Setup in " << where << " does not do what it does in a fresh plug-in: "
-            << FirstDifference(freshStart.journal, secondStart.journal);
-        Bytes masked = secondStart.block;
-        for (const KeptField& k : kept)
-            for (unsigned int i = 0; i < k.width && k.offset + i < masked.size() && k.offset + i < freshStart.block.size(); ++i)
-                masked[k.offset + i] = freshStart.block[k.offset + i];
-        EXPECT_TRUE(masked == freshStart.block)
-            << "the block saved right after Setup in " << where
-            << " differs from a fresh plug-in's outside the kept fields:"
-            << BlockDifferences(freshStart.block, secondStart.block, kept, layout);
-
-        std::string handedOn;
-        for (const KeptField& k : kept)
-            for (unsigned int i = 0; k.progress && i < k.width && k.offset + i < masked.size(); ++i)
-                if (secondStart.block[k.offset + i] != freshStart.block[k.offset + i]) {
-                    handedOn = k.name;
-                    break;
-                }
-        if (!handedOn.empty()) {
-            // The story may go another way from here: nothing to compare.
-            std::cout << where << " starts with " << handedOn << " handed on from the first; its walkthrough is not played\n";
-            continue;
-        }
-        vhost::ScriptRunner secondRunner(second->b, second->TempPath("second.sav"));
-        RunLines(secondRunner, steps, 0, steps.size(), *second, "the second battle");
-        const Outcome outcome = OutcomeOf(*second);
-        EXPECT_EQ(Describe(outcome), Describe(freshOutcome))
-            << "the walkthrough in " << where << "; its journal and a fresh plug-in's "
-            << FirstDifference(fresh.JournalSince(freshStart.playFrom), second->JournalSince(secondStart.playFrom));
-    }
-}
-
-namespace {
 
 // How a first battle is played before the restart.
 struct FirstBattle {
