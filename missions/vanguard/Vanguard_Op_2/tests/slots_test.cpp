@@ -1,7 +1,7 @@
 // Vanguard_Op_2's tables of units, slot by slot: the revenants and the
 // sunroof's three vampires each die last in turn (a count or an "any left
-// alive" decides what follows), and an ambush vampire takes each free slot
-// and is found there when it dies.
+// alive" decides what follows), an ambush vampire takes each free slot and
+// is found there when it dies, and each of the four statues falls.
 #include "BlockLayout.h"
 #include "VanguardOp2Test.h"
 
@@ -129,6 +129,31 @@ TEST_P(VanguardOp2AmbushSlots, AWaveFillsTheFirstFreeSlotAndItsDeathCounts)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSlot, VanguardOp2AmbushSlots, ::testing::Values(0, 1, 2, 3, 4), SlotName);
+
+// ---- The four statues -------------------------------------------------------------
+
+// The statue of slot `slot` falls (the last two once the drum of war has
+// made them attackable): its byte alone is set and the player gets 500
+// experience.
+class VanguardOp2StatueSlots : public ::testing::TestWithParam<int> {};
+
+TEST_P(VanguardOp2StatueSlots, AFallenStatueSetsItsOwnByte)
+{
+    const int slot = GetParam();
+    V2 m;
+    if (slot >= 2) {
+        std::uint32_t keeper = 0, guardian = 0;
+        m.ToGuardian(keeper, guardian);
+        m.Fire(BSE_OBJECT_CONTEXT_ACTION, m.Id("DRUM_OF_WAR"), 47);
+    }
+    EXPECT_EQ(m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Id("VORM_STATUE_" + std::to_string(slot + 1))),
+              Lines{"PlayerGiveGlobalExperience(0, 500, false, -1, true)"});
+    const Bytes block = m.SaveBlock();
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(block[Offset("statue" + std::to_string(s + 1) + "Broken")], s == slot ? 1 : 0) << "statue " << s + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSlot, VanguardOp2StatueSlots, ::testing::Values(0, 1, 2, 3), SlotName);
 
 } // namespace
 } // namespace vanguard2
