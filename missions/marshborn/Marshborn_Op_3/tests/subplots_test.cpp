@@ -229,6 +229,10 @@ struct TaskFoes {
     std::uint32_t taskTag;
     const char* made; // the calls that make the foes, in slot order
     std::size_t count;
+    // Each three foes in turn: their type and the name of their places but
+    // its last digit.
+    const char* kinds[4];
+    const char* places[4];
 };
 
 struct TaskFoesEnd {
@@ -254,6 +258,13 @@ TEST_P(MarshbornOp3TaskFoes, TheLastFoeDoesTheTaskWhicheverSlotItHolds)
     const std::size_t taskAt = m.AwaitTag(t.taskTag, m.FireOn(BSE_OBJECT_CONTEXT_ACTION, t.stone, t.action));
     const auto foes = m.AllMade(t.made, taskAt);
     ASSERT_EQ(foes.size(), t.count);
+    // Each foe of player 5 at its own place, made (false, true).
+    std::vector<std::string> made;
+    for (std::size_t i = 0; i < foes.size(); ++i)
+        made.push_back("UnitCreateAtExactWaypointLocation(" + std::string(t.kinds[i / 3]) + ", 5, " + foes[i] + ", " +
+                       t.places[i / 3] + std::to_string(i % 3 + 1) + ", false, true)");
+    EXPECT_THAT(vtest::Matching(m.CallsOf(taskAt), "UnitCreateAtExactWaypointLocation(*"),
+                ::testing::ElementsAreArray(vtest::LinesLike(made)));
     vtest::ExpectLastDeathDecides(m, Ids(m, foes), GetParam().firstDiesLast ? 0 : foes.size() - 1,
                                   "UnitSetNPCDialogueState(" + spirit + ", 3)");
 }
@@ -262,11 +273,13 @@ std::vector<TaskFoesEnd> TaskFoesEnds()
 {
     const TaskFoes trials[] = {
         {"green_black_wasps", 234, "WP_TRIAL_WOWEN_TRIGGER", "TRIAL_WOWEN_STONE_BLACK", 51, 6, 20,
-         "UnitCreateAtExactWaypointLocation(99, 5, *", 3},
+         "UnitCreateAtExactWaypointLocation(99, 5, *", 3, {"99"}, {"WP_TRIAL_WOWEN_WASP_"}},
         {"red_white_lizards", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_WHITE", 52, 16, 14,
-         "UnitCreateAtExactWaypointLocation(*, 5, *", 3},
+         "UnitCreateAtExactWaypointLocation(*, 5, *", 3, {"224"}, {"WP_TRIAL_REDFANG_LIZARD_"}},
         {"red_black_fighters", 232, "WP_TRIAL_REDFANG_TRIGGER", "TRIAL_REDFANG_STONE_BLACK", 51, 16, 15,
-         "UnitCreateAtExactWaypointLocation(*, 5, *", 12},
+         "UnitCreateAtExactWaypointLocation(*, 5, *", 12, {"224", "228", "222", "220"},
+         {"WP_TRIAL_REDFANG_LIZARD_", "WP_TRIAL_REDFANG_SHAMAN_", "WP_TRIAL_REDFANG_ARCHER_",
+          "WP_TRIAL_REDFANG_CHAMELEON_"}},
     };
     std::vector<TaskFoesEnd> ends;
     for (const TaskFoes& t : trials)

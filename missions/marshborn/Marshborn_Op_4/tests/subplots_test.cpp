@@ -464,6 +464,11 @@ TEST_P(MarshbornOp4Shrine, GivesItsUnitsByDifficulty)
             vtest::LineMatches(call, "WaitGameTime(1.1)"))
             rewards.push_back(call);
     EXPECT_THAT(rewards, ElementsAreArray(LinesLike(c.rewards)));
+    // Each son is kept in his own slot, the first in the first.
+    const auto sons = m.AllCreatedBy("UnitCreateWithStateAnimState(229, 0, *", 2);
+    const Bytes block = m.SaveBlock();
+    for (std::size_t i = 0; i < sons.size(); ++i)
+        EXPECT_EQ(WordAt(block, m4::Layout().Offset("RewardUnits[" + std::to_string(i) + "]")), sons[i]) << "son " << i;
     EXPECT_THAT(calls, ContainsInOrder({"PlayerRemoveMissionItem(0, 168)", "CinematicFadeOutBeforeCinematic(2.5)",
                                         "ObjectStartCrossFade(SHRINE_OF_NATURE, 3000, 0)",
                                         "SoundPlaySoundAtWaypoint(1137, WP_SON_2, -1, 0, -1, false)",
