@@ -188,6 +188,23 @@ TEST(MarshbornOp6Champion, ReturnsAfterALoadIntoAFreshPlugin)
     const Calls calls = m.FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 233);
     EXPECT_EQ(CountMatching(calls, "UnitGetFirstUnitOfType(0, 233, *"), 1u);
     EXPECT_EQ(CountMatching(calls, "RegisterUnitKilled(*"), 1u);
+    EXPECT_THAT(calls, NoLine("RegisterUnitNearWaypoint(*"));
+}
+
+// A champion that comes back while the tomb waits for it is watched for
+// within 3 of the tomb.
+TEST(MarshbornOp6Champion, ReturnsToAWaitingTomb)
+{
+    Mission m(kNormal, 233);
+    m.Start();
+    m.Kill(m.Champion());
+    m.RunTimer(4);
+    Bytes block = m.SaveBlock();
+    Layout().Set(block, "TombReady", 1);
+    ASSERT_TRUE(m.LoadBlock(block));
+    const Calls calls = m.FireAndCalls(BSE_NUM_UNITS_ON_SIDE, 0, 233);
+    EXPECT_THAT(calls, ContainsInOrder(Calls{"UnitGetFirstUnitOfType(0, 233, *", "RegisterUnitKilled(*",
+                                             "RegisterUnitNearWaypoint(*, WP_TOMB_TRIGGER, 3)"}));
 }
 
 // ---- The champion by its type -----------------------------------------------

@@ -1563,6 +1563,7 @@ struct ReinforceCase {
     unsigned int dead;
     unsigned int inPlace; // ScriptGroupAddUnitOnlyToUsedIndices
     unsigned int added;   // ScriptGroupAddUnit
+    int slot = -1;        // the slot the group is moved to (-1: where it was made)
 };
 
 void PrintTo(const ReinforceCase& c, std::ostream* os)
@@ -1604,6 +1605,10 @@ TEST_P(MarshbornOp7Reinforcement, TheDeadAreReplacedThenTheMissingAddedUpToTheSi
         m.b.MarkDead(members[i]);
     block = m.SaveBlock();
     Layout().Set(block, c.casters ? "CasterRefillSize" : "RitualRefillSize", c.size);
+    if (c.slot >= 0) {
+        for (const auto& [field, value] : vtest::OneInSlot(c.casters ? "CasterGroups" : "RitualGroups", c.slot, group))
+            Layout().Set(block, field, value);
+    }
     ASSERT_TRUE(m.LoadBlock(block));
     const std::string g = m.Name(group);
     const Calls wave = m.TimerCalls(c.casters ? 8 : 25);
@@ -1620,14 +1625,18 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, MarshbornOp7Reinforcement,
     ::testing::Values(ReinforceCase{"CastersSizeOneOneDead", true, 1, 1, 1, 0},
                       ReinforceCase{"CastersSizeOneTwoDead", true, 1, 2, 1, 0},
+                      ReinforceCase{"CastersSizeOneTwoDeadInSlot0", true, 1, 2, 1, 0, 0},
                       ReinforceCase{"CastersSizeTwoTwoDead", true, 2, 2, 2, 0},
                       ReinforceCase{"CastersSizeThreeOneDead", true, 3, 1, 1, 1},
                       ReinforceCase{"CastersSizeThreeTwoDead", true, 3, 2, 2, 1},
+                      ReinforceCase{"CastersSizeThreeTwoDeadInSlot2", true, 3, 2, 2, 1, 2},
                       ReinforceCase{"RitualSizeOneOneDead", false, 1, 1, 1, 0},
                       ReinforceCase{"RitualSizeOneThreeDead", false, 1, 3, 1, 0},
+                      ReinforceCase{"RitualSizeOneThreeDeadInSlot0", false, 1, 3, 1, 0, 0},
                       ReinforceCase{"RitualSizeThreeFourDead", false, 3, 4, 3, 0},
                       ReinforceCase{"RitualSizeFiveThreeDead", false, 5, 3, 3, 1},
-                      ReinforceCase{"RitualSizeFiveFourDead", false, 5, 4, 4, 1}),
+                      ReinforceCase{"RitualSizeFiveFourDead", false, 5, 4, 4, 1},
+                      ReinforceCase{"RitualSizeFiveFourDeadInSlot2", false, 5, 4, 4, 1, 2}),
     [](const ::testing::TestParamInfo<ReinforceCase>& info) { return std::string(info.param.name); });
 
 } // namespace
