@@ -895,6 +895,21 @@ TEST(MarshbornOp6Guardian, TheFourthOrbKillsItsLinkButNotItsBeamAndBlindsTheGuar
     EXPECT_EQ(m.TimerCalls(48), (Calls{"RegisterCountdownGameTimer(48, 1.5, -1)"}));
 }
 
+// An orb destroyed before the guardian's scene has no link yet: it kills
+// the "none" effect, not effect 0, and counts; the first orb and the last.
+TEST(MarshbornOp6Guardian, AnOrbDestroyedBeforeTheSceneHasNoLinkToKill)
+{
+    for (const char* orb : {"BEHOLDER_ORB_NW", "BEHOLDER_ORB_SW"}) {
+        SCOPED_TRACE(orb);
+        Mission m;
+        m.Start();
+        const Calls calls = m.CallsOf(m.Destroy(orb));
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "EffectKillEffect(-1)");
+        EXPECT_EQ(Layout().Get(m.SaveBlock(), "OrbsDestroyed"), 1u);
+    }
+}
+
 TEST(MarshbornOp6Guardian, ThePulseGoesOnAfterTheGuardiansDeath)
 {
     Mission m;
