@@ -173,8 +173,8 @@ struct FirstBattle {
 constexpr std::uint64_t kRandomSeeds[] = {1, 2};
 constexpr unsigned kRandomSteps = 150;
 
-// A battle along a walkthrough from Setup on: its whole journal, the block
-// saved right after Setup, the lines that ran and how it ended.
+// A battle along a walkthrough from Setup on: its whole journal (but the
+// check's own save), the block saved right after Setup, the lines that ran and how it ended.
 struct Played {
     Lines journal;
     Bytes block;
@@ -201,10 +201,15 @@ Played PlayFromSetup(Mission& m, const Lines& steps, const std::string& savePath
     m.SaveEvenWhenSwitchedOff();
     const std::size_t mark = m.Mark();
     m.Setup();
+    p.journal = m.JournalSince(mark);
+    // The check's own save is left out of the journal: what Save calls on
+    // a kept handle may differ without the battle going another way.
     p.block = m.SaveBlock();
+    const std::size_t playFrom = m.Mark();
     vhost::ScriptRunner runner(m.b, savePath);
     p.linesRun = RunQuietly(runner, steps, steps.size(), m);
-    p.journal = m.JournalSince(mark);
+    const Lines play = m.JournalSince(playFrom);
+    p.journal.insert(p.journal.end(), play.begin(), play.end());
     p.outcome = Describe(OutcomeOf(m));
     return p;
 }
