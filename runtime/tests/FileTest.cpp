@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "StateBlock.h"
+#include "vhost/testing/ImportSlots.h"
 #endif
 
 namespace {
@@ -478,14 +479,7 @@ struct SeenFileCall {
 std::vector<SeenFileCall> g_SeenFileCalls;
 int g_FailNext = -1; // the kind of call to fail next, once
 
-template <typename To, typename From>
-To Convert(From from)
-{
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
-}
+using vtest::Convert;
 
 // Notes a call of `kind`; true when it is to fail (the last error is set).
 bool Note(CallKind kind)
@@ -587,33 +581,7 @@ WINBOOL WINAPI StandInCloseHandle(HANDLE h)
 template <typename Fn>
 int Redirect(const char* name, Fn to, Fn& was)
 {
-    auto* base = reinterpret_cast<unsigned char*>(::GetModuleHandleW(nullptr));
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    int changed = 0;
-    for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name != 0;
-         ++dll) {
-        if (dll->OriginalFirstThunk == 0)
-            continue; // no names to find the slot by
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
-        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) != 0)
-                continue;
-            DWORD protect = 0;
-            if (!::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protect))
-                continue;
-            was = Convert<Fn>(slots->u1.Function);
-            slots->u1.Function = Convert<decltype(slots->u1.Function)>(to);
-            ::VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protect, &protect);
-            ++changed;
-        }
-    }
-    return changed;
+    return vtest::Redirect(::GetModuleHandleW(nullptr), name, Fn(nullptr), to, was);
 }
 
 // The stand-ins for the length of a test.
