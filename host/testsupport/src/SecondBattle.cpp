@@ -315,4 +315,21 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check)
         ADD_FAILURE() << "stopped after " << kMaxFailures << " failures";
 }
 
+void ExpectSetupStartsEveryFieldAfresh(Mission& fresh, Mission& filled, const BlockLayout& layout,
+                                       const std::function<void(Bytes& block)>& fill)
+{
+    fresh.Setup();
+    const Bytes expected = fresh.SaveBlock();
+    filled.Setup();
+    Bytes block = filled.SaveBlock();
+    fill(block);
+    ASSERT_TRUE(filled.LoadBlock(block)) << "Load refuses the filled block";
+    filled.ExpectNoAnomalies();
+    filled.Setup();
+    const Bytes again = filled.SaveBlock();
+    ASSERT_EQ(again.size(), expected.size());
+    for (const BlockField& f : layout.Fields())
+        EXPECT_EQ(layout.Get(again, f.name), layout.Get(expected, f.name)) << f.name;
+}
+
 } // namespace vtest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -52,5 +53,14 @@ struct RestartCheck {
 // so that both draw the same numbers; the block is saved even where the
 // mission has switched saving off.
 void ExpectRestartPlaysAsFresh(const RestartCheck& check);
+
+// Whatever a battle before it in the loaded plug-in left in the block's
+// fields, Setup starts every field as in a freshly loaded plug-in. `fill`
+// sets the fields of a block saved after Setup (to values Load takes); that
+// block is loaded into `filled`, Setup runs again there, and the block it
+// then saves must equal the one Setup saves in `fresh`, field by field.
+// Both battles are attached and not yet set up.
+void ExpectSetupStartsEveryFieldAfresh(Mission& fresh, Mission& filled, const BlockLayout& layout,
+                                       const std::function<void(Bytes& block)>& fill);
 
 } // namespace vtest

@@ -488,21 +488,12 @@ TEST(MarshbornOp6SoundLevels, AfterALoadTheNextCinematicKeepsAndRestoresAgain)
 TEST(MarshbornOp6SecondBattle, SetupForgetsEveryFieldOfTheLast)
 {
     Mission fresh;
-    fresh.Setup();
-    const Bytes expected = fresh.SaveBlock();
-
     Mission m;
-    m.Setup();
-    Bytes block = m.SaveBlock();
-    for (const vtest::BlockField& f : Layout().Fields())
-        if (f.name != "StateVersion")
-            Layout().Set(block, f.name, 1);
-    ASSERT_TRUE(m.LoadBlock(block));
-    m.Setup();
-    const Bytes again = m.SaveBlock();
-    ASSERT_EQ(again.size(), expected.size());
-    for (const vtest::BlockField& f : Layout().Fields())
-        EXPECT_EQ(Layout().Get(again, f.name), Layout().Get(expected, f.name)) << f.name;
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, Layout(), [](Bytes& block) {
+        for (const vtest::BlockField& f : Layout().Fields())
+            if (f.name != "StateVersion")
+                Layout().Set(block, f.name, 1);
+    });
 }
 
 // A battle played partway leaves nothing behind for the next one in the

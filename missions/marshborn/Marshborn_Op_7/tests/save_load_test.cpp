@@ -268,22 +268,13 @@ TEST(MarshbornOp7SaveLoad, WalkthroughReloadedAfterEveryStepStillWins)
 TEST(MarshbornOp7SecondBattle, SetupForgetsEveryFieldOfTheLast)
 {
     Mission fresh;
-    fresh.Setup();
-    const Bytes expected = fresh.SaveBlock();
-
     Mission m;
-    m.Setup();
-    Bytes block = m.SaveBlock();
-    std::uint32_t value = 0x100;
-    for (const vtest::BlockField& f : Layout().Fields())
-        if (f.name != "StateVersion")
-            Layout().Set(block, f.name, f.width == 1 ? 1 : value++);
-    ASSERT_TRUE(m.LoadBlock(block));
-    m.Setup();
-    const Bytes again = m.SaveBlock();
-    ASSERT_EQ(again.size(), expected.size());
-    for (const vtest::BlockField& f : Layout().Fields())
-        EXPECT_EQ(Layout().Get(again, f.name), Layout().Get(expected, f.name)) << f.name;
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, Layout(), [](Bytes& block) {
+        std::uint32_t value = 0x100;
+        for (const vtest::BlockField& f : Layout().Fields())
+            if (f.name != "StateVersion")
+                Layout().Set(block, f.name, f.width == 1 ? 1 : value++);
+    });
 }
 
 // A battle played partway leaves nothing behind for the next one in the
