@@ -97,6 +97,18 @@ void KillPikeCreatures(Mission& m)
         m.Fire(BSE_UNIT_KILLED, pike);
 }
 
+void ClearTombButThePikes(Mission& m)
+{
+    WakeTomb(m);
+    m.KillField("Mummy");
+    for (std::uint32_t i = 0; i < 5; ++i)
+        m.KillField("TombZombies", i);
+    OpenCrypt(m);
+    for (int k = 1; k < 10; ++k)
+        RaiseNextCryptUndead(m);
+    m.KillField("LastCryptSpawn");
+}
+
 void BreakGate(Mission& m)
 {
     m.PlayerNear("WP_GATE_TRIGGER", 20);

@@ -52,6 +52,9 @@ void RaiseNextCryptUndead(Mission& m);
 void HurtPikeCreature(Mission& m, std::uint32_t pike);
 // The twelve pike creatures woken and killed.
 void KillPikeCreatures(Mission& m);
+// The tomb woken and cleared, the crypt opened and its ten undead killed:
+// of the tomb's foes, only the pike creatures are left.
+void ClearTombButThePikes(Mission& m);
 // The gate broken: the final assault armed.
 void BreakGate(Mission& m);
 

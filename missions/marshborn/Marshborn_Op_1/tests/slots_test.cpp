@@ -57,14 +57,7 @@ void TombWithoutItsMummy(Mission& m)
 // twelve woken.
 void OnlyThePikesStand(Mission& m)
 {
-    WakeTomb(m);
-    m.KillField("Mummy");
-    for (std::uint32_t i = 0; i < 5; ++i)
-        m.KillField("TombZombies", i);
-    OpenCrypt(m);
-    for (int k = 1; k < 10; ++k)
-        RaiseNextCryptUndead(m);
-    m.KillField("LastCryptSpawn");
+    ClearTombButThePikes(m);
     for (std::uint32_t i = 0; i < 12; ++i)
         HurtPikeCreature(m, m.Saved("PikeCreatures", i));
 }
@@ -72,14 +65,7 @@ void OnlyThePikesStand(Mission& m)
 // On hard, the same with the pikes dead and the three hard undead risen.
 void OnlyTheHardUndeadStand(Mission& m)
 {
-    WakeTomb(m);
-    m.KillField("Mummy");
-    for (std::uint32_t i = 0; i < 5; ++i)
-        m.KillField("TombZombies", i);
-    OpenCrypt(m);
-    for (int k = 1; k < 10; ++k)
-        RaiseNextCryptUndead(m);
-    m.KillField("LastCryptSpawn");
+    ClearTombButThePikes(m);
     KillPikeCreatures(m);
     m.PlayerNear("WP_HARD_ZOMBIE_SPAWN", 10);
     m.RunTimer(48); // the last of the three to rise

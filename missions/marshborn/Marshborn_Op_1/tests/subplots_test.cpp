@@ -708,14 +708,7 @@ TEST(MarshbornOp1Tomb, HardObjectiveWaitsForTheHardUndead)
 {
     Mission m(kHard);
     m.Start();
-    WakeTomb(m);
-    m.KillField("Mummy");
-    for (std::uint32_t i = 0; i < 5; ++i)
-        m.KillField("TombZombies", i);
-    OpenCrypt(m);
-    for (int k = 1; k < 10; ++k)
-        RaiseNextCryptUndead(m);
-    m.KillField("LastCryptSpawn");
+    ClearTombButThePikes(m);
     KillPikeCreatures(m);
     EXPECT_EQ(m.CountCalls("MissionObjectiveMarkAsComplete(140, true)"), 0u);
     EXPECT_THAT(m.Near("WP_HARD_ZOMBIE_SPAWN", 10),
