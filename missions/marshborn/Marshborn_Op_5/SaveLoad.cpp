@@ -167,15 +167,7 @@ extern "C" bool Load(BattleScriptInterface* bsi, L_File& file)
     BattleEnded = false; // a saved battle is one still being fought
     bsi->SetMissionType(MISSION_TYPE_MARSHBORN_OP_5);
     S = MissionState();
-    AltarObject = 0;
-    PortalSpawnCount = 0;
-    for (unsigned int& minion : PortalSpawnUnits)
-        minion = 0;
-    for (unsigned int& captor : CaptorUnits)
-        captor = 0;
-    for (float& level : SoundLevels)
-        level = 0.0f;
-    KeptSound.Forget();
+    ForgetUnsavedState();
 
     StateFieldReader block(file, OLDEST_VERSION, StateVersion);
     Fields(block);

@@ -319,6 +319,19 @@ void SetupEnemyAI(BattleScriptInterface* bsi)
     bsi->AISetRenegerationRateGold(1, 0.0f);
 }
 
+void ForgetUnsavedState()
+{
+    AltarObject = 0;
+    PortalSpawnCount = 0;
+    for (unsigned int& minion : PortalSpawnUnits)
+        minion = 0;
+    for (unsigned int& captor : CaptorUnits)
+        captor = 0;
+    for (float& level : SoundLevels)
+        level = 0.0f;
+    KeptSound.Forget();
+}
+
 extern "C" void Setup(BattleScriptInterface* bsi)
 {
     BattleEnded = false;
@@ -331,14 +344,9 @@ extern "C" void Setup(BattleScriptInterface* bsi)
     S = MissionState();
     S.Reserved6 = 1;
     // What a battle before this one in the loaded plug-in left outside the
-    // block goes too: its captors, its minion count, its kept sound levels
-    // and its monologue, which this battle would otherwise stop.
-    PortalSpawnCount = 0;
-    for (unsigned int& captor : CaptorUnits)
-        captor = 0;
-    for (float& level : SoundLevels)
-        level = 0.0f;
-    KeptSound.Forget();
+    // block goes too: its captors, its minions, its kept sound levels and
+    // its monologue, which this battle would otherwise stop.
+    ForgetUnsavedState();
     MonologuePlaying = false;
     Difficulty = bsi->GetDifficultyLevel();
 

@@ -244,6 +244,9 @@ extern unsigned int AltarObject;
 extern unsigned int PortalSpawnCount;
 extern unsigned int PortalSpawnUnits[MINION_SLOTS];
 extern unsigned int CaptorUnits[CAPTIVE_GROUPS];
+// The values above, but `Difficulty`, back to what a freshly loaded plug-in
+// holds.
+void ForgetUnsavedState();
 // Outside the block and untouched by Load.
 extern bool MonologuePlaying;
 extern float PortalWaveDelay;
