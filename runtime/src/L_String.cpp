@@ -16,9 +16,10 @@ namespace {
 
 // The narrow buffer every formatting and the narrow branch of Load share:
 // 4096 usable characters and 8 that stay 0, so that a text cut at 4096 is
-// still terminated.
+// still terminated. Each use leaves it all 0 again, as a freshly loaded
+// plug-in holds it, so that no text of one battle stays in the next.
 char g_StringFormatBuffer[L_STRING_MAX_CAPACITY + 8];
-// Holds the displaced tail during Insert.
+// Holds the displaced tail during Insert; all 0 again after it.
 char16_t g_StringInsertScratch[L_STRING_MAX_CAPACITY + 1];
 // Guards the two buffers above; see L_String::GetSharedLock.
 platform::CriticalSection* g_StringLock = nullptr;
@@ -170,6 +171,10 @@ void L_String::FormatV(const char* format, va_list args)
     // A formatted 0 character (%c) ends the text: it never holds the
     // terminator.
     AssignNarrowBytes(g_StringFormatBuffer, strnlen(g_StringFormatBuffer, count));
+    // What the formatting wrote: the text and its terminator, or, after a
+    // failure, anything.
+    const std::size_t written = r >= 0 ? count + 1 : sizeof g_StringFormatBuffer;
+    std::memset(g_StringFormatBuffer, 0, written);
 }
 
 void L_String::Format(const char* format, ...)
@@ -237,6 +242,7 @@ void L_String::Insert(const L_String& text, unsigned int index)
         const unsigned int keep = tail < room - textLength ? tail : room - textLength;
         if (keep != 0)
             std::memcpy(m_Buffer + index + textLength, g_StringInsertScratch, keep * sizeof(char16_t));
+        std::memset(g_StringInsertScratch, 0, tail * sizeof(char16_t));
         m_Length = index + textLength + keep;
     }
     Terminate();
@@ -306,12 +312,13 @@ bool L_String::Load(L_File& file)
 
     if (flag != 0) {
         // count <= capacity + 1 <= 4097 bytes: within the shared buffer.
-        if (!file.Read(g_StringFormatBuffer, count, 1)) {
+        const bool read = file.Read(g_StringFormatBuffer, count, 1);
+        if (read)
+            AssignNarrowBytes(g_StringFormatBuffer, strnlen(g_StringFormatBuffer, length));
+        else
             Clear();
-            return false;
-        }
-        AssignNarrowBytes(g_StringFormatBuffer, strnlen(g_StringFormatBuffer, length));
-        return true;
+        std::memset(g_StringFormatBuffer, 0, count);
+        return read;
     }
 
     if (!file.Read(m_Buffer, count * 2, 1)) {
