@@ -140,6 +140,11 @@ void BuildGiantLeaderStreams(BattleScriptInterface* bsi)
     Add(bsi, s, node, 11130);
 }
 
+void ForgetSurveyorNode()
+{
+    SurveyorNode.Reset();
+}
+
 void BuildSurveyorStream(BattleScriptInterface* bsi, bool west)
 {
     DialogueStreamNodeParams& node = SurveyorNode;

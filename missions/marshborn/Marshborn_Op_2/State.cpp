@@ -110,6 +110,7 @@ extern "C" void Setup(BattleScriptInterface* bsi)
     // each giant of this battle's camp sits down once.
     S = MissionState{};
     ClearGiantSeats();
+    ForgetSurveyorNode();
     BattleEnded = false;
     bsi->EnableCheckForEndGame(false);
     bsi->FadeScreen(0.0f, 0.0f, 0.0f, 1.0f, 0.0f); // black at once

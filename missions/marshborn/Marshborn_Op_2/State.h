@@ -262,6 +262,8 @@ void BuildDwarfStreams(BattleScriptInterface* bsi);
 void BuildNecromancerStream(BattleScriptInterface* bsi);
 void BuildGiantLeaderStreams(BattleScriptInterface* bsi);
 void BuildSurveyorStream(BattleScriptInterface* bsi, bool west);
+// The surveyors' node as a freshly loaded plug-in holds it (Setup).
+void ForgetSurveyorNode();
 void PlayRogueMonologue(BattleScriptInterface* bsi);
 void PlayCampClearedMonologue(BattleScriptInterface* bsi, unsigned int speaker);
 void StartStream(BattleScriptInterface* bsi, unsigned int slot);

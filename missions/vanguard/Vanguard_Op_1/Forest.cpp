@@ -161,6 +161,11 @@ void HeartDestroyed(BattleScriptInterface* bsi)
 
 } // namespace
 
+void ForgetFaeriePlea()
+{
+    s_PleaHeard = false;
+}
+
 void SpawnForestEttins(BattleScriptInterface* bsi)
 {
     CreateForestEttin(bsi, 0, WP_ETTIN_1);

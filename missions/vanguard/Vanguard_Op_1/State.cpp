@@ -218,7 +218,8 @@ namespace {
 // A battle in the plug-in already loaded starts where a freshly loaded one
 // does: what the last battle left in the fields that the look-ups below do
 // not give a value (the units, streams and sounds made in play, the kept
-// settings, the ettins' and the giant scene's progress) goes back to 0.
+// settings, the ettins' and the giant scene's progress, the faeries' plea)
+// goes back to 0.
 void ForgetLastBattle()
 {
     for (unsigned int& stream : g_StreamIDs)
@@ -248,6 +249,7 @@ void ForgetLastBattle()
     g_BarricadeSceneActive = false;
     g_SceneFarClipPlane = 0.0f;
     g_SavedFarClipPlane = 0.0f;
+    ForgetFaeriePlea();
 }
 
 } // namespace

@@ -447,6 +447,8 @@ void SpawnForestEttins(BattleScriptInterface* bsi);
 void OnEttinTrigger(BattleScriptInterface* bsi);
 void KeepFaerie1(BattleScriptInterface* bsi);
 void KeepFaerie2(BattleScriptInterface* bsi);
+// A new battle: the faeries' plea is still to come (Setup).
+void ForgetFaeriePlea();
 void FaerieHandler(BattleScriptInterface* bsi, BSEvent code, unsigned int value1, unsigned int value2 = 0);
 // Code 46 for g_Ettins[0], [1] or [3] at a tree waypoint: that tree shakes.
 void EttinShakesTree(BattleScriptInterface* bsi, unsigned int unit, unsigned int waypoint);

@@ -254,8 +254,8 @@ void Clear(T (&table)[N])
 // A battle in the plug-in already loaded starts where a freshly loaded one
 // does: what the last battle left in the fields that Setup's look-ups do
 // not give a value (the units, streams and sounds made in play, the kept
-// sound levels, the wave's kill count, the settled frogs, the east
-// cave-in's count) goes back to 0.
+// sound levels, the blood queen's loop, the wave's kill count, the settled
+// frogs, the east cave-in's count) goes back to 0.
 void ForgetLastBattle()
 {
     Clear(g_DialogueStreams);
@@ -290,6 +290,7 @@ void ForgetLastBattle()
     g_Champion = g_IntroHero1 = g_IntroHero2 = g_IntroHero3 = g_IntroHero4 = g_StartArtificer = 0;
     g_CitadelLeader = g_TrialGuide = g_Trial3Ghost = g_Wizard = g_ZerthGolem = g_ShrineSpirit = 0;
     g_ForgottenSpirit = g_GraveyardGenerator = 0;
+    g_BloodQueenLoopSound = 0;
     g_ReservedId = g_ReservedWord1 = g_ReservedWord2 = g_ReservedWord4 = 0;
     g_WaveKills = 0;
     g_CaveinEastSpawned = 0;
