@@ -13,6 +13,7 @@
 
 #include "vhost/CampaignHost.h"
 #include "vhost/Plugin.h"
+#include "vhost/RandomPlay.h"
 
 namespace vhost {
 
@@ -276,6 +277,10 @@ ScriptRunner::Status ScriptRunner::Run(const std::string& text, std::string* why
         battle.Advance(s);
     } else if (w[0] == "skip") {
         battle.Skip();
+    } else if (w[0] == "difficulties") {
+        // A declaration: the difficulties the walkthrough is written for.
+        if (!WalkthroughDifficulties(line))
+            return bad("difficulties takes one or more of easy, normal and hard");
     } else if (w[0] == "save" && w.size() == 1) {
         if (!battle.SavingEnabled())
             return bad("cannot save here: the mission has switched saving off (EnableSaveLoad(false))");
@@ -454,6 +459,9 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
             err << "mission-host: " << why << "\n";
             return 1;
         }
+        // A declaration is no step of the player's: nothing to reload.
+        if (WalkthroughDifficulties(script[n]))
+            continue;
         // Where the mission has switched saving off for a while, the player
         // cannot save, and the step is not reloaded.
         if (options.reloadEachStep && !battle.Ended() && battle.SavingEnabled()) {
@@ -504,6 +512,23 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err)
     printAll();
     PrintOutcome(battle, options.maxTime, out);
     return battle.Ended() && battle.Won() ? 0 : 1;
+}
+
+std::optional<std::vector<unsigned>> WalkthroughDifficulties(const std::string& line)
+{
+    const std::optional<std::vector<std::string>> words = Split(StripComment(line));
+    if (!words || words->empty() || (*words)[0] != "difficulties")
+        return std::nullopt;
+    std::vector<unsigned> out;
+    for (auto it = words->begin() + 1; it != words->end(); ++it) {
+        const std::optional<unsigned> d = ParseDifficulty(*it);
+        if (!d)
+            return std::nullopt;
+        out.push_back(*d);
+    }
+    if (out.empty())
+        return std::nullopt;
+    return out;
 }
 
 } // namespace vhost

@@ -31,6 +31,7 @@ const char kUsage[] =
     "                   skip\n"
     "                   save / load          save (a bad line where the mission has saving off); resume\n"
     "                                        the last save in a fresh plug-in\n"
+    "                   difficulties LEVEL... the difficulties the walkthrough is written for (does nothing)\n"
     "                 without a script, a simulated player reports what the mission armed, oldest first\n"
     "  --max-time S   stop after S seconds of game time (default 7200); no report is delivered past it,\n"
     "                 even within one script line\n"

@@ -25,6 +25,11 @@
 //   save                  save the game (refused as a bad line where the mission
 //                         has switched saving off)
 //   load                  resume the last save in a freshly loaded plug-in
+//   difficulties LEVEL... the difficulties (easy, normal, hard) the walkthrough
+//                         is written for, where it is followed line by line
+//                         to its end; at the others the battle goes another
+//                         way (it ends early, or a line reports what was not
+//                         armed). Does nothing; without it, all three.
 // After the last line, timers keep running until the mission ends or the
 // time bound is reached.
 #pragma once
@@ -81,6 +86,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 // The file Play's saves go to: one of the temporary folder, named after the
 // process (a save writes PATH.part first). Play removes it when it ends.
 std::string PlaySavePath();
+
+// The difficulties a walkthrough's `difficulties` line names; nullopt for
+// any other line, or one that names none or something else.
+std::optional<std::vector<unsigned>> WalkthroughDifficulties(const std::string& line);
 
 // Parses a report code: a number or a BSE_ name.
 std::optional<int> ParseCode(const std::string& text);

@@ -450,7 +450,7 @@ Lines WalkthroughSteps(const std::string& path)
     Lines steps;
     for (const std::string& line : ReadWalkthrough(path)) {
         const std::size_t text = line.find_first_not_of(" \t\r");
-        if (text != std::string::npos && line[text] != '#')
+        if (text != std::string::npos && line[text] != '#' && !vhost::WalkthroughDifficulties(line))
             steps.push_back(line);
     }
     return steps;

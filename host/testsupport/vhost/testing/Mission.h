@@ -234,8 +234,8 @@ private:
 // passes over comments and blank lines).
 Lines ReadWalkthrough(const std::string& path);
 
-// The lines of a walkthrough script that the runner runs: comment lines and
-// blank lines left out.
+// The lines of a walkthrough script that the runner runs as steps: comment
+// lines, blank lines and the `difficulties` declaration left out.
 Lines WalkthroughSteps(const std::string& path);
 
 // What mission-host printed playing a walkthrough, and after how many of
