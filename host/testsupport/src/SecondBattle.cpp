@@ -11,6 +11,7 @@
 
 #include "vhost/Player.h"
 #include "vhost/RandomPlay.h"
+#include "vhost/testing/PluginStatics.h"
 
 namespace vtest {
 
@@ -168,67 +169,103 @@ struct FirstBattle {
     std::uint64_t seed = 0;      // else the random play's seed
 };
 
-// The host's seeded random play a first battle may follow: its seeds and
-// steps. No saves: a load would give the battle a fresh plug-in.
-constexpr std::uint64_t kRandomSeeds[] = {1, 2};
+// The host's seeded random play a first battle may follow: two battles at
+// each difficulty, each from a seed of its own, and their steps. No saves: a
+// load would give the battle a fresh plug-in.
+constexpr unsigned kRandomBattles = 2;
 constexpr unsigned kRandomSteps = 150;
+std::uint64_t RandomSeed(std::uint32_t difficulty, unsigned k)
+{
+    return 1 + difficulty * kRandomBattles + k;
+}
 
 // A battle along a walkthrough from Setup on: its whole journal (but the
-// check's own save), the block saved right after Setup, the lines that ran and how it ended.
+// check's own save), the block saved and the statics read right after
+// Setup, the lines that ran, why the next one did not, and how it ended.
 struct Played {
     Lines journal;
     Bytes block;
+    Bytes statics;
     std::size_t linesRun = 0;
+    std::string stop;
     std::string outcome;
 };
 
-// Runs the walkthrough's lines from the start until the battle ends or a line
-// does not run (which the fresh battle's own play then shows the same way).
-std::size_t RunQuietly(vhost::ScriptRunner& runner, const Lines& steps, std::size_t count, const Mission& m)
+// Runs the walkthrough's first `count` lines until the battle ends or a line
+// does not run; the lines that ran, and in `stop` why the next did not.
+std::size_t RunLines(vhost::ScriptRunner& runner, const Lines& steps, std::size_t count, const Mission& m,
+                     std::string& stop)
 {
     std::size_t i = 0;
-    for (; i < count && !m.b.Ended(); ++i) {
-        std::string why;
-        if (runner.Run(steps[i], &why) != vhost::ScriptRunner::Done)
+    for (; i < count; ++i) {
+        if (m.b.Ended()) {
+            stop = "the battle has ended (" + Describe(OutcomeOf(m)) + ") before it";
             break;
+        }
+        std::string why;
+        if (runner.Run(steps[i], &why) != vhost::ScriptRunner::Done) {
+            stop = why;
+            break;
+        }
     }
     return i;
 }
 
-Played PlayFromSetup(Mission& m, const Lines& steps, const std::string& savePath)
+Played PlayFromSetup(Mission& m, const Lines& steps, const std::string& savePath, const PluginStatics& statics)
 {
     Played p;
     m.SaveEvenWhenSwitchedOff();
     const std::size_t mark = m.Mark();
     m.Setup();
+    p.statics = statics.Read(m);
     p.journal = m.JournalSince(mark);
     // The check's own save is left out of the journal: what Save calls on
     // a kept handle may differ without the battle going another way.
     p.block = m.SaveBlock();
     const std::size_t playFrom = m.Mark();
     vhost::ScriptRunner runner(m.b, savePath);
-    p.linesRun = RunQuietly(runner, steps, steps.size(), m);
+    p.linesRun = RunLines(runner, steps, steps.size(), m, p.stop);
     const Lines play = m.JournalSince(playFrom);
     p.journal.insert(p.journal.end(), play.begin(), play.end());
     p.outcome = Describe(OutcomeOf(m));
     return p;
 }
 
-// Plays a first battle in `m` (attached, not set up).
-void PlayFirst(Mission& m, const FirstBattle& first, const std::vector<Lines>& walkthroughs)
+// Plays a first battle in `m` (attached, not set up); what went wrong, or "".
+std::string PlayFirst(Mission& m, const FirstBattle& first, const std::vector<Lines>& walkthroughs)
 {
     m.SaveEvenWhenSwitchedOff();
     if (first.seed == 0) {
         m.Setup();
         vhost::ScriptRunner runner(m.b, m.TempPath("first.sav"));
-        RunQuietly(runner, walkthroughs[first.walkthrough], first.lines, m);
-        return;
+        std::string stop;
+        const std::size_t ran = RunLines(runner, walkthroughs[first.walkthrough], first.lines, m, stop);
+        return ran == first.lines ? "" : "its line " + std::to_string(ran + 1) + " did not run: " + stop;
     }
     vhost::RandomPlayLimits limits;
     limits.saves = false;
     vhost::RandomPlayer player(m.b, first.seed, limits, m.TempPath("random.sav"));
     if (player.Setup())
         player.Run(kRandomSteps);
+    const vhost::BattleVerdict& verdict = player.Verdict();
+    if (verdict.ok)
+        return "";
+    std::ostringstream s;
+    s << verdict.failure << "; its last steps:";
+    const std::size_t from = verdict.steps.size() > 5 ? verdict.steps.size() - 5 : 0;
+    for (std::size_t i = from; i < verdict.steps.size(); ++i)
+        s << "\n    " << verdict.steps[i];
+    return s.str();
+}
+
+// The difficulties a walkthrough names in its `difficulties` line; all
+// three when it has none.
+std::vector<std::uint32_t> DifficultiesOf(const Lines& lines, const std::string& name)
+{
+    for (const std::string& line : lines)
+        if (const auto named = vhost::WalkthroughDifficulties(line))
+            return std::vector<std::uint32_t>(named->begin(), named->end());
+    return {kEasy, kNormal, kHard};
 }
 
 } // namespace
@@ -237,6 +274,10 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check)
 {
     const FixedTickCount ticks(20240611);
     ASSERT_TRUE(check.layout || check.kept.empty()) << "kept fields need the block's layout";
+    const PluginStatics statics(check.plugin);
+    if (PluginStatics::Supported()) {
+        ASSERT_EQ(statics.Error(), "");
+    }
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(check.walkthroughs))
@@ -245,68 +286,133 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check)
     std::sort(names.begin(), names.end());
     ASSERT_FALSE(names.empty()) << "no walkthrough in " << check.walkthroughs;
     std::vector<Lines> walkthroughs;
+    std::vector<std::vector<std::uint32_t>> followedAt;
     for (const std::string& name : names) {
         walkthroughs.push_back(WalkthroughSteps(check.walkthroughs + "/" + name));
         ASSERT_FALSE(walkthroughs.back().empty()) << name;
+        followedAt.push_back(DifficultiesOf(ReadWalkthrough(check.walkthroughs + "/" + name), name));
     }
+    // A second battle where no walkthrough is followed: Setup alone.
+    const Lines setupOnly;
 
     int failures = 0;
     constexpr int kMaxFailures = 12;
     for (const std::uint32_t difficulty : {kEasy, kNormal, kHard}) {
         const std::string at = std::string(" at ") + DifficultyName(difficulty);
 
-        // Each walkthrough in a freshly loaded plug-in.
-        std::vector<Played> fresh;
+        // What differs between two fresh plug-ins, held at once so that
+        // their addresses differ, is left out of the statics compared.
+        std::vector<unsigned char> addresses;
+        {
+            Mission a(check.plugin, difficulty), b(check.plugin, difficulty);
+            ASSERT_TRUE(a.attached && b.attached);
+            a.Setup();
+            b.Setup();
+            statics.MarkDifferences(statics.Read(a), statics.Read(b), addresses);
+        }
+
+        // Each walkthrough written for this difficulty in a freshly loaded
+        // plug-in: it must run to its last line, and end there or after it.
+        std::vector<std::size_t> played;
+        std::vector<Played> fresh(names.size());
         for (std::size_t w = 0; w < names.size(); ++w) {
+            const auto& levels = followedAt[w];
+            if (std::find(levels.begin(), levels.end(), difficulty) == levels.end())
+                continue;
             Mission m(check.plugin, difficulty);
             ASSERT_TRUE(m.attached);
-            fresh.push_back(PlayFromSetup(m, walkthroughs[w], m.TempPath("fresh.sav")));
+            fresh[w] = PlayFromSetup(m, walkthroughs[w], m.TempPath("fresh.sav"), statics);
+            if (fresh[w].linesRun != walkthroughs[w].size()) {
+                ++failures;
+                ADD_FAILURE() << names[w] << at << " stops at its line " << fresh[w].linesRun + 1 << " of "
+                              << walkthroughs[w].size() << " (" << walkthroughs[w][fresh[w].linesRun]
+                              << "): " << fresh[w].stop
+                              << "; a walkthrough names the difficulties it is written for in a "
+                                 "`difficulties` line";
+                continue;
+            }
+            played.push_back(w);
+            if (PluginStatics::Supported())
+                statics.MarkDifferences(fresh[played.front()].statics, fresh[w].statics, addresses);
+        }
+        Played freshSetup;
+        if (played.empty()) {
+            Mission m(check.plugin, difficulty);
+            ASSERT_TRUE(m.attached);
+            freshSetup = PlayFromSetup(m, setupOnly, m.TempPath("fresh.sav"), statics);
         }
 
         std::vector<FirstBattle> firsts;
-        for (std::size_t w = 0; w < names.size(); ++w) {
-            const std::size_t ran = fresh[w].linesRun;
-            if (ran / 2 > 0)
-                firsts.push_back({names[w] + " played to its line " + std::to_string(ran / 2) + " of " +
-                                      std::to_string(ran),
-                                  w, ran / 2});
-            firsts.push_back({names[w] + " played whole (" + std::to_string(ran) + " lines)", w, ran});
+        for (const std::size_t w : played) {
+            const std::size_t lines = walkthroughs[w].size();
+            if (lines / 2 > 0)
+                firsts.push_back({names[w] + " played to its line " + std::to_string(lines / 2) + " of " +
+                                      std::to_string(lines),
+                                  w, lines / 2});
+            firsts.push_back({names[w] + " played whole (" + std::to_string(lines) + " lines)", w, lines});
         }
-        for (const std::uint64_t seed : kRandomSeeds)
+        for (unsigned k = 0; k < kRandomBattles; ++k) {
+            const std::uint64_t seed = RandomSeed(difficulty, k);
             firsts.push_back({"the host's random play from seed " + std::to_string(seed), 0, 0, seed});
+        }
 
         for (const FirstBattle& first : firsts) {
-            for (std::size_t w = 0; w < names.size() && failures < kMaxFailures; ++w) {
+            const std::size_t seconds = played.empty() ? 1 : played.size();
+            for (std::size_t i = 0; i < seconds && failures < kMaxFailures; ++i) {
+                const bool alongWalkthrough = !played.empty();
+                const std::size_t w = alongWalkthrough ? played[i] : 0;
+                const Lines& steps = alongWalkthrough ? walkthroughs[w] : setupOnly;
+                const Played& expected = alongWalkthrough ? fresh[w] : freshSetup;
+                const std::string along = alongWalkthrough ? names[w] : std::string("Setup alone");
+
                 Mission m(check.plugin, difficulty);
                 ASSERT_TRUE(m.attached);
-                PlayFirst(m, first, walkthroughs);
+                const std::string trouble = PlayFirst(m, first, walkthroughs);
+                if (!trouble.empty()) {
+                    ++failures;
+                    ADD_FAILURE() << "the first battle" << at << " along " << first.name << " went wrong: "
+                                  << trouble;
+                    break;
+                }
                 const std::unique_ptr<Mission> second = Mission::NextBattleIn(m);
-                const Played played = PlayFromSetup(*second, walkthroughs[w], second->TempPath("second.sav"));
+                const Played got = PlayFromSetup(*second, steps, second->TempPath("second.sav"), statics);
                 const std::string where = "a second battle" + at + " after a first along " + first.name;
 
-                // The block once per first battle: what Setup leaves is the
-                // same whichever way the second battle goes on.
-                if (w == 0) {
-                    Bytes masked = played.block;
+                // The block and the statics once per first battle: what
+                // Setup leaves is the same whichever way the battle goes on.
+                if (i == 0) {
+                    Bytes masked = got.block;
                     for (const KeptField& k : check.kept)
-                        for (unsigned int i = 0; i < k.width && k.offset + i < masked.size() &&
-                                                 k.offset + i < fresh[w].block.size();
-                             ++i)
-                            masked[k.offset + i] = fresh[w].block[k.offset + i];
-                    if (masked != fresh[w].block) {
+                        for (unsigned int b = 0; b < k.width && k.offset + b < masked.size() &&
+                                                 k.offset + b < expected.block.size();
+                             ++b)
+                            masked[k.offset + b] = expected.block[k.offset + b];
+                    if (masked != expected.block) {
                         ++failures;
                         ADD_FAILURE() << "the block saved right after Setup in " << where
                                       << " differs from a fresh plug-in's outside the kept fields:"
-                                      << BlockDifferences(fresh[w].block, played.block, check.kept, check.layout);
+                                      << BlockDifferences(expected.block, got.block, check.kept, check.layout);
+                    }
+                    if (PluginStatics::Supported()) {
+                        const std::vector<std::string> differ =
+                            statics.Differences(expected.statics, got.statics, addresses);
+                        if (!differ.empty()) {
+                            ++failures;
+                            std::ostringstream s;
+                            for (const std::string& d : differ)
+                                s << "\n  " << d;
+                            ADD_FAILURE() << "the plug-in's statics right after Setup in " << where
+                                          << " differ from a fresh plug-in's:" << s.str();
+                        }
                     }
                 }
-                if (played.journal != fresh[w].journal || played.outcome != fresh[w].outcome ||
-                    played.linesRun != fresh[w].linesRun) {
+                if (got.journal != expected.journal || got.outcome != expected.outcome ||
+                    got.linesRun != expected.linesRun) {
                     ++failures;
-                    ADD_FAILURE() << where << ", along " << names[w] << ": " << played.outcome << " after "
-                                  << played.linesRun << " lines, where a fresh plug-in is " << fresh[w].outcome
-                                  << " after " << fresh[w].linesRun << "; the journals from Setup on: "
-                                  << FirstDifference(fresh[w].journal, played.journal);
+                    ADD_FAILURE() << where << ", along " << along << ": " << got.outcome << " after "
+                                  << got.linesRun << " lines, where a fresh plug-in is " << expected.outcome
+                                  << " after " << expected.linesRun << "; the journals from Setup on: "
+                                  << FirstDifference(expected.journal, got.journal);
                 }
             }
         }

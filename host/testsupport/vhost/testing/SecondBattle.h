@@ -44,13 +44,20 @@ struct RestartCheck {
 };
 
 // A restart plays as a fresh start. At each difficulty, a first battle is
-// played along every walkthrough (cut at its half, and to where it ends)
-// and along the host's seeded random play; then a second battle starts in
-// the same loaded plug-in. Its block right after Setup must equal a fresh
-// plug-in's field by field but the kept fields, and its whole journal, from
-// Setup on along every walkthrough, must equal a fresh plug-in's along the
-// same walkthrough, ending the same way. The tick count is fixed throughout
-// so that both draw the same numbers; the block is saved even where the
+// played along every walkthrough written for that difficulty (its
+// `difficulties` line; all three without one), cut at its half and whole,
+// and along two of the host's seeded random plays of its own; then a second
+// battle starts in the same loaded plug-in. A walkthrough must run to its
+// last line in a fresh plug-in at every difficulty it is written for, and
+// the random first battles must pass the random player's checks. The
+// second battle's block right after Setup must equal a fresh plug-in's
+// field by field but the kept fields, the plug-in's own statics then must
+// equal a fresh plug-in's (on Linux: every object of its symbol table in a
+// writable section, but the bytes that differ between two fresh plug-ins,
+// addresses), and its whole journal, from Setup on along every such
+// walkthrough (Setup alone where there is none), must equal a fresh
+// plug-in's, ending the same way. The tick count is fixed throughout so
+// that both draw the same numbers; the block is saved even where the
 // mission has switched saving off.
 void ExpectRestartPlaysAsFresh(const RestartCheck& check);
 
