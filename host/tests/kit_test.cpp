@@ -417,26 +417,34 @@ TEST(HostKit, AJournalFileThatDiffersFails)
 }
 
 // The restart check on the small fixture mission: the sound one passes; one
-// whose Setup keeps a count (saved) or a cinematic mode (not saved) from the
-// last battle in the loaded plug-in is found, by its block and by its
-// journal.
+// whose Setup keeps a count (saved), a cinematic mode (not saved) or a unit
+// no call shows (not saved) from the last battle in the loaded plug-in is
+// found, by its block, its journal or its statics; a walkthrough that stops
+// before its last line, and a random first battle that goes wrong, fail it.
 struct RestartCase {
+    const char* name;
     const char* fixture;
     std::vector<const char*> found; // what each failure must say, all of them
+    // A walkthrough more beside win.txt and lose.txt: its name and text.
+    const char* extraName = nullptr;
+    const char* extraText = nullptr;
+    std::vector<const char*> absent = {}; // what no failure may say
 };
-void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.fixture; }
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 
 class HostKitRestart : public ::testing::TestWithParam<RestartCase> {};
 
 TEST_P(HostKitRestart, FindsWhatABattleLeavesForTheNext)
 {
-    const std::string dir = ::testing::TempDir() + "restart-walkthroughs-" + GetParam().fixture;
+    const std::string dir = ::testing::TempDir() + "restart-walkthroughs-" + GetParam().name;
     std::filesystem::create_directories(dir);
     // Six selections win, with the cinematic begun by unit 100 still on at
     // the walkthrough's half; the other loses at once.
     std::ofstream(dir + "/win.txt") << "BSE_UNIT_SELECTED 100\nBSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\n"
                                        "BSE_UNIT_SELECTED 100\nBSE_UNIT_SELECTED 101\nBSE_UNIT_SELECTED 101\n";
     std::ofstream(dir + "/lose.txt") << "BSE_UNIT_SELECTED 101\nBSE_UNIT_KILLED 200\n";
+    if (GetParam().extraName)
+        std::ofstream(dir + "/" + GetParam().extraName) << GetParam().extraText;
     ::testing::TestPartResultArray results;
     {
         ::testing::ScopedFakeTestPartResultReporter reporter(
@@ -449,7 +457,7 @@ TEST_P(HostKitRestart, FindsWhatABattleLeavesForTheNext)
             ADD_FAILURE() << results.GetTestPartResult(i).message();
         return;
     }
-    ASSERT_GT(results.size(), 0) << "the check let " << GetParam().fixture << " through";
+    ASSERT_GT(results.size(), 0) << "the check let " << GetParam().name << " through";
     for (const char* expected : GetParam().found) {
         bool said = false;
         for (int i = 0; i < results.size(); ++i)
@@ -457,21 +465,54 @@ TEST_P(HostKitRestart, FindsWhatABattleLeavesForTheNext)
         EXPECT_TRUE(said) << "no failure says \"" << expected << "\"; the first: "
                           << results.GetTestPartResult(0).message();
     }
+    for (const char* unexpected : GetParam().absent)
+        for (int i = 0; i < results.size(); ++i)
+            EXPECT_EQ(std::string(results.GetTestPartResult(i).message()).find(unexpected), std::string::npos)
+                << results.GetTestPartResult(i).message();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, HostKitRestart,
-    ::testing::Values(RestartCase{"Fixture_Sound", {}},
-                      RestartCase{"Fixture_KeepsSelections",
-                                  {"the block saved right after Setup in a second battle at easy after a first along "
-                                   "win.txt played to its line 3 of 6",
-                                   "byte 4: 3, fresh 0", "along win.txt: won (cause "}},
-                      RestartCase{"Fixture_KeepsCinematic",
-                                  {"a second battle at easy after a first along win.txt played to its line 3 of 6, "
-                                   "along win.txt",
-                                   "fresh:  CinematicBegin(1, true)"}}),
-    [](const ::testing::TestParamInfo<RestartCase>& info) {
-        return std::string(info.param.fixture).substr(sizeof("Fixture_") - 1);
-    });
+    ::testing::Values(
+        RestartCase{"Sound", "Fixture_Sound", {}},
+        RestartCase{"KeepsSelections",
+                    "Fixture_KeepsSelections",
+                    {"the block saved right after Setup in a second battle at easy after a first along "
+                     "win.txt played to its line 3 of 6",
+                     "byte 4: 3, fresh 0", "along win.txt: won (cause "}},
+        RestartCase{"KeepsCinematic",
+                    "Fixture_KeepsCinematic",
+                    {"a second battle at easy after a first along win.txt played to its line 3 of 6, "
+                     "along win.txt",
+                     "fresh:  CinematicBegin(1, true)"}},
+        RestartCase{"KeepsLastSelected",
+                    "Fixture_KeepsLastSelected",
+                    {"the plug-in's statics right after Setup in a second battle at easy after a first along "
+                     "win.txt played to its line 3 of 6",
+                     "g_LastSelected: 101, fresh 0"}},
+        // A line the mission armed nothing for, and a line after the end.
+        RestartCase{"WalkthroughReportsWhatNothingArmed",
+                    "Fixture_Sound",
+                    {"stops.txt at easy stops at its line 2 of 3 (BSE_UNIT_KILLED 300): "},
+                    "stops.txt",
+                    "BSE_UNIT_SELECTED 100\nBSE_UNIT_KILLED 300\nBSE_UNIT_SELECTED 100\n"},
+        RestartCase{"WalkthroughGoesOnAfterTheEnd",
+                    "Fixture_Sound",
+                    {"ends.txt at normal stops at its line 2 of 2 (BSE_UNIT_SELECTED 100): the battle has ended "
+                     "(lost"},
+                    "ends.txt",
+                    "BSE_UNIT_KILLED 200\nBSE_UNIT_SELECTED 100\n"},
+        // Written for normal alone, it is not played at easy or hard.
+        RestartCase{"WalkthroughNamesItsDifficulties",
+                    "Fixture_Sound",
+                    {"ends.txt at normal stops at its line 2 of 2"},
+                    "ends.txt",
+                    "difficulties normal\nBSE_UNIT_KILLED 200\nBSE_UNIT_SELECTED 100\n",
+                    {"ends.txt at easy", "ends.txt at hard"}},
+        RestartCase{"RandomFirstBattleEndsTwice",
+                    "Fixture_LosesTwice",
+                    {"the first battle at easy along the host's random play from seed 3 went wrong: anomaly: EndGame "
+                     "called again"}}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 } // namespace
