@@ -153,3 +153,11 @@ TEST(PrimerOp2SecondBattle, StartsAsAFreshOne)
     check.walkthroughs = PRIMER_OP_2_WALKTHROUGHS;
     vtest::ExpectRestartPlaysAsFresh(check);
 }
+
+// Whatever a battle before it in the loaded plug-in left in the reserved
+// words, Setup starts each as a fresh plug-in does.
+TEST(PrimerOp2SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    static const vtest::BlockLayout layout = primer::ReservedWordsLayout(4);
+    primer::ExpectSetupStartsEveryFieldAfresh(PRIMER_OP_2_PLUGIN, layout);
+}

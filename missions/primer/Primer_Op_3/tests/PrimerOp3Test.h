@@ -33,6 +33,29 @@ inline Lines WaypointLookups()
                                         "WP_DROP_POTION"});
 }
 
+// The saved block: the version, twelve IDs, the stage word and the
+// potion-lost byte.
+inline const vtest::BlockLayout& Layout()
+{
+    static const vtest::BlockLayout layout = TrainingLayout({
+        {"BARB_1", 4},
+        {"BARB_2", 4},
+        {"healing barbarian", 4},
+        {"CHEST_1", 4},
+        {"CHEST_2", 4},
+        {"ROGUE", 4},
+        {"MINOTAUR_1", 4},
+        {"MINOTAUR_2", 4},
+        {"scroll object", 4},
+        {"potion object", 4},
+        {"ABOVE_JUMPLINK", 4},
+        {"BELOW_JUMPLINK", 4},
+        {"stage", 4},
+        {"potion lost", 1},
+    });
+    return layout;
+}
+
 // The plug-in set up in a battle, walked stage by stage.
 class PrimerOp3 : public TrainingTest {
 protected:

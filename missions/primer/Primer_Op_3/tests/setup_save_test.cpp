@@ -228,3 +228,11 @@ TEST(PrimerOp3SecondBattle, StartsAsAFreshOne)
     check.walkthroughs = PRIMER_OP_3_WALKTHROUGHS;
     vtest::ExpectRestartPlaysAsFresh(check);
 }
+
+// Whatever a battle before it in the loaded plug-in left in the block's
+// fields (the IDs, the stage, the flag), Setup starts each as a fresh
+// plug-in does.
+TEST(PrimerOp3SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    primer::ExpectSetupStartsEveryFieldAfresh(PRIMER_OP_3_PLUGIN, primer3::Layout());
+}

@@ -24,6 +24,20 @@ inline Calls LineRange(unsigned int first, unsigned int last)
     return out;
 }
 
+// The saved block: the version, the base-reached byte, the town grid, a
+// reserved word, the stage word and another reserved word.
+inline const vtest::BlockLayout& Layout()
+{
+    static const vtest::BlockLayout layout = TrainingLayout({
+        {"base reached", 1},
+        {"town grid", 4},
+        {"Reserved[0]", 4},
+        {"stage", 4},
+        {"Reserved[1]", 4},
+    });
+    return layout;
+}
+
 // The reports that take the mission from one step to the next, by the
 // step they complete.
 struct StepReport {

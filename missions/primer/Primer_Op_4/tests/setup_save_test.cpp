@@ -184,3 +184,11 @@ TEST(PrimerOp4SecondBattle, StartsAsAFreshOne)
     check.walkthroughs = PRIMER_OP_4_WALKTHROUGHS;
     vtest::ExpectRestartPlaysAsFresh(check);
 }
+
+// Whatever a battle before it in the loaded plug-in left in the block's
+// fields (the IDs, the stage, the flag), Setup starts each as a fresh
+// plug-in does.
+TEST(PrimerOp4SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    primer::ExpectSetupStartsEveryFieldAfresh(PRIMER_OP_4_PLUGIN, op4::Layout());
+}

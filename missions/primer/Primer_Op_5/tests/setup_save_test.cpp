@@ -125,3 +125,11 @@ TEST(PrimerOp5SecondBattle, StartsAsAFreshOne)
     check.walkthroughs = PRIMER_OP_5_WALKTHROUGHS;
     vtest::ExpectRestartPlaysAsFresh(check);
 }
+
+// Whatever a battle before it in the loaded plug-in left in the reserved
+// words, Setup starts each as a fresh plug-in does.
+TEST(PrimerOp5SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    static const vtest::BlockLayout layout = primer::ReservedWordsLayout(4);
+    primer::ExpectSetupStartsEveryFieldAfresh(PRIMER_OP_5_PLUGIN, layout);
+}

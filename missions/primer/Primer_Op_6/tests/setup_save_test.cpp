@@ -124,3 +124,11 @@ TEST(PrimerOp6SecondBattle, StartsAsAFreshOne)
     check.walkthroughs = PRIMER_OP_6_WALKTHROUGHS;
     vtest::ExpectRestartPlaysAsFresh(check);
 }
+
+// Whatever a battle before it in the loaded plug-in left in the reserved
+// words, Setup starts each as a fresh plug-in does.
+TEST(PrimerOp6SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    static const vtest::BlockLayout layout = primer::ReservedWordsLayout(5);
+    primer::ExpectSetupStartsEveryFieldAfresh(PRIMER_OP_6_PLUGIN, layout);
+}

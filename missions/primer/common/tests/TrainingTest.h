@@ -1,7 +1,8 @@
 // What the tests of the six training missions and of their frame share,
 // beside the kit (vhost/testing): a training battle walked step by step on
 // the kit's battle fixture, the narrator's lines and the timers as the
-// journal shows them, and the sweep of what Setup and the opening arm.
+// journal shows them, the sweep of what Setup and the opening arm, and
+// the saved blocks' fields.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -9,11 +10,14 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "vhost/testing/BlockLayout.h"
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
+#include "vhost/testing/SecondBattle.h"
 
 namespace primer {
 
@@ -173,6 +177,40 @@ inline std::unique_ptr<vtest::Mission> SetUpBattle(const std::string& plugin)
     auto m = std::make_unique<vtest::Mission>(plugin);
     m->Setup();
     return m;
+}
+
+// A training mission's saved block: the version word ("StateVersion"),
+// then `fields` in saved order.
+inline vtest::BlockLayout TrainingLayout(std::vector<vtest::BlockField> fields)
+{
+    fields.insert(fields.begin(), vtest::BlockField{"StateVersion", 4});
+    return vtest::BlockLayout(std::move(fields));
+}
+// The block of Primer_Op_1, _2, _5 and _6: the version and `count`
+// reserved words, "Reserved[0]" ...
+inline vtest::BlockLayout ReservedWordsLayout(unsigned count)
+{
+    std::vector<vtest::BlockField> fields;
+    vtest::AddWords(fields, "Reserved", count);
+    return TrainingLayout(std::move(fields));
+}
+
+// Whatever a battle before it in the loaded plug-in left in the block
+// (every field but the version 1, through a load, which no field's
+// Setup value is), Setup starts every field as a freshly loaded plug-in
+// does.
+inline void ExpectSetupStartsEveryFieldAfresh(const std::string& plugin, const vtest::BlockLayout& layout)
+{
+    vtest::Mission fresh(plugin);
+    vtest::Mission filled(plugin);
+    ASSERT_TRUE(fresh.attached);
+    ASSERT_TRUE(filled.attached);
+    // Training missions switch saving off in Setup.
+    fresh.SaveEvenWhenSwitchedOff();
+    filled.SaveEvenWhenSwitchedOff();
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, filled, layout, vtest::EveryFieldBut(layout, 1));
+    // The layout covers the whole block: no field goes unchecked.
+    EXPECT_EQ(fresh.SaveBlock().size(), layout.Size());
 }
 
 } // namespace primer
