@@ -542,7 +542,11 @@ TEST(VanguardOp5SaveLoad, EveryFailedReadFailsTheLoad)
 // random play, at every level) leaves nothing behind for the next one in
 // the same loaded plug-in: its block after Setup is a fresh plug-in's, with
 // no field kept, and it plays every walkthrough as a fresh plug-in does.
-TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
+namespace {
+
+// The block's fields with the version word first, strings empty, as the
+// kit's checks read them.
+const vtest::BlockLayout& KitLayout()
 {
     static const vtest::BlockLayout layout = [] {
         std::vector<vtest::BlockField> fields;
@@ -551,5 +555,42 @@ TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
             fields.push_back({f.name, f.width});
         return vtest::BlockLayout(std::move(fields));
     }();
-    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS, &layout, {}});
+    return layout;
+}
+
+} // namespace
+
+TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_5_PLUGIN, VANGUARD_OP_5_WALKTHROUGHS, &KitLayout(), {}});
+}
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every word and flag 1 and both strings holding a letter, through a load),
+// Setup starts the block as in a freshly loaded plug-in, field by field:
+// the strings empty again, so that every field after them is where a fresh
+// block has it.
+TEST(VanguardOp5SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    // Setup creates things, and the host numbers them on from what the
+    // battle made before: the fresh battle goes the filled one's way too
+    // (Setup, then its own untouched block resumed in a fresh plug-in), so
+    // that the two Setups compared create the same numbers.
+    Mission fresh;
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    Mission m;
+    const auto words = vtest::EveryFieldBut(KitLayout(), 1, {"version", "ComboSequence", "LabRecipe"});
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), [&words](Bytes& block) {
+        words(block);
+        // Each string as narrow text of one letter: flag 1, a count of two
+        // with the terminator, the two bytes; the later one first, so that
+        // the earlier one's offset still holds.
+        for (const char* s : {"LabRecipe", "ComboSequence"}) {
+            const std::size_t at = KitLayout().Offset(s);
+            const Bytes text = {1, 2, 0, 0, 0, 'B', 0};
+            block.erase(block.begin() + at, block.begin() + at + 5);
+            block.insert(block.begin() + at, text.begin(), text.end());
+        }
+    });
 }

@@ -253,20 +253,59 @@ Calls Taint(Mission& m, const char* grave)
 
 } // namespace
 
-TEST(VanguardOp6Graves, TheKeeperTaintsACleansedGraveAgainAndItsGuardianRises)
+// Grave n, guardian n, its spawn waypoint and its respawn timer belong
+// together: the first row, the middle and the last.
+struct GraveRow {
+    const char* name;
+    const char* grave;    // GraveObject n
+    const char* guardian; // GuardianUnit n
+    const char* waypoint;
+    std::uint32_t timer;
+};
+void PrintTo(const GraveRow& r, std::ostream* os)
 {
+    *os << r.name;
+}
+class VanguardOp6GraveRows : public testing::TestWithParam<GraveRow> {};
+
+// The keeper taints a cleansed grave again and its own guardian rises at
+// its own waypoint; killed, it comes back on its own timer while the grave
+// stays tainted.
+TEST_P(VanguardOp6GraveRows, TheKeeperTaintsACleansedGraveAgainAndItsGuardianRises)
+{
+    const GraveRow& r = GetParam();
+    const std::string grave = r.grave;
+    const std::string waypoint = r.waypoint;
     Mission m;
     m.Start();
     WatchGraves(m);
-    EXPECT_THAT(Cleanse(m, "Tainted Grave 2"),
-                ContainsInOrder({"UnitBattleGearActivateTargetObject(*, 178, Tainted Grave 2, true, false, true)",
-                                 "RegisterObjectHasSpellAttached(Tainted Grave 2, 285, true)"}));
-    const Calls tainted = Taint(m, "Tainted Grave 2");
-    EXPECT_THAT(tainted, ContainsInOrder({"RegisterObjectHasSpellAttached(Tainted Grave 2, 285, false)",
-                                          "UnitCreateWithStateAnimState(85, 2, *, WP_ZOMBIE_SPAWN_02, 84, false, true)",
+    EXPECT_THAT(Cleanse(m, r.grave),
+                ContainsInOrder({"UnitBattleGearActivateTargetObject(*, 178, " + grave + ", true, false, true)",
+                                 "RegisterObjectHasSpellAttached(" + grave + ", 285, true)"}));
+    const Calls tainted = Taint(m, r.grave);
+    EXPECT_THAT(tainted, ContainsInOrder({"RegisterObjectHasSpellAttached(" + grave + ", 285, false)",
+                                          "UnitCreateWithStateAnimState(85, 2, *, " + waypoint + ", 84, false, true)",
                                           "UnitSetOverrideParameters(*, 469)", "RegisterUnitKilled(*)"}));
-    EXPECT_NE(m.Saved("GuardianUnit2"), kNone);
+    EXPECT_EQ(CountMatching(tainted, "UnitCreateWithStateAnimState(*"), 1u);
+    const std::uint32_t guardian = m.Saved(r.guardian);
+    ASSERT_NE(guardian, kNone);
+    EXPECT_EQ(m.KillCalls(guardian),
+              (Calls{"RegisterCountdownGameTimer(" + std::to_string(r.timer) + ", 8, -1)"}));
+    EXPECT_EQ(m.Saved(r.guardian), kNone);
+    EXPECT_THAT(m.TimerCalls(r.timer),
+                ContainsInOrder({"ObjectDoesObjectHaveSpellAttached(" + grave + ", 285)",
+                                 "UnitCreateWithStateAnimState(85, 2, *, " + waypoint + ", 84, false, true)",
+                                 "UnitSetOverrideParameters(*, 469)", "RegisterUnitKilled(*)",
+                                 "SoundPlaySoundAtWaypoint(1155, " + waypoint + ", -1, 0, -1, false)"}));
+    EXPECT_NE(m.Saved(r.guardian), kNone);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachGrave, VanguardOp6GraveRows,
+    testing::Values(GraveRow{"First", "Tainted Grave 0", "GuardianUnit1", "WP_ZOMBIE_SPAWN_01", 8},
+                    GraveRow{"Second", "Tainted Grave 2", "GuardianUnit2", "WP_ZOMBIE_SPAWN_02", 9},
+                    GraveRow{"Last", "Tainted Grave 1", "GuardianUnit3", "WP_ZOMBIE_SPAWN_03", 10}),
+    [](const testing::TestParamInfo<GraveRow>& info) { return std::string(info.param.name); });
 
 TEST(VanguardOp6Graves, AReTaintWithinTheRespawnWaitRaisesOneGuardianWhoseDeathIsHeard)
 {
@@ -440,6 +479,8 @@ TEST(VanguardOp6Spirit, AFirstTalkWithItemThirtyNineHeldPlaysItsStreamAndLeavesT
     EXPECT_THAT(m.KillSaved("DemonUnit"), HasLine("MissionObjectiveMarkAsComplete(12, true)"));
 }
 
+// Timer and animation 12, 13 and 14 are golem 1, 2 and 3: each row wakes
+// its own golem, which then guards the pad.
 TEST(VanguardOp6Spirit, TheGolemsWakeOneAfterAnotherAndChangeSides)
 {
     Mission m;
@@ -450,14 +491,21 @@ TEST(VanguardOp6Spirit, TheGolemsWakeOneAfterAnotherAndChangeSides)
                                                             "RegisterCountdownGameTimer(12, 1.5, -1)",
                                                             "RegisterCountdownGameTimer(13, 2.5, -1)",
                                                             "RegisterCountdownGameTimer(14, 3, -1)"})));
-    EXPECT_THAT(m.TimerCalls(13),
-                testing::ElementsAreArray(vtest::LinesLike({"UnitSetNonInteractable(Iron Golem 1, false)",
-                                                            "UnitChangePlayer(Iron Golem 1, 2)",
-                                                            "UnitPlayAnimationOnce(Iron Golem 1, 84, -1)",
-                                                            "RegisterAnimationComplete(Iron Golem 1, 13)",
-                                                            "RegisterUnitKilled(Iron Golem 1)"})));
-    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id("Iron Golem 1"), 13),
-                testing::ElementsAre("UnitGuardWaypoint(Iron Golem 1, WP_PRESSURE_PAD_TRIGGER, true, false)"));
+    const std::vector<std::pair<std::uint32_t, std::string>> golems = {
+        {12, "Iron Golem 0"}, {13, "Iron Golem 1"}, {14, "Iron Golem 2"}};
+    for (const auto& [timer, golem] : golems) {
+        SCOPED_TRACE(golem);
+        const std::string t = std::to_string(timer);
+        EXPECT_THAT(m.TimerCalls(timer),
+                    testing::ElementsAreArray(vtest::LinesLike({"UnitSetNonInteractable(" + golem + ", false)",
+                                                                "UnitChangePlayer(" + golem + ", 2)",
+                                                                "UnitPlayAnimationOnce(" + golem + ", 84, -1)",
+                                                                "RegisterAnimationComplete(" + golem + ", " + t + ")",
+                                                                "RegisterUnitKilled(" + golem + ")"})));
+        EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, m.Id(golem), timer),
+                    testing::ElementsAre(
+                        vtest::Line("UnitGuardWaypoint(" + golem + ", WP_PRESSURE_PAD_TRIGGER, true, false)")));
+    }
 }
 
 // ---- The vampires and the leaders -----------------------------------------

@@ -291,3 +291,13 @@ TEST(VanguardOp7SecondBattle, StartsAsAFreshOne)
 {
     vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_7_PLUGIN, VANGUARD_OP_7_WALKTHROUGHS, &v7::Layout(), {}});
 }
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1, through a load), Setup starts the block as in a freshly
+// loaded plug-in, field by field.
+TEST(VanguardOp7SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    Mission fresh;
+    Mission m;
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, Layout(), vtest::EveryFieldBut(Layout(), 1));
+}
