@@ -513,6 +513,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1 through a load, but the version and the three counts, which
+// fix the block's shape; 2 where Setup itself starts a field at 1), Setup
+// starts the block as in a freshly loaded plug-in, field by field.
+TEST(VanguardOp1SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    // The host numbers what a battle creates on from a save: the fresh
+    // battle, too, is set up, saved and resumed unchanged first, so that
+    // both Setups create their things under the same IDs.
+    Mission fresh;
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    Mission m;
+    const auto everyFieldOne =
+        vtest::EveryFieldBut(v1test::Layout(), 1, {"version", "stream count", "ranger count", "ettin count"});
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, v1test::Layout(), [&](Bytes& block) {
+        everyFieldOne(block);
+        for (const char* startsAtOne : {"g_NextCaveBugbear", "g_CaveBugbearsOut", "g_EttinStopPending"})
+            v1test::Layout().Set(block, startsAtOne, 2);
+    });
+}
+
 // A restart in the plug-in already loaded plays as a fresh start: nothing is
 // kept, not even the things, streams and sounds the last battle made.
 TEST(VanguardOp1SecondBattle, StartsAsAFreshOne)

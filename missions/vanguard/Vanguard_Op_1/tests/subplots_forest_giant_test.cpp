@@ -1118,8 +1118,12 @@ TEST(VanguardOp1WizardsGuide, WalksAheadStopByStopWaitingForThePlayer)
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(stops[k]);
         const std::uint32_t stop = m.Id(stops[k]);
-        // The player has caught up with the stop he is heading for.
-        m.Fire(BSE_NUM_UNITS_NEAR_WAYPOINT, stop, 0);
+        // The player has caught up with the stop he is heading for: the
+        // guide walks there and waits for the player at it, from the first
+        // stop of the table to its last.
+        EXPECT_EQ(m.FireAndCalls(BSE_NUM_UNITS_NEAR_WAYPOINT, stop, 0),
+                  (Calls{"UnitMoveWaypoint(" + guide + ", " + stops[k] + ", false, false, false, true)",
+                         "RegisterPlayerNearWaypoint(2, " + std::string(stops[k]) + ", 5)"}));
         const Calls calls = m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 2, stop, 5);
         if (k < 3) {
             const std::string next = stops[k + 1];

@@ -387,7 +387,10 @@ TEST(VanguardOp2SaveLoad, EverySceneSoundIsSavedInItsOwnWord)
 } // namespace
 } // namespace vanguard2
 
-TEST(VanguardOp2SecondBattle, StartsAsAFreshOne)
+namespace {
+
+// The version-4 block by field, so that a difference names its field.
+const vtest::BlockLayout& FieldLayout()
 {
     static const vtest::BlockLayout layout = [] {
         std::vector<vtest::BlockField> fields;
@@ -396,6 +399,28 @@ TEST(VanguardOp2SecondBattle, StartsAsAFreshOne)
             vtest::AddElements(fields, f.name, f.width, f.count);
         return vtest::BlockLayout(std::move(fields));
     }();
+    return layout;
+}
+
+} // namespace
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field but the version 1, through a load), Setup starts the block as
+// in a freshly loaded plug-in, field by field.
+TEST(VanguardOp2SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    // The host numbers what a battle creates on from a save: the fresh
+    // battle, too, is set up, saved and resumed unchanged first, so that
+    // both Setups create their things under the same IDs.
+    vtest::Mission fresh(VANGUARD_OP_2_PLUGIN);
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    vtest::Mission m(VANGUARD_OP_2_PLUGIN);
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, FieldLayout(), vtest::EveryFieldBut(FieldLayout(), 1, {"version"}));
+}
+
+TEST(VanguardOp2SecondBattle, StartsAsAFreshOne)
+{
     // Nothing is kept, not even the units and sounds the last battle made.
-    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_2_PLUGIN, VANGUARD_OP_2_WALKTHROUGHS, &layout, {}});
+    vtest::ExpectRestartPlaysAsFresh({VANGUARD_OP_2_PLUGIN, VANGUARD_OP_2_WALKTHROUGHS, &FieldLayout(), {}});
 }

@@ -421,9 +421,11 @@ TEST(VanguardOp3SaveLoad, ALoadBeforeTimerOneStillGivesBackTheKeptLevels)
 
 } // namespace
 
-TEST(VanguardOp3SecondBattle, StartsAsAFreshOne)
+namespace {
+
+// The version-4 block by field, so that a difference names its field.
+const vtest::BlockLayout& FieldLayout()
 {
-    // The version-4 block by field, so that a difference names its field.
     static const vtest::BlockLayout layout = [] {
         std::vector<vtest::BlockField> f;
         const auto words = [&f](std::initializer_list<const char*> names) {
@@ -471,6 +473,31 @@ TEST(VanguardOp3SecondBattle, StartsAsAFreshOne)
         words({"tribalDefenderKills"});
         return vtest::BlockLayout(std::move(f));
     }();
+    return layout;
+}
+
+} // namespace
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1 through a load, but the version and the stream count, which
+// fix the block's shape), Setup starts the block as in a freshly loaded
+// plug-in, field by field.
+TEST(VanguardOp3SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    // The host numbers what a battle creates on from a save: the fresh
+    // battle, too, is set up, saved and resumed unchanged first, so that
+    // both Setups create their things under the same IDs.
+    vtest::Mission fresh(VANGUARD_OP_3_PLUGIN);
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    vtest::Mission m(VANGUARD_OP_3_PLUGIN);
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, FieldLayout(),
+                                             vtest::EveryFieldBut(FieldLayout(), 1, {"StateVersion", "stream count"}));
+}
+
+TEST(VanguardOp3SecondBattle, StartsAsAFreshOne)
+{
+    const vtest::BlockLayout& layout = FieldLayout();
     EXPECT_EQ(layout.Size(), 445u);
     EXPECT_EQ(layout.Offset("tribalDefenderKills"), AT_DEFENDER_KILLS);
     // Nothing is kept, not even the streams, units and sounds the last

@@ -603,6 +603,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1 through a load, but the version and the counts of the
+// counted arrays, which fix the block's shape; 2 where Setup itself starts
+// a field at 1), Setup starts the block as in a freshly loaded plug-in,
+// field by field.
+TEST(VanguardOp4SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    // The host numbers what a battle creates on from a save: the fresh
+    // battle, too, is set up, saved and resumed first, so that both Setups
+    // create their things under the same IDs. Its block has the tower
+    // spell cast, as the filled one has, so that neither Load makes the
+    // frozen flyers.
+    Mission fresh;
+    fresh.Setup();
+    Bytes cast = fresh.SaveBlock();
+    L3().Set(cast, "g_TowerSpellCast", 1);
+    ASSERT_TRUE(fresh.LoadBlock(cast));
+    Mission m;
+    const auto everyFieldOne = vtest::EveryFieldBut(L3(), 1, {"version"});
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, L3(), [&](Bytes& block) {
+        const Bytes before = block;
+        everyFieldOne(block);
+        for (const auto& [name, capacity] : CountedArrays())
+            L3().Set(block, name + " count", L3().Get(before, name + " count"));
+        for (const char* startsAtOne : {"g_WavesRunning", "g_WaveRestPhase"})
+            L3().Set(block, startsAtOne, 2);
+    });
+    // The spell both loads had cast: Setup lets a new battle start without it.
+    EXPECT_EQ(L3().Get(fresh.SaveBlock(), "g_TowerSpellCast"), 0u);
+}
+
 // A restart in the plug-in already loaded plays as a fresh start: nothing is
 // kept, not even the units and sounds the last battle made.
 TEST(VanguardOp4SecondBattle, StartsAsAFreshOne)
