@@ -67,6 +67,7 @@ Mission::Mission(Unattached, std::uint32_t difficulty, std::uint32_t champion)
 std::unique_ptr<Mission> Mission::NextBattleIn(Mission& previous)
 {
     std::unique_ptr<Mission> next(new Mission(Unattached{}, previous.m_Difficulty, previous.m_Champion));
+    next->m_IgnoreSavingSwitch = previous.m_IgnoreSavingSwitch;
     next->TakePluginFrom(previous);
     return next;
 }

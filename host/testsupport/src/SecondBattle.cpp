@@ -431,8 +431,12 @@ void ExpectSetupStartsEveryFieldAfresh(Mission& fresh, Mission& filled, const Bl
     fill(block);
     ASSERT_TRUE(filled.LoadBlock(block)) << "Load refuses the filled block";
     filled.ExpectNoAnomalies();
-    filled.Setup();
-    const Bytes again = filled.SaveBlock();
+    // The next battle in the plug-in that took the filled block, as the game
+    // starts one: the host afresh (so what Setup creates is numbered as in
+    // `fresh`), the plug-in's statics as the load left them.
+    const std::unique_ptr<Mission> next = Mission::NextBattleIn(filled);
+    next->Setup();
+    const Bytes again = next->SaveBlock();
     ASSERT_EQ(again.size(), expected.size());
     for (const BlockField& f : layout.Fields())
         EXPECT_EQ(layout.Get(again, f.name), layout.Get(expected, f.name)) << f.name;

@@ -41,7 +41,8 @@ public:
     // with its champion, as the game starts one in a plug-in it keeps
     // loaded: the host is fresh (clock, map, triggers, answers), the
     // plug-in's statics are what the battles before left; `previous` holds
-    // no plug-in after. Setup is left to the test.
+    // no plug-in after. Setup is left to the test; saving where the mission
+    // switched it off goes on as in `previous`.
     static std::unique_ptr<Mission> NextBattleIn(Mission& previous);
     // The same for a fixture of a mission's own: this battle takes over the
     // plug-in `previous` holds, statics as its battle left them, in place of

@@ -64,9 +64,10 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check);
 // Whatever a battle before it in the loaded plug-in left in the block's
 // fields, Setup starts every field as in a freshly loaded plug-in. `fill`
 // sets the fields of a block saved after Setup (to values Load takes); that
-// block is loaded into `filled`, Setup runs again there, and the block it
-// then saves must equal the one Setup saves in `fresh`, field by field.
-// Both battles are attached and not yet set up.
+// block is loaded into `filled`, the next battle in that plug-in (a fresh
+// host, as the game gives it) runs Setup, and the block it then saves must
+// equal the one Setup saves in `fresh`, field by field. Both battles are
+// attached and not yet set up; `filled` holds no plug-in after.
 void ExpectSetupStartsEveryFieldAfresh(Mission& fresh, Mission& filled, const BlockLayout& layout,
                                        const std::function<void(Bytes& block)>& fill);
 

@@ -519,12 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
 // starts the block as in a freshly loaded plug-in, field by field.
 TEST(VanguardOp1SecondBattle, SetupStartsEveryFieldAfresh)
 {
-    // The host numbers what a battle creates on from a save: the fresh
-    // battle, too, is set up, saved and resumed unchanged first, so that
-    // both Setups create their things under the same IDs.
     Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     Mission m;
     const auto everyFieldOne =
         vtest::EveryFieldBut(v1test::Layout(), 1, {"version", "stream count", "ranger count", "ettin count"});

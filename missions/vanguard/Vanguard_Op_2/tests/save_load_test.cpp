@@ -409,12 +409,7 @@ const vtest::BlockLayout& FieldLayout()
 // in a freshly loaded plug-in, field by field.
 TEST(VanguardOp2SecondBattle, SetupStartsEveryFieldAfresh)
 {
-    // The host numbers what a battle creates on from a save: the fresh
-    // battle, too, is set up, saved and resumed unchanged first, so that
-    // both Setups create their things under the same IDs.
     vtest::Mission fresh(VANGUARD_OP_2_PLUGIN);
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     vtest::Mission m(VANGUARD_OP_2_PLUGIN);
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, FieldLayout(), vtest::EveryFieldBut(FieldLayout(), 1, {"version"}));
 }

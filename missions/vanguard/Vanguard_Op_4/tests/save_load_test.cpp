@@ -610,16 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
 // field by field.
 TEST(VanguardOp4SecondBattle, SetupStartsEveryFieldAfresh)
 {
-    // The host numbers what a battle creates on from a save: the fresh
-    // battle, too, is set up, saved and resumed first, so that both Setups
-    // create their things under the same IDs. Its block has the tower
-    // spell cast, as the filled one has, so that neither Load makes the
-    // frozen flyers.
     Mission fresh;
-    fresh.Setup();
-    Bytes cast = fresh.SaveBlock();
-    L3().Set(cast, "g_TowerSpellCast", 1);
-    ASSERT_TRUE(fresh.LoadBlock(cast));
     Mission m;
     const auto everyFieldOne = vtest::EveryFieldBut(L3(), 1, {"version"});
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, L3(), [&](Bytes& block) {
@@ -630,8 +621,6 @@ TEST(VanguardOp4SecondBattle, SetupStartsEveryFieldAfresh)
         for (const char* startsAtOne : {"g_WavesRunning", "g_WaveRestPhase"})
             L3().Set(block, startsAtOne, 2);
     });
-    // The spell both loads had cast: Setup lets a new battle start without it.
-    EXPECT_EQ(L3().Get(fresh.SaveBlock(), "g_TowerSpellCast"), 0u);
 }
 
 // A restart in the plug-in already loaded plays as a fresh start: nothing is

@@ -572,13 +572,7 @@ TEST(VanguardOp5SecondBattle, StartsAsAFreshOne)
 // block has it.
 TEST(VanguardOp5SecondBattle, SetupStartsEveryFieldAfresh)
 {
-    // Setup creates things, and the host numbers them on from what the
-    // battle made before: the fresh battle goes the filled one's way too
-    // (Setup, then its own untouched block resumed in a fresh plug-in), so
-    // that the two Setups compared create the same numbers.
     Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     Mission m;
     const auto words = vtest::EveryFieldBut(KitLayout(), 1, {"version", "ComboSequence", "LabRecipe"});
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), [&words](Bytes& block) {

@@ -506,13 +506,7 @@ TEST(VanguardOp6SecondBattle, StartsAsAFreshOne)
 // Setup starts the block as in a freshly loaded plug-in, field by field.
 TEST(VanguardOp6SecondBattle, SetupStartsEveryFieldAfresh)
 {
-    // Setup creates things, and the host numbers them on from what the
-    // battle made before: the fresh battle goes the filled one's way too
-    // (Setup, then its own untouched block resumed in a fresh plug-in), so
-    // that the two Setups compared create the same numbers.
     Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     Mission m;
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, L3(),
                                              vtest::EveryFieldBut(L3(), 1, {"StateVersion", "DialogueStreams count"}));
