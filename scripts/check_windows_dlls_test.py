@@ -319,6 +319,19 @@ class CheckBuild(unittest.TestCase):
             lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append("_Z27BattleScriptInterfaceHelperv"),
             ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
              "['BattleScriptInterfaceHelper()']"]),
+        # A host function of its own whose parameters name a type of the
+        # facade's: the facade's class is in its name, but not before it.
+        "a plug-in importing a host function taking a facade type": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append(
+                "_Z4DumpRKN21BattleScriptInterface8PositionE"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
+             "['Dump(BattleScriptInterface::Position const&)']"]),
+        # A function template's demangled name starts with its result.
+        "a plug-in importing a host function template taking a facade type": (
+            lambda t: t.imports["Primer_Op_1.dll"]["velquor_host.dll"].append(
+                "_Z4DumpIiEvRKN21BattleScriptInterface8PositionE"),
+            ["Primer_Op_1.dll imports from velquor_host.dll what is not a facade member: "
+             "['void Dump<int>(BattleScriptInterface::Position const&)']"]),
         "a plug-in importing no facade": (
             lambda t: t.imports["Primer_Op_1.dll"].pop("velquor_host.dll"),
             ["Primer_Op_1.dll does not import the facade from velquor_host.dll"]),

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -256,5 +257,43 @@ TEST(PluginFrame, LoaderRefusesWhatIsNoPlugin)
 #endif
     EXPECT_NE(error.find("entry point"), std::string::npos);
 }
+
+#ifdef _WIN32
+// The loader adds the two flags that keep the system's boxes away
+// (SEM_NOOPENFILEERRORBOX | SEM_FAILCRITICALERRORS) for its own calls, and
+// gives the game its mode back after them, also when the load fails: else
+// the game would run on with the flags of a plug-in that did not load.
+TEST(PluginFrameWindows, AFailedLoadGivesTheGameItsErrorModeBack)
+{
+    const std::string dir = vtest::TempPath("vq_failed_load", "dir");
+    std::filesystem::create_directories(dir);
+    const std::string noDll = dir + "\\NoDll.dll";
+    std::ofstream(noDll, std::ios::binary) << "not a library, only text";
+    char system[MAX_PATH + 1];
+    ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
+    const struct {
+        const char* what;
+        std::string path;
+        const char* said; // in the message
+    } cases[] = {
+        {"a missing file", dir + "\\Absent.dll", "Absent.dll"},
+        {"a file that is no DLL", noDll, "NoDll.dll"},
+        {"a DLL without the entry points", std::string(system) + "\\msvcrt.dll", "entry point"},
+    };
+    const UINT before = ::GetErrorMode();
+    for (const UINT game : {0u, static_cast<UINT>(SEM_NOGPFAULTERRORBOX), static_cast<UINT>(SEM_FAILCRITICALERRORS)}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", the game's mode " + std::to_string(game));
+            ::SetErrorMode(game);
+            std::string error;
+            EXPECT_EQ(vhost::Plugin::Open(c.path, &error), nullptr);
+            EXPECT_NE(error.find(c.said), std::string::npos) << error;
+            EXPECT_EQ(::GetErrorMode(), game) << "after the failed load";
+        }
+    }
+    ::SetErrorMode(before);
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 } // namespace

@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -745,25 +746,48 @@ TEST(SavedGameFaultPlanCopy, NoOtherHandleCanWriteOrDeleteItWhileTheLoadHoldsIt)
 
 // The system calls the host's DLL makes on files (the saved game's, the
 // plan's copy's, the plug-in's), each seen with the error mode it ran
-// under: the DLL's import slots point at stand-ins that note the call and
-// pass it on.
+// under and the path it names, if any: the DLL's import slots point at
+// stand-ins that note the call and pass it on.
 namespace hostcalls {
 struct SeenCall {
     std::string name;
     UINT mode;
+    std::string path; // the call's first argument when it is a path
 };
 std::vector<SeenCall> g_Seen;
 
-void Note(const char* name)
+std::string PathOf(const char* path)
 {
-    g_Seen.push_back({name, ::GetErrorMode()});
+    return path != nullptr ? path : "";
+}
+std::string PathOf(const wchar_t* path)
+{
+    std::string narrow;
+    for (; path != nullptr && *path != L'\0'; ++path)
+        narrow += *path < 0x80 ? static_cast<char>(*path) : '?';
+    return narrow;
+}
+template <typename T>
+std::string PathOf(T)
+{
+    return "";
+}
+template <typename First, typename... Rest>
+std::string FirstPath(First first, Rest...)
+{
+    return PathOf(first);
+}
+
+void Note(const char* name, std::string path)
+{
+    g_Seen.push_back({name, ::GetErrorMode(), std::move(path)});
 }
 
 #define VQ_STAND_IN(Ret, Name, Params, Args)                                                                          \
     decltype(&::Name) g_##Name = nullptr;                                                                              \
     Ret WINAPI StandIn##Name Params                                                                                    \
     {                                                                                                                  \
-        Note(#Name);                                                                                                   \
+        Note(#Name, FirstPath Args);                                                                                   \
         return g_##Name Args;                                                                                          \
     }
 VQ_STAND_IN(DWORD, GetFileAttributesW, (LPCWSTR a), (a))
@@ -995,6 +1019,81 @@ TEST(SavedGameWindowsOpen, ADeviceIsRefusedWithoutBeingOpened)
     EXPECT_FALSE(::ConnectNamedPipe(server, nullptr));
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING)) << "the load opened the pipe";
     ::CloseHandle(server);
+}
+
+// The calls on a path the host made while `load` ran, but those on the
+// plug-in's file (or its private copy) and the name's full form, which
+// the system makes without going to any file or device.
+std::vector<hostcalls::SeenCall> CallsOnPaths(const std::function<void()>& load)
+{
+    std::vector<hostcalls::SeenCall> onPaths;
+    hostcalls::Caught caught;
+    load();
+    for (const auto& call : hostcalls::g_Seen) {
+        std::string lower = call.path;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string plugin = "fixture_a.dll";
+        const bool onPlugin = lower.size() >= plugin.size() && lower.compare(lower.size() - plugin.size(), plugin.size(),
+                                                                             plugin) == 0;
+        if (!call.path.empty() && !onPlugin && call.name != "GetFullPathNameW")
+            onPaths.push_back(call);
+    }
+    return onPaths;
+}
+
+std::string Listed(const std::vector<hostcalls::SeenCall>& calls)
+{
+    std::string out;
+    for (const auto& call : calls)
+        out += "\n  " + call.name + "(" + call.path + ")";
+    return out;
+}
+
+// The system's reserved DOS device names, CON, PRN, AUX, NUL, COM1 to COM9
+// and LPT1 to LPT9, name the device in any case, with an extension or
+// without, and in any folder: a load refuses each by its name alone,
+// asking the system nothing of the path and opening nothing (the open of a
+// port or a printer does what its driver does). Names that only look like
+// them are files as any other, opened and resumed.
+TEST(SavedGameWindowsOpen, NoDeviceNameIsOpenedWhateverItsSpelling)
+{
+    const std::vector<std::string> devices = {
+        "nul", "NUL", "con", "CoN", "aux", "prn", "com1", "COM5", "COM9", "lpt4", "LPT9", "Lpt1",
+        "CON.txt", "nul.sav", "aux.tar.gz", "NUL:", "prn ", "dir\\NUL", "dir/com2.sav", "C:\\some\\dir\\com7.txt"};
+    const std::vector<std::string> files = {"CONSOLE", "NULL", "COM10", "LPT10", "AUXILIARY.sav", "con1.sav",
+                                            "xnul", "nul_.sav", "COMX"};
+    const fs::path dir = vtest::TempPath("vq_device_names", "dir");
+    fs::remove_all(dir);
+    ASSERT_TRUE(fs::create_directories(dir));
+    const std::string game = SavedGameIn(dir);
+    ASSERT_FALSE(game.empty());
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    for (const std::string& path : devices) {
+        SCOPED_TRACE(path);
+        const Before before(b);
+        std::string error;
+        bool loaded = true;
+        const auto calls = CallsOnPaths([&] { loaded = b.LoadGame(path, &error); });
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error, "cannot read " + path + ": it is no regular file");
+        EXPECT_TRUE(calls.empty()) << "the device's name went to the system:" << Listed(calls);
+        before.Expect(b);
+    }
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        ASSERT_TRUE(fs::copy_file(game, path));
+        std::string error;
+        bool loaded = false;
+        const auto calls = CallsOnPaths([&] { loaded = b.LoadGame(path, &error); });
+        EXPECT_TRUE(loaded) << error;
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const auto& call) { return call.name == "CreateFileW" && call.path == path; }))
+            << "the file was to be opened:" << Listed(calls);
+    }
+    fs::remove_all(dir);
 }
 #endif
 
