@@ -332,4 +332,15 @@ void ExpectSetupStartsEveryFieldAfresh(Mission& fresh, Mission& filled, const Bl
         EXPECT_EQ(layout.Get(again, f.name), layout.Get(expected, f.name)) << f.name;
 }
 
+std::function<void(Bytes& block)> EveryFieldBut(const BlockLayout& layout, std::uint32_t value,
+                                                std::initializer_list<const char*> except)
+{
+    std::vector<std::string> skipped(except.begin(), except.end());
+    return [&layout, value, skipped](Bytes& block) {
+        for (const BlockField& f : layout.Fields())
+            if (std::find(skipped.begin(), skipped.end(), f.name) == skipped.end())
+                layout.Set(block, f.name, value);
+    };
+}
+
 } // namespace vtest

@@ -63,4 +63,9 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check);
 void ExpectSetupStartsEveryFieldAfresh(Mission& fresh, Mission& filled, const BlockLayout& layout,
                                        const std::function<void(Bytes& block)>& fill);
 
+// A fill for ExpectSetupStartsEveryFieldAfresh: every field of the layout
+// but `except` set to `value`.
+std::function<void(Bytes& block)> EveryFieldBut(const BlockLayout& layout, std::uint32_t value,
+                                                std::initializer_list<const char*> except = {"StateVersion"});
+
 } // namespace vtest
