@@ -323,10 +323,11 @@ TEST(MarshbornOp1SaveLoad, VictoryWithALoadAfterEveryStep)
 
 } // namespace
 
-// A battle played partway or whole, along any walkthrough or at random,
-// leaves nothing behind for the next one in the same loaded plug-in, not
-// even a handle: nothing is kept.
-TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
+namespace {
+
+// The block's fields one by one, arrays element by element, as the kit's
+// checks read them.
+const vtest::BlockLayout& KitLayout()
 {
     static const vtest::BlockLayout layout = [] {
         std::vector<vtest::BlockField> fields;
@@ -338,7 +339,43 @@ TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
         }
         return vtest::BlockLayout(std::move(fields));
     }();
-    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS, &layout, {}});
+    return layout;
+}
+
+} // namespace
+
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle: nothing is kept.
+TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
+{
+    vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_1_PLUGIN, MARSHBORN_OP_1_WALKTHROUGHS, &KitLayout(), {}});
+}
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1 through a load, or 2 where Setup itself writes 1: the Zerth
+// hint's flag and the third basket's content), Setup starts the block as in
+// a freshly loaded plug-in, field by field. The count words stay as saved:
+// they tell how many elements follow. Setup creates units and streams, which
+// the host numbers on from the last it made: the fresh battle is set up once
+// and loads its own block first, as the filled one does, so that both number
+// what their next Setup creates alike.
+TEST(MarshbornOp1SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    const auto ones = vtest::EveryFieldBut(
+        KitLayout(), 1,
+        {"StateVersion", "DialogueStreams count", "FeudBaskets count", "FeudBasketContents count",
+         "MazeMinotaurs count", "PikeCreatureAwake count", "PikeCreatures count", "PotionShelves count",
+         "GateDefenders count", "OpeningSounds count", "GateSounds count", "reserved@821 count"});
+    Mission fresh;
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    Mission m;
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), [&ones](Bytes& block) {
+        ones(block);
+        KitLayout().Set(block, "ZerthHintDone", 2);
+        KitLayout().Set(block, "FeudBasketContents[2]", 2);
+    });
 }
 
 // The basket hint's counter and stop flag live outside the block: a second

@@ -411,6 +411,50 @@ TEST(MarshbornOp1Feud, BrothersDeadBeforeTheRogues)
                                                    "})")));
 }
 
+// A broken basket picks its row of the baskets' waypoint table, the first
+// (basket 1) and the last (basket 8) too: a reward of type 171 (content 2
+// to 4) lies at that basket's own waypoint, and a rogue (content 0) comes
+// out of it there. The battle's tick count is the first from kTick on that
+// shuffles the wanted content into that basket.
+struct BasketRowCase {
+    const char* name;
+    std::uint32_t basket; // 0 to 7
+    bool rogue;
+};
+
+class MarshbornOp1BasketRow : public testing::TestWithParam<BasketRowCase> {};
+
+TEST_P(MarshbornOp1BasketRow, GivesWhatItHoldsAtItsOwnWaypoint)
+{
+    const BasketRowCase& c = GetParam();
+    std::uint32_t tick = kTick;
+    const auto holds = [&c](std::uint32_t content) { return c.rogue ? content == 0 : content >= 2 && content <= 4; };
+    while (!holds(BasketContents(tick)[c.basket]))
+        ++tick;
+    Mission m(kNormal, 231, tick);
+    m.Start();
+    m.PlayerNear("WP_LIZARDMAN_FUED_TRIGGER", 10);
+    m.AwaitTag(17, 0);
+    const std::size_t at = m.Mark();
+    const Calls calls = m.FireAndCalls(BSE_OBJECT_DESTROYED, m.Saved("FeudBaskets", c.basket));
+    const std::string waypoint = "WP_LIZARDMAN_FUED_BASKET_" + std::to_string(c.basket + 1);
+    if (c.rogue) {
+        EXPECT_THAT(calls, HasLine("UnitCreate(147, 2, " + m.SavedName("FeudAmbusher1") + ", " + waypoint +
+                                   ", true, true)"));
+    } else {
+        const std::string reward = m.Made("ObjectCreateObject(171, 0, *", at);
+        EXPECT_THAT(calls, ContainsInOrder({"ObjectCreateObject(171, 0, " + reward + ", " + waypoint + ", 0)",
+                                            "ObjectSetContainedResources(" + reward + ", 100)"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MarshbornOp1Feud, MarshbornOp1BasketRow,
+                         testing::Values(BasketRowCase{"FirstBasketsReward", 0, false},
+                                         BasketRowCase{"LastBasketsReward", 7, false},
+                                         BasketRowCase{"FirstBasketsRogue", 0, true},
+                                         BasketRowCase{"LastBasketsRogue", 7, true}),
+                         [](const testing::TestParamInfo<BasketRowCase>& info) { return std::string(info.param.name); });
+
 TEST(MarshbornOp1Feud, BasketHintOnlyWhileTheRoguesHide)
 {
     Mission m;

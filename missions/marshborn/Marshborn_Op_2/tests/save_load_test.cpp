@@ -362,10 +362,11 @@ TEST(MarshbornOp2SaveLoad, AFailedWriteOrReadAnywhereFails)
 
 } // namespace
 
-// A battle played partway or whole, along any walkthrough or at random,
-// leaves nothing behind for the next one in the same loaded plug-in, not
-// even a handle: nothing is kept.
-TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
+namespace {
+
+// The version-3 block's fields one by one, arrays element by element, as the
+// kit's checks read them.
+const vtest::BlockLayout& KitLayout()
 {
     struct Row {
         const char* name;
@@ -373,7 +374,6 @@ TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
         unsigned int count;
         bool counted;
     };
-    // The version-3 block, field by field.
     static const Row rows[] = {
         {"StateVersion", 4, 1, false}, {"SavedSoundLevels", 4, 4, false}, {"UnitLevel", 4, 1, false},
         {"Champion", 4, 1, false}, {"ChampionType", 4, 1, false}, {"IncomeStopped", 1, 1, false},
@@ -422,9 +422,41 @@ TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
         }
         return vtest::BlockLayout(std::move(fields));
     }();
+    return layout;
+}
+
+} // namespace
+
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle: nothing is kept.
+TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
+{
+    const vtest::BlockLayout& layout = KitLayout();
     ASSERT_EQ(layout.Size(), kBlockSize);
     ASSERT_EQ(layout.Offset("Ambushers count"), kAmbushers);
     vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_2_PLUGIN, MARSHBORN_OP_2_WALKTHROUGHS, &layout, {}});
+}
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1 through a load, which every count and index takes), Setup
+// starts the block as in a freshly loaded plug-in, field by field. The count
+// words stay as saved: they tell how many elements follow. Setup creates
+// units and streams, which the host numbers on from the last it made: the
+// fresh battle is set up once and loads its own block first, as the filled
+// one does, so that both number what their next Setup creates alike.
+TEST(MarshbornOp2SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    const auto ones = vtest::EveryFieldBut(
+        KitLayout(), 1,
+        {"StateVersion", "DialogueStreams count", "OpeningUnits count", "reserved@368 count", "reserved@384 count",
+         "Dwarf count", "JumpingVampires count", "OrderSorcerers count", "Ambushers count", "CampUnits count",
+         "GiantSlots count", "GiantReinforcements count", "DwarfGroup count", "InvaderWave count"});
+    Mission fresh;
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    Mission m;
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), ones);
 }
 
 // The giant camp is counted when play starts: in a second battle in the same

@@ -248,6 +248,39 @@ TEST(MarshbornOp2PlayerNear, AmbushHintOnceThenEachGroupOnItsOwnReport)
                 ElementsAreArray(LinesLike({"UnitAttackPlayerUnit(Unit#15, 0, false)", "UnitAttackPlayerUnit(Unit#16, 0, false)"})));
 }
 
+// Each of the seven ambush waypoints the player-near handler looks a report
+// up in, the first and the last of them too: its radius-10 report warns
+// with hint 82, its radius-5 report sets on the group that waits there.
+struct AmbushPlaceCase {
+    const char* name;
+    const char* waypoint;
+    int firstAmbusher;
+    int lastAmbusher;
+};
+
+class MarshbornOp2AmbushPlace : public testing::TestWithParam<AmbushPlaceCase> {};
+
+TEST_P(MarshbornOp2AmbushPlace, WarnsThenSetsItsGroupOn)
+{
+    const AmbushPlaceCase& c = GetParam();
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.CallsOf(m.PlayerNear(c.waypoint, 10)), ElementsAreArray(LinesLike({"AddHint(82)"})));
+    std::vector<std::string> attacks;
+    for (int i = c.firstAmbusher; i <= c.lastAmbusher; ++i)
+        attacks.push_back("UnitAttackPlayerUnit(" + Ambusher(i) + ", 0, false)");
+    EXPECT_THAT(m.CallsOf(m.PlayerNear(c.waypoint, 5)), ElementsAreArray(LinesLike(attacks)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MarshbornOp2, MarshbornOp2AmbushPlace,
+    testing::Values(AmbushPlaceCase{"Group1First", "WP_ROGUE_AMBUSH_1_SPAWN_1", 0, 1},
+                    AmbushPlaceCase{"Group1Second", "WP_ROGUE_AMBUSH_1_SPAWN_2", 0, 1},
+                    AmbushPlaceCase{"Group2First", "WP_ROGUE_AMBUSH_2_SPAWN_1", 2, 3},
+                    AmbushPlaceCase{"Group3Second", "WP_ROGUE_AMBUSH_3_SPAWN_2", 4, 6},
+                    AmbushPlaceCase{"Group3Last", "WP_ROGUE_AMBUSH_3_SPAWN_3", 4, 6}),
+    [](const testing::TestParamInfo<AmbushPlaceCase>& info) { return std::string(info.param.name); });
+
 // Minotaur 1's path end shares its name with minotaur 2's trigger: the
 // trigger's row comes first, so the report only sets minotaur 2's state.
 TEST(MarshbornOp2PlayerNear, SharedNameGoesToTheFirstRow)

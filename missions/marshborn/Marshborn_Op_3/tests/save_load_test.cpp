@@ -326,18 +326,17 @@ TEST(MarshbornOp3SaveLoad, ALoadReseedsTheWarPartiesFromTheClock)
 } // namespace
 } // namespace m3
 
-// A battle played partway or whole, along any walkthrough or at random,
-// leaves nothing behind for the next one in the same loaded plug-in, not
-// even a handle: nothing is kept. (The flyer greeted in one battle held the
-// next one's silent.)
-TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
+namespace {
+
+// The version-7 block's fields one by one, arrays element by element, as the
+// kit's checks read them.
+const vtest::BlockLayout& KitLayout()
 {
     struct Row {
         const char* name;
         unsigned int width;
         unsigned int count;
     };
-    // The version-7 block, field by field.
     static const Row rows[] = {
         {"StateVersion", 4, 1}, {"StreamCount", 4, 1}, {"DialogueStreams", 4, 50}, {"Difficulty", 4, 1},
         {"ChampionType", 4, 1}, {"GreenHeadStatue", 4, 1}, {"BlackHeadStatue", 4, 1}, {"RedHeadStatue", 4, 1},
@@ -377,8 +376,36 @@ TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
             vtest::AddElements(fields, r.name, r.width, r.count);
         return vtest::BlockLayout(std::move(fields));
     }();
+    return layout;
+}
+
+} // namespace
+
+// A battle played partway or whole, along any walkthrough or at random,
+// leaves nothing behind for the next one in the same loaded plug-in, not
+// even a handle: nothing is kept. (The flyer greeted in one battle held the
+// next one's silent.)
+TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
+{
+    const vtest::BlockLayout& layout = KitLayout();
     ASSERT_EQ(layout.Size(), m3::at::Size);
     ASSERT_EQ(layout.Offset("StoneChoice"), m3::at::StoneChoice);
     ASSERT_EQ(layout.Offset("EntranceAmbientStarted"), m3::at::EntranceAmbientStarted);
     vtest::ExpectRestartPlaysAsFresh({MARSHBORN_OP_3_PLUGIN, MARSHBORN_OP_3_WALKTHROUGHS, &layout, {}});
+}
+
+// Whatever a battle before it in the loaded plug-in left in any field (here
+// every field 1 through a load, which every count and index takes), Setup
+// starts the block as in a freshly loaded plug-in, field by field. Setup
+// creates units and streams, which the host numbers on from the last it
+// made: the fresh battle is set up once and loads its own block first, as
+// the filled one does, so that both number what their next Setup creates
+// alike.
+TEST(MarshbornOp3SecondBattle, SetupStartsEveryFieldAfresh)
+{
+    m3::Mission fresh;
+    fresh.Setup();
+    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
+    m3::Mission m;
+    vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), vtest::EveryFieldBut(KitLayout(), 1));
 }

@@ -100,6 +100,43 @@ TEST(MarshbornOp5Wits, AWrongCastDuringTheTrialPutsTheItemBackAndTheRightPedesta
     EXPECT_THAT(passed, NoLine("MissionObjective*(203, *"));
 }
 
+// A spell cast on a pedestal picks its row of the wits trial's table, the
+// first (moon, 333) and the last (sword, 335) too: cast on its own pedestal
+// the item is placed; cast on another, that spell's trap springs and its
+// item goes back to its holder.
+struct PedestalCastCase {
+    const char* name;
+    std::uint32_t spell;
+    const char* pedestal;
+    std::vector<std::string> calls;
+};
+
+class MarshbornOp5PedestalCast : public testing::TestWithParam<PedestalCastCase> {};
+
+TEST_P(MarshbornOp5PedestalCast, PlacesOrSpringsThatSpellsRow)
+{
+    const PedestalCastCase& c = GetParam();
+    Mission m;
+    m.Start();
+    EXPECT_THAT(m.FireAndCalls(BSE_SPELL_ACTIVATED_ON_OBJECT, m.Id(c.pedestal), c.spell),
+                testing::ElementsAreArray(vtest::LinesLike(c.calls)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MarshbornOp5Wits, MarshbornOp5PedestalCast,
+    testing::Values(
+        PedestalCastCase{"MoonOnItsPedestal", 333, "OBJECT_MOON_PEDESTAL",
+                         {"ObjectPlayAnimation(OBJECT_MOON_PEDESTAL, 0, -1, false)"}},
+        PedestalCastCase{"MoonOnTheSuns", 333, "OBJECT_SUN_PEDESTAL",
+                         {"ActivateTrap(OBJECT_MOON_TRAP)", "ObjectCreateObject(974, 0, *, WP_MOON_HOLDER, 90)",
+                          "RegisterSpellActivatedOnObject(OBJECT_SUN_PEDESTAL, 333)", "ActivateTrap(INTELI_TRAP)"}},
+        PedestalCastCase{"SwordOnItsPedestal", 335, "OBJECT_SWORD_PEDESTAL",
+                         {"ObjectPlayAnimation(OBJECT_SWORD_PEDESTAL, 0, -1, false)"}},
+        PedestalCastCase{"SwordOnTheMoons", 335, "OBJECT_MOON_PEDESTAL",
+                         {"ActivateTrap(OBJECT_SWORD_TRAP)", "ObjectCreateObject(976, 0, *, WP_SWORD_HOLDER, 90)",
+                          "RegisterSpellActivatedOnObject(OBJECT_MOON_PEDESTAL, 335)", "ActivateTrap(INTELI_TRAP)"}}),
+    [](const testing::TestParamInfo<PedestalCastCase>& info) { return std::string(info.param.name); });
+
 TEST(MarshbornOp5Wits, LeavingTheChamberFailsObjective203AndTheTrialCanBeRetried)
 {
     Mission m;

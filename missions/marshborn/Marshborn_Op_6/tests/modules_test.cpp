@@ -293,24 +293,38 @@ TEST(MarshbornOp6Spires, ADamagedSpireSendsEveryDefender)
 }
 
 // The first spire reached, the first direction or the last on either
-// layer, shows objective 86 and marks the four underground spires.
-class MarshbornOp6FirstSpireReached : public testing::TestWithParam<const char*> {};
+// layer, shows objective 86 and marks the four underground spires; reached
+// on the surface, the first or the last of the four surface spires the hint
+// handler looks the waypoint up in, hints 137 and 136 follow, after them.
+struct FirstSpireCase {
+    const char* waypoint;
+    bool surface;
+};
+
+class MarshbornOp6FirstSpireReached : public testing::TestWithParam<FirstSpireCase> {};
 
 TEST_P(MarshbornOp6FirstSpireReached, ShowsTheObjectiveAndTheMarkers)
 {
     Mission m;
     m.Start();
-    const Calls first = m.CallsOf(m.PlayerNear(GetParam(), 25));
+    const Calls first = m.CallsOf(m.PlayerNear(GetParam().waypoint, 25));
     EXPECT_THAT(first, ContainsInOrder(Calls{"MissionObjectiveEnable(86, 0, -1, true, false)",
                                              "AddMinimapMarker(WP_DARK_SPIRE_NW_BELOW, 0, true)",
                                              "AddMinimapMarker(WP_DARK_SPIRE_NE_BELOW, 0, true)"}));
+    if (GetParam().surface)
+        EXPECT_THAT(first, ContainsInOrder(Calls{"AddMinimapMarker(WP_DARK_SPIRE_NE_BELOW, 0, true)", "AddHint(137)",
+                                                 "AddHint(136)"}));
+    else
+        EXPECT_EQ(CountMatching(first, "AddHint(*"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spires, MarshbornOp6FirstSpireReached,
-                         testing::Values("WP_DARK_SPIRE_NW_ABOVE", "WP_DARK_SPIRE_NE_ABOVE", "WP_DARK_SPIRE_NW_BELOW",
-                                         "WP_DARK_SPIRE_NE_BELOW"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param).substr(std::string("WP_DARK_SPIRE_").size());
+                         testing::Values(FirstSpireCase{"WP_DARK_SPIRE_NW_ABOVE", true},
+                                         FirstSpireCase{"WP_DARK_SPIRE_NE_ABOVE", true},
+                                         FirstSpireCase{"WP_DARK_SPIRE_NW_BELOW", false},
+                                         FirstSpireCase{"WP_DARK_SPIRE_NE_BELOW", false}),
+                         [](const testing::TestParamInfo<FirstSpireCase>& info) {
+                             return std::string(info.param.waypoint).substr(std::string("WP_DARK_SPIRE_").size());
                          });
 
 TEST(MarshbornOp6Spires, HintsComeOnlyForSurfaceSpiresAndOnce)
