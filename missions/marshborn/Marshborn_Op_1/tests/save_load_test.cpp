@@ -356,10 +356,7 @@ TEST(MarshbornOp1SecondBattle, StartsAsAFreshOne)
 // every field 1 through a load, or 2 where Setup itself writes 1: the Zerth
 // hint's flag and the third basket's content), Setup starts the block as in
 // a freshly loaded plug-in, field by field. The count words stay as saved:
-// they tell how many elements follow. Setup creates units and streams, which
-// the host numbers on from the last it made: the fresh battle is set up once
-// and loads its own block first, as the filled one does, so that both number
-// what their next Setup creates alike.
+// they tell how many elements follow.
 TEST(MarshbornOp1SecondBattle, SetupStartsEveryFieldAfresh)
 {
     const auto ones = vtest::EveryFieldBut(
@@ -368,8 +365,6 @@ TEST(MarshbornOp1SecondBattle, SetupStartsEveryFieldAfresh)
          "MazeMinotaurs count", "PikeCreatureAwake count", "PikeCreatures count", "PotionShelves count",
          "GateDefenders count", "OpeningSounds count", "GateSounds count", "reserved@821 count"});
     Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     Mission m;
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), [&ones](Bytes& block) {
         ones(block);

@@ -441,10 +441,7 @@ TEST(MarshbornOp2SecondBattle, StartsAsAFreshOne)
 // Whatever a battle before it in the loaded plug-in left in any field (here
 // every field 1 through a load, which every count and index takes), Setup
 // starts the block as in a freshly loaded plug-in, field by field. The count
-// words stay as saved: they tell how many elements follow. Setup creates
-// units and streams, which the host numbers on from the last it made: the
-// fresh battle is set up once and loads its own block first, as the filled
-// one does, so that both number what their next Setup creates alike.
+// words stay as saved: they tell how many elements follow.
 TEST(MarshbornOp2SecondBattle, SetupStartsEveryFieldAfresh)
 {
     const auto ones = vtest::EveryFieldBut(
@@ -453,8 +450,6 @@ TEST(MarshbornOp2SecondBattle, SetupStartsEveryFieldAfresh)
          "Dwarf count", "JumpingVampires count", "OrderSorcerers count", "Ambushers count", "CampUnits count",
          "GiantSlots count", "GiantReinforcements count", "DwarfGroup count", "InvaderWave count"});
     Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     Mission m;
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), ones);
 }

@@ -396,16 +396,10 @@ TEST(MarshbornOp3SecondBattle, StartsAsAFreshOne)
 
 // Whatever a battle before it in the loaded plug-in left in any field (here
 // every field 1 through a load, which every count and index takes), Setup
-// starts the block as in a freshly loaded plug-in, field by field. Setup
-// creates units and streams, which the host numbers on from the last it
-// made: the fresh battle is set up once and loads its own block first, as
-// the filled one does, so that both number what their next Setup creates
-// alike.
+// starts the block as in a freshly loaded plug-in, field by field.
 TEST(MarshbornOp3SecondBattle, SetupStartsEveryFieldAfresh)
 {
     m3::Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     m3::Mission m;
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, KitLayout(), vtest::EveryFieldBut(KitLayout(), 1));
 }

@@ -465,17 +465,12 @@ TEST(MarshbornOp4SecondBattle, StartsAsAFreshOne)
 // every field 1 through a load, which every count and index takes, and 2 in
 // the bonus objective's flag, which Setup itself sets), Setup starts the
 // block as in a freshly loaded plug-in, field by field. The count words stay
-// as saved: they tell how many elements follow. Setup creates units and
-// streams, which the host numbers on from the last it made: the fresh battle
-// is set up once and loads its own block first, as the filled one does, so
-// that both number what their next Setup creates alike.
+// as saved: they tell how many elements follow.
 TEST(MarshbornOp4SecondBattle, SetupStartsEveryFieldAfresh)
 {
     const auto ones =
         vtest::EveryFieldBut(m4::Layout(), 1, {"StateVersion", "ReservedUnits count", "DialogueStreams count"});
     m4::Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     m4::Mission m;
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, m4::Layout(), [&ones](Bytes& block) {
         ones(block);

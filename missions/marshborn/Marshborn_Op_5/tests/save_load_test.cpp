@@ -706,10 +706,6 @@ TEST(MarshbornOp5SecondBattle, StartsAsAFreshOne)
 // every field 1 through a load, and 2 in the reserved byte Setup itself sets
 // to 1), Setup starts the block as in a freshly loaded plug-in, field by
 // field. The count words stay as saved: a load takes only the full ones.
-// Setup creates units and streams, which the host numbers on from the last
-// it made: the fresh battle is set up once and loads its own block first, as
-// the filled one does, so that both number what their next Setup creates
-// alike.
 TEST(MarshbornOp5SecondBattle, SetupStartsEveryFieldAfresh)
 {
     const auto ones = vtest::EveryFieldBut(
@@ -717,8 +713,6 @@ TEST(MarshbornOp5SecondBattle, SetupStartsEveryFieldAfresh)
         {"StateVersion", "DialogueStreams count", "UnderworldMinotaurs count", "NomadUnits count",
          "PassMinotaurs count", "MantisUnits count", "PassMinotaurDead count", "Reserved47 count"});
     m5::Mission fresh;
-    fresh.Setup();
-    ASSERT_TRUE(fresh.LoadBlock(fresh.SaveBlock()));
     m5::Mission m;
     vtest::ExpectSetupStartsEveryFieldAfresh(fresh, m, m5::Layout(), [&ones](Bytes& block) {
         ones(block);
