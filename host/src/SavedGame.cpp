@@ -227,7 +227,10 @@ public:
     // its own on what is no regular file (a FIFO's waiting writer is woken,
     // then dies of SIGPIPE when no byte is read; a device does what its
     // driver does). What is opened must then be the file that was looked
-    // at, not one put in its place between the two.
+    // at, not one put in its place meanwhile: the path is first opened
+    // only to name what it leads to (O_PATH, which has no such effects),
+    // that is checked to be the regular file looked at, and only then is it
+    // opened for reading, through the descriptor rather than the path.
     bool Open(const std::string& path, std::string& why)
     {
         struct stat looked;
@@ -245,21 +248,50 @@ public:
         }
         if (const auto& hook = BeforeOpenHook())
             hook(path);
-        // Without blocking or taking a terminal, should something else be
-        // there by now.
+        const auto replaced = [&](const struct stat& st) {
+            return !S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino;
+        };
+        int named = -1;
         do {
-            m_Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        } while (m_Fd < 0 && errno == EINTR);
-        if (m_Fd < 0) {
+            named = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+        } while (named < 0 && errno == EINTR);
+        if (named < 0) {
             why = "cannot read " + path + ": " + Reason(errno);
             return false;
         }
+        struct Close {
+            int fd;
+            ~Close() { ::close(fd); }
+        } closeNamed{named};
         struct stat st;
+        if (::fstat(named, &st) != 0) {
+            why = "cannot read " + path + ": " + Reason(errno);
+            return false;
+        }
+        if (replaced(st)) {
+            why = "cannot read " + path + ": it was replaced while it was opened";
+            return false;
+        }
+        // The file the descriptor names, whatever the path leads to by now
+        // (its name made without allocating).
+        char byDescriptor[32];
+        std::snprintf(byDescriptor, sizeof byDescriptor, "/proc/self/fd/%d", named);
+        do {
+            m_Fd = ::open(byDescriptor, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        } while (m_Fd < 0 && errno == EINTR);
+        if (m_Fd < 0) {
+            const int e = errno;
+            if (e == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+                why = "cannot read " + path + ": it cannot be opened through /proc/self/fd, and /proc is not mounted";
+            else
+                why = "cannot read " + path + ": " + Reason(e);
+            return false;
+        }
         if (::fstat(m_Fd, &st) != 0) {
             why = "cannot read " + path + ": " + Reason(errno);
             return false;
         }
-        if (!S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+        if (replaced(st)) {
             why = "cannot read " + path + ": it was replaced while it was opened";
             return false;
         }
