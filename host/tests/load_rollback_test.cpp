@@ -14,9 +14,31 @@
 
 #include <gtest/gtest.h>
 
+#include "../src/HostState.h"
+#include "AllocationFaults.h"
 #include "BattleScriptInterface.h"
 #include "L_Color.h"
 #include "TestSupport.h"
+
+namespace vhost {
+// A host state built from saved extension states as a load builds it (any
+// list, repeats included, as no saved game may hold), swapped in and back.
+struct HostStateProbe {
+    // The battle's host state while `saved` is swapped in.
+    static std::string SwapInAndBack(Battle& b, std::vector<std::pair<std::string, std::string>> saved)
+    {
+        Battle::HostState s;
+        s.extensions = std::move(saved);
+        std::string error;
+        if (!b.BuildHostState(s, &error))
+            return "not built: " + error;
+        b.SwapHostState(s);
+        std::string in = b.SaveSnapshot();
+        b.SwapHostState(s);
+        return in;
+    }
+};
+} // namespace vhost
 
 namespace {
 
@@ -641,6 +663,121 @@ TEST(SavedGame, AFileRewrittenInPlaceDuringTheLoadChangesNothingResumed)
             EXPECT_EQ(b.GameTime(), 3.0) << "load " << n;
             EXPECT_EQ(b.SaveSnapshot(), resumed) << "load " << n << ": the host state";
         }
+    }
+}
+
+
+// ---------------------------------------------------------------- an extension saved twice
+
+// The saved game at `path` with its host state edited.
+void EditHostState(const std::string& path, const std::function<void(std::string&)>& edit)
+{
+    const std::string bytes = ReadFile(path);
+    ASSERT_GE(bytes.size(), 12u);
+    std::uint32_t n = 0;
+    for (int k = 3; k >= 0; --k)
+        n = n << 8 | static_cast<unsigned char>(bytes[8 + static_cast<std::size_t>(k)]);
+    std::string state = bytes.substr(12, n);
+    edit(state);
+    const auto m = static_cast<std::uint32_t>(state.size());
+    const char len[4] = {char(m), char(m >> 8), char(m >> 16), char(m >> 24)};
+    WriteFile(path, bytes.substr(0, 8) + std::string(len, 4) + state + bytes.substr(12 + n));
+}
+
+std::string ExtRecord(const std::string& key, const std::string& data)
+{
+    return "ext " + std::to_string(key.size()) + ":" + key + " " + std::to_string(data.size()) + ":" + data + "\n";
+}
+
+struct RepeatedExtension {
+    const char* name;
+    std::string key;
+    std::vector<std::string> added; // states given under `key` besides the saved one, if any
+};
+
+void PrintTo(const RepeatedExtension& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RepeatedExtensions : public ::testing::TestWithParam<RepeatedExtension> {};
+
+// A host state that gives an extension's state twice is no state a battle
+// saved: refused as a bad host state naming the extension, before anything
+// changes (here with a block the mission's Load refuses, whose undoing once
+// left the extension with the second state given).
+TEST_P(RepeatedExtensions, AreRefusedAndChangeNothing)
+{
+    const RepeatedExtension& c = GetParam();
+    vtest::TempFiles files("vq_twice");
+    const std::string path = files.Path("s.sav");
+    auto own = [](vhost::Battle& b, const std::string& tag) {
+        b.Extension<Held>("a-first").text = tag + " a";
+        b.Extension<Middle>("m-middle").text = tag + " m";
+        b.Facade()->DialogueSetInGameBackgroundColor(L_Color(tag == "file" ? 1.0f : 0.0f, 0.5f, 0.0f));
+    };
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    own(a, "file");
+    ASSERT_TRUE(a.WriteGameWithBlock(path, {1, 0, 0, 0, 9, 0})); // a truncated block
+    EditHostState(path, [&](std::string& state) {
+        std::string records;
+        for (const std::string& data : c.added)
+            records += ExtRecord(c.key, data);
+        const auto at = state.find("saving ");
+        ASSERT_NE(at, std::string::npos);
+        state.insert(at, records);
+    });
+
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    own(b, "own");
+    b.Facade()->RegisterCountdownGameTimer(8, 5.0f, 2);
+    const std::string state = b.SaveSnapshot();
+    const V journal = b.Journal();
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(path, &error));
+    EXPECT_EQ(error, path + ": bad host state: extension " + c.key + " twice");
+    EXPECT_FALSE(b.Stopped());
+    EXPECT_TRUE(b.SaveSnapshot() == state) << "now:\n" << b.SaveSnapshot() << "\nwas:\n" << state;
+    EXPECT_EQ(b.Journal(), journal);
+    EXPECT_EQ(b.Extension<Held>("a-first").text, "own a");
+    EXPECT_EQ(b.Extension<Middle>("m-middle").text, "own m");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, RepeatedExtensions,
+    ::testing::Values(RepeatedExtension{"TheHostsOwn", "dialogue-background", {"7 1056964608"}},
+                      RepeatedExtension{"ATestsOwn", "m-middle", {"again m"}},
+                      RepeatedExtension{"OneTheBattleHasNot", "x-unknown", {"1", "2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Swapping a built host state back undoes every exchange exactly, whatever
+// its list holds: extensions given twice or more, among others.
+TEST(SavedGame, SwappingAHostStateBackRestoresEveryExtensionWhateverItsListHolds)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    b.Extension<Held>("a-first").text = "own a";
+    b.Extension<Held>("z-last").text = "own z";
+    b.Facade()->DialogueSetInGameBackgroundColor(L_Color(0.0f, 0.5f, 0.0f));
+    const std::string state = b.SaveSnapshot();
+    using List = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<List> lists = {
+        {{"a-first", "one"}, {"a-first", "two"}},
+        {{"a-first", "one"}, {"z-last", "y"}, {"a-first", "two"}, {"a-first", "three"}},
+        {{"dialogue-background", "0 0"}, {"dialogue-background", "7 1056964608"}},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.front().first + " and " + std::to_string(list.size() - 1) + " more");
+        const std::string in = vhost::HostStateProbe::SwapInAndBack(b, list);
+        EXPECT_NE(in, state) << in;
+        EXPECT_TRUE(b.SaveSnapshot() == state) << "now:\n" << b.SaveSnapshot() << "\nwas:\n" << state;
+        EXPECT_EQ(b.Extension<Held>("a-first").text, "own a");
+        EXPECT_EQ(b.Extension<Held>("z-last").text, "own z");
     }
 }
 
