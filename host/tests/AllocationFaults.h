@@ -2,6 +2,8 @@
 // the host library and the plug-ins it opens call too, with one that can be
 // told to fail a given allocation. On Windows the host DLL and the plug-ins
 // keep their own operator new, so no plan reaches them (Available()).
+// Allocations made while a library is opened or closed are left alone (see
+// allocation_faults.cpp).
 #pragma once
 
 #include <cstddef>

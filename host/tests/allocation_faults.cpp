@@ -1,4 +1,8 @@
 // The replaced operator new of AllocationFaults.h.
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <cstdlib>
 #include <new>
 
@@ -7,7 +11,33 @@
 namespace {
 std::size_t g_FailAt = 0; // 0: no plan
 std::size_t g_Seen = 0;
+int g_Opening = 0; // inside dlopen or dlclose
 } // namespace
+
+#ifndef _WIN32
+// What a library allocates while it is opened or closed (its static
+// initialisers and destructors) is neither failed nor counted: an exception
+// cannot leave what the dynamic loader runs, and would end the process.
+extern "C" void* dlopen(const char* file, int mode)
+{
+    using Open = void* (*)(const char*, int);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    ++g_Opening;
+    void* handle = next(file, mode);
+    --g_Opening;
+    return handle;
+}
+
+extern "C" int dlclose(void* handle)
+{
+    using Close = int (*)(void*);
+    static const auto next = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "dlclose"));
+    ++g_Opening;
+    const int closed = next(handle);
+    --g_Opening;
+    return closed;
+}
+#endif
 
 namespace vtest {
 
@@ -35,7 +65,7 @@ bool AllocationFaults::Available()
 
 void* operator new(std::size_t n)
 {
-    if (g_FailAt != 0 && ++g_Seen == g_FailAt)
+    if (g_FailAt != 0 && g_Opening == 0 && ++g_Seen == g_FailAt)
         throw std::bad_alloc();
     if (void* p = std::malloc(n == 0 ? 1 : n))
         return p;

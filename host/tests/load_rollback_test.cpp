@@ -6,6 +6,8 @@
 #endif
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -780,5 +782,121 @@ TEST(SavedGame, SwappingAHostStateBackRestoresEveryExtensionWhateverItsListHolds
         EXPECT_EQ(b.Extension<Held>("z-last").text, "own z");
     }
 }
+
+
+// ---------------------------------------------------------------- memory running out anywhere in a load
+
+struct OutOfMemory {
+    const char* name;
+    bool readTwice; // the load reads its game twice
+};
+
+void PrintTo(const OutOfMemory& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoadsOutOfMemory : public ::testing::TestWithParam<OutOfMemory> {};
+
+// The load fails each of its allocations in turn, one per load, until one
+// makes no allocation that fails. A load whose allocation fails says
+// "cannot read PATH: no memory for ..." (memory is no fault of the file) and
+// leaves the battle exactly as it was: its journal, its host state with
+// every extension's state (the host's own script timer and dialogue colour,
+// a test's own), the same plug-in and extension objects. Only a second
+// reading that runs out stops the battle, as it was before the load, and
+// says so. None ends in an exception, none in a half-resumed battle.
+TEST_P(LoadsOutOfMemory, EveryAllocationFailingLeavesTheBattleAsItWas)
+{
+    if (!vtest::AllocationFaults::Available())
+        GTEST_SKIP() << "no allocation reaches the host DLL's operator new from here";
+    const OutOfMemory& c = GetParam();
+    vtest::TempFiles files("vq_nomem");
+    const std::string path = files.Path("s.sav");
+    auto own = [](vhost::Battle& b, const std::string& tag) {
+        b.Extension<Held>("a-first").text = tag + " a";
+        BattleScriptInterface* f = b.Facade();
+        f->DialogueSetInGameBackgroundColor(L_Color(tag == "file" ? 1.0f : 0.0f, 0.5f, 0.0f));
+        f->TimerStartScriptTimer(tag == "file" ? 30.5f : 50.25f, 3501, 0xFFFFFFFFu);
+        f->RegisterCountdownGameTimer(tag == "file" ? 9 : 8, 5.0f, 2);
+        b.Create("Unit");
+    };
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    own(a, "file");
+    ASSERT_TRUE(a.SaveGame(path));
+    const std::multiset<std::string> saved = SortedLines(a.SaveSnapshot());
+    ASSERT_NE(a.SaveSnapshot().find("script-timers"), std::string::npos);
+
+    std::unique_ptr<vhost::Battle> b;
+    auto fresh = [&] {
+        b = std::make_unique<vhost::Battle>();
+        ASSERT_TRUE(b->Attach(vtest::FixturePath()));
+        std::string error;
+        for (int n = 0; c.readTwice && n < 7; ++n) // the next load reads its game twice
+            ASSERT_TRUE(b->LoadGame(path, &error)) << error;
+        b->Setup();
+        own(*b, "own");
+        b->Advance(1);
+    };
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const std::string noMemory = "cannot read " + path + ": no memory for ";
+    std::size_t failed = 0, stops = 0;
+    for (std::size_t n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        const std::string state = b->SaveSnapshot();
+        const V journal = b->Journal();
+        const vhost::Plugin* plugin = b->plugin();
+        Held* const first = &b->Extension<Held>("a-first");
+        std::string error;
+        bool loaded = false;
+        std::size_t seen = 0;
+        try {
+            const vtest::FailingAllocation plan(n);
+            loaded = b->LoadGame(path, &error);
+            seen = vtest::AllocationFaults::Seen();
+        } catch (const std::exception& e) {
+            FAIL() << "an exception left the load: " << e.what();
+        }
+        if (seen < n) {
+            // No allocation failed: the game loads.
+            ASSERT_TRUE(loaded) << error;
+            EXPECT_EQ(SortedLines(b->SaveSnapshot()), saved);
+            break;
+        }
+        ++failed;
+        if (loaded) {
+            // The mission made do without it.
+            EXPECT_EQ(SortedLines(b->SaveSnapshot()), saved);
+            ASSERT_NO_FATAL_FAILURE(fresh());
+            continue;
+        }
+        EXPECT_TRUE(b->SaveSnapshot() == state) << error << "\nnow:\n" << b->SaveSnapshot() << "\nwas:\n" << state;
+        EXPECT_EQ(b->Journal(), journal) << error;
+        EXPECT_EQ(&b->Extension<Held>("a-first"), first);
+        EXPECT_EQ(first->text, "own a");
+        if (b->Stopped()) {
+            ++stops;
+            EXPECT_TRUE(c.readTwice) << error;
+            EXPECT_EQ(error.rfind("reading the saved game again in a freshly opened copy of the plug-in failed", 0), 0u)
+                << error;
+            EXPECT_NE(error.find("the battle stops until a load succeeds"), std::string::npos) << error;
+            ASSERT_NO_FATAL_FAILURE(fresh());
+            continue;
+        }
+        EXPECT_EQ(error.rfind(noMemory, 0), 0u) << error;
+        EXPECT_EQ(b->plugin(), plugin) << error;
+        if (HasFailure())
+            break; // one allocation's report is enough
+    }
+    EXPECT_GT(failed, 0u);
+    EXPECT_EQ(stops > 0, c.readTwice) << "a second reading ran out of memory";
+    RecordProperty("allocations", static_cast<int>(failed));
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, LoadsOutOfMemory,
+                         ::testing::Values(OutOfMemory{"OneReading", false}, OutOfMemory{"TwoReadings", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
