@@ -77,6 +77,33 @@ void* operator new[](std::size_t n)
     return ::operator new(n);
 }
 
+// The forms that answer nullptr rather than throw: a library (a sanitizer's)
+// may give them an allocator of its own, which the deletes below must not
+// see.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
+{
+    return ::operator new(n, std::nothrow);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void* p) noexcept
 {
     std::free(p);
