@@ -40,6 +40,9 @@ struct Battle::HostState {
         std::unique_ptr<BattleExtension> state;
     };
     std::vector<BuiltExtension> built;
+    // Whether the state is the battle's now (swapped in), and `built` holds
+    // what the battle had.
+    bool swappedIn = false;
     bool savingEnabled = true;
     // Reports fired during a call, not yet delivered (never saved).
     std::vector<Report> queued;

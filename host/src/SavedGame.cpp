@@ -227,7 +227,10 @@ public:
     // its own on what is no regular file (a FIFO's waiting writer is woken,
     // then dies of SIGPIPE when no byte is read; a device does what its
     // driver does). What is opened must then be the file that was looked
-    // at, not one put in its place between the two.
+    // at, not one put in its place meanwhile: the path is first opened
+    // only to name what it leads to (O_PATH, which has no such effects),
+    // that is checked to be the regular file looked at, and only then is it
+    // opened for reading, through the descriptor rather than the path.
     bool Open(const std::string& path, std::string& why)
     {
         struct stat looked;
@@ -245,21 +248,50 @@ public:
         }
         if (const auto& hook = BeforeOpenHook())
             hook(path);
-        // Without blocking or taking a terminal, should something else be
-        // there by now.
+        const auto replaced = [&](const struct stat& st) {
+            return !S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino;
+        };
+        int named = -1;
         do {
-            m_Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        } while (m_Fd < 0 && errno == EINTR);
-        if (m_Fd < 0) {
+            named = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+        } while (named < 0 && errno == EINTR);
+        if (named < 0) {
             why = "cannot read " + path + ": " + Reason(errno);
             return false;
         }
+        struct Close {
+            int fd;
+            ~Close() { ::close(fd); }
+        } closeNamed{named};
         struct stat st;
+        if (::fstat(named, &st) != 0) {
+            why = "cannot read " + path + ": " + Reason(errno);
+            return false;
+        }
+        if (replaced(st)) {
+            why = "cannot read " + path + ": it was replaced while it was opened";
+            return false;
+        }
+        // The file the descriptor names, whatever the path leads to by now
+        // (its name made without allocating).
+        char byDescriptor[32];
+        std::snprintf(byDescriptor, sizeof byDescriptor, "/proc/self/fd/%d", named);
+        do {
+            m_Fd = ::open(byDescriptor, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        } while (m_Fd < 0 && errno == EINTR);
+        if (m_Fd < 0) {
+            const int e = errno;
+            if (e == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+                why = "cannot read " + path + ": it cannot be opened through /proc/self/fd, and /proc is not mounted";
+            else
+                why = "cannot read " + path + ": " + Reason(e);
+            return false;
+        }
         if (::fstat(m_Fd, &st) != 0) {
             why = "cannot read " + path + ": " + Reason(errno);
             return false;
         }
-        if (!S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+        if (replaced(st)) {
             why = "cannot read " + path + ": it was replaced while it was opened";
             return false;
         }
@@ -599,10 +631,11 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     //
     // Everything a reading needs (the bytes, the host state parsed and
     // built, twice when the game is to be read twice, the file handed to the
-    // mission, a fresh copy of the plug-in, what undoing takes) is made
-    // before the battle changes at all: when memory runs out there, the load
-    // fails with its message and the battle is as it was. Swapping the host
-    // state in, and undoing a reading, cannot fail.
+    // mission, a fresh copy of the plug-in, what undoing takes, every message
+    // the load may end with) is made before the battle changes at all: when
+    // memory runs out there, the load fails with its message and the battle
+    // is as it was. From the first swap on nothing can fail but the
+    // mission's Load, whose running out of memory is undone like a refusal.
     std::vector<unsigned char> bytes;
     std::string why;
     if (!ReadSavedGameFile(path, bytes, why))
@@ -628,6 +661,15 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     BlockReading file;
     std::unique_ptr<Plugin> trial;
     std::vector<std::string> extensions;
+    // The messages, each moved out (which cannot fail) where it is needed.
+    struct Messages {
+        std::string unreachable, refused, noMemory;
+        // A second reading that fails stops the battle: why, then what the
+        // battle and the load say, made again with the plug-in's own reason
+        // when it could not be opened, or as they are when memory runs out
+        // for that.
+        std::string refusedSecond, anomaly, stopped, failed;
+    } messages;
     try {
         if (!file.Open(bytes, static_cast<std::int64_t>(blockStart), path, failReadAt, why))
             return Fail(error, why);
@@ -640,6 +682,21 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     } catch (const std::bad_alloc&) {
         return noMemory("a fresh copy of the plug-in");
     }
+    try {
+        messages.unreachable = "cannot read " + path;
+        messages.refused = "the mission's Load failed";
+        messages.noMemory = "cannot read " + path + ": no memory for the mission's Load";
+        if (readTwice) {
+            messages.refusedSecond = "the mission's Load accepted the saved game once and refused it the second time";
+            messages.anomaly = "Load accepted a saved game once and then refused it";
+            messages.stopped = "a load lost the copy of the plug-in that held its game";
+            messages.failed = "reading the saved game again in a freshly opened copy of the plug-in failed; the "
+                              "battle stops until a load succeeds";
+            m_Anomalies.reserve(m_Anomalies.size() + 1);
+        }
+    } catch (const std::bad_alloc&) {
+        return noMemory("its messages");
+    }
 
     // What the load changes beyond the host's state, kept to undo it.
     alignas(BattleScriptInterface) unsigned char facade[sizeof(BattleScriptInterface)];
@@ -651,14 +708,13 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     const std::size_t anomalies = m_Anomalies.size();
 
     // One reading of the saved game by `plugin`: the host's state swapped
-    // in, then the mission's Load. 1: accepted; 0: refused, or memory ran
-    // out while it read (the host state stays swapped in, for `undo`); -1:
-    // nothing changed (the block could not be reached).
-    auto read = [&](Plugin& plugin, HostState& applied) -> int {
-        if (!file.Start()) {
-            why = "cannot read " + path;
-            return -1;
-        }
+    // in, then the mission's Load. Refused and NoMemory leave the host state
+    // swapped in, for `undo`; Unreachable changes nothing (the block could
+    // not be reached).
+    enum class Reading { Accepted, Refused, NoMemory, Unreachable };
+    auto read = [&](Plugin& plugin, HostState& applied) -> Reading {
+        if (!file.Start())
+            return Reading::Unreachable;
         SwapHostState(applied);
         m_Facade->m_Setup = plugin.setup;
         m_Facade->m_Event = plugin.event;
@@ -677,15 +733,13 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
             // What the mission did is taken back with the rest; the copy
             // that ran out goes.
             --m_Depth;
-            why = "cannot read " + path + ": no memory for the mission's Load";
-            return 0;
+            return Reading::NoMemory;
         } catch (...) {
             --m_Depth;
             throw;
         }
         --m_Depth;
-        why = "the mission's Load failed";
-        return loaded ? 1 : 0;
+        return loaded ? Reading::Accepted : Reading::Refused;
     };
     // Puts the battle back as it was before the load. It cannot fail and
     // allocates nothing: what was added is cut off, the host state swapped
@@ -707,8 +761,14 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         m_Cause = cause;
         std::memcpy(static_cast<void*>(m_Facade.get()), facade, sizeof facade);
     };
+    // The load's end with one of the messages.
+    auto refuse = [&](std::string& message) noexcept {
+        if (error)
+            *error = std::move(message);
+        return false;
+    };
 
-    int first = 0;
+    Reading first = Reading::Unreachable;
     try {
         first = read(*trial, state);
     } catch (...) {
@@ -719,11 +779,12 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
         m_Stopped.clear();
         throw;
     }
-    if (first != 1) {
+    if (first != Reading::Accepted) {
         // Refused: the battle goes back to what it was, in its own plug-in.
-        if (first == 0)
-            undo(state);
-        return Fail(error, why);
+        if (first == Reading::Unreachable)
+            return refuse(messages.unreachable);
+        undo(state);
+        return refuse(first == Reading::Refused ? messages.refused : messages.noMemory);
     }
     if (!readTwice) {
         ++m_LoadsSinceReopen;
@@ -742,37 +803,55 @@ bool Battle::LoadGame(const std::string& path, std::string* error, unsigned int 
     trial.reset();
     m_Plugin.reset();
 
-    int second = -1;
+    // Why the second reading failed, when the plug-in's own reason is known.
+    std::string* reason = nullptr;
+    Reading second = Reading::Unreachable;
+    std::string opening;
     try {
-        m_Plugin = Plugin::Open(m_PluginPath, &why);
+        m_Plugin = Plugin::Open(m_PluginPath, &opening);
     } catch (const std::bad_alloc&) {
-        why = "no memory";
+        opening = "no memory";
     }
     if (!m_Plugin) {
-        why = "the plug-in could not be opened again: " + why;
+        try {
+            opening = "the plug-in could not be opened again: " + opening;
+            reason = &opening;
+        } catch (const std::bad_alloc&) {
+        }
     } else {
         m_Stopped.clear(); // a throw leaves the battle where it stopped, as above
         second = read(*m_Plugin, again);
-    }
-    if (second == 1) {
-        // What fell due or was fired during Load comes now.
-        DeliverDue(m_CallStart, m_GameTime);
-        return true;
+        if (second == Reading::Accepted) {
+            // What fell due or was fired during Load comes now.
+            DeliverDue(m_CallStart, m_GameTime);
+            return true;
+        }
+        reason = second == Reading::Unreachable ? &messages.unreachable
+                 : second == Reading::NoMemory  ? &messages.noMemory
+                                                : &messages.refusedSecond;
     }
     // The second reading failed, and the copy that held the battle's game
     // is closed: the battle keeps its state and journal as they were before
     // the load and stops, holding no copy, until a load succeeds.
-    if (second == 0) {
+    if (m_Plugin && second != Reading::Unreachable) {
         undo(again);
-        if (why == "the mission's Load failed") {
-            why = "the mission's Load accepted the saved game once and refused it the second time";
-            m_Anomalies.push_back("Load accepted a saved game once and then refused it");
-        }
+        if (second == Reading::Refused)
+            m_Anomalies.push_back(std::move(messages.anomaly)); // room was made for it
     }
     DropPlugin();
-    m_Stopped = "a load lost the copy of the plug-in that held its game (" + why + ")";
-    return Fail(error, "reading the saved game again in a freshly opened copy of the plug-in failed: " + why +
-                           "; the battle stops until a load succeeds");
+    if (reason) {
+        try {
+            std::string stopped = messages.stopped + " (" + *reason + ")";
+            std::string failed = "reading the saved game again in a freshly opened copy of the plug-in failed: " +
+                                 *reason + "; the battle stops until a load succeeds";
+            messages.stopped.swap(stopped);
+            messages.failed.swap(failed);
+        } catch (const std::bad_alloc&) {
+            // Said without the reason.
+        }
+    }
+    m_Stopped = std::move(messages.stopped);
+    return refuse(messages.failed);
 }
 
 bool Battle::CallLoadOnBlock(const std::vector<unsigned char>& block)

@@ -321,6 +321,15 @@ bool Battle::ParseSnapshot(std::string_view text, HostState& state, std::string*
     }
     if (!ended)
         return fail("truncated");
+    // An extension has one state: a second one under its key is no state a
+    // battle saved.
+    std::vector<std::string_view> keys;
+    keys.reserve(s.extensions.size());
+    for (const auto& [key, data] : s.extensions)
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    if (const auto twice = std::adjacent_find(keys.begin(), keys.end()); twice != keys.end())
+        return fail("extension " + Shown(*twice) + " twice");
     state = std::move(s);
     return true;
 }
@@ -352,8 +361,16 @@ bool Battle::BuildHostState(HostState& s, std::string* error) const
 
 void Battle::SwapHostState(HostState& s) noexcept
 {
-    for (HostState::BuiltExtension& e : s.built)
-        e.exchange(*e.battles, *e.state);
+    // Swapping back goes through the extensions in the reverse order, so
+    // that it undoes every exchange exactly, whatever the list holds.
+    if (!s.swappedIn) {
+        for (HostState::BuiltExtension& e : s.built)
+            e.exchange(*e.battles, *e.state);
+    } else {
+        for (auto e = s.built.rbegin(); e != s.built.rend(); ++e)
+            e->exchange(*e->battles, *e->state);
+    }
+    s.swappedIn = !s.swappedIn;
     std::swap(m_GameTime, s.gameTime);
     std::swap(m_SystemTime, s.systemTime);
     std::swap(m_SystemBaseMs, s.systemBaseMs);

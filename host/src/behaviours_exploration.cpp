@@ -46,6 +46,7 @@ struct ScriptTimers : BattleExtension {
     bool Load(const std::string& text) override
     {
         std::istringstream in(text);
+        in.exceptions(std::ios::badbit); // running out of memory throws, not taken for bad text
         std::uint32_t n = 0;
         if (!(in >> n))
             return false;

@@ -67,6 +67,7 @@ struct TownGrids : BattleExtension {
     bool Load(const std::string& text) override
     {
         std::istringstream in(text);
+        in.exceptions(std::ios::badbit); // running out of memory throws, not taken for bad text
         TownGrids t;
         std::size_t n = 0;
         if (!(in >> n) || n > 100000)

@@ -40,6 +40,7 @@ struct UnitQueriesState : BattleExtension {
     bool Load(const std::string& text) override
     {
         std::istringstream in(text);
+        in.exceptions(std::ios::badbit); // running out of memory throws, not taken for bad text
         UnitQueriesState s;
         std::size_t n = 0;
         if (!(in >> n) || n > 100000)

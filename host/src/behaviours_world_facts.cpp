@@ -49,6 +49,7 @@ struct WorldFacts : BattleExtension {
     bool Load(const std::string& text) override
     {
         std::istringstream in(text);
+        in.exceptions(std::ios::badbit); // running out of memory throws, not taken for bad text
         std::map<std::uint32_t, std::uint32_t> maps[2];
         for (auto& m : maps) {
             std::size_t n = 0;

@@ -54,6 +54,7 @@ struct WorldState : BattleExtension {
     bool Load(const std::string& text) override
     {
         std::istringstream in(text);
+        in.exceptions(std::ios::badbit); // running out of memory throws, not taken for bad text
         WorldState s;
         std::size_t n = 0;
         if (!(in >> n) || n > 100000)

@@ -6,6 +6,8 @@
 #endif
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -14,9 +16,31 @@
 
 #include <gtest/gtest.h>
 
+#include "../src/HostState.h"
+#include "AllocationFaults.h"
 #include "BattleScriptInterface.h"
 #include "L_Color.h"
 #include "TestSupport.h"
+
+namespace vhost {
+// A host state built from saved extension states as a load builds it (any
+// list, repeats included, as no saved game may hold), swapped in and back.
+struct HostStateProbe {
+    // The battle's host state while `saved` is swapped in.
+    static std::string SwapInAndBack(Battle& b, std::vector<std::pair<std::string, std::string>> saved)
+    {
+        Battle::HostState s;
+        s.extensions = std::move(saved);
+        std::string error;
+        if (!b.BuildHostState(s, &error))
+            return "not built: " + error;
+        b.SwapHostState(s);
+        std::string in = b.SaveSnapshot();
+        b.SwapHostState(s);
+        return in;
+    }
+};
+} // namespace vhost
 
 namespace {
 
@@ -643,5 +667,236 @@ TEST(SavedGame, AFileRewrittenInPlaceDuringTheLoadChangesNothingResumed)
         }
     }
 }
+
+
+// ---------------------------------------------------------------- an extension saved twice
+
+// The saved game at `path` with its host state edited.
+void EditHostState(const std::string& path, const std::function<void(std::string&)>& edit)
+{
+    const std::string bytes = ReadFile(path);
+    ASSERT_GE(bytes.size(), 12u);
+    std::uint32_t n = 0;
+    for (int k = 3; k >= 0; --k)
+        n = n << 8 | static_cast<unsigned char>(bytes[8 + static_cast<std::size_t>(k)]);
+    std::string state = bytes.substr(12, n);
+    edit(state);
+    const auto m = static_cast<std::uint32_t>(state.size());
+    const char len[4] = {char(m), char(m >> 8), char(m >> 16), char(m >> 24)};
+    WriteFile(path, bytes.substr(0, 8) + std::string(len, 4) + state + bytes.substr(12 + n));
+}
+
+std::string ExtRecord(const std::string& key, const std::string& data)
+{
+    return "ext " + std::to_string(key.size()) + ":" + key + " " + std::to_string(data.size()) + ":" + data + "\n";
+}
+
+struct RepeatedExtension {
+    const char* name;
+    std::string key;
+    std::vector<std::string> added; // states given under `key` besides the saved one, if any
+};
+
+void PrintTo(const RepeatedExtension& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RepeatedExtensions : public ::testing::TestWithParam<RepeatedExtension> {};
+
+// A host state that gives an extension's state twice is no state a battle
+// saved: refused as a bad host state naming the extension, before anything
+// changes (here with a block the mission's Load refuses, whose undoing once
+// left the extension with the second state given).
+TEST_P(RepeatedExtensions, AreRefusedAndChangeNothing)
+{
+    const RepeatedExtension& c = GetParam();
+    vtest::TempFiles files("vq_twice");
+    const std::string path = files.Path("s.sav");
+    auto own = [](vhost::Battle& b, const std::string& tag) {
+        b.Extension<Held>("a-first").text = tag + " a";
+        b.Extension<Middle>("m-middle").text = tag + " m";
+        b.Facade()->DialogueSetInGameBackgroundColor(L_Color(tag == "file" ? 1.0f : 0.0f, 0.5f, 0.0f));
+    };
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    own(a, "file");
+    ASSERT_TRUE(a.WriteGameWithBlock(path, {1, 0, 0, 0, 9, 0})); // a truncated block
+    EditHostState(path, [&](std::string& state) {
+        std::string records;
+        for (const std::string& data : c.added)
+            records += ExtRecord(c.key, data);
+        const auto at = state.find("saving ");
+        ASSERT_NE(at, std::string::npos);
+        state.insert(at, records);
+    });
+
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    own(b, "own");
+    b.Facade()->RegisterCountdownGameTimer(8, 5.0f, 2);
+    const std::string state = b.SaveSnapshot();
+    const V journal = b.Journal();
+    std::string error;
+    EXPECT_FALSE(b.LoadGame(path, &error));
+    EXPECT_EQ(error, path + ": bad host state: extension " + c.key + " twice");
+    EXPECT_FALSE(b.Stopped());
+    EXPECT_TRUE(b.SaveSnapshot() == state) << "now:\n" << b.SaveSnapshot() << "\nwas:\n" << state;
+    EXPECT_EQ(b.Journal(), journal);
+    EXPECT_EQ(b.Extension<Held>("a-first").text, "own a");
+    EXPECT_EQ(b.Extension<Middle>("m-middle").text, "own m");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGame, RepeatedExtensions,
+    ::testing::Values(RepeatedExtension{"TheHostsOwn", "dialogue-background", {"7 1056964608"}},
+                      RepeatedExtension{"ATestsOwn", "m-middle", {"again m"}},
+                      RepeatedExtension{"OneTheBattleHasNot", "x-unknown", {"1", "2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Swapping a built host state back undoes every exchange exactly, whatever
+// its list holds: extensions given twice or more, among others.
+TEST(SavedGame, SwappingAHostStateBackRestoresEveryExtensionWhateverItsListHolds)
+{
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    b.Setup();
+    b.Extension<Held>("a-first").text = "own a";
+    b.Extension<Held>("z-last").text = "own z";
+    b.Facade()->DialogueSetInGameBackgroundColor(L_Color(0.0f, 0.5f, 0.0f));
+    const std::string state = b.SaveSnapshot();
+    using List = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<List> lists = {
+        {{"a-first", "one"}, {"a-first", "two"}},
+        {{"a-first", "one"}, {"z-last", "y"}, {"a-first", "two"}, {"a-first", "three"}},
+        {{"dialogue-background", "0 0"}, {"dialogue-background", "7 1056964608"}},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.front().first + " and " + std::to_string(list.size() - 1) + " more");
+        const std::string in = vhost::HostStateProbe::SwapInAndBack(b, list);
+        EXPECT_NE(in, state) << in;
+        EXPECT_TRUE(b.SaveSnapshot() == state) << "now:\n" << b.SaveSnapshot() << "\nwas:\n" << state;
+        EXPECT_EQ(b.Extension<Held>("a-first").text, "own a");
+        EXPECT_EQ(b.Extension<Held>("z-last").text, "own z");
+    }
+}
+
+
+// ---------------------------------------------------------------- memory running out anywhere in a load
+
+struct OutOfMemory {
+    const char* name;
+    bool readTwice; // the load reads its game twice
+};
+
+void PrintTo(const OutOfMemory& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LoadsOutOfMemory : public ::testing::TestWithParam<OutOfMemory> {};
+
+// The load fails each of its allocations in turn, one per load, until one
+// makes no allocation that fails. A load whose allocation fails says
+// "cannot read PATH: no memory for ..." (memory is no fault of the file) and
+// leaves the battle exactly as it was: its journal, its host state with
+// every extension's state (the host's own script timer and dialogue colour,
+// a test's own), the same plug-in and extension objects. Only a second
+// reading that runs out stops the battle, as it was before the load, and
+// says so. None ends in an exception, none in a half-resumed battle.
+TEST_P(LoadsOutOfMemory, EveryAllocationFailingLeavesTheBattleAsItWas)
+{
+    if (!vtest::AllocationFaults::Available())
+        GTEST_SKIP() << "no allocation reaches the host DLL's operator new from here";
+    const OutOfMemory& c = GetParam();
+    vtest::TempFiles files("vq_nomem");
+    const std::string path = files.Path("s.sav");
+    auto own = [](vhost::Battle& b, const std::string& tag) {
+        b.Extension<Held>("a-first").text = tag + " a";
+        BattleScriptInterface* f = b.Facade();
+        f->DialogueSetInGameBackgroundColor(L_Color(tag == "file" ? 1.0f : 0.0f, 0.5f, 0.0f));
+        f->TimerStartScriptTimer(tag == "file" ? 30.5f : 50.25f, 3501, 0xFFFFFFFFu);
+        f->RegisterCountdownGameTimer(tag == "file" ? 9 : 8, 5.0f, 2);
+        b.Create("Unit");
+    };
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    own(a, "file");
+    ASSERT_TRUE(a.SaveGame(path));
+    const std::multiset<std::string> saved = SortedLines(a.SaveSnapshot());
+    ASSERT_NE(a.SaveSnapshot().find("script-timers"), std::string::npos);
+
+    std::unique_ptr<vhost::Battle> b;
+    auto fresh = [&] {
+        b = std::make_unique<vhost::Battle>();
+        ASSERT_TRUE(b->Attach(vtest::FixturePath()));
+        std::string error;
+        for (int n = 0; c.readTwice && n < 7; ++n) // the next load reads its game twice
+            ASSERT_TRUE(b->LoadGame(path, &error)) << error;
+        b->Setup();
+        own(*b, "own");
+        b->Advance(1);
+    };
+    ASSERT_NO_FATAL_FAILURE(fresh());
+    const std::string noMemory = "cannot read " + path + ": no memory for ";
+    std::size_t failed = 0, stops = 0;
+    for (std::size_t n = 1;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        const std::string state = b->SaveSnapshot();
+        const V journal = b->Journal();
+        const vhost::Plugin* plugin = b->plugin();
+        Held* const first = &b->Extension<Held>("a-first");
+        std::string error;
+        bool loaded = false;
+        std::size_t seen = 0;
+        try {
+            const vtest::FailingAllocation plan(n);
+            loaded = b->LoadGame(path, &error);
+            seen = vtest::AllocationFaults::Seen();
+        } catch (const std::exception& e) {
+            FAIL() << "an exception left the load: " << e.what();
+        }
+        if (seen < n) {
+            // No allocation failed: the game loads.
+            ASSERT_TRUE(loaded) << error;
+            EXPECT_EQ(SortedLines(b->SaveSnapshot()), saved);
+            break;
+        }
+        ++failed;
+        if (loaded) {
+            // The mission made do without it.
+            EXPECT_EQ(SortedLines(b->SaveSnapshot()), saved);
+            ASSERT_NO_FATAL_FAILURE(fresh());
+            continue;
+        }
+        EXPECT_TRUE(b->SaveSnapshot() == state) << error << "\nnow:\n" << b->SaveSnapshot() << "\nwas:\n" << state;
+        EXPECT_EQ(b->Journal(), journal) << error;
+        EXPECT_EQ(&b->Extension<Held>("a-first"), first);
+        EXPECT_EQ(first->text, "own a");
+        if (b->Stopped()) {
+            ++stops;
+            EXPECT_TRUE(c.readTwice) << error;
+            EXPECT_EQ(error.rfind("reading the saved game again in a freshly opened copy of the plug-in failed", 0), 0u)
+                << error;
+            EXPECT_NE(error.find("the battle stops until a load succeeds"), std::string::npos) << error;
+            ASSERT_NO_FATAL_FAILURE(fresh());
+            continue;
+        }
+        EXPECT_EQ(error.rfind(noMemory, 0), 0u) << error;
+        EXPECT_EQ(b->plugin(), plugin) << error;
+        if (HasFailure())
+            break; // one allocation's report is enough
+    }
+    EXPECT_GT(failed, 0u);
+    EXPECT_EQ(stops > 0, c.readTwice) << "a second reading ran out of memory";
+    RecordProperty("allocations", static_cast<int>(failed));
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, LoadsOutOfMemory,
+                         ::testing::Values(OutOfMemory{"OneReading", false}, OutOfMemory{"TwoReadings", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -299,36 +299,55 @@ bool Asleep(pid_t pid)
     return close != std::string::npos && line.compare(close, 3, ") S") == 0;
 }
 
-// A FIFO whose writer waits in its open for a reader: a load that opened it
-// would wake the writer, whose write then finds no reader and kills it
-// (SIGPIPE). The load learns what it is without opening it: refused, the
-// writer still waiting.
+// A FIFO at `fifo` and a child that waits in its open to write to it, for
+// a reader: a load that opened it would wake the writer, whose write then
+// finds no reader and kills it (SIGPIPE).
+struct WaitingWriter {
+    pid_t pid = -1;
+    explicit WaitingWriter(const std::string& fifo)
+    {
+        std::remove(fifo.c_str());
+        if (mkfifo(fifo.c_str(), 0600) != 0)
+            return;
+        std::fflush(nullptr);
+        pid = fork();
+        if (pid == 0) {
+            alarm(30);
+            const int fd = open(fifo.c_str(), O_WRONLY);
+            const char bytes[] = "VQSAVE1\n";
+            _exit(fd >= 0 && write(fd, bytes, sizeof bytes - 1) > 0 ? 0 : 3);
+        }
+        for (int n = 0; pid > 0 && n < 500 && !Asleep(pid); ++n)
+            usleep(10000);
+    }
+    ~WaitingWriter()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // "" while it still waits, else how it ended.
+    std::string Ended() const
+    {
+        usleep(200000);
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == 0 && Asleep(pid))
+            return "";
+        return WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                   : "exit " + std::to_string(WEXITSTATUS(status));
+    }
+};
+
+// The load learns what a FIFO is without opening it: refused, the writer
+// still waiting.
 TEST(SavedGameOpen, AFifosWaitingWriterIsLeftWaiting)
 {
     vtest::TempFiles files("vq_open");
     const std::string path = files.Path("fifo");
-    std::remove(path.c_str());
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    std::fflush(nullptr);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        alarm(30);
-        const int fd = open(path.c_str(), O_WRONLY);
-        const char bytes[] = "VQSAVE1\n";
-        _exit(fd >= 0 && write(fd, bytes, sizeof bytes - 1) > 0 ? 0 : 3);
-    }
-    struct Reap {
-        pid_t pid;
-        ~Reap()
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    } reap{writer};
-    for (int n = 0; n < 500 && !Asleep(writer); ++n)
-        usleep(10000);
-    ASSERT_TRUE(Asleep(writer)) << "the writer never waited in its open";
+    const WaitingWriter writer(path);
+    ASSERT_GT(writer.pid, 0) << "no FIFO or no writer";
+    ASSERT_TRUE(Asleep(writer.pid)) << "the writer never waited in its open";
 
     vhost::Battle b;
     ASSERT_TRUE(b.Attach(vtest::FixturePath()));
@@ -341,11 +360,41 @@ TEST(SavedGameOpen, AFifosWaitingWriterIsLeftWaiting)
     EXPECT_FALSE(vhost::Battle::ReadSavedBlock(path, block, &error));
     EXPECT_EQ(error, "cannot read " + path + ": it is no regular file");
     before.Expect(b);
-    usleep(200000);
-    int status = 0;
-    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0)
-        << "the writer was woken and ended: " << (WIFSIGNALED(status) ? "signal " : "exit ")
-        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    EXPECT_EQ(writer.Ended(), "") << "the writer was woken and ended";
+}
+
+// A FIFO whose writer waits renamed over the saved game after the load
+// looked at it, just before it is opened: what the path leads to is named
+// before anything opens it, and refused, its writer still waiting; the
+// battle stays as it was.
+TEST(SavedGameOpen, AFifoPutInThePathsPlaceLeavesItsWaitingWriterWaiting)
+{
+    vtest::TempFiles files("vq_swapfifo");
+    const std::string path = files.Path("game.sav"), fifo = files.Path("fifo");
+    vhost::Battle a;
+    ASSERT_TRUE(a.Attach(vtest::FixturePath()));
+    a.Setup();
+    vhost::Battle b;
+    ASSERT_TRUE(b.Attach(vtest::FixturePath()));
+    MoveOn(b);
+    for (const bool block : {false, true}) {
+        SCOPED_TRACE(block ? "the block reader" : "a load");
+        ASSERT_TRUE(a.SaveGame(path));
+        const WaitingWriter writer(fifo);
+        ASSERT_GT(writer.pid, 0) << "no FIFO or no writer";
+        ASSERT_TRUE(Asleep(writer.pid)) << "the writer never waited in its open";
+        vhost::Battle::SetBeforeSavedGameOpen(
+            [&](const std::string&) { EXPECT_EQ(std::rename(fifo.c_str(), path.c_str()), 0); });
+        const Before before(b);
+        std::string error;
+        std::vector<unsigned char> bytes;
+        EXPECT_FALSE(block ? vhost::Battle::ReadSavedBlock(path, bytes, &error) : b.LoadGame(path, &error));
+        vhost::Battle::SetBeforeSavedGameOpen({});
+        EXPECT_EQ(error, "cannot read " + path + ": it was replaced while it was opened");
+        before.Expect(b);
+        EXPECT_EQ(writer.Ended(), "") << "the writer was woken and ended";
+        std::remove(path.c_str());
+    }
 }
 
 // The file opened is the one that was looked at: a file or a FIFO put in

@@ -380,6 +380,7 @@ private:
     // changes nothing), then swapped in; swapping again undoes it, and
     // swapping cannot fail.
     struct HostState;
+    friend struct HostStateProbe; // tests: a host state built and swapped by hand
     static bool ParseSnapshot(std::string_view text, HostState& state, std::string* error);
     bool BuildHostState(HostState& state, std::string* error) const;
     void SwapHostState(HostState& state) noexcept;
