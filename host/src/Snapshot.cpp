@@ -338,9 +338,11 @@ bool Battle::BuildHostState(HostState& s, std::string* error) const
 {
     // Every extension this battle has takes the saved state under its key
     // (one the battle has not made is left out); the state is loaded into a
-    // copy of the extension, and nothing of the battle changes.
+    // copy of the extension, and nothing of the battle changes. One the
+    // saved game does not name goes on as it is, in a copy too, so that
+    // what the mission's Load does to it is undone with the rest.
     s.built.clear();
-    s.built.reserve(s.extensions.size());
+    s.built.reserve(s.extensions.size() + m_Extensions.size());
     for (auto& [key, data] : s.extensions) {
         const auto it = m_Extensions.find(key);
         if (it == m_Extensions.end())
@@ -355,6 +357,12 @@ bool Battle::BuildHostState(HostState& s, std::string* error) const
         }
         std::string().swap(data); // its text is no longer needed
         s.built.push_back(std::move(built));
+    }
+    for (auto& [key, extension] : m_Extensions) {
+        const bool named = std::any_of(s.extensions.begin(), s.extensions.end(),
+                                       [&key = key](const auto& saved) { return saved.first == key; });
+        if (!named)
+            s.built.push_back({extension.state.get(), extension.exchange, extension.copy(*extension.state)});
     }
     return true;
 }

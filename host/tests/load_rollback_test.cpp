@@ -26,8 +26,10 @@ namespace vhost {
 // A host state built from saved extension states as a load builds it (any
 // list, repeats included, as no saved game may hold), swapped in and back.
 struct HostStateProbe {
-    // The battle's host state while `saved` is swapped in.
-    static std::string SwapInAndBack(Battle& b, std::vector<std::pair<std::string, std::string>> saved)
+    // The battle's host state while `saved` is swapped in, after
+    // `whileIn` (what a mission's Load does) ran.
+    static std::string SwapInAndBack(Battle& b, std::vector<std::pair<std::string, std::string>> saved,
+                                     const std::function<void()>& whileIn = {})
     {
         Battle::HostState s;
         s.extensions = std::move(saved);
@@ -35,6 +37,8 @@ struct HostStateProbe {
         if (!b.BuildHostState(s, &error))
             return "not built: " + error;
         b.SwapHostState(s);
+        if (whileIn)
+            whileIn();
         std::string in = b.SaveSnapshot();
         b.SwapHostState(s);
         return in;
@@ -781,6 +785,16 @@ TEST(SavedGame, SwappingAHostStateBackRestoresEveryExtensionWhateverItsListHolds
         EXPECT_EQ(b.Extension<Held>("a-first").text, "own a");
         EXPECT_EQ(b.Extension<Held>("z-last").text, "own z");
     }
+
+    // Extensions the saved game does not name, changed by the mission's Load
+    // while the state is in, are as they were after it goes back.
+    const std::string in = vhost::HostStateProbe::SwapInAndBack(b, {{"a-first", "one"}}, [&b] {
+        b.Extension<Held>("z-last").text = "the Load's z";
+        b.Facade()->DialogueSetInGameBackgroundColor(L_Color(1.0f, 0.0f, 0.0f));
+    });
+    EXPECT_NE(in.find("the Load's z"), std::string::npos) << in;
+    EXPECT_TRUE(b.SaveSnapshot() == state) << "now:\n" << b.SaveSnapshot() << "\nwas:\n" << state;
+    EXPECT_EQ(b.Extension<Held>("z-last").text, "own z");
 }
 
 
