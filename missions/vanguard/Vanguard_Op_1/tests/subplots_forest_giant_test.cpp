@@ -202,17 +202,26 @@ TEST(VanguardOp1ForestEttinScene, TheEttinsMoveAndTheViewIsPutBackAtTheEnd)
     }
 }
 
+// Whichever of the two stops the player reaches first halts the units; the
+// other then does nothing.
 TEST(VanguardOp1ForestEttinScene, TheEttinStopHaltsThePlayersUnitsOnce)
 {
-    Mission m;
-    m.Start();
-    m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_TRIGGER_ETTINS"), 8);
-    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ETTIN_STOP_2"), 10),
-              (Calls{"UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_1, 20)",
-                     "UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_2, 20)",
-                     "UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_3, 10)",
-                     "UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_4, 10)"}));
-    EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_ETTIN_STOP_1"), 10), Calls{});
+    struct Case {
+        const char* first;
+        const char* other;
+    };
+    for (const Case& c : {Case{"WP_ETTIN_STOP_1", "WP_ETTIN_STOP_2"}, Case{"WP_ETTIN_STOP_2", "WP_ETTIN_STOP_1"}}) {
+        SCOPED_TRACE(c.first);
+        Mission m;
+        m.Start();
+        m.Fire(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_TRIGGER_ETTINS"), 8);
+        EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(c.first), 10),
+                  (Calls{"UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_1, 20)",
+                         "UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_2, 20)",
+                         "UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_3, 10)",
+                         "UnitStandGroundAllUnitsInRadiusWaypoint(0, WP_ETTIN_STOP_4, 10)"}));
+        EXPECT_EQ(m.FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id(c.other), 10), Calls{});
+    }
 }
 
 TEST(VanguardOp1ForestEttinScene, NoEttinStopOnceTheSceneHasEnded)

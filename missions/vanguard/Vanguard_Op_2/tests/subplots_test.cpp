@@ -890,6 +890,62 @@ TEST(VanguardOp2Graveyard, AWoundedGuardianHidesAndComesBackWhenTheDevilFalls)
                                                    "UnitSetInvincible(*, true)"}));
 }
 
+// ---- The unit-type rule of every animation report ------------------------------------
+
+// Every animation report ends with the unit's type: a risen undead (types 85,
+// 114 and 115) turns to face the player a second later; a vampire (types 102
+// and 103, armed with itself as the tag) goes over to player 3 and attacks.
+// One row per type of each list, each with a unit the mission made of it.
+struct TypeRuleCase {
+    const char* name;
+    const char* made;  // the call that made the unit
+    bool vampire;      // else a risen undead of the grave keeper's quest
+};
+
+void PrintTo(const TypeRuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VanguardOp2TypeRule : public ::testing::TestWithParam<TypeRuleCase> {};
+
+TEST_P(VanguardOp2TypeRule, TheUnitsTypeDecidesWhatFollowsItsAnimation)
+{
+    const TypeRuleCase& c = GetParam();
+    V2 m;
+    if (c.vampire) {
+        // The sunroof's trigger (nothing in the mission arms it); its first
+        // two vampires drop in.
+        m.CallEventOutsideHost(BSE_PLAYER_NEAR_WAYPOINT, 0, m.Id("WP_VAMPIRE_SUNROOF_TRIGGER"), 10);
+        m.RunTimer(24);
+        m.RunTimer(25);
+    } else {
+        std::uint32_t keeper = 0, guardian = 0;
+        m.ToGuardian(keeper, guardian); // the ten undead rose during the quest
+    }
+    const std::uint32_t unit = m.Created(c.made);
+    const std::string u = m.b.NameOf(unit);
+    if (c.vampire) {
+        EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, unit, unit),
+                  (Lines{"UnitGetType(" + u + ")", "UnitChangePlayer(" + u + ", 3)", "UnitAttackPlayerUnit(" + u + ", 0, false)"}));
+        EXPECT_FALSE(m.TimerArmed(42));
+    } else {
+        EXPECT_EQ(m.FireAndCalls(BSE_ANIMATION_COMPLETE, unit, kNone),
+                  (Lines{"UnitGetType(" + u + ")", "RegisterCountdownGameTimer(42, 1, " + u + ")"}));
+        EXPECT_EQ(m.TimerCalls(42), Lines{"UnitFaceNearestPlayerUnit(" + u + ", 0, true, false)"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VanguardOp2, VanguardOp2TypeRule,
+    ::testing::Values(
+        TypeRuleCase{"Undead85", "UnitCreateWithStateAnimState(85, 2, *, WP_UNDEAD_SPAWN_1, 84, false, true)", false},
+        TypeRuleCase{"Undead114", "UnitCreateWithStateAnimState(114, 2, *, WP_UNDEAD_SPAWN_6, 84, false, true)", false},
+        TypeRuleCase{"Undead115", "UnitCreateWithStateAnimState(115, 2, *, WP_UNDEAD_SPAWN_9, 84, false, true)", false},
+        TypeRuleCase{"Vampire102", "UnitCreateWithStateAnimStateAndScale(102, 2, *, WP_VAMPIRE_SUNROOF_SPAWN_1, *)", true},
+        TypeRuleCase{"Vampire103", "UnitCreateWithStateAnimStateAndScale(103, 2, *, WP_VAMPIRE_SUNROOF_SPAWN_2, *)", true}),
+    [](const ::testing::TestParamInfo<TypeRuleCase>& info) { return std::string(info.param.name); });
+
 // ---- Vale, town grid, tablet, forge ------------------------------------------------------------
 
 struct GridCase {

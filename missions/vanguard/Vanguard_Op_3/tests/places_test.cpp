@@ -423,9 +423,12 @@ TEST(VanguardOp3Traps, TheBogArmsThreeTimersThatDoNothingAndTheArchwayOpensWithI
     EXPECT_THAT(m->TimerCalls(26), ElementsAre("SoundPlaySoundAtWaypoint(679, WP_ARCHWAY, 0.7, 0, -1, false)",
                                                "SoundPlaySoundAtWaypoint(2590, WP_ARCHWAY, -1, 0, -1, false)",
                                                "SoundPlaySoundAtWaypoint(168, WP_ARCHWAY, -1, 0, -1, false)"));
-    EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id("WP_BRIDGE_REVEAL_TRIGGER1"), 5),
-                ElementsAre("RegisterCountdownGameTimer(41, 40, WP_BRIDGE_REVEAL_TRIGGER1)",
-                            "RevealFogOfWarToPlayerAtWaypoint(0, WP_BRIDGE_REVEAL, 10)"));
+    // Either of the bridge's two triggers reveals it.
+    for (const std::string trigger : {"WP_BRIDGE_REVEAL_TRIGGER1", "WP_BRIDGE_REVEAL_TRIGGER2"})
+        EXPECT_THAT(m->FireAndCalls(BSE_PLAYER_NEAR_WAYPOINT, 0, m->Id(trigger), 5),
+                    ElementsAre("RegisterCountdownGameTimer(41, 40, " + trigger + ")",
+                                "RevealFogOfWarToPlayerAtWaypoint(0, WP_BRIDGE_REVEAL, 10)"))
+            << trigger;
 }
 
 TEST(VanguardOp3Mummies, FeastThenAmbushGuardWhenHurtAndStopTheRevealWhenAllAreDead)

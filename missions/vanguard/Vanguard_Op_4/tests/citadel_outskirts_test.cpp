@@ -216,22 +216,33 @@ TEST(VanguardOp4Waves, FiveChameleonPartiesAtMostAndNoneOnceTheWavesStop)
     EXPECT_FALSE(stopped.TimerArmed(44));
 }
 
-TEST(VanguardOp4Waves, TheCitadelAmbushComesOnce)
+// The citadel's three triggers share one ambush: the first of them the
+// player reaches, whichever it is, brings it; the others then do nothing.
+class VanguardOp4CitadelAmbush : public ::testing::TestWithParam<int> {};
+
+TEST_P(VanguardOp4CitadelAmbush, TheCitadelAmbushComesOnce)
 {
+    const auto trigger = [](int k) { return "WP_CITADEL_TRIGGER_" + std::to_string(k); };
     Mission m;
     m.Start();
-    const Calls first = m.Near("WP_CITADEL_TRIGGER_2", 30);
-    EXPECT_THAT(first, ContainsInOrder({"UnitCreate(227, 7, *, WP_CITADEL_PTERADON_1, false, true)",
-                                        "UnitCreate(227, 7, *, WP_CITADEL_PTERADON_2, false, true)",
-                                        "MissionObjectiveEnable(46, -1, -1, true, false)",
-                                        "RegisterCountdownGameTimer(8, 10, -1)"}));
-    EXPECT_TRUE(m.Near("WP_CITADEL_TRIGGER_1", 30).empty());
-    EXPECT_TRUE(m.Near("WP_CITADEL_TRIGGER_3", 30).empty());
+    const Calls first = m.Near(trigger(GetParam()), 30);
+    EXPECT_THAT(first, testing::ElementsAreArray(vtest::LinesLike({"UnitCreate(227, 7, *, WP_CITADEL_PTERADON_1, false, true)",
+                                                                   "UnitCreate(227, 7, *, WP_CITADEL_PTERADON_2, false, true)",
+                                                                   "MissionObjectiveEnable(46, -1, -1, true, false)",
+                                                                   "RegisterCountdownGameTimer(8, 10, -1)"})));
+    for (int other = 1; other <= 3; ++other) {
+        if (other == GetParam())
+            continue;
+        EXPECT_TRUE(m.Near(trigger(other), 30).empty()) << trigger(other);
+    }
     const Calls ambush = m.TimerCalls(8);
     EXPECT_EQ(CountMatching(ambush, "UnitCreate(224, 7, *, WP_CITADEL_AMBUSH_1, false, true)"), 2u);
     EXPECT_EQ(CountMatching(ambush, "UnitCreate(226, 7, *, WP_CITADEL_AMBUSH_1, false, true)"), 3u);
     EXPECT_EQ(CountMatching(ambush, "UnitPatrolToWaypoint(*, WP_CITADEL_PTERADON_1, true, false, true)"), 5u);
 }
+
+INSTANTIATE_TEST_SUITE_P(VanguardOp4, VanguardOp4CitadelAmbush, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Trigger" + std::to_string(info.param); });
 
 // The walls: objective 100 always; the bonus and the report only while
 // neither the walls nor the land bridge were done; the report not once the

@@ -737,9 +737,13 @@ TEST(VanguardOp4SidePlaces, EastCaveinZombiesRiseOneAfterTheOther)
             rise.push_back("RegisterCountdownGameTimer(5, 0.3, -1)");
         EXPECT_THAT(m.TimerCalls(5), testing::ElementsAreArray(vtest::LinesLike(rise))) << i;
     }
-    const std::uint32_t zombie = m.Saved("g_CaveinEastZombies[1]");
-    EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, zombie, 2),
-                testing::ElementsAre("UnitAttackPlayerUnit(" + m.Name(zombie) + ", 0, false)"));
+    // Each of them, the first and the last of their table included.
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::uint32_t zombie = m.Saved("g_CaveinEastZombies[" + std::to_string(slot) + "]");
+        EXPECT_THAT(m.FireAndCalls(BSE_ANIMATION_COMPLETE, zombie, 2),
+                    testing::ElementsAre("UnitAttackPlayerUnit(" + m.Name(zombie) + ", 0, false)"))
+            << "slot " << slot;
+    }
 }
 
 // The west cave-in raises its three zombies at once; each faces the

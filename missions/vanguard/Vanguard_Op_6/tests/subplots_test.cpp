@@ -117,6 +117,24 @@ TEST(VanguardOp6Dispatch, AnotherPlayerNearAWatchedWaypointChangesNothing)
     EXPECT_EQ(m.SaveBlock(), before);
 }
 
+// Each of the compound's three waypoints, the first and the last included,
+// marks the compound approached and does nothing else.
+TEST(VanguardOp6Dispatch, EachCompoundWaypointMarksTheCompoundApproached)
+{
+    for (const char* waypoint :
+         {"WP_DUSKBORN_COMPOUND_CINEMATIC_1", "WP_DUSKBORN_COMPOUND_CINEMATIC_2", "WP_DUSKBORN_COMPOUND_CINEMATIC_3"}) {
+        SCOPED_TRACE(waypoint);
+        Mission m;
+        m.Start();
+        const Bytes before = m.SaveBlock();
+        EXPECT_THAT(m.Near(waypoint, 10), testing::IsEmpty());
+        Bytes after = m.SaveBlock();
+        EXPECT_EQ(Layout3().Get(after, "CompoundApproached"), 1u);
+        Layout3().Set(after, "CompoundApproached", 0);
+        EXPECT_EQ(after, before) << "only the flag moves";
+    }
+}
+
 TEST(VanguardOp6Dispatch, AnimationValueTwoGoesToTheSecondLeaderWhateverUnitItNames)
 {
     Mission m;
