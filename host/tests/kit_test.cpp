@@ -17,6 +17,7 @@
 #include "vhost/testing/Matchers.h"
 #include "vhost/testing/Mission.h"
 #include "vhost/testing/MissionTest.h"
+#include "vhost/testing/PluginStatics.h"
 #include "vhost/testing/SecondBattle.h"
 #include "vhost/Player.h"
 
@@ -429,6 +430,7 @@ struct RestartCase {
     const char* extraName = nullptr;
     const char* extraText = nullptr;
     std::vector<const char*> absent = {}; // what no failure may say
+    bool byStatics = false;               // found by the statics alone, which Linux reads
 };
 void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 
@@ -436,6 +438,8 @@ class HostKitRestart : public ::testing::TestWithParam<RestartCase> {};
 
 TEST_P(HostKitRestart, FindsWhatABattleLeavesForTheNext)
 {
+    if (GetParam().byStatics && !vtest::PluginStatics::Supported())
+        GTEST_SKIP() << "the plug-in's statics are read on Linux only";
     const std::string dir = ::testing::TempDir() + "restart-walkthroughs-" + GetParam().name;
     std::filesystem::create_directories(dir);
     // Six selections win, with the cinematic begun by unit 100 still on at
@@ -489,7 +493,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Fixture_KeepsLastSelected",
                     {"the plug-in's statics right after Setup in a second battle at easy after a first along "
                      "win.txt played to its line 3 of 6",
-                     "g_LastSelected: 101, fresh 0"}},
+                     "g_LastSelected: 101, fresh 0"},
+                    nullptr,
+                    nullptr,
+                    {},
+                    true},
         // A line the mission armed nothing for, and a line after the end.
         RestartCase{"WalkthroughReportsWhatNothingArmed",
                     "Fixture_Sound",
