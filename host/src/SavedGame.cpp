@@ -248,8 +248,18 @@ public:
         }
         if (const auto& hook = BeforeOpenHook())
             hook(path);
-        const auto replaced = [&](const struct stat& st) {
-            return !S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino;
+        // Whether descriptor `fd` holds the regular file looked at.
+        struct stat st;
+        const auto theFileLookedAt = [&](int fd) {
+            if (::fstat(fd, &st) != 0) {
+                why = "cannot read " + path + ": " + Reason(errno);
+                return false;
+            }
+            if (!S_ISREG(st.st_mode) || st.st_dev != looked.st_dev || st.st_ino != looked.st_ino) {
+                why = "cannot read " + path + ": it was replaced while it was opened";
+                return false;
+            }
+            return true;
         };
         int named = -1;
         do {
@@ -263,15 +273,8 @@ public:
             int fd;
             ~Close() { ::close(fd); }
         } closeNamed{named};
-        struct stat st;
-        if (::fstat(named, &st) != 0) {
-            why = "cannot read " + path + ": " + Reason(errno);
+        if (!theFileLookedAt(named))
             return false;
-        }
-        if (replaced(st)) {
-            why = "cannot read " + path + ": it was replaced while it was opened";
-            return false;
-        }
         // The file the descriptor names, whatever the path leads to by now
         // (its name made without allocating).
         char byDescriptor[32];
@@ -287,14 +290,8 @@ public:
                 why = "cannot read " + path + ": " + Reason(e);
             return false;
         }
-        if (::fstat(m_Fd, &st) != 0) {
-            why = "cannot read " + path + ": " + Reason(errno);
+        if (!theFileLookedAt(m_Fd))
             return false;
-        }
-        if (replaced(st)) {
-            why = "cannot read " + path + ": it was replaced while it was opened";
-            return false;
-        }
         m_Size = static_cast<std::uint64_t>(st.st_size);
         return true;
     }
