@@ -421,6 +421,10 @@ struct BasketRowCase {
     std::uint32_t basket; // 0 to 7
     bool rogue;
 };
+void PrintTo(const BasketRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MarshbornOp1BasketRow : public testing::TestWithParam<BasketRowCase> {};
 

@@ -257,6 +257,10 @@ struct AmbushPlaceCase {
     int firstAmbusher;
     int lastAmbusher;
 };
+void PrintTo(const AmbushPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MarshbornOp2AmbushPlace : public testing::TestWithParam<AmbushPlaceCase> {};
 

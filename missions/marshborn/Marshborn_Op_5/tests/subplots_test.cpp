@@ -110,6 +110,10 @@ struct PedestalCastCase {
     const char* pedestal;
     std::vector<std::string> calls;
 };
+void PrintTo(const PedestalCastCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MarshbornOp5PedestalCast : public testing::TestWithParam<PedestalCastCase> {};
 

@@ -300,6 +300,10 @@ struct FirstSpireCase {
     const char* waypoint;
     bool surface;
 };
+void PrintTo(const FirstSpireCase& c, std::ostream* os)
+{
+    *os << c.waypoint;
+}
 
 class MarshbornOp6FirstSpireReached : public testing::TestWithParam<FirstSpireCase> {};
 
