@@ -260,7 +260,7 @@ std::string PlayFirst(Mission& m, const FirstBattle& first, const std::vector<Li
 
 // The difficulties a walkthrough names in its `difficulties` line; all
 // three when it has none.
-std::vector<std::uint32_t> DifficultiesOf(const Lines& lines, const std::string& name)
+std::vector<std::uint32_t> DifficultiesOf(const Lines& lines)
 {
     for (const std::string& line : lines)
         if (const auto named = vhost::WalkthroughDifficulties(line))
@@ -290,7 +290,7 @@ void ExpectRestartPlaysAsFresh(const RestartCheck& check)
     for (const std::string& name : names) {
         walkthroughs.push_back(WalkthroughSteps(check.walkthroughs + "/" + name));
         ASSERT_FALSE(walkthroughs.back().empty()) << name;
-        followedAt.push_back(DifficultiesOf(ReadWalkthrough(check.walkthroughs + "/" + name), name));
+        followedAt.push_back(DifficultiesOf(ReadWalkthrough(check.walkthroughs + "/" + name)));
     }
     // A second battle where no walkthrough is followed: Setup alone.
     const Lines setupOnly;
